@@ -1,0 +1,79 @@
+# Build helpers shared by every folder.
+
+# Warnings are errors in our own code.
+function(sfl_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# Libraries the application executable links, in dependency order (filled by the folders).
+set(SFL_APP_LIBRARIES "" CACHE INTERNAL "")
+
+# sfl_folder_library(<name> [LINKS libs...])
+# One static library from the sources of the current folder (globbed, so new files join by
+# themselves). A folder without sources yet gives an interface library, so dependents link.
+function(sfl_folder_library name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
+  set(_cpp ${_src})
+  list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
+  if(_cpp)
+    add_library(${name} STATIC ${_src})
+    sfl_warnings(${name})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+    set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_SOURCE_DIR})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_LINKS})
+  endif()
+  set(SFL_APP_LIBRARIES ${SFL_APP_LIBRARIES} ${name} CACHE INTERNAL "")
+endfunction()
+
+# sfl_add_test(<name> SOURCES files... [LIBS libs...] [SCREENS layout.json] [ASAN] [XVFB])
+# A Qt Test executable run by CTest with its own empty home, data, config and runtime folders,
+# so tests run in parallel and each starts from a known state.
+function(sfl_add_test name)
+  cmake_parse_arguments(ARG "ASAN;XVFB" "SCREENS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  sfl_warnings(${name})
+  target_link_libraries(${name} PRIVATE Qt6::Test sysapi_testing ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_ASAN)
+    target_compile_options(${name} PRIVATE -fsanitize=address -fno-omit-frame-pointer)
+    target_link_options(${name} PRIVATE -fsanitize=address)
+  endif()
+  set(_platform offscreen)
+  if(ARG_SCREENS)
+    set(_platform "offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SCREENS}")
+  endif()
+  set(_mode plain)
+  if(ARG_XVFB)
+    set(_mode xvfb)
+  endif()
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-test.sh ${_mode} "${_platform}"
+                   ${CMAKE_BINARY_DIR}/testhome/${name} $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+endfunction()
+
+# sfl_glob_tests([LIBS libs...]): one test per tst_*.cpp of the current folder; a file
+# tst_x.screens.json beside tst_x.cpp gives that test a multi-screen layout.
+function(sfl_glob_tests)
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
+  file(GLOB _tests CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  foreach(_t ${_tests})
+    get_filename_component(_n ${_t} NAME_WE)
+    if(_n IN_LIST ARG_EXCLUDE)
+      continue()
+    endif()
+    set(_screens)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_n}.screens.json)
+      set(_screens SCREENS ${_n}.screens.json)
+    endif()
+    sfl_add_test(${_n} SOURCES ${_t} LIBS ${ARG_LIBS} ${_screens})
+  endforeach()
+endfunction()

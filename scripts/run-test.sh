@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Runs one test executable in a fresh home of its own: run-test.sh <plain|xvfb> <qpa> <home> <exe> [args]
+set -eu
+mode=$1; qpa=$2; home=$3; shift 3
+rm -rf "$home"
+mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime" "$home/tmp"
+chmod 700 "$home/runtime"
+export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+       XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" TMPDIR="$home/tmp"
+cd "$home"
+if [ "$mode" = xvfb ]; then
+  export QT_QPA_PLATFORM=xcb
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
+fi
+export QT_QPA_PLATFORM="$qpa"
+exec "$@"

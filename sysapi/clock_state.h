@@ -1,0 +1,18 @@
+#pragma once
+// Internal state of the clock area, shared with the test driver.
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <optional>
+
+namespace sysapi::clock::detail {
+
+struct State {
+    QElapsedTimer realMonotonic;
+    std::optional<qint64> fixedMonotonic;   // set by a test: time stands still between advances
+    std::optional<QDateTime> fixedLocal;    // advanced together with the monotonic clock
+};
+
+State& state();   // call with the world lock held
+
+} // namespace sysapi::clock::detail

@@ -1,0 +1,21 @@
+#pragma once
+// Internal state of the hardware area, shared with the test driver.
+
+#include "hardware.h"
+
+#include <QByteArray>
+#include <optional>
+
+namespace sysapi::hardware::detail {
+
+struct State {
+    bool serviceFound = true;
+    std::optional<QByteArray> uuid = QByteArray("5F1D2A7C-0B4E-4C39-9A61-3E82D7F0C1B5");
+    OsVersion os;
+    bool arm64 = true;
+    QStringList languages = {QStringLiteral("en-US")};
+};
+
+State& state();   // call with the world lock held
+
+} // namespace sysapi::hardware::detail

@@ -1,0 +1,16 @@
+#pragma once
+// Test driver for the clock: freeze, set and advance time.
+
+#include <QDateTime>
+#include <QtGlobal>
+
+namespace sysapi::testing::clock {
+
+// Freezes the monotonic clock at ms (and the wall clock at its current value unless set).
+void setMonotonic(qint64 ms);
+void setLocalNow(const QDateTime& dt);
+// Moves both clocks forward; freezes them first when they still follow real time.
+void advance(qint64 ms);
+void useRealTime();
+
+} // namespace sysapi::testing::clock

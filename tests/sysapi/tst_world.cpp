@@ -1,0 +1,89 @@
+#include "sysapi/clock.h"
+#include "sysapi/hardware.h"
+#include "sysapi/testing/clock_driver.h"
+#include "sysapi/testing/hardware_driver.h"
+#include "sysapi/world.h"
+
+#include <QThread>
+#include <QtTest>
+
+using namespace sysapi;
+
+class TestWorld : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { World::instance().reset(); }
+
+    void callLogRecordsOrderAndThread()
+    {
+        World::instance().log("a.first");
+        QThread* t = QThread::create([] {
+            World::instance().log("a.second", "x");
+            World::instance().guiOnly("a.guiOnly");
+        });
+        t->start();
+        t->wait();
+        delete t;
+        World::instance().guiOnly("a.guiOnlyHere");
+        const auto calls = World::instance().calls();
+        QCOMPARE(calls.size(), 2);
+        QVERIFY(calls[0].seq < calls[1].seq);
+        QVERIFY(calls[0].onGuiThread);
+        QVERIFY(!calls[1].onGuiThread);
+        QCOMPARE(calls[1].detail, QString("x"));
+        QCOMPARE(World::instance().offGuiThreadCallNames(), QStringList{"a.guiOnly"});
+        World::instance().reset();
+        QCOMPARE(World::instance().calls().size(), 0);
+        QCOMPARE(World::instance().offGuiThreadCalls(), 0);
+    }
+
+    void clockFreezesAndAdvances()
+    {
+        const QDateTime start(QDate(2026, 3, 1), QTime(8, 0));
+        testing::clock::setMonotonic(1000);
+        testing::clock::setLocalNow(start);
+        QCOMPARE(clock::monotonicMs(), 1000);
+        testing::clock::advance(2500);
+        QCOMPARE(clock::monotonicMs(), 3500);
+        QCOMPARE(clock::localNow(), start.addMSecs(2500));
+        World::instance().reset();
+        QVERIFY(clock::localNow().secsTo(QDateTime::currentDateTime()) < 5);
+    }
+
+    void platformUuidConversion_data()
+    {
+        QTest::addColumn<bool>("service");
+        QTest::addColumn<QVariant>("raw");   // invalid: no property
+        QTest::addColumn<int>("bufferSize");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<QByteArray>("text");
+        using R = hardware::UuidResult;
+        const QByteArray uuid("01234567-89AB-CDEF-0123-456789ABCDEF");
+        QTest::newRow("present") << true << QVariant(uuid) << 128 << int(R::Ok) << uuid;
+        QTest::newRow("no service") << false << QVariant(uuid) << 128 << int(R::NoService) << QByteArray();
+        QTest::newRow("no property") << true << QVariant() << 128 << int(R::NoProperty) << QByteArray();
+        QTest::newRow("non-ascii") << true << QVariant(QByteArray("caf\xc3\xa9")) << 128 << int(R::ConversionFailed)
+                                   << QByteArray();
+        QTest::newRow("too long") << true << QVariant(QByteArray(128, 'A')) << 128 << int(R::ConversionFailed)
+                                  << QByteArray();
+        QTest::newRow("fits exactly") << true << QVariant(QByteArray(127, 'A')) << 128 << int(R::Ok)
+                                      << QByteArray(127, 'A');
+    }
+    void platformUuidConversion()
+    {
+        QFETCH(bool, service);
+        QFETCH(QVariant, raw);
+        QFETCH(int, bufferSize);
+        QFETCH(int, expected);
+        QFETCH(QByteArray, text);
+        testing::hardware::setPlatformService(service);
+        testing::hardware::setPlatformUuid(raw.isValid() ? std::optional<QByteArray>(raw.toByteArray()) : std::nullopt);
+        QByteArray buffer(bufferSize, '\x7f');
+        QCOMPARE(int(hardware::copyPlatformUuid(buffer.data(), std::size_t(bufferSize))), expected);
+        if (expected == int(hardware::UuidResult::Ok))
+            QCOMPARE(QByteArray(buffer.constData()), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWorld)
+#include "tst_world.moc"
