@@ -3,6 +3,8 @@
 #include "sysapi/testing/clock_driver.h"
 #include "sysapi/testing/hardware_driver.h"
 #include "sysapi/world.h"
+#include "sysapi/frameworks.h"
+#include "sysapi/testing/frameworks_driver.h"
 
 #include <QThread>
 #include <QtTest>
@@ -82,6 +84,30 @@ private slots:
         QCOMPARE(int(hardware::copyPlatformUuid(buffer.data(), std::size_t(bufferSize))), expected);
         if (expected == int(hardware::UuidResult::Ok))
             QCOMPARE(QByteArray(buffer.constData()), text);
+    }
+
+    void frameworksOpenFindClose()
+    {
+        static int called = 0;
+        void (*fn)() = [] { ++called; };
+        frameworks::provide("/lib/Test.framework", "doThing", reinterpret_cast<void*>(fn));
+        auto h = frameworks::open("/lib/Test.framework");
+        QVERIFY(h);
+        QCOMPARE(testing::frameworks::openHandles("/lib/Test.framework"), 1);
+        auto sym = reinterpret_cast<void (*)()>(frameworks::findSymbol(h, "doThing"));
+        QVERIFY(sym);
+        sym();
+        QCOMPARE(called, 1);
+        QVERIFY(!frameworks::findSymbol(h, "other"));
+        QVERIFY(frameworks::lastError().contains("other"));
+        testing::frameworks::setSymbolPresent("/lib/Test.framework", "doThing", false);
+        QVERIFY(!frameworks::findSymbol(h, "doThing"));
+        frameworks::close(h);
+        QCOMPARE(testing::frameworks::openHandles("/lib/Test.framework"), 0);
+        testing::frameworks::setLibraryPresent("/lib/Test.framework", false);
+        QVERIFY(!frameworks::open("/lib/Test.framework"));
+        QVERIFY(!frameworks::open("/lib/Missing.framework"));
+        QVERIFY(!frameworks::lastError().isEmpty());
     }
 };
 
