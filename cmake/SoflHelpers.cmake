@@ -5,8 +5,15 @@ function(sfl_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# Libraries the application executable links, in dependency order (filled by the folders).
+# The folder libraries that have code (filled by the folders). The executables and tests link
+# them as one group, so a folder may call into a later one (the menus, for instance).
 set(SFL_APP_LIBRARIES "" CACHE INTERNAL "")
+function(sfl_link_program target)
+  if(SFL_APP_LIBRARIES)
+    list(JOIN SFL_APP_LIBRARIES "," _libs)
+    target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${_libs}>")
+  endif()
+endfunction()
 
 # sfl_folder_library(<name> [LINKS libs...])
 # One static library from the sources of the current folder (globbed, so new files join by
@@ -25,12 +32,12 @@ function(sfl_folder_library name)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
     set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_SOURCE_DIR})
+    set(SFL_APP_LIBRARIES ${SFL_APP_LIBRARIES} ${name} CACHE INTERNAL "")
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_LINKS})
   endif()
-  set(SFL_APP_LIBRARIES ${SFL_APP_LIBRARIES} ${name} CACHE INTERNAL "")
 endfunction()
 
 # sfl_add_test(<name> SOURCES files... [LIBS libs...] [SCREENS layout.json] [ASAN] [XVFB])
@@ -41,6 +48,7 @@ function(sfl_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   sfl_warnings(${name})
   target_link_libraries(${name} PRIVATE Qt6::Test sysapi_testing ${ARG_LIBS})
+  sfl_link_program(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_ASAN)
     target_compile_options(${name} PRIVATE -fsanitize=address -fno-omit-frame-pointer)
