@@ -1,0 +1,40 @@
+#include "core/qhelper.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+class TestQHelper : public QObject {
+    Q_OBJECT
+private slots:
+    void concatenatesReadableFilesInOrder()
+    {
+        QTemporaryDir dir;
+        auto write = [&](const QString& name, const QByteArray& text) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text);
+        };
+        write("a.qss", "QLabel{color:red;}");
+        write("b.qss", "QPushButton{color:\xc3\xa9;}");
+        const QString text = qhelper::GetQssRes({dir.filePath("a.qss"), dir.filePath("missing.qss"), dir.filePath("b.qss")});
+        QCOMPARE(text, QString::fromUtf8("QLabel{color:red;}QPushButton{color:\xc3\xa9;}"));
+    }
+
+    void applyStyleReplacesSheet()
+    {
+        QWidget w;
+        w.setStyleSheet("QLabel{}");
+        qhelper::ApplyStyle(&w, QStringLiteral("no_such_sheet.qss"));
+        QCOMPARE(w.styleSheet(), QString());
+        w.setStyleSheet("QLabel{}");
+        qhelper::ApplyStyle(&w, QList<QString>{});
+        QCOMPARE(w.styleSheet(), QString());
+        qhelper::ApplyStyle(nullptr, QStringLiteral("common.qss"));   // no crash
+        QVERIFY(QFile::exists(":/res/qss/option_display.qss"));
+    }
+};
+
+QTEST_MAIN(TestQHelper)
+#include "tst_qhelper.moc"
