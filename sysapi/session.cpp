@@ -1,6 +1,9 @@
 #include "session.h"
 #include "session_state.h"
+#include "notify.h"
 #include "world.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 
@@ -23,10 +26,17 @@ using detail::state;
 void lockImmediately()
 {
     World::instance().guiOnly("session.lockImmediately");
-    auto g = World::instance().lock();
-    ++state().lockRequests;
-    state().locked = true;
-    World::instance().log("session.lock");
+    {
+        auto g = World::instance().lock();
+        ++state().lockRequests;
+        state().locked = true;
+        World::instance().log("session.lock");
+    }
+    // The system announces the lock a moment later, not inside the caller.
+    if (auto* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app, [] { notify::post(notify::Center::Distributed, QString::fromLatin1(notify::kScreenIsLocked)); },
+            Qt::QueuedConnection);
 }
 
 bool acquireDisplayFadeReservation(double seconds, quint32* token)

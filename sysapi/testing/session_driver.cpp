@@ -1,5 +1,6 @@
 #include "session_driver.h"
 
+#include "sysapi/notify.h"
 #include "sysapi/session_state.h"
 #include "sysapi/world.h"
 
@@ -11,6 +12,28 @@ void setLocked(bool locked)
 {
     auto g = World::instance().lock();
     state().locked = locked;
+}
+
+void lockSession()
+{
+    setLocked(true);
+    sysapi::notify::post(sysapi::notify::Center::Distributed, QString::fromLatin1(sysapi::notify::kScreenIsLocked));
+}
+
+void unlockSession()
+{
+    setLocked(false);
+    sysapi::notify::post(sysapi::notify::Center::Distributed, QString::fromLatin1(sysapi::notify::kScreenIsUnlocked));
+}
+
+void sleepDisplays()
+{
+    sysapi::notify::post(sysapi::notify::Center::Workspace, QString::fromLatin1(sysapi::notify::kScreensDidSleep));
+}
+
+void wakeDisplays()
+{
+    sysapi::notify::post(sysapi::notify::Center::Workspace, QString::fromLatin1(sysapi::notify::kScreensDidWake));
 }
 
 bool isLocked()

@@ -12,6 +12,13 @@ namespace sysapi::testing::session {
 
 // Sets the lock state as the probes see it (no notification is posted).
 void setLocked(bool locked);
+// What the system does when the user locks or unlocks: the state changes and the distributed
+// notification is posted.
+void lockSession();
+void unlockSession();
+// The displays go to sleep or wake: the workspace notification is posted (no lock state change).
+void sleepDisplays();
+void wakeDisplays();
 bool isLocked();
 // Times the immediate lock ran.
 int lockRequests();
