@@ -36,7 +36,11 @@ function(sfl_folder_library name)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARG_LINKS})
+    # Folder libraries are linked as one group anyway; linking them from an empty folder would
+    # make a cycle with the group as soon as a folder that names this one has sources.
+    set(_links ${ARG_LINKS})
+    list(FILTER _links EXCLUDE REGEX "^sfl_")
+    target_link_libraries(${name} INTERFACE ${_links})
   endif()
 endfunction()
 
