@@ -34,8 +34,10 @@ void TipLabel::showTip(const QString& text, const QPoint& globalPos, int timeout
 
     if (!testAttribute(Qt::WA_TransparentForMouseEvents))
         setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Qt adds WindowTransparentForInput by itself for a mouse-transparent window; comparing with
+    // it would turn the bubble into a new window on every call.
     const Qt::WindowFlags tipFlags = Qt::ToolTip | Qt::FramelessWindowHint;
-    if (windowFlags() != tipFlags)
+    if ((windowFlags() & ~Qt::WindowTransparentForInput) != tipFlags)
         setWindowFlags(tipFlags);
 
     QScreen* screen = nullptr;
