@@ -133,6 +133,20 @@ void setPciMatchFails(bool fails)
     state().pciMatchFails = fails;
 }
 
+void setProductNames(DisplayNumber display, const std::optional<QList<QPair<QString, QString>>>& names)
+{
+    auto g = World::instance().lock();
+    if (auto* x = find(display))
+        x->productNames = names;
+}
+
+void removeService(DisplayNumber display)
+{
+    auto g = World::instance().lock();
+    if (auto* x = find(display))
+        x->service = 0;
+}
+
 void setPciDevices(const QList<sysapi::displays::PciDevice>& devices)
 {
     auto g = World::instance().lock();

@@ -44,6 +44,9 @@ void setReportedSamples(DisplayNumber display, std::optional<quint32> samples);
 void setReadResult(DisplayNumber display, int result);
 void setWriteResult(DisplayNumber display, int result);
 void setPciMatchFails(bool fails);
+// The info dictionary's product names (nullopt: no entry); a display without an I/O service.
+void setProductNames(DisplayNumber display, const std::optional<QList<QPair<QString, QString>>>& names);
+void removeService(DisplayNumber display);
 void setPciDevices(const QList<sysapi::displays::PciDevice>& devices);
 
 struct Tables {
