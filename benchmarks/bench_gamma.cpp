@@ -20,7 +20,7 @@ static void GammaApply(benchmark::State& state)
     MacGammaDisplayControl gamma;
     DisplayRequest request;
     request.brightness = 80.0;
-    request.mode = DisplayMode_Office;
+    request.mode = DM_Office;
     const DisplayEffects effects = DisplayEffects(DisplayEffect::Brightness) | DisplayEffect::Temperature;
     double temperature = 6500.0;
     for (auto _ : state) {

@@ -11,12 +11,12 @@ constexpr DisplayEffect G = DisplayEffect::Grayscale;
 
 const QList<EnumDisplayMode>& normalModes()
 {
-    static const QList<EnumDisplayMode> modes = {DisplayMode_Pause, DisplayMode_Health, DisplayMode_Game,
-                                                 DisplayMode_Movie, DisplayMode_Office, DisplayMode_Custom};
+    static const QList<EnumDisplayMode> modes = {DM_Pause, DM_Health, DM_Game,
+                                                 DM_Movie, DM_Office, DM_Custom};
     return modes;
 }
-const QList<EnumDisplayMode> kEditing = {DisplayMode_Editing};
-const QList<EnumDisplayMode> kReading = {DisplayMode_Reading};
+const QList<EnumDisplayMode> kEditing = {DM_Editing};
+const QList<EnumDisplayMode> kReading = {DM_Reading};
 
 PlanStepDescriptor step(const char* backend, DisplayEffects effects)
 {
@@ -38,9 +38,9 @@ PlatformType CurrentPlatformType()
 ModePolicy GetModePolicy(EnumDisplayMode mode)
 {
     switch (mode) {
-    case DisplayMode_Reading:
+    case DM_Reading:
         return {mode, G, false, G};
-    case DisplayMode_Editing:
+    case DM_Editing:
         return {mode, I, false, I};
     default:
         return {mode, B, true, B};
@@ -95,8 +95,8 @@ QList<PlanDescriptor> BuildDefaultPlanDescriptors(PlatformType platform)
 
 QStringList GetDefaultCandidatePlanIds(PlatformType platform, EnumDisplayMode mode)
 {
-    const bool reading = mode == DisplayMode_Reading;
-    const bool editing = mode == DisplayMode_Editing;
+    const bool reading = mode == DM_Reading;
+    const bool editing = mode == DM_Editing;
     switch (platform) {
     case PlatformType_MacOS:
         if (reading)

@@ -44,7 +44,7 @@ struct BackendDescriptor {
 };
 
 struct ModePolicy {
-    EnumDisplayMode mode = DisplayMode_Health;
+    EnumDisplayMode mode = DM_Health;
     DisplayEffects requiredEffects;
     bool allowDegraded = false;
     DisplayEffects minimumEffects;

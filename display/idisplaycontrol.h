@@ -31,7 +31,7 @@ struct DisplayTarget {
 struct DisplayRequest {
     double brightness = 100.0;   // percent
     double temperature = 6500.0; // kelvin
-    EnumDisplayMode mode = DisplayMode_Health;
+    EnumDisplayMode mode = DM_Health;
     bool immediate = false;      // for backends that queue their writes
 };
 

@@ -135,7 +135,7 @@ bool MacGammaDisplayControl::SetTemperatureBrightnessUnlocked(double brightness,
 {
     if (!IsValidUnlocked())
         return false;
-    if (mode == DisplayMode_Editing)
+    if (mode == DM_Editing)
         return Invert(brightness, temperature);
     const ChannelValues c = ColorTemperatureToChannels(temperature);
     return SetGamma(brightness, c.red, c.green, c.blue);

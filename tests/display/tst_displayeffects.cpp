@@ -12,7 +12,7 @@ public:
     QStringList calls;
     QString initText;
     double brightness = -1, temperature = -1;
-    EnumDisplayMode mode = DisplayMode_Custom;
+    EnumDisplayMode mode = DM_Custom;
 
     bool Init(const void* target) override
     {
@@ -82,14 +82,14 @@ private slots:
         DisplayRequest request;
         request.temperature = 3400;
         request.brightness = 80;
-        request.mode = DisplayMode_Office;
+        request.mode = DM_Office;
         QCOMPARE(b.apply(target, request, DisplayEffect::Grayscale), result);
         QCOMPARE(b.calls, applyCalls);
         QCOMPARE(b.initText, QString("42"));
         if (applyCalls.contains("Set")) {
             QCOMPARE(b.brightness, 80.0);
             QCOMPARE(b.temperature, 3400.0);
-            QCOMPARE(b.mode, DisplayMode_Office);
+            QCOMPARE(b.mode, DM_Office);
         }
         b.calls.clear();
         QCOMPARE(b.restore(target, {}), result);

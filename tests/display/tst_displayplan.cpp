@@ -44,9 +44,9 @@ private slots:
         QCOMPARE(read.steps[0].backendId, QString("gamma"));
         QCOMPARE(read.steps[0].effects, B | T);
         QCOMPARE(read.steps[1].backendId, QString("mac_grayscale"));
-        QCOMPARE(read.modes, QList<EnumDisplayMode>{DisplayMode_Reading});
-        QCOMPARE(mac[2].modes, (QList<EnumDisplayMode>{DisplayMode_Pause, DisplayMode_Health, DisplayMode_Game,
-                                                       DisplayMode_Movie, DisplayMode_Office, DisplayMode_Custom}));
+        QCOMPARE(read.modes, QList<EnumDisplayMode>{DM_Reading});
+        QCOMPARE(mac[2].modes, (QList<EnumDisplayMode>{DM_Pause, DM_Health, DM_Game,
+                                                       DM_Movie, DM_Office, DM_Custom}));
         QCOMPARE(mac[3].coverage, PlanCoverage::Degraded);
         QCOMPARE(PlanCoverageToString(mac[3].coverage), QString("Degraded"));
         QCOMPARE(BuildDefaultPlanDescriptors(PlatformType_Windows).size(), 7);
@@ -83,15 +83,15 @@ private slots:
 
     void modePolicyAndContainment()
     {
-        const auto reading = GetModePolicy(DisplayMode_Reading);
+        const auto reading = GetModePolicy(DM_Reading);
         QCOMPARE(reading.requiredEffects, DisplayEffects(G));
         QVERIFY(!reading.allowDegraded);
-        const auto editing = GetModePolicy(DisplayMode_Editing);
+        const auto editing = GetModePolicy(DM_Editing);
         QCOMPARE(editing.minimumEffects, DisplayEffects(I));
-        const auto office = GetModePolicy(DisplayMode_Office);
+        const auto office = GetModePolicy(DM_Office);
         QCOMPARE(office.requiredEffects, DisplayEffects(B));
         QVERIFY(office.allowDegraded);
-        QCOMPARE(office.mode, DisplayMode_Office);
+        QCOMPARE(office.mode, DM_Office);
 
         QVERIFY(ContainsAllEffects({}, {}));
         QVERIFY(ContainsAllEffects(B | T, {}));
@@ -105,7 +105,7 @@ private slots:
         QTest::addColumn<QList<PlanDescriptor>>("plans");
         QTest::addColumn<QStringList>("messages");
         const auto mac = PlatformType_MacOS;
-        const QList<EnumDisplayMode> m = {DisplayMode_Health};
+        const QList<EnumDisplayMode> m = {DM_Health};
         using S = PlanStepDescriptor;
 
         QTest::newRow("mac table") << registered() << BuildDefaultPlanDescriptors(mac) << QStringList{};

@@ -15,7 +15,7 @@ constexpr DisplayEffect I = DisplayEffect::Invert;
 constexpr DisplayEffect G = DisplayEffect::Grayscale;
 constexpr float kFloor = 1.0f / 4096.0f;
 
-DisplayRequest request(double temperature, double brightness, EnumDisplayMode mode = DisplayMode_Office)
+DisplayRequest request(double temperature, double brightness, EnumDisplayMode mode = DM_Office)
 {
     DisplayRequest r;
     r.temperature = temperature;
@@ -180,7 +180,7 @@ private slots:
         t = drv::tables(m_display);
         QCOMPARE(t.red.last(), kFloor);
         QCOMPARE(t.red[254], 0.0f);
-        QVERIFY(gamma.apply(m_target, request(6600, 100, DisplayMode_Editing), B | T | I));
+        QVERIFY(gamma.apply(m_target, request(6600, 100, DM_Editing), B | T | I));
         t = drv::tables(m_display);
         QCOMPARE(t.blue.first(), 1.0f);
         QCOMPARE(t.blue.last(), kFloor);
@@ -357,11 +357,11 @@ private slots:
         MacGammaDisplayControl gamma;
         QVERIFY(!gamma.Init(nullptr));
         QVERIFY(!gamma.IsVaild());
-        QVERIFY(!gamma.SetTemperatureBrightness(80, 3400, DisplayMode_Office));
+        QVERIFY(!gamma.SetTemperatureBrightness(80, 3400, DM_Office));
         QVERIFY(!gamma.Restore());
         QVERIFY(gamma.Init(&m_target.displayId));
         QVERIFY(gamma.IsVaild());
-        QVERIFY(gamma.SetTemperatureBrightness(80, 3400, DisplayMode_Office));
+        QVERIFY(gamma.SetTemperatureBrightness(80, 3400, DM_Office));
         QVERIFY(drv::tables(m_display).red != original.red);
         QVERIFY(gamma.Restore());   // the tables read when it was bound
         QCOMPARE(drv::tables(m_display).green, original.green);

@@ -64,7 +64,7 @@ private slots:
         MacGrayscaleDisplayControl c;
         QVERIFY(c.Init(nullptr));
         QVERIFY(c.IsVaild());
-        QVERIFY(c.SetTemperatureBrightness(10, 1500, DisplayMode_Reading));
+        QVERIFY(c.SetTemperatureBrightness(10, 1500, DM_Reading));
         QVERIFY(gray::enabled());
         QVERIFY(c.Restore());
         QVERIFY(!gray::enabled());

@@ -36,7 +36,7 @@ private slots:
         QCOMPARE(fw::openHandles(path), handles);
         QVERIFY(!c.apply(target, DisplayRequest{}, g));
         QVERIFY(!c.restore(target, g));
-        QVERIFY(!c.SetTemperatureBrightness(100, 6500, DisplayMode_Reading));
+        QVERIFY(!c.SetTemperatureBrightness(100, 6500, DM_Reading));
         QVERIFY(!c.Restore());
         QVERIFY(!MacGrayscaleDisplayControl::SetSystemGrayscale(true));
         QCOMPARE(gray::setCalls(), 0);
