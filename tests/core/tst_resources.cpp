@@ -1,6 +1,8 @@
 // The compiled-in resources: every style sheet parses, every image loads at its size, every
 // sound is the WAV format the players expect, every translation loads.
 
+#include "core/soundcatalog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -173,18 +175,20 @@ private slots:
         QVERIFY(chunks >= 1);
     }
 
+    // Every sound of the catalogue, reached through the URL the players are given.
     void soundFormat_data()
     {
-        QTest::addColumn<QString>("id");
-        for (const char* id : {"break_end", "break_start", "soft_bell", "bright_chime", "calm_chord", "focus_ping",
-                               "gentle_notice", "low_warm", "morning_rise", "tiny_pop"})
-            QTest::newRow(id) << QString(id);
+        QTest::addColumn<QString>("url");
+        QCOMPARE(SoundCatalog::items().size(), 10);
+        for (const SoundCatalog::SoundItem& item : SoundCatalog::items())
+            QTest::newRow(qPrintable(item.id)) << SoundCatalog::resourcePath(item.id);
     }
 
     void soundFormat()
     {
-        QFETCH(QString, id);
-        const QByteArray wav = readResource(":/res/sounds/" + id + ".wav");
+        QFETCH(QString, url);
+        QVERIFY(url.startsWith("qrc:/res/sounds/"));
+        const QByteArray wav = readResource(url.mid(3));
         QCOMPARE(wav.size(), 44 + 88200 * 2);
         QCOMPARE(wav.left(4), QByteArray("RIFF"));
         QCOMPARE(le32(wav, 4), quint32(wav.size() - 8));
