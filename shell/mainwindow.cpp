@@ -5,6 +5,7 @@
 #include "core/eventbus.h"
 #include "core/eventnames.h"
 #include "core/qhelper.h"
+#include "platform/osxhelper.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -30,6 +31,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::ShowForegroundWindow()
 {
+    OSXHelper::showDockIcon();
     showNormal();
     raise();
     activateWindow();

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT" sourcelanguage="en_US">
 <context>
+    <name>CustomKeySequenceEdit</name>
+    <message>
+        <source>Press Hotkey</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clean Hotkey</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LanguageManager</name>
     <message>
         <source>English</source>
@@ -14,6 +25,29 @@
     <message>
         <source>Soflumina</source>
         <translation>Soflumina</translation>
+    </message>
+</context>
+<context>
+    <name>ValueStepper</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>−</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This field is read-only</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

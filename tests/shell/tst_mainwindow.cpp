@@ -3,6 +3,8 @@
 #include "core/eventbus.h"
 #include "core/eventnames.h"
 #include "core/qhelper.h"
+#include "platform/osxhelper.h"
+#include "sysapi/apps.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -51,10 +53,12 @@ private slots:
         MainWindow window;
         window.showMinimized();
         window.hide();
-        QVERIFY(!window.isVisible());
+        OSXHelper::hideDockIcon();
+        QCOMPARE(sysapi::apps::activationPolicy(), sysapi::apps::ActivationPolicy::Accessory);
         window.ShowForegroundWindow();
         QVERIFY(window.isVisible());
         QVERIFY(!window.isMinimized());
+        QCOMPARE(sysapi::apps::activationPolicy(), sysapi::apps::ActivationPolicy::Regular);
     }
 
     void closeButtonHides()

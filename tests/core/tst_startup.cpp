@@ -1,0 +1,72 @@
+// The application started as a process: one instance only, a quiet log, no settings file
+// until something changes.
+
+#include "core/singleapplication.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+const QString kKey = QStringLiteral("app.soflumina.Soflumina");
+
+QString settingsFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/soflumina/settings.dat";
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private:
+    QProcess first;
+
+private slots:
+    void cleanup()
+    {
+        if (first.state() != QProcess::NotRunning) {
+            first.kill();
+            first.waitForFinished(5000);
+        }
+    }
+
+    void secondStartLeavesAtOnceWithZero_data()
+    {
+        QTest::addColumn<QStringList>("firstArgs");
+        QTest::newRow("normal start") << QStringList{};
+        QTest::newRow("start at login") << QStringList{"/autorun"};
+    }
+
+    void secondStartLeavesAtOnceWithZero()
+    {
+        QFETCH(QStringList, firstArgs);
+        QVERIFY(!QFile::exists(settingsFile()));
+        first.start(SFL_APP_EXECUTABLE, firstArgs);
+        QVERIFY(first.waitForStarted());
+        const QString socket = SingleApplication::socketPathFor(kKey);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 10000);
+        QTest::qWait(200);   // the first instance reaches its event loop
+        QCOMPARE(first.state(), QProcess::Running);
+
+        QProcess second;
+        second.start(SFL_APP_EXECUTABLE, {"/autorun"});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        // The start-up diagnostics are written after the discarding handler is installed.
+        first.kill();
+        first.waitForFinished(5000);
+        const QByteArray log = first.readAllStandardError() + first.readAllStandardOutput();
+        QVERIFY2(!log.contains("Startup auto-start detection"), log.constData());
+        // Nothing was changed, so nothing was saved.
+        QVERIFY(!QFile::exists(settingsFile()));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
