@@ -5,11 +5,11 @@
     <name>CustomKeySequenceEdit</name>
     <message>
         <source>Press Hotkey</source>
-        <translation type="unfinished"></translation>
+        <translation>Tastenkürzel drücken</translation>
     </message>
     <message>
         <source>Clean Hotkey</source>
-        <translation type="unfinished"></translation>
+        <translation>Tastenkürzel löschen</translation>
     </message>
 </context>
 <context>
@@ -31,23 +31,23 @@
     <name>ValueStepper</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formular</translation>
     </message>
     <message>
         <source>−</source>
-        <translation type="unfinished"></translation>
+        <translation>−</translation>
     </message>
     <message>
         <source>min</source>
-        <translation type="unfinished"></translation>
+        <translation>Min.</translation>
     </message>
     <message>
         <source>+</source>
-        <translation type="unfinished"></translation>
+        <translation>+</translation>
     </message>
     <message>
         <source>This field is read-only</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieses Feld ist schreibgeschützt</translation>
     </message>
 </context>
 </TS>

@@ -5,11 +5,11 @@
     <name>CustomKeySequenceEdit</name>
     <message>
         <source>Press Hotkey</source>
-        <translation type="unfinished"></translation>
+        <translation>Premi la scorciatoia</translation>
     </message>
     <message>
         <source>Clean Hotkey</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancella scorciatoia</translation>
     </message>
 </context>
 <context>
@@ -31,23 +31,23 @@
     <name>ValueStepper</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Modulo</translation>
     </message>
     <message>
         <source>−</source>
-        <translation type="unfinished"></translation>
+        <translation>−</translation>
     </message>
     <message>
         <source>min</source>
-        <translation type="unfinished"></translation>
+        <translation>min</translation>
     </message>
     <message>
         <source>+</source>
-        <translation type="unfinished"></translation>
+        <translation>+</translation>
     </message>
     <message>
         <source>This field is read-only</source>
-        <translation type="unfinished"></translation>
+        <translation>Questo campo è di sola lettura</translation>
     </message>
 </context>
 </TS>

@@ -5,11 +5,11 @@
     <name>CustomKeySequenceEdit</name>
     <message>
         <source>Press Hotkey</source>
-        <translation type="unfinished"></translation>
+        <translation>ホットキーを押してください</translation>
     </message>
     <message>
         <source>Clean Hotkey</source>
-        <translation type="unfinished"></translation>
+        <translation>ホットキーを消去</translation>
     </message>
 </context>
 <context>
@@ -31,23 +31,23 @@
     <name>ValueStepper</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>フォーム</translation>
     </message>
     <message>
         <source>−</source>
-        <translation type="unfinished"></translation>
+        <translation>−</translation>
     </message>
     <message>
         <source>min</source>
-        <translation type="unfinished"></translation>
+        <translation>分</translation>
     </message>
     <message>
         <source>+</source>
-        <translation type="unfinished"></translation>
+        <translation>+</translation>
     </message>
     <message>
         <source>This field is read-only</source>
-        <translation type="unfinished"></translation>
+        <translation>この項目は読み取り専用です</translation>
     </message>
 </context>
 </TS>

@@ -5,11 +5,11 @@
     <name>CustomKeySequenceEdit</name>
     <message>
         <source>Press Hotkey</source>
-        <translation type="unfinished"></translation>
+        <translation>Kısayol tuşuna basın</translation>
     </message>
     <message>
         <source>Clean Hotkey</source>
-        <translation type="unfinished"></translation>
+        <translation>Kısayolu temizle</translation>
     </message>
 </context>
 <context>
@@ -31,23 +31,23 @@
     <name>ValueStepper</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>−</source>
-        <translation type="unfinished"></translation>
+        <translation>−</translation>
     </message>
     <message>
         <source>min</source>
-        <translation type="unfinished"></translation>
+        <translation>dk</translation>
     </message>
     <message>
         <source>+</source>
-        <translation type="unfinished"></translation>
+        <translation>+</translation>
     </message>
     <message>
         <source>This field is read-only</source>
-        <translation type="unfinished"></translation>
+        <translation>Bu alan salt okunurdur</translation>
     </message>
 </context>
 </TS>

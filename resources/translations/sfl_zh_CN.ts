@@ -5,11 +5,11 @@
     <name>CustomKeySequenceEdit</name>
     <message>
         <source>Press Hotkey</source>
-        <translation type="unfinished"></translation>
+        <translation>按下快捷键</translation>
     </message>
     <message>
         <source>Clean Hotkey</source>
-        <translation type="unfinished"></translation>
+        <translation>清除快捷键</translation>
     </message>
 </context>
 <context>
@@ -31,23 +31,23 @@
     <name>ValueStepper</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>表单</translation>
     </message>
     <message>
         <source>−</source>
-        <translation type="unfinished"></translation>
+        <translation>−</translation>
     </message>
     <message>
         <source>min</source>
-        <translation type="unfinished"></translation>
+        <translation>分钟</translation>
     </message>
     <message>
         <source>+</source>
-        <translation type="unfinished"></translation>
+        <translation>+</translation>
     </message>
     <message>
         <source>This field is read-only</source>
-        <translation type="unfinished"></translation>
+        <translation>此字段为只读</translation>
     </message>
 </context>
 </TS>
