@@ -36,10 +36,10 @@ function(sfl_folder_library name)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
-    # Folder libraries are linked as one group anyway; linking them from an empty folder would
-    # make a cycle with the group as soon as a folder that names this one has sources.
+    # Folder libraries reach every program through the link group; naming them here would make
+    # a library of the group depend on the group through this empty one (a cycle).
     set(_links ${ARG_LINKS})
-    list(FILTER _links EXCLUDE REGEX "^sfl_")
+    list(FILTER _links EXCLUDE REGEX "^(sfl_[a-z]+|sysapi)$")
     target_link_libraries(${name} INTERFACE ${_links})
   endif()
 endfunction()

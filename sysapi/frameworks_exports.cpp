@@ -1,6 +1,7 @@
 #include "frameworks_state.h"
 
 #include "session.h"
+#include "grayscale.h"
 
 namespace sysapi::frameworks::detail {
 
@@ -19,6 +20,10 @@ void registerDefaultExports(State& s)
     // Session lock
     s.libraries[QStringLiteral("/System/Library/PrivateFrameworks/login.framework/Versions/Current/login")]
         .exports.insert(QStringLiteral("SACLockScreenImmediate"), reinterpret_cast<void*>(&loginLockScreenImmediate));
+    // Accessibility display filters: the grayscale switch.
+    auto& access = s.libraries[QStringLiteral("/System/Library/PrivateFrameworks/UniversalAccess.framework/UniversalAccess")];
+    access.exports.insert(QStringLiteral("UAGrayscaleSetEnabled"), reinterpret_cast<void*>(&sysapi::grayscale::exportedSetEnabled));
+    access.exports.insert(QStringLiteral("UAGrayscaleIsEnabled"), reinterpret_cast<void*>(&sysapi::grayscale::exportedIsEnabled));
 }
 
 } // namespace sysapi::frameworks::detail

@@ -1,0 +1,162 @@
+#include "colorslider.h"
+
+#include "tiplabel.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionSlider>
+#include <QWheelEvent>
+
+namespace {
+constexpr int kTipWidth = 51;
+constexpr int kTipHeight = 24;
+constexpr int kTipGap = 3;   // between the bubble's bottom edge and the handle's top
+constexpr qreal kGrooveRadius = 4.0;
+constexpr qreal kRingWidth = 2.0;
+
+QString percentText(int value)
+{
+    return QStringLiteral("%1%").arg(value);
+}
+} // namespace
+
+ColorSlider::ColorSlider(QWidget* parent)
+    : QSlider(Qt::Horizontal, parent)
+    , m_formatter(percentText)
+{
+    m_tip = new TipLabel(window());
+    m_tip->setFixedSize(kTipWidth, kTipHeight);
+    m_tip->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_tip->setBackgroundColor(m_tipBackgroundColor);
+    m_tip->setTextColor(m_tipTextColor);
+    m_tip->setText(formatValue(value()));
+    connect(this, &QSlider::valueChanged, this, &ColorSlider::onValueChanged);
+}
+
+ColorSlider::~ColorSlider() = default;
+
+void ColorSlider::setProgressColor(const QColor& start, const QColor& end)
+{
+    m_progressStartColor = start;
+    m_progressEndColor = end;
+    update();
+}
+
+void ColorSlider::setTipBackgroundColor(const QColor& color)
+{
+    m_tipBackgroundColor = color;
+    m_tip->setBackgroundColor(color);
+}
+
+void ColorSlider::setTipTextColor(const QColor& color)
+{
+    m_tipTextColor = color;
+    m_tip->setTextColor(color);
+}
+
+void ColorSlider::setHandleColor(const QColor& color)
+{
+    m_handleColor = color;
+}
+
+void ColorSlider::setValueFormatFunction(const std::function<QString(int)>& formatter)
+{
+    m_formatter = formatter;
+    m_tip->setText(formatValue(value()));
+}
+
+QString ColorSlider::formatValue(int value) const
+{
+    return m_formatter ? m_formatter(value) : percentText(value);
+}
+
+void ColorSlider::setTipText(const QString& text)
+{
+    m_tip->setText(text);
+}
+
+void ColorSlider::setTipVisible(bool visible)
+{
+    m_tipVisible = visible;
+    m_tip->setVisible(visible);
+}
+
+void ColorSlider::onValueChanged(int value)
+{
+    m_tip->setText(formatValue(value));
+    updateTipPosition();
+}
+
+void ColorSlider::updateTipPosition()
+{
+    if (!m_tipVisible)
+        return;
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+    const int x = handle.left() + (handle.width() - m_tip->width()) / 2;
+    const int y = handle.top() - m_tip->height() - kTipGap;
+    const QPoint global = mapToGlobal(QPoint(x, y));
+    QWidget* host = m_tip->parentWidget();
+    m_tip->move(host && !m_tip->isWindow() ? host->mapFromGlobal(global) : global);
+}
+
+void ColorSlider::resizeEvent(QResizeEvent* event)
+{
+    QSlider::resizeEvent(event);
+    updateTipPosition();
+}
+
+void ColorSlider::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(200, 200, 200));
+    painter.drawRoundedRect(QRectF(groove), kGrooveRadius, kGrooveRadius);
+
+    QLinearGradient gradient(groove.left(), groove.top(), groove.right(), groove.top());
+    gradient.setColorAt(0.0, m_progressStartColor);
+    gradient.setColorAt(1.0, m_progressEndColor);
+    painter.setBrush(gradient);
+    const int filledWidth = (handle.left() + handle.width() / 2) - groove.left();
+    painter.drawRoundedRect(QRectF(groove.left(), groove.top(), filledWidth, groove.height()), kGrooveRadius,
+                            kGrooveRadius);
+
+    QPen ring(m_handleColor, kRingWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    painter.setPen(ring);
+    painter.setBrush(Qt::white);
+    const int inset = ring.width() / 2;
+    QRect knob = handle.adjusted(inset, inset, -inset, -inset);
+    // Keep the ring inside the groove's ends.
+    if (value() == minimum())
+        knob.translate(inset, 0);
+    else if (value() == maximum())
+        knob.translate(-inset, 0);
+    painter.drawEllipse(knob);
+}
+
+void ColorSlider::mousePressEvent(QMouseEvent* event)
+{
+    emit mousePress(value());
+    QSlider::mousePressEvent(event);
+}
+
+void ColorSlider::mouseReleaseEvent(QMouseEvent* event)
+{
+    emit mouseRelease(value());
+    QSlider::mouseReleaseEvent(event);
+}
+
+// The wheel never changes the value; the event goes on to the parent.
+void ColorSlider::wheelEvent(QWheelEvent* event)
+{
+    event->ignore();
+}
