@@ -2,6 +2,7 @@
 
 #include "sysapi/apps.h"
 #include "sysapi/ax.h"
+#include "sysapi/displays.h"
 #include "sysapi/frameworks.h"
 #include "sysapi/hardware.h"
 #include "sysapi/input.h"
@@ -311,6 +312,15 @@ void OSXHelper::disableNonactivatingPanelSwizzle()
     sysapi::windows::setPanelHookFlag(false);
 }
 
+QString OSXHelper::getDisplayNameFromCocoa(unsigned int displayId)
+{
+    for (const auto& screen : sysapi::displays::screens()) {
+        if (screen.screenNumber && *screen.screenNumber == displayId)
+            return screen.localizedName.value_or(QString());
+    }
+    return {};
+}
+
 QString OSXHelper::normalizeDisplayName(const QString& name)
 {
     QString s = name.simplified().toLower();
@@ -318,6 +328,31 @@ QString OSXHelper::normalizeDisplayName(const QString& name)
     s.remove(QLatin1Char(' '));
     s.remove(QLatin1Char('_'));
     return s;
+}
+
+int OSXHelper::getDisplayBuiltinState(unsigned int displayId)
+{
+    if (displayId == 0)
+        return 2;
+    if (sysapi::displays::isBuiltin(displayId))
+        return 0;
+    int state = 2;
+    if (const auto service = sysapi::displays::ioService(displayId)) {
+        const auto info = sysapi::displays::infoDictionary(service, sysapi::displays::kOnlyPreferredName);
+        if (info && info->isBuiltin && info->isBuiltin->metaType() == QMetaType::fromType<bool>()) {
+            if (info->isBuiltin->toBool())
+                return 0;
+            state = 1;
+        }
+    }
+    if (normalizeDisplayName(getDisplayNameFromCocoa(displayId)).contains(QLatin1String("builtin")))
+        return 0;
+    return state;
+}
+
+bool OSXHelper::isBuiltinDisplay(unsigned int displayId)
+{
+    return getDisplayBuiltinState(displayId) == 0;
 }
 
 bool OSXHelper::isAppleSilicon()

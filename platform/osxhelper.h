@@ -40,7 +40,11 @@ public:
     static void disableNonactivatingPanelSwizzle();
 
     // Displays and machine.
+    static QString getDisplayNameFromCocoa(unsigned int displayId);
     static QString normalizeDisplayName(const QString& name);
+    // 0 built-in, 1 external, 2 undetermined.
+    static int getDisplayBuiltinState(unsigned int displayId);
+    static bool isBuiltinDisplay(unsigned int displayId);
     static bool isAppleSilicon();
 
     // Accessibility.

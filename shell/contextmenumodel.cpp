@@ -1,10 +1,7 @@
 #include "contextmenumodel.h"
 
-#include "core/eventbus.h"
-#if __has_include("core/csetting.h")
 #include "core/csetting.h"
-#define SFL_HAVE_SETTINGS 1
-#endif
+#include "core/eventbus.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -59,15 +56,10 @@ void ContextMenuModel::runAction(const Action& action)
             focusHooks().toggleReadingFocus();
         break;
     case ToggleSpotlightFocus: {
-#ifdef SFL_HAVE_SETTINGS
         CSetting* settings = CSetting::GetInstance();
         const bool enabled = !settings->IsFocusBlurEnable();
         settings->EnableFocusBlur(enabled);
         settings->SaveSetting();
-#else
-        static bool enabledState = false;
-        const bool enabled = enabledState = !enabledState;
-#endif
         if (focusHooks().setSpotlightEnabled)
             focusHooks().setSpotlightEnabled(enabled);
         post("focus_config_changed", QVariant(enabled));

@@ -1,6 +1,7 @@
 #include "apps.h"
 #include "apps_state.h"
 #include "notify.h"
+#include "windows_state.h"
 #include "world.h"
 
 #include <QCoreApplication>
@@ -104,6 +105,7 @@ void activateOwn(bool ignoringOtherApps)
         s.frontSet = false;
         s.front.reset();
     }
+    windows::detail::raiseApplication(ownPid());
     if (changed) {
         notify::post(notify::Center::Workspace, notify::kDidActivateApplication,
                      {{notify::kApplicationPidKey, ownPid()}});

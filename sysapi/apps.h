@@ -35,7 +35,7 @@ enum class ActivationPolicy { Regular = 0, Accessory = 1, Prohibited = 2 };
 ActivationPolicy activationPolicy();
 // Regular shows the Dock icon, Accessory removes it.
 void setActivationPolicy(ActivationPolicy policy);
-// Brings our application to the front. Posts the workspace activation notification and the
+// Brings our application and its windows to the front. Posts the workspace activation notification and the
 // application's became-active notification when it was not active.
 void activateOwn(bool ignoringOtherApps);
 

@@ -185,7 +185,8 @@ std::optional<InfoDictionary> infoDictionary(ServiceHandle service, quint32 opti
         return std::nullopt;
     for (const auto& d : state().displays)
         if (d.service == service)
-            return InfoDictionary{d.productNames};
+            return InfoDictionary{d.productNames,
+                                  d.infoBuiltinEntry ? *d.infoBuiltinEntry : std::optional<QVariant>(d.builtin)};
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 #include <optional>
 
@@ -56,6 +57,8 @@ ServiceHandle ioService(DisplayNumber display);
 // (locale, name) in dictionary order; nullopt when the entry is missing.
 struct InfoDictionary {
     std::optional<QList<QPair<QString, QString>>> productNames;
+    // The "IODisplayIsBuiltin" entry (a boolean on real systems); nullopt when missing.
+    std::optional<QVariant> isBuiltin;
 };
 constexpr quint32 kOnlyPreferredName = 0x200;
 std::optional<InfoDictionary> infoDictionary(ServiceHandle service, quint32 options);

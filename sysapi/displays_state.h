@@ -21,6 +21,8 @@ struct Display {
     std::optional<QString> localizedName;
     ServiceHandle service = 0;
     std::optional<QList<QPair<QString, QString>>> productNames;
+    // The info dictionary's built-in entry when a test set it; otherwise the built-in flag.
+    std::optional<std::optional<QVariant>> infoBuiltinEntry;
     QPointer<QScreen> qscreen;        // the Qt screen it stands for, if any
     quint32 capacity = 256;
     std::optional<quint32> reportedSamples;   // a read reports this many samples instead of the tables' length

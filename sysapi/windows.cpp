@@ -140,6 +140,26 @@ void resort(State& s)
                      [&s](Number a, Number b) { return layerOf(s, a) > layerOf(s, b); });
 }
 
+void raiseApplication(apps::Pid pid)
+{
+    auto g = World::instance().lock();
+    auto& s = state();
+    ensureTracking();
+    const apps::Pid own = apps::ownPid();
+    auto ofPid = [&](Number n) {
+        if (s.own.count(n))
+            return pid == own;
+        auto it = s.foreign.find(n);
+        return it != s.foreign.end() && it->second.info.ownerPid == pid;
+    };
+    std::stable_sort(s.order.begin(), s.order.end(), [&](Number a, Number b) {
+        const int la = layerOf(s, a), lb = layerOf(s, b);
+        if (la != lb)
+            return la > lb;
+        return ofPid(a) && !ofPid(b);
+    });
+}
+
 void placeFront(State& s, Number n)
 {
     s.order.removeAll(n);

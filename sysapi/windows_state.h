@@ -57,6 +57,9 @@ void ensureTracking();   // call with the world lock held, on the GUI thread
 int layerOf(const State& s, Number n);
 void placeFront(State& s, Number n);        // front of its layer
 void resort(State& s);
+// Brings every window of the application to the front of its layer, keeping their order (an
+// activation does this).
+void raiseApplication(apps::Pid pid);
 Number registerWindow(QWindow* w);          // GUI thread; returns the record's number
 QRectF ownBounds(const Own& o);             // top-left space
 bool ownOnScreen(const Own& o);

@@ -2,6 +2,7 @@
 
 #include "sysapi/apps_state.h"
 #include "sysapi/notify.h"
+#include "sysapi/windows_state.h"
 #include "sysapi/world.h"
 
 namespace sysapi::testing::apps {
@@ -50,6 +51,7 @@ void activate(Pid pid)
         if (pid == own)
             s.front.reset();
     }
+    sysapi::windows::detail::raiseApplication(pid);
     using namespace sysapi::notify;
     post(Center::Workspace, kDidActivateApplication, {{kApplicationPidKey, pid}});
     if (wasOwn && pid != own)

@@ -13,7 +13,7 @@ void setOwnApp(const QString& name, const QString& bundleId);
 // Adds (or replaces) a running application. A null name or bundle id stands for none.
 void addApp(Pid pid, const QString& name, const QString& bundleId = {});
 void removeApp(Pid pid);
-// Brings an application to the front as a click would: posts the workspace activation
+// Brings an application to the front as a click would: raises its windows, posts the workspace activation
 // notification, and our application's became/resigned-active notifications when they apply.
 void activate(Pid pid);
 // Changes the front application without any notification (nullopt: none in front).

@@ -147,6 +147,13 @@ void removeService(DisplayNumber display)
         x->service = 0;
 }
 
+void setInfoBuiltinEntry(DisplayNumber display, const std::optional<QVariant>& entry)
+{
+    auto g = World::instance().lock();
+    if (auto* x = find(display))
+        x->infoBuiltinEntry = entry;
+}
+
 void setPciDevices(const QList<sysapi::displays::PciDevice>& devices)
 {
     auto g = World::instance().lock();

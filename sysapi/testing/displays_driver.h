@@ -47,6 +47,9 @@ void setPciMatchFails(bool fails);
 // The info dictionary's product names (nullopt: no entry); a display without an I/O service.
 void setProductNames(DisplayNumber display, const std::optional<QList<QPair<QString, QString>>>& names);
 void removeService(DisplayNumber display);
+// The info dictionary's "IODisplayIsBuiltin" entry, any value (nullopt: missing). By default it
+// holds the display's built-in flag.
+void setInfoBuiltinEntry(DisplayNumber display, const std::optional<QVariant>& entry);
 void setPciDevices(const QList<sysapi::displays::PciDevice>& devices);
 
 struct Tables {

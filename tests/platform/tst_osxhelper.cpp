@@ -4,6 +4,7 @@
 #include "sysapi/input.h"
 #include "sysapi/testing/apps_driver.h"
 #include "sysapi/testing/ax_driver.h"
+#include "sysapi/testing/displays_driver.h"
 #include "sysapi/testing/frameworks_driver.h"
 #include "sysapi/testing/hardware_driver.h"
 #include "sysapi/testing/input_driver.h"
@@ -360,6 +361,60 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, normalized);
         QCOMPARE(OSXHelper::normalizeDisplayName(name), normalized);
+    }
+
+    void displayBuiltinState_data()
+    {
+        QTest::addColumn<bool>("builtinFlag");
+        QTest::addColumn<bool>("service");
+        QTest::addColumn<QVariant>("entry");   // invalid: the entry is missing
+        QTest::addColumn<QVariant>("name");    // invalid: the screen has no name
+        QTest::addColumn<int>("state");
+        const QVariant none;
+        QTest::newRow("built-in flag") << true << true << QVariant(false) << QVariant("Panel") << 0;
+        QTest::newRow("entry true") << false << true << QVariant(true) << QVariant("Panel") << 0;
+        QTest::newRow("entry false") << false << true << QVariant(false) << QVariant("LG UltraFine") << 1;
+        QTest::newRow("entry missing") << false << true << none << QVariant("LG UltraFine") << 2;
+        QTest::newRow("entry not a boolean") << false << true << QVariant(1) << QVariant("LG") << 2;
+        QTest::newRow("no service") << false << false << QVariant(false) << QVariant("LG") << 2;
+        QTest::newRow("name Built-In") << false << true << QVariant(false) << QVariant("Color LCD Built-In") << 0;
+        QTest::newRow("name BUILT_IN") << false << true << none << QVariant("BUILT_IN panel") << 0;
+        QTest::newRow("name built in") << false << true << QVariant(false) << QVariant("my built  in") << 0;
+        QTest::newRow("name builtin") << false << true << none << QVariant("xBuiltinx") << 0;
+        QTest::newRow("no name") << false << true << none << none << 2;
+    }
+    void displayBuiltinState()
+    {
+        QFETCH(bool, builtinFlag);
+        QFETCH(bool, service);
+        QFETCH(QVariant, entry);
+        QFETCH(QVariant, name);
+        QFETCH(int, state);
+        testing::displays::clear();
+        testing::displays::DisplaySpec spec;
+        spec.builtin = builtinFlag;
+        spec.hasService = service;
+        spec.name = name.isValid() ? std::optional<QString>(name.toString()) : std::nullopt;
+        const auto other = testing::displays::addDisplay();
+        const auto n = testing::displays::addDisplay(spec);
+        testing::displays::setInfoBuiltinEntry(n, entry.isValid() ? std::optional<QVariant>(entry) : std::nullopt);
+        QCOMPARE(OSXHelper::getDisplayBuiltinState(n), state);
+        QCOMPARE(OSXHelper::isBuiltinDisplay(n), state == 0);
+        QCOMPARE(OSXHelper::getDisplayNameFromCocoa(n), name.isValid() ? name.toString() : QString());
+        QCOMPARE(OSXHelper::getDisplayNameFromCocoa(other), QString("Simulated Display"));
+        QCOMPARE(OSXHelper::getDisplayBuiltinState(0), 2);
+        QCOMPARE(OSXHelper::getDisplayNameFromCocoa(n + 100), QString());
+    }
+
+    void displayWithoutScreen()
+    {
+        testing::displays::clear();
+        testing::displays::DisplaySpec spec;
+        spec.name = "Built-in Display";
+        spec.hasScreen = false;
+        const auto n = testing::displays::addDisplay(spec);
+        QCOMPARE(OSXHelper::getDisplayNameFromCocoa(n), QString());
+        QCOMPARE(OSXHelper::getDisplayBuiltinState(n), 1);   // the entry holds the flag: external
     }
 
     void machineAndTrust()

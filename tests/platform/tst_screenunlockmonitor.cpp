@@ -113,6 +113,19 @@ private slots:
         sess::unlockSession();   // nothing may reach the deleted monitor
     }
 
+    // The newest monitor receives the notifications; an older one going away does not take
+    // them from it.
+    void newestMonitorKeepsReceiving()
+    {
+        auto* older = ScreenUnlockMonitorFactory::createMonitor();
+        std::unique_ptr<ScreenUnlockMonitor> newer(ScreenUnlockMonitorFactory::createMonitor());
+        QSignalSpy locked(newer.get(), &ScreenUnlockMonitor::screenLocked);
+        QVERIFY(newer->start());
+        delete older;
+        sess::lockSession();
+        QCOMPARE(locked.count(), 1);
+    }
+
     void refusedObserversAreNotStored()
     {
         testing::notify::setRefuseObservers(Center::Distributed, true);

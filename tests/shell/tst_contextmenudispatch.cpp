@@ -1,5 +1,8 @@
 #include "shell/contextmenumodel.h"
+#include "core/csetting.h"
 #include "core/eventbus.h"
+
+#include <QFileInfo>
 
 #include <QtTest>
 
@@ -77,10 +80,25 @@ private slots:
         QTRY_COMPARE(readingToggles, 1);
         QVERIFY(posted.isEmpty());
 
+        // Each toggle stores the new state and saves the file before the engine and the post.
+        CSetting* settings = CSetting::GetInstance();
+        QVERIFY(!settings->IsFocusBlurEnable());
+        const QString file = settings->GetConfigFilePath();
+        QFile::remove(file);
+        QList<bool> savedAtSwitch;
+        ContextMenuModel::setFocusToolHooks({[&] { ++readingToggles; }, [&](bool on) {
+                                                 spotlight << on;
+                                                 savedAtSwitch << QFileInfo::exists(file);
+                                                 QFile::remove(file);
+                                             }});
         ContextMenuModel::Dispatch(Action{ContextMenuModel::ToggleSpotlightFocus, 0, false});
+        QTRY_COMPARE(posted.size(), 1);
+        QVERIFY(settings->IsFocusBlurEnable());
         ContextMenuModel::Dispatch(Action{ContextMenuModel::ToggleSpotlightFocus, 0, false});
         QTRY_COMPARE(posted.size(), 2);
+        QVERIFY(!settings->IsFocusBlurEnable());
         QCOMPARE(spotlight, (QList<bool>{true, false}));
+        QCOMPARE(savedAtSwitch, (QList<bool>{true, true}));
         QCOMPARE(posted[0], qMakePair(QString("focus_config_changed"), QVariant(true)));
         QCOMPARE(posted[1], qMakePair(QString("focus_config_changed"), QVariant(false)));
         ContextMenuModel::setFocusToolHooks({});

@@ -1,0 +1,43 @@
+#pragma once
+// Tells the break reminders whether the user is away: samples the pointer position and reports
+// every sample once it has stood still for the threshold, and once when it moves again.
+
+#include <QDateTime>
+#include <QObject>
+#include <QPoint>
+
+class ThreadTimer;
+
+class MouseInactivityMonitor : public QObject {
+    Q_OBJECT
+public:
+    static MouseInactivityMonitor* GetInstance();
+    static void ReleaseInstance();
+    ~MouseInactivityMonitor() override;
+
+    // msec: sampling period; thresholdSeconds: idle time before userInactive.
+    void startMonitoring(int msec, int thresholdSeconds);
+    void stopMonitoring();
+    bool isMonitoring() const;
+    int currentInactivityTime() const;
+    void setInactivityThreshold(int seconds) { m_threshold = seconds; }
+    int inactivityThreshold() const { return m_threshold; }
+
+signals:
+    void userInactive(int inactiveSeconds);
+    void userActive(int inactiveSeconds);
+
+public slots:
+    void checkMouseActivity();
+
+private:
+    MouseInactivityMonitor();
+
+    ThreadTimer* m_timer = nullptr;
+    QPoint m_lastPos;
+    QDateTime m_lastActivity;
+    int m_threshold = 60;
+    bool m_inactive = false;
+
+    static MouseInactivityMonitor* s_instance;
+};
