@@ -36,7 +36,11 @@ function(sfl_folder_library name)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARG_LINKS})
+    # Folder libraries reach every program through the link group; naming them here would make
+    # a library of the group depend on the group through this empty one (a cycle).
+    set(_links ${ARG_LINKS})
+    list(FILTER _links EXCLUDE REGEX "^(sfl_[a-z]+|sysapi)$")
+    target_link_libraries(${name} INTERFACE ${_links})
   endif()
 endfunction()
 

@@ -1,0 +1,77 @@
+#include "titlebarhider.h"
+
+#include "sysapi/windows.h"
+
+namespace sw = sysapi::windows;
+
+namespace {
+constexpr char kMouseDownCanMoveWindow[] = "mouseDownCanMoveWindow";
+}
+
+// Answers the close and minimise buttons of the window it is installed on.
+class OSXHideTitleBar::WindowDelegate final : public sw::WindowDelegate {
+public:
+    OSXHideTitleBar* bridge = nullptr;   // not owned; null once the owner is gone
+
+    // The window never closes itself: the owner decides what the red button does.
+    bool windowShouldClose(sw::Number) override
+    {
+        if (bridge)
+            emit bridge->windowCloseRequested();
+        return false;
+    }
+    void windowWillMiniaturize(sw::Number) override
+    {
+        if (bridge)
+            emit bridge->windowMinimizeRequested();
+    }
+};
+
+OSXHideTitleBar::OSXHideTitleBar(QObject* parent) : QObject(parent), m_delegate(std::make_unique<WindowDelegate>())
+{
+    m_delegate->bridge = this;
+}
+
+OSXHideTitleBar::~OSXHideTitleBar()
+{
+    m_delegate->bridge = nullptr;
+    if (m_delegateWindow && sw::exists(m_delegateWindow) && sw::delegate(m_delegateWindow) == m_delegate.get())
+        sw::setDelegate(m_delegateWindow, nullptr);
+}
+
+void OSXHideTitleBar::hideTitleBar(long winId, bool useDelegate, bool enableMiniaturize)
+{
+    if (!winId)
+        return;
+    const sw::Number window = sw::numberForView(WId(winId));
+    if (!window)
+        return;
+
+    sw::setTitleHidden(window, true);
+    sw::setTitlebarTransparent(window, true);
+    sw::setStyleMask(window, sw::styleMask(window) | sw::kStyleTitled | sw::kStyleFullSizeContentView);
+
+    // Added to Qt's view class once: every content view then lets a drag in the transparent
+    // title-bar strip move its window.
+    if (!sw::contentViewHasMethod(QString::fromLatin1(kMouseDownCanMoveWindow)))
+        sw::addContentViewMethod(QString::fromLatin1(kMouseDownCanMoveWindow));
+
+    if (useDelegate && m_delegate) {
+        sw::setDelegate(window, m_delegate.get());
+        m_delegateWindow = window;
+    }
+
+    sw::setButtonHidden(window, sw::TitleButton::Close, false);
+    sw::setButtonEnabled(window, sw::TitleButton::Miniaturize, enableMiniaturize);
+    sw::setButtonEnabled(window, sw::TitleButton::Zoom, false);
+}
+
+void OSXHideTitleBar::OnWindowShouldClose()
+{
+    emit windowCloseRequested();
+}
+
+void OSXHideTitleBar::OnWindowWillMiniaturize()
+{
+    emit windowMinimizeRequested();
+}

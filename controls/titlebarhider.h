@@ -1,0 +1,38 @@
+#pragma once
+// The native side of a frameless window: a hidden, transparent title bar over the content with
+// the native traffic-light buttons, and a window delegate that turns the close and minimise
+// buttons into Qt signals.
+
+#include <QObject>
+#include <memory>
+
+class OSXHideTitleBar;
+
+namespace sysapi::windows {
+class WindowDelegate;
+}
+
+class OSXHideTitleBar : public QObject {
+    Q_OBJECT
+public:
+    explicit OSXHideTitleBar(QObject* parent = nullptr);
+    // Detaches the delegate: a window it was installed on stops using it, and a late callback
+    // reaches nothing.
+    ~OSXHideTitleBar() override;
+
+    // winId: the window's native view (QWidget::winId()); 0 or a view without window does
+    // nothing.
+    void hideTitleBar(long winId, bool useDelegate, bool enableMiniaturize);
+
+    void OnWindowShouldClose();
+    void OnWindowWillMiniaturize();
+
+signals:
+    void windowCloseRequested();
+    void windowMinimizeRequested();
+
+private:
+    class WindowDelegate;
+    std::unique_ptr<WindowDelegate> m_delegate;
+    quint32 m_delegateWindow = 0;   // the window the delegate was installed on
+};

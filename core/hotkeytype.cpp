@@ -1,0 +1,6 @@
+#include "core/hotkeytype.h"
+
+void registerHotKeyType()
+{
+    qRegisterMetaType<HotKeyType>("HotKeyType");
+}

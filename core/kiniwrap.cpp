@@ -1,0 +1,373 @@
+#include "kiniwrap.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringView>
+#include <QtEndian>
+
+namespace {
+
+bool isHexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+}
+
+// UTF-16 in host order unless a byte-order mark says otherwise; stops at the first zero unit.
+QString decodeUtf16(const QByteArray& data)
+{
+    const qsizetype count = data.size() / 2;
+    QString text;
+    text.reserve(count);
+    const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
+    bool swap = false;
+    qsizetype i = 0;
+    if (count > 0) {
+        const char16_t first = qFromUnaligned<char16_t>(bytes);
+        if (first == 0xFEFF) {
+            i = 1;
+        } else if (first == 0xFFFE) {
+            swap = true;
+            i = 1;
+        }
+    }
+    for (; i < count; ++i) {
+        char16_t unit = qFromUnaligned<char16_t>(bytes + 2 * i);
+        if (swap)
+            unit = qbswap(unit);
+        if (unit == 0)
+            break;
+        text.append(QChar(unit));
+    }
+    return text;
+}
+
+} // namespace
+
+bool KIniWrap::HasLineBreak(const QString& text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+bool KIniWrap::LoadFile(const QString& path, int encoding)
+{
+    Clear();
+    QByteArray data;
+    if (!LoadFileToBuffer(path, data))
+        return false;
+    if (data.size() < 3)
+        return false;
+
+    QString text;
+    switch (encoding) {
+    case Local8Bit:
+        text = QString::fromLocal8Bit(data);
+        break;
+    case Utf8:
+        text = QString::fromUtf8(data);
+        break;
+    case Utf16:
+        text = decodeUtf16(data);
+        break;
+    default:
+        return false;
+    }
+    if (text.isEmpty())
+        return false;
+
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return Parse(text);
+}
+
+bool KIniWrap::LoadFileToBuffer(const QString& path, QByteArray& data)
+{
+    data.clear();
+    // Devices, pipes and folders are refused before opening: reading them could block or never end.
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return false;
+    if (info.size() > kMaxFileSize)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // The file may have grown since the check: never take more than one byte past the limit.
+    data = file.read(kMaxFileSize + 1);
+    if (data.size() > kMaxFileSize) {
+        data.clear();
+        return false;
+    }
+    return true;
+}
+
+void KIniWrap::Clear()
+{
+    m_sections.clear();
+    m_currentSection.clear();
+}
+
+bool KIniWrap::Parse(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const qsizetype start = text.indexOf(QLatin1Char('['));
+    if (start < 0)
+        return false;
+
+    bool allRead = true;
+    qsizetype pos = start;
+    while (pos < text.size()) {
+        const qsizetype feed = text.indexOf(QLatin1Char('\n'), pos);
+        const qsizetype end = feed < 0 ? text.size() : feed + 1;
+        QString line = text.mid(pos, end - pos);
+        pos = end;
+        // A line we cannot read is skipped, so a stray hand edit does not cost the rest of the file.
+        if (!ProcessLine(line))
+            allRead = false;
+    }
+    return allRead;
+}
+
+bool KIniWrap::GetLine(const QString& text, QString& line)
+{
+    const qsizetype feed = text.indexOf(QLatin1Char('\n'));
+    if (feed < 0) {
+        line = text;
+        return true;
+    }
+    line = text.left(feed + 1);
+    return false;
+}
+
+bool KIniWrap::ProcessLine(QString& line)
+{
+    line = line.trimmed();
+    if (line.isEmpty())
+        return true;
+    QString section;
+    QString key;
+    QString value;
+    if (!ParseLine(line, section, key, value)) {
+        // A broken header: its keys must not land in the section before it.
+        if (line.startsWith(QLatin1Char('[')))
+            m_currentSection.clear();
+        return false;
+    }
+    if (!section.isEmpty()) {
+        m_currentSection = section;
+        return true;
+    }
+    // Every key belongs to a named section; one without cannot be written back readably.
+    if (m_currentSection.isEmpty())
+        return false;
+    return AddItem(m_currentSection, key, value);
+}
+
+bool KIniWrap::ParseLine(QString& line, QString& section, QString& key, QString& value)
+{
+    section.clear();
+    key.clear();
+    value.clear();
+    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+        section = line.mid(1, line.size() - 2).trimmed();
+        return !section.isEmpty();
+    }
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return false;
+    key = line.left(eq).trimmed();
+    value = line.mid(eq + 1).trimmed();
+    return !key.isEmpty();
+}
+
+bool KIniWrap::AddItem(QString& section, QString& key, const QString& value)
+{
+    section = section.toLower();
+    key = key.toLower();
+    m_sections[section][key] = value;
+    return true;
+}
+
+const QString* KIniWrap::find(const QString& section, const QString& key) const
+{
+    const auto s = m_sections.constFind(section.toLower());
+    if (s == m_sections.constEnd())
+        return nullptr;
+    const auto k = s->constFind(key.toLower());
+    if (k == s->constEnd())
+        return nullptr;
+    return &k.value();
+}
+
+void KIniWrap::store(const QString& section, const QString& key, const QString& value)
+{
+    m_sections[section.toLower()][key.toLower()] = value;
+}
+
+int KIniWrap::Read(const QString& section, const QString& key, int defaultValue) const
+{
+    const QString* text = find(section, key);
+    if (!text)
+        return defaultValue;
+    bool ok = false;
+    const int value = text->toInt(&ok, 10);
+    return ok ? value : defaultValue;
+}
+
+unsigned int KIniWrap::Read(const QString& section, const QString& key, unsigned int defaultValue) const
+{
+    const QString* text = find(section, key);
+    if (!text || text->startsWith(QLatin1Char('-')))
+        return defaultValue;
+    bool ok = false;
+    const uint value = text->toUInt(&ok, 10);
+    return ok ? value : defaultValue;
+}
+
+QString KIniWrap::Read(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    const QString* text = find(section, key);
+    return text ? *text : defaultValue;
+}
+
+QString KIniWrap::Read(const QString& section, const QString& key, const char* defaultValue) const
+{
+    return Read(section, key, QString::fromUtf8(defaultValue));
+}
+
+double KIniWrap::Read(const QString& section, const QString& key, double defaultValue) const
+{
+    const QString text = Read(section, key, QString());
+    if (text.isEmpty())
+        return defaultValue;
+    return text.toDouble();
+}
+
+int KIniWrap::Read(const QString& section, const QString& key, QByteArray& data) const
+{
+    const QString* text = find(section, key);
+    if (!text)
+        return 0;
+    const qsizetype half = text->size() / 2;
+    data.resize(half);
+    if (!StringToBinary(*text, data))
+        return 0;
+    return int(half);
+}
+
+bool KIniWrap::Write(const QString& section, const QString& key, int value)
+{
+    store(section, key, QString::number(value));
+    return true;
+}
+
+bool KIniWrap::Write(const QString& section, const QString& key, unsigned int value)
+{
+    store(section, key, QString::number(value));
+    return true;
+}
+
+bool KIniWrap::Write(const QString& section, const QString& key, double value)
+{
+    store(section, key, QString::number(value, 'f', 6));
+    return true;
+}
+
+bool KIniWrap::Write(const QString& section, const QString& key, const QString& value)
+{
+    if (HasLineBreak(value) || HasLineBreak(section) || HasLineBreak(key))
+        return false;
+    store(section, key, value);
+    return true;
+}
+
+bool KIniWrap::Write(const QString& section, const QString& key, const char* value)
+{
+    return Write(section, key, QString::fromUtf8(value));
+}
+
+bool KIniWrap::Write(const QString& section, const QString& key, const QByteArray& data)
+{
+    QString text;
+    BinaryToString(data, text);
+    store(section, key, text);
+    return true;
+}
+
+bool KIniWrap::DeleteKey(const QString& section, const QString& key)
+{
+    if (section.isEmpty() || key.isEmpty())
+        return false;
+    const auto s = m_sections.find(section.toLower());
+    if (s != m_sections.end())
+        s->remove(key.toLower());
+    return true;
+}
+
+bool KIniWrap::ToString(QString& text) const
+{
+    text.clear();
+    for (auto s = m_sections.cbegin(); s != m_sections.cend(); ++s) {
+        text += QLatin1Char('[') + s.key() + QLatin1String("]\n");
+        for (auto k = s->cbegin(); k != s->cend(); ++k)
+            text += k.key() + QLatin1Char('=') + k.value() + QLatin1Char('\n');
+    }
+    return true;
+}
+
+bool KIniWrap::SaveFile(const QString& path, int encoding) const
+{
+    QByteArray bom;
+    QByteArray payload;
+    QString text;
+    ToString(text);
+    switch (encoding) {
+    case Local8Bit:
+        payload = text.toLocal8Bit();
+        break;
+    case Utf8:
+        bom = QByteArray("\xEF\xBB\xBF", 3);
+        payload = text.toUtf8();
+        break;
+    case Utf16:
+        bom = QByteArray("\xFF\xFE", 2);
+        if (QSysInfo::ByteOrder == QSysInfo::BigEndian)
+            bom = QByteArray("\xFE\xFF", 2);
+        payload = QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        break;
+    default:
+        // An unknown encoding would leave an empty file behind: keep the old one.
+        return false;
+    }
+
+    // Unbuffered, so a short write (full disk) shows in the count: the buffered path of
+    // QFileDevice takes a partial write for success and would commit a truncated file.
+    const QByteArray bytes = bom + payload;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool KIniWrap::StringToBinary(const QString& text, QByteArray& data)
+{
+    if (text.size() % 2 != 0 || data.size() < text.size() / 2)
+        return false;
+    for (qsizetype i = 0; i + 1 < text.size(); i += 2) {
+        if (!isHexDigit(text.at(i)) || !isHexDigit(text.at(i + 1)))
+            return false;
+        data[i / 2] = char(text.mid(i, 2).toInt(nullptr, 16) & 0xff);
+    }
+    return true;
+}
+
+bool KIniWrap::BinaryToString(const QByteArray& data, QString& text)
+{
+    text = QString::fromLatin1(data.toHex());
+    return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The application object, which also makes sure only one instance runs per user: a second
+// start asks the first, over a local socket, to come to the front and then exits.
+
+#include <QApplication>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+
+class SingleApplication : public QApplication {
+    Q_OBJECT
+public:
+    // key: a fixed application identifier; the socket is named after it.
+    SingleApplication(int& argc, char** argv, const QString& key);
+    ~SingleApplication() override;
+
+    // True when this process must not go on: another instance answered, or no server could
+    // be started.
+    bool isRunning() const { return m_running; }
+    // True when no server could be started even after the clean-up and retry.
+    bool guardFailed() const { return m_guardFailed; }
+    // What main should return when isRunning(): 0 for a second start, 1 when the guard failed.
+    int refusalExitCode() const { return m_guardFailed ? 1 : 0; }
+
+    // Absolute path of the socket file.
+    QString serverName() const { return m_serverName; }
+
+    // The one message a second start sends.
+    static const QByteArray ActivateMessage;
+    // Where the socket of a key lives: the per-user runtime folder, else the temporary folder
+    // with the user id in the name.
+    static QString socketPathFor(const QString& key);
+
+signals:
+    void instanceActivated();
+
+private:
+    bool notifyRunningInstance(const QString& serverName);
+    bool startServer();
+    void onNewConnection();
+    void watchRequest(QLocalSocket* socket);
+
+    QString m_serverName;
+    bool m_running = false;
+    bool m_guardFailed = false;
+    QLocalServer* m_server = nullptr;
+};

@@ -1,0 +1,10 @@
+#include "startupargs.h"
+
+namespace startupargs {
+
+bool isAutoStart(const QStringList& arguments)
+{
+    return arguments.contains(AutorunArgument, Qt::CaseSensitive);
+}
+
+} // namespace startupargs

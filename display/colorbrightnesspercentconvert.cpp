@@ -1,0 +1,58 @@
+#include "colorbrightnesspercentconvert.h"
+
+#include <algorithm>
+
+namespace {
+
+int colorTempStep(bool wider)
+{
+    return (CColorBrightnessPercentConvert::GetMaxColorTemp(wider)
+            - CColorBrightnessPercentConvert::GetMinColorTemp(wider))
+           / 100;
+}
+
+} // namespace
+
+int CColorBrightnessPercentConvert::GetMaxColorTemp(bool widerColorTemp)
+{
+    return widerColorTemp ? 10000 : 6500;
+}
+
+int CColorBrightnessPercentConvert::GetMinColorTemp(bool widerColorTemp)
+{
+    return widerColorTemp ? 0 : 1500;
+}
+
+int CColorBrightnessPercentConvert::GetMaxBrightness()
+{
+    return 100;
+}
+
+int CColorBrightnessPercentConvert::GetMinBrightness(bool widerBrightness)
+{
+    return widerBrightness ? 0 : 10;
+}
+
+int CColorBrightnessPercentConvert::Percent2CorlorTemp(int percent, bool widerColorTemp)
+{
+    // Callers pass slider positions 0..100, so the position is deliberately not clamped.
+    return GetMinColorTemp(widerColorTemp) + colorTempStep(widerColorTemp) * percent;
+}
+
+int CColorBrightnessPercentConvert::CorlorTemp2Percent(int kelvin, bool widerColorTemp)
+{
+    // Integer division truncates towards zero, as the slider expects.
+    const int percent = (kelvin - GetMinColorTemp(widerColorTemp)) / colorTempStep(widerColorTemp);
+    return std::clamp(percent, 0, 100);
+}
+
+int CColorBrightnessPercentConvert::Percent2Brightness(int percent)
+{
+    return percent;
+}
+
+int CColorBrightnessPercentConvert::Brightness2Percent(int brightness)
+{
+    // A negative stored brightness means "never set"; show a comfortable default.
+    return brightness < 0 ? 90 : brightness;
+}

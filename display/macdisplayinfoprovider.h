@@ -1,0 +1,20 @@
+#pragma once
+// Lists the online displays of the system with their identity.
+
+#include "displayinfo.h"
+
+#include <QObject>
+
+// The localised name of the display with that number, empty when there is none.
+QString GetNameFromCocoa(unsigned displayId);
+
+class MacDisplayInfoProvider : public QObject, public IDisplayInfoProvider {
+public:
+    explicit MacDisplayInfoProvider(QObject* parent = nullptr);
+
+    bool GetDispisplayInfo(bool skipMirrored, QList<DisplayInfo>& displays) override;
+    bool GetGPUInfo(QList<GPUInfo>& adapters) override;
+    bool GetDisplayName(QList<QString>& names) override;
+    // window: the native window (a QWindow* on the stand-in).
+    bool GetDisplayNameFromWindow(void* window, QString& name) override;
+};

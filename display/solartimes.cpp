@@ -1,0 +1,148 @@
+#include "solartimes.h"
+
+#include "geolocation.h"
+#include "sysapi/clock.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <cmath>
+
+namespace SolarTimes {
+
+namespace {
+
+constexpr double kRad = 0.017453292519943295;
+constexpr double kPi = 3.14159265358979323846;
+
+// Hours wrapped into [0, 24).
+double wrapHours(double hours)
+{
+    if (hours < 0)
+        hours += 24;
+    return std::fmod(hours, 24);
+}
+
+} // namespace
+
+TimeSpan ComputeSunTime(int dayOfYear, float latitude, float longitude, bool rising,
+                        double zenith, int standardOffsetSeconds)
+{
+    // The almanac's approximation, kept in the precision it was published with: the hour angle
+    // of the longitude and the approximate time in single precision, the rest in double.
+    const float lngHour = longitude / 15.0f;
+    const float t = static_cast<float>(dayOfYear) + ((rising ? 6.0f : 18.0f) - lngHour) / 24.0f;
+
+    const double M = 0.9856 * t - 3.289;
+
+    double L = 282.634 + M + 1.916 * std::sin(M * kRad) + 0.02 * std::sin(2 * M * kRad);
+    if (L < 0)
+        L += 360;
+    L = std::fmod(L, 360);
+
+    const double sinDec = 0.39782 * std::sin(L * kRad);
+    const double cosDec = std::cos(std::asin(sinDec));
+
+    double cosH = (std::cos(zenith * kRad) - sinDec * std::sin(latitude * kRad))
+                  / (cosDec * std::cos(latitude * kRad));
+    // Polar day or night: no true rise or set, but the schedule still needs a time.
+    cosH = std::clamp(cosH, -1.0, 1.0);
+
+    double H = std::acos(cosH) * 180 / kPi;
+    if (rising)
+        H = 360 - H;
+
+    double RA = std::atan(0.91764 * std::tan(L * kRad)) * 180 / kPi;
+    if (RA < 0)
+        RA += 360;
+    RA = std::fmod(RA, 360);
+    RA = RA + std::floor(L / 90) * 90 - std::floor(RA / 90) * 90;
+
+    const double UT = wrapHours(H / 15 + RA / 15 - 0.06571 * t - 6.622 - lngHour);
+    const double local = wrapHours(UT + standardOffsetSeconds / 3600.0);
+
+    TimeSpan result;
+    result.hour = static_cast<qint32>(local);
+    const double minutes = (local - result.hour) * 60;
+    result.minute = static_cast<qint32>(minutes);
+    result.second = static_cast<qint32>((minutes - result.minute) * 60);
+    return result;
+}
+
+void ComputeSunriseSunset(const QDate& date, float latitude, float longitude,
+                          const QTimeZone& zone, TimeSpan& sunrise, TimeSpan& sunset)
+{
+    // The zone's own standard offset: right for half-hour zones and for zones whose daylight
+    // saving shifts by other than one hour or backwards.
+    const int offset = zone.standardTimeOffset(QDateTime(date, QTime(12, 0), zone));
+    const int day = date.dayOfYear();
+    sunrise = ComputeSunTime(day, latitude, longitude, true, kZenith, offset);
+    sunset = ComputeSunTime(day, latitude, longitude, false, kZenith, offset);
+}
+
+quint32 PackTimeOfDay(const TimeSpan& time, int shiftSeconds)
+{
+    constexpr int kMinutesPerDay = 24 * 60;
+    int minutes = (time.hour * 60 + time.minute + shiftSeconds / 60) % kMinutesPerDay;
+    if (minutes < 0)
+        minutes += kMinutesPerDay;
+    return static_cast<quint32>(minutes / 60) << 16 | static_cast<quint32>(minutes % 60);
+}
+
+} // namespace SolarTimes
+
+namespace common_funs {
+
+bool GetSunsetSunrise(SolarTimes::TimeSpan& sunrise, SolarTimes::TimeSpan& sunset)
+{
+    CGeoLocation location;
+    CGeoLocation::GeoValue position;
+    if (!location.GetValue(position))
+        return false;
+
+    const QDate today = sysapi::clock::localNow().toLocalTime().date();
+    SolarTimes::ComputeSunriseSunset(today, position.latitude, position.longitude,
+                                     QTimeZone::systemTimeZone(), sunrise, sunset);
+    return true;
+}
+
+bool IsZoneSupportDaylight()
+{
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const int year = sysapi::clock::localNow().toLocalTime().date().year();
+    const QDateTime winter(QDate(year, 1, 15), QTime(12, 0), zone);
+    const QDateTime summer(QDate(year, 7, 15), QTime(12, 0), zone);
+    return winter.offsetFromUtc() != summer.offsetFromUtc();
+}
+
+bool IsZoneInDaylight()
+{
+    return sysapi::clock::localNow().toLocalTime().isDaylightTime();
+}
+
+int CurrentDaylightShiftSeconds()
+{
+    const QDateTime now = sysapi::clock::localNow();
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    return zone.offsetFromUtc(now) - zone.standardTimeOffset(now);
+}
+
+} // namespace common_funs
+
+namespace dayTimeUtils {
+
+bool IsNightAt(quint32 packedSunrise, quint32 packedSunset, const QTime& now)
+{
+    const auto toMinutes = [](quint32 packed) {
+        const int hour = static_cast<qint32>(packed) >> 16;
+        const int minute = static_cast<qint16>(packed & 0xFFFF);
+        return hour * 60 + minute;
+    };
+    const int nowMinutes = now.hour() * 60 + now.minute();
+    return nowMinutes >= toMinutes(packedSunset) || nowMinutes <= toMinutes(packedSunrise);
+}
+
+} // namespace dayTimeUtils

@@ -1,0 +1,77 @@
+#pragma once
+// Sunrise and sunset from a position and a date, the zone's daylight-saving facts, and the
+// night test of the day/night schedule.
+
+#include <QMetaType>
+#include <QtGlobal>
+
+class QDate;
+class QTime;
+class QTimeZone;
+
+namespace SolarTimes {
+
+// A computed time of day.
+struct TimeSpan
+{
+    qint32 hour = 0;   // 0..23
+    qint32 minute = 0; // 0..59
+    qint32 second = 0; // 0..59
+
+    friend bool operator==(const TimeSpan&, const TimeSpan&) = default;
+};
+
+// The official zenith for sunrise and sunset (refraction and the sun's radius included).
+inline constexpr double kZenith = 90.83;
+
+// One sunrise (rising) or sunset of the given day of the year (1 January is 1), at a position
+// in degrees (north and east positive), as a time of day in a zone whose standard time is
+// standardOffsetSeconds ahead of UTC. A sun that never rises or never sets still gives a time.
+TimeSpan ComputeSunTime(int dayOfYear, float latitude, float longitude, bool rising,
+                        double zenith, int standardOffsetSeconds);
+
+// Sunrise and sunset of the date at the position, in the standard time of the zone.
+void ComputeSunriseSunset(const QDate& date, float latitude, float longitude,
+                          const QTimeZone& zone, TimeSpan& sunrise, TimeSpan& sunset);
+
+// A time of day packed for the settings (hour in the upper, minute in the lower 16 bits),
+// shifted by shiftSeconds (whole minutes count) and wrapped into 00:00..23:59, so a time moved
+// past midnight never holds hour 24.
+quint32 PackTimeOfDay(const TimeSpan& time, int shiftSeconds = 0);
+
+} // namespace SolarTimes
+
+Q_DECLARE_METATYPE(SolarTimes::TimeSpan)
+
+namespace common_funs {
+
+// Looks the position up by IP geolocation (blocking; needs an event loop on this thread) and
+// computes today's sunrise and sunset in the local zone's standard time. False, with both
+// outputs untouched, when the lookup fails.
+bool GetSunsetSunrise(SolarTimes::TimeSpan& sunrise, SolarTimes::TimeSpan& sunset);
+
+// Whether the system zone observes daylight saving time at all this year.
+bool IsZoneSupportDaylight();
+
+// Whether daylight saving time is in force now.
+bool IsZoneInDaylight();
+
+// How far the local clock is ahead of the zone's standard time now, in seconds: 3600 in most
+// zones in summer, 1800 in zones with a half-hour shift, negative where the winter time is the
+// daylight-saving one, 0 without daylight saving. Add this to computed times before storing.
+int CurrentDaylightShiftSeconds();
+
+} // namespace common_funs
+
+namespace dayTimeUtils {
+
+// The night test on packed times of day: night when now is at or after sunset, or at or before
+// sunrise (both bounds are night; seconds are ignored).
+bool IsNightAt(quint32 packedSunrise, quint32 packedSunset, const QTime& now);
+
+// False while the schedule is off, else the night test on the stored times and the clock.
+bool CurrentIsNightTime();
+// The night test on the stored times and the clock, whatever the schedule switch says.
+bool CurrentIsSunset();
+
+} // namespace dayTimeUtils

@@ -1,0 +1,103 @@
+#include "nativecontextmenu.h"
+
+#include "sysapi/statusbar.h"
+#include "sysapi/windows.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QWindow>
+#include <memory>
+#include <vector>
+
+namespace {
+
+namespace sb = sysapi::statusbar;
+
+// Target of one command: keeps a copy of the command's action.
+class SFLContextMenuTarget final : public sb::MenuTarget {
+public:
+    ContextMenuModel::Action action;   // value-initialised: {0, 0, false}
+
+    void onItemActivated(sb::MenuItem) override
+    {
+        const ContextMenuModel::Action copy = action;
+        if (auto* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [copy] { ContextMenuModel::Dispatch(copy); }, Qt::QueuedConnection);
+    }
+};
+
+// The targets of one menu; attached to the menu so they live exactly as long as it does.
+using TargetArray = std::vector<std::shared_ptr<SFLContextMenuTarget>>;
+
+sb::Menu buildMenu(const QList<ContextMenuModel::Item>& items, TargetArray& targets)
+{
+    const sb::Menu menu = sb::createMenu(QString());
+    sb::setAutoenablesItems(menu, false);
+    for (const auto& item : items) {
+        if (item.kind == ContextMenuModel::Separator) {
+            sb::addItem(menu, sb::createSeparatorItem());
+            continue;
+        }
+        const sb::MenuItem entry = sb::createItem(item.text, QString());
+        sb::setItemEnabled(entry, item.enabled);
+        sb::setItemState(entry, item.checked ? sb::StateOn : sb::StateOff);
+        if (item.kind == ContextMenuModel::Submenu) {
+            sb::setItemSubmenu(entry, buildMenu(item.children, targets));
+        } else {
+            auto target = std::make_shared<SFLContextMenuTarget>();
+            target->action = item.action;
+            targets.push_back(target);
+            sb::setItemTarget(entry, target);
+        }
+        sb::addItem(menu, entry);
+    }
+    return menu;
+}
+
+} // namespace
+
+namespace Platform {
+
+void showNativeContextMenuMac(unsigned long long view, const QPoint& globalPos,
+                              const QList<ContextMenuModel::Item>& items)
+{
+    using namespace sysapi::windows;
+    if (!view)
+        return;
+    const Number window = numberForView(WId(view));
+    if (!window)
+        return;   // not one of our native views, or it has no window
+
+    auto targets = std::make_shared<TargetArray>();
+    const sb::Menu menu = buildMenu(items, *targets);
+    sb::setAssociatedObject(menu, QStringLiteral("SFLContextMenuTargets"), targets);
+
+    // Qt's top-left global point to the screen's bottom-left space, with the frame of the
+    // window's screen (else the main screen), then into the window and the view.
+    QPointF screenPoint(globalPos.x(), globalPos.y());
+    std::optional<QRectF> screenFrame;
+    const QRectF frame = frameBottomLeft(window);
+    for (const ScreenFrame& s : screens()) {
+        if (s.frame.contains(frame.center())) {
+            screenFrame = s.frame;
+            break;
+        }
+    }
+    if (!screenFrame)
+        if (const auto main = mainScreen())
+            screenFrame = main->frame;
+    if (screenFrame)
+        screenPoint.setY(screenFrame->y() + screenFrame->height() - globalPos.y());
+    // Into the window, then into Qt's content view, which covers the window's content rect and
+    // is flipped (origin top left).
+    QRectF content = frame;
+    if (const QWindow* qw = qtWindow(window))
+        content = toBottomLeft(QRectF(qw->geometry()));
+    const QPointF inContent = screenPoint - content.topLeft();
+    const QPointF inView(inContent.x(), content.height() - inContent.y());
+
+    sb::popUpMenu(menu, 0, inView, view);
+    sb::releaseMenu(menu);
+}
+
+} // namespace Platform

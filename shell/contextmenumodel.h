@@ -1,0 +1,64 @@
+#pragma once
+// The description of the shared menu (its entries and what choosing one does) and the single
+// place where a chosen command takes effect.
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+class ContextMenuModel {
+public:
+    ContextMenuModel() = delete;
+
+    enum ItemKind : qint32 { Command = 0, Separator = 1, Submenu = 2 };
+
+    enum ActionId : qint32 {
+        ShowWindow = 1,
+        PauseFor = 2,
+        ResumeTimer = 3,
+        RestartTimer = 4,
+        TakeBreakNow = 5,
+        SetColorTemperature = 6,
+        SetBrightness = 7,
+        SetDisplayMode = 8,
+        DelayBreak = 9,
+        ToggleReadingFocus = 10,
+        ToggleSpotlightFocus = 11,
+        OpenOptions = 12,
+        OpenFeedback = 13,
+        CheckForUpdates = 14,
+        ExitApp = 16,
+    };
+
+    struct Action {
+        qint32 id = 0;
+        qint32 payload = 0;
+        bool hasPayload = false;
+        bool operator==(const Action&) const = default;
+    };
+
+    struct Item {
+        ItemKind kind = Command;
+        QString text;
+        bool enabled = true;
+        bool checkable = false;
+        bool checked = false;
+        Action action;
+        QList<Item> children;
+    };
+
+    // Runs the action on a later turn of the GUI thread's event loop; returns at once.
+    static void Dispatch(const Action& action);
+
+    // The focus tools switch themselves through these until they are part of the program:
+    // the reading band's show/close toggle, and switching the spotlight engine.
+    struct FocusToolHooks {
+        std::function<void()> toggleReadingFocus;
+        std::function<void(bool enabled)> setSpotlightEnabled;
+    };
+    static void setFocusToolHooks(FocusToolHooks hooks);
+
+private:
+    static void runAction(const Action& action);
+};

@@ -1,0 +1,255 @@
+#include "displays.h"
+#include "displays_state.h"
+#include "world.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace sysapi::displays {
+
+namespace detail {
+
+namespace {
+// One simulated display for each Qt screen; the first is the built-in panel and main.
+void seed(State& s)
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app)
+        return;
+    s.seeded = true;
+    const auto qscreens = QGuiApplication::screens();
+    for (int i = 0; i < qscreens.size(); ++i) {
+        Display d;
+        d.number = s.nextNumber++;
+        d.builtin = i == 0;
+        d.vendor = i == 0 ? 0x0610 : 0x10ac;
+        d.model = i == 0 ? 0xa050 : 0xd0b5 + quint32(i);
+        d.serial = i == 0 ? 0 : 808464450 + quint32(i);
+        d.unit = quint32(i);
+        d.qscreen = qscreens[i];
+        const QString name = qscreens[i]->name();
+        d.localizedName = name;
+        d.service = s.nextService++;
+        d.productNames = QList<QPair<QString, QString>>{{QStringLiteral("en_US"), name}};
+        fillIdentity(d);
+        s.displays.append(d);
+    }
+    if (!s.displays.isEmpty())
+        s.mainNumber = s.displays.first().number;
+    s.pci = {PciDevice{{{QStringLiteral("IOClass"), QStringLiteral("AppleGraphicsController")},
+                        {QStringLiteral("model"), QStringLiteral("Simulated GPU")},
+                        {QStringLiteral("vendor"), QStringLiteral("Simulated")}}}};
+}
+} // namespace
+
+State& state()
+{
+    static State* s = [] {
+        auto* st = new State;
+        World::instance().addResetHook([st] { *st = State{}; });
+        return st;
+    }();
+    if (!s->seeded)
+        seed(*s);
+    return *s;
+}
+
+Display* find(DisplayNumber number)
+{
+    for (auto& d : state().displays)
+        if (d.number == number && number != 0)
+            return &d;
+    return nullptr;
+}
+
+void fillIdentity(Display& d)
+{
+    d.red.resize(int(d.capacity));
+    d.green.resize(int(d.capacity));
+    d.blue.resize(int(d.capacity));
+    for (quint32 i = 0; i < d.capacity; ++i) {
+        const float x = d.capacity > 1 ? float(i) / float(d.capacity - 1) : 0.0f;
+        d.red[int(i)] = d.green[int(i)] = d.blue[int(i)] = x;
+    }
+}
+
+void notify(DisplayNumber number, quint32 flags)
+{
+    QList<QPair<ReconfigurationCallback, void*>> callbacks;
+    {
+        auto g = World::instance().lock();
+        callbacks = state().callbacks;
+        World::instance().log("displays.reconfigured",
+                              QStringLiteral("%1 flags=%2").arg(number).arg(flags));
+    }
+    for (const auto& [cb, info] : callbacks)
+        cb(number, flags, info);
+}
+
+} // namespace detail
+
+using detail::find;
+using detail::state;
+
+int onlineDisplayList(quint32 maxDisplays, DisplayNumber* displays, quint32* count)
+{
+    auto g = World::instance().lock();
+    auto& s = state();
+    if (!count)
+        return IllegalArgument;
+    if (s.listResult != Success)
+        return s.listResult;
+    if (!displays) {
+        *count = quint32(s.displays.size());
+        return Success;
+    }
+    if (s.dataCallReportsNone) {
+        *count = 0;
+        return Success;
+    }
+    quint32 n = 0;
+    for (const auto& d : s.displays) {
+        if (n >= maxDisplays)
+            break;
+        displays[n++] = d.number;
+    }
+    *count = n;
+    return Success;
+}
+
+#define SFL_DISPLAY_FIELD(fn, type, expr, fallback)                                                                    \
+    type fn(DisplayNumber display)                                                                                     \
+    {                                                                                                                  \
+        auto g = World::instance().lock();                                                                             \
+        const auto* d = find(display);                                                                                 \
+        return d ? type(expr) : type(fallback);                                                                        \
+    }
+
+SFL_DISPLAY_FIELD(vendorNumber, quint32, d->vendor, 0)
+SFL_DISPLAY_FIELD(modelNumber, quint32, d->model, 0)
+SFL_DISPLAY_FIELD(serialNumber, quint32, d->serial, 0)
+SFL_DISPLAY_FIELD(unitNumber, quint32, d->unit, 0)
+SFL_DISPLAY_FIELD(isMain, bool, d->number == state().mainNumber, false)
+SFL_DISPLAY_FIELD(isBuiltin, bool, d->builtin, false)
+SFL_DISPLAY_FIELD(mirrorsDisplay, DisplayNumber, d->mirrorOf, 0)
+SFL_DISPLAY_FIELD(ioService, ServiceHandle, d->service, 0)
+SFL_DISPLAY_FIELD(gammaTableCapacity, quint32, d->capacity, 0)
+
+#undef SFL_DISPLAY_FIELD
+
+bool isInMirrorSet(DisplayNumber display)
+{
+    auto g = World::instance().lock();
+    const auto* d = find(display);
+    if (!d)
+        return false;
+    if (d->mirrorOf != 0)
+        return true;
+    const auto& all = state().displays;
+    return std::any_of(all.begin(), all.end(), [&](const detail::Display& o) { return o.mirrorOf == display; });
+}
+
+QList<ScreenDescription> screens()
+{
+    auto g = World::instance().lock();
+    QList<ScreenDescription> out;
+    for (const auto& d : state().displays)
+        if (d.hasScreen)
+            out.append({d.number, d.localizedName});
+    return out;
+}
+
+std::optional<ScreenDescription> screenOfWindow(const void* window)
+{
+    if (!window)
+        return std::nullopt;
+    // The native window of our stand-in is the Qt window itself.
+    const QScreen* qs = static_cast<const QWindow*>(window)->screen();
+    auto g = World::instance().lock();
+    if (!qs)
+        return std::nullopt;
+    for (const auto& d : state().displays)
+        if (d.hasScreen && d.qscreen == qs)
+            return ScreenDescription{d.number, d.localizedName};
+    // A screen the world does not know: described, but without a number.
+    return ScreenDescription{std::nullopt, qs->name()};
+}
+
+std::optional<InfoDictionary> infoDictionary(ServiceHandle service, quint32 options)
+{
+    Q_UNUSED(options);
+    auto g = World::instance().lock();
+    if (service == 0)
+        return std::nullopt;
+    for (const auto& d : state().displays)
+        if (d.service == service)
+            return InfoDictionary{d.productNames};
+    return std::nullopt;
+}
+
+std::optional<QList<PciDevice>> pciDevices()
+{
+    auto g = World::instance().lock();
+    if (state().pciMatchFails)
+        return std::nullopt;
+    return state().pci;
+}
+
+int getTransferTables(DisplayNumber display, quint32 capacity, float* red, float* green, float* blue,
+                      quint32* sampleCount)
+{
+    auto g = World::instance().lock();
+    auto* d = find(display);
+    if (!d)
+        return InvalidDisplay;
+    if (!red || !green || !blue || !sampleCount)
+        return IllegalArgument;
+    if (d->readResult != Success)
+        return d->readResult;
+    const quint32 available = d->reportedSamples ? std::min(*d->reportedSamples, quint32(d->red.size()))
+                                                 : quint32(d->red.size());
+    const quint32 n = std::min(available, capacity);
+    std::copy_n(d->red.constData(), n, red);
+    std::copy_n(d->green.constData(), n, green);
+    std::copy_n(d->blue.constData(), n, blue);
+    *sampleCount = n;
+    return Success;
+}
+
+int setTransferTables(DisplayNumber display, quint32 count, const float* red, const float* green,
+                      const float* blue)
+{
+    auto g = World::instance().lock();
+    auto* d = find(display);
+    if (!d)
+        return InvalidDisplay;
+    if (!red || !green || !blue || count < 2 || count > d->capacity)
+        return IllegalArgument;
+    World::instance().log("displays.setTransferTables", QStringLiteral("%1 n=%2").arg(display).arg(count));
+    if (d->writeResult != Success)
+        return d->writeResult;
+    d->red = QVector<float>(red, red + count);
+    d->green = QVector<float>(green, green + count);
+    d->blue = QVector<float>(blue, blue + count);
+    ++d->writes;
+    return Success;
+}
+
+int registerReconfigurationCallback(ReconfigurationCallback callback, void* userInfo)
+{
+    if (!callback)
+        return IllegalArgument;
+    auto g = World::instance().lock();
+    state().callbacks.append({callback, userInfo});
+    return Success;
+}
+
+int removeReconfigurationCallback(ReconfigurationCallback callback, void* userInfo)
+{
+    auto g = World::instance().lock();
+    return state().callbacks.removeOne(qMakePair(callback, userInfo)) ? Success : IllegalArgument;
+}
+
+} // namespace sysapi::displays

@@ -1,0 +1,51 @@
+#pragma once
+// Internal state of the displays area, shared with the test driver.
+
+#include "displays.h"
+
+#include <QPointer>
+#include <QScreen>
+#include <QVector>
+
+namespace sysapi::displays::detail {
+
+struct Display {
+    DisplayNumber number = 0;
+    quint32 vendor = 0;
+    quint32 model = 0;
+    quint32 serial = 0;
+    quint32 unit = 0;
+    bool builtin = false;
+    DisplayNumber mirrorOf = 0;       // the display this one mirrors
+    bool hasScreen = true;            // listed by the window system
+    std::optional<QString> localizedName;
+    ServiceHandle service = 0;
+    std::optional<QList<QPair<QString, QString>>> productNames;
+    QPointer<QScreen> qscreen;        // the Qt screen it stands for, if any
+    quint32 capacity = 256;
+    std::optional<quint32> reportedSamples;   // a read reports this many samples instead of the tables' length
+    int readResult = Success;
+    int writeResult = Success;
+    QVector<float> red, green, blue;  // what the display shows
+    int writes = 0;
+};
+
+struct State {
+    bool seeded = false;              // the default world was built from the Qt screens
+    int listResult = Success;         // both list calls fail with this
+    bool dataCallReportsNone = false; // the call that reads the numbers reports no displays
+    QList<Display> displays;          // online order; the main display is mainNumber
+    DisplayNumber mainNumber = 0;
+    DisplayNumber nextNumber = 1;
+    ServiceHandle nextService = 0x1001;
+    bool pciMatchFails = false;
+    QList<PciDevice> pci;
+    QList<QPair<ReconfigurationCallback, void*>> callbacks;
+};
+
+State& state();   // call with the world lock held; seeds the default world when it can
+Display* find(DisplayNumber number);   // world lock held
+void fillIdentity(Display& d);
+void notify(DisplayNumber number, quint32 flags);   // calls the callbacks; world lock NOT held
+
+} // namespace sysapi::displays::detail

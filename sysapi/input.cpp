@@ -1,0 +1,104 @@
+#include "input.h"
+#include "input_state.h"
+#include "windows.h"
+#include "world.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace sysapi::input {
+
+namespace detail {
+State& state()
+{
+    static State* s = [] {
+        auto* st = new State;
+        World::instance().addResetHook([st] {
+            const quint64 next = st->nextId;
+            *st = State{};
+            st->nextId = next;
+        });
+        return st;
+    }();
+    return *s;
+}
+} // namespace detail
+
+QPoint pointerPosition()
+{
+    {
+        auto g = World::instance().lock();
+        if (const auto& p = detail::state().pointer)
+            return *p;
+    }
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return QCursor::pos();
+    return {};
+}
+
+QPointF mouseLocation()
+{
+    World::instance().guiOnly("input.mouseLocation");
+    return windows::toBottomLeft(QPointF(pointerPosition()));
+}
+
+Monitor addGlobalMonitor(quint64 mask, std::function<void(const MouseEvent&)> handler)
+{
+    World::instance().guiOnly("input.addGlobalMonitor");
+    auto g = World::instance().lock();
+    auto& s = detail::state();
+    if (s.monitorFails || !handler)
+        return 0;
+    const Monitor m = s.nextId++;
+    s.monitors.emplace(m, detail::MonitorData{mask, std::move(handler)});
+    World::instance().log("input.addGlobalMonitor", QString::number(mask, 16));
+    return m;
+}
+
+void removeMonitor(Monitor monitor)
+{
+    World::instance().guiOnly("input.removeMonitor");
+    auto g = World::instance().lock();
+    if (detail::state().monitors.erase(monitor))
+        World::instance().log("input.removeMonitor", QString::number(monitor));
+}
+
+EventSource createEventSource(SourceState st)
+{
+    auto g = World::instance().lock();
+    auto& s = detail::state();
+    if (s.sourceFails)
+        return 0;
+    const EventSource src = s.nextId++;
+    s.sources.insert(src);
+    World::instance().log("input.createEventSource", QString::number(int(st)));
+    return src;
+}
+
+void releaseEventSource(EventSource source)
+{
+    auto g = World::instance().lock();
+    detail::state().sources.erase(source);
+}
+
+std::optional<KeyEvent> createKeyboardEvent(EventSource source, quint16 virtualKey, bool keyDown)
+{
+    auto g = World::instance().lock();
+    auto& s = detail::state();
+    if (s.eventFails || (source && !s.sources.count(source)))
+        return std::nullopt;
+    return KeyEvent{virtualKey, keyDown, 0};
+}
+
+void postKeyboardEvent(const KeyEvent& event)
+{
+    auto g = World::instance().lock();
+    detail::state().posted.append(event);
+    World::instance().log("input.postKeyboardEvent",
+                          QStringLiteral("key %1 %2 flags %3")
+                              .arg(event.virtualKey)
+                              .arg(event.keyDown ? "down" : "up")
+                              .arg(event.flags, 0, 16));
+}
+
+} // namespace sysapi::input

@@ -1,0 +1,65 @@
+#pragma once
+// The pointer and the keyboard as the system sees them: the global pointer position, global
+// monitors of mouse events sent to other applications, and posting synthesised key events.
+
+#include <QPoint>
+#include <QPointF>
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+
+namespace sysapi::input {
+
+// The pointer in Qt's global coordinates (top left of the first screen). Follows Qt's cursor
+// until a test moves the pointer. Thread-safe.
+QPoint pointerPosition();
+// The same point in the bottom-left space (the mouse location AppKit reports). GUI thread only.
+QPointF mouseLocation();
+
+// Event types and masks (mask bit = 1 << type).
+enum EventType : int {
+    LeftMouseDown = 1,
+    LeftMouseUp = 2,
+    RightMouseDown = 3,
+    RightMouseUp = 4,
+    MouseMoved = 5,
+    LeftMouseDragged = 6,
+    RightMouseDragged = 7,
+    OtherMouseDragged = 27,
+};
+inline constexpr quint64 maskOf(EventType t) { return quint64(1) << int(t); }
+inline constexpr quint64 kMouseMovedMask = 0x20;
+inline constexpr quint64 kLeftMouseDraggedMask = 0x40;
+inline constexpr quint64 kRightMouseDraggedMask = 0x80;
+inline constexpr quint64 kOtherMouseDraggedMask = 0x8000000;
+
+struct MouseEvent {
+    EventType type = MouseMoved;
+    QPointF location;   // bottom-left space
+};
+
+// Global monitors see events sent to other applications only (not while ours is active).
+// GUI thread only; handlers run on the GUI thread. 0: no monitor could be installed.
+using Monitor = quint64;
+Monitor addGlobalMonitor(quint64 mask, std::function<void(const MouseEvent&)> handler);
+void removeMonitor(Monitor monitor);
+
+// Synthesised keyboard events (posted to the system's event tap). Thread-safe.
+enum class SourceState { Private = -1, CombinedSession = 0, HIDSystem = 1 };
+using EventSource = quint64;   // 0: none
+EventSource createEventSource(SourceState state);
+void releaseEventSource(EventSource source);
+
+inline constexpr quint64 kFlagControl = 0x40000;
+inline constexpr quint64 kFlagCommand = 0x100000;
+
+struct KeyEvent {
+    quint16 virtualKey = 0;
+    bool keyDown = true;
+    quint64 flags = 0;
+};
+// nullopt when the event cannot be created.
+std::optional<KeyEvent> createKeyboardEvent(EventSource source, quint16 virtualKey, bool keyDown);
+void postKeyboardEvent(const KeyEvent& event);
+
+} // namespace sysapi::input

@@ -1,0 +1,43 @@
+#pragma once
+// The user's session: immediate lock, whether the screen is locked, login items of the
+// service-management framework, running a system tool, and the per-user LaunchAgent folder.
+// Everything here is main-thread only on the real system.
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
+
+namespace sysapi::session {
+
+// What the private login framework's lock function does: the session locks at once.
+void lockImmediately();
+
+// A display fade reservation of the given length; fails while the session is locked (the
+// screen is not ours to fade). A successful reservation must be released.
+bool acquireDisplayFadeReservation(double seconds, quint32* token);
+void releaseDisplayFadeReservation(quint32 token);
+
+// The current session's dictionary (key "CGSSessionScreenIsLocked" among others);
+// nullopt when there is no session dictionary.
+std::optional<QVariantMap> currentSessionDictionary();
+
+// Login items of the service-management framework, by the helper's bundle identifier.
+enum class LoginItemStatus { NotRegistered = 0, Enabled = 1, RequiresApproval = 2, NotFound = 3 };
+
+struct LoginItemResult {
+    bool ok = false;
+    std::optional<QString> error;   // the error's localized description, when the call gave one
+};
+
+LoginItemStatus loginItemStatus(const QString& identifier);
+LoginItemResult registerLoginItem(const QString& identifier);
+LoginItemResult unregisterLoginItem(const QString& identifier);
+
+// Runs a system tool and waits for it; returns its exit code. Recorded, never run.
+int runCommand(const QString& program, const QStringList& arguments);
+
+// The per-user LaunchAgent folder: the home folder followed by "/Library/LaunchAgents".
+QString launchAgentsFolder();
+
+} // namespace sysapi::session

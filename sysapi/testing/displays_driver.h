@@ -1,0 +1,60 @@
+#pragma once
+// Test driver for the displays area: build the display list, inject failures and read back
+// the transfer tables the program wrote.
+
+#include "sysapi/displays.h"
+
+#include <QVector>
+
+namespace sysapi::testing::displays {
+
+using sysapi::displays::DisplayNumber;
+
+struct DisplaySpec {
+    quint32 vendor = 0x10ac;
+    quint32 model = 0xd0b5;
+    quint32 serial = 0;
+    quint32 unit = 0;
+    bool builtin = false;
+    std::optional<QString> name = QStringLiteral("Simulated Display");
+    bool hasScreen = true;
+    bool hasService = true;
+    // nullopt: the info dictionary has no product-name entry.
+    std::optional<QList<QPair<QString, QString>>> productNames = QList<QPair<QString, QString>>{
+        {QStringLiteral("en_US"), QStringLiteral("Simulated Display")}};
+    quint32 capacity = 256;   // tables start as identity ramps of this length
+    std::optional<DisplayNumber> number;   // default: the next free number
+};
+
+// Removes every display (and stops the default world from being built).
+void clear();
+// Adds a display and reports it to the reconfiguration callbacks; returns its number.
+DisplayNumber addDisplay(const DisplaySpec& spec = {});
+void removeDisplay(DisplayNumber display);
+void setMain(DisplayNumber display);
+// display mirrors source (0: mirrors nothing).
+void setMirror(DisplayNumber display, DisplayNumber source);
+QList<DisplayNumber> numbers();
+
+// Failures: both list calls return result; the call that reads the numbers reports none.
+void setListResult(int result);
+void setDataCallReportsNone(bool none);
+// A table read reports this many samples (nullopt: the tables' length).
+void setReportedSamples(DisplayNumber display, std::optional<quint32> samples);
+void setReadResult(DisplayNumber display, int result);
+void setWriteResult(DisplayNumber display, int result);
+void setPciMatchFails(bool fails);
+// The info dictionary's product names (nullopt: no entry); a display without an I/O service.
+void setProductNames(DisplayNumber display, const std::optional<QList<QPair<QString, QString>>>& names);
+void removeService(DisplayNumber display);
+void setPciDevices(const QList<sysapi::displays::PciDevice>& devices);
+
+struct Tables {
+    QVector<float> red, green, blue;
+};
+Tables tables(DisplayNumber display);
+void setTables(DisplayNumber display, const Tables& tables);
+// Successful table writes so far.
+int writes(DisplayNumber display);
+
+} // namespace sysapi::testing::displays

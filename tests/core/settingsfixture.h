@@ -1,0 +1,58 @@
+#pragma once
+// Helpers for tests of the settings store: a second store that loads the file afresh, and
+// direct access to the settings file under the test's own data folder.
+
+#include "core/csetting.h"
+#include "core/kiniwrap.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <memory>
+
+// The store's constructor is for GetInstance() only; a test derives to read the file again.
+class LoadedSetting : public CSetting {
+public:
+    LoadedSetting() = default;
+};
+
+inline std::unique_ptr<LoadedSetting> loadSettings()
+{
+    return std::make_unique<LoadedSetting>();
+}
+
+inline QString settingsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/soflumina");
+}
+
+inline QString settingsFile()
+{
+    return settingsFolder() + QStringLiteral("/settings.dat");
+}
+
+inline bool writeSettingsFile(const QByteArray& bytes)
+{
+    QDir().mkpath(settingsFolder());
+    QFile f(settingsFile());
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+inline QByteArray readSettingsFile()
+{
+    QFile f(settingsFile());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void removeSettingsFile()
+{
+    QFile::remove(settingsFile());
+}
+
+// The value text stored in the file, or "<missing>".
+inline QString fileValue(const QString& section, const QString& key)
+{
+    KIniWrap ini;
+    ini.LoadFile(settingsFile(), KIniWrap::Utf8);
+    return ini.Read(section, key, QStringLiteral("<missing>"));
+}

@@ -1,0 +1,541 @@
+#include "core/csetting.h"
+#include "core/kiniwrap.h"
+#include "settingsfixture.h"
+#include "sysapi/testing/clock_driver.h"
+#include "writelimit.h"
+
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+QString txt(bool v) { return v ? "1" : "0"; }
+QString txt(int v) { return QString::number(v); }
+QString txt(unsigned int v) { return QString::number(v); }
+QString txt(const QString& v) { return v; }
+
+using Getter = std::function<QString(CSetting&)>;
+using Setter = std::function<void(CSetting&)>;
+
+struct KeyCase {
+    QString section;
+    QString key;          // as the file stores it (lower case)
+    QString defaultText;  // what the getter gives and the first save writes
+    Setter change;
+    Getter get;
+    QString changedText;
+};
+
+#define FLAG(sec, key, getter, setter, def) \
+    KeyCase { sec, key, txt(bool(def)), [](CSetting& s) { s.setter(!(def)); }, [](CSetting& s) { return txt(s.getter()); }, txt(!(def)) }
+#define NUM(sec, key, getter, setter, def, next) \
+    KeyCase { sec, key, txt(def), [](CSetting& s) { s.setter(next); }, [](CSetting& s) { return txt(s.getter()); }, txt(next) }
+#define TEXT(sec, key, getter, setter, def, next) \
+    KeyCase { sec, key, def, [](CSetting& s) { s.setter(next); }, [](CSetting& s) { return txt(s.getter()); }, next }
+
+const QList<KeyCase>& keyCases()
+{
+    static const QList<KeyCase> cases = {
+        // common
+        FLAG("common", "antidisturb", IsAntiDisturb, EnableAntiDisturb, true),
+        FLAG("common", "close2tray", IsClose2Tray, EnableClose2Tray, true),
+        FLAG("common", "showtraycountdowntext", IsShowTrayCountdownText, EnableShowTrayCountdownText, false),
+        FLAG("common", "autoupdate", IsEnableAutoUpdate, EnableAutoUpdate, true),
+        FLAG("common", "autorun", IsEnableAutoRun, EnableAutoRun, true),
+        KeyCase {"common", "ppver", "0", [](CSetting& s) { s.SetPopVersion(12); },
+                 [](CSetting& s) { unsigned int v = 99; s.GetPopVersion(v); return txt(v); }, "12"},
+        FLAG("common", "exclude_rules", IsExcludeRulesEnable, SetExcludeRulesEnable, true),
+        FLAG("common", "fullscreen_colortemp", IsEnableFullScreenColorTemp, SetFullScreenColorTempEnable, true),
+        KeyCase {"common", "option_red_dot1", "0", [](CSetting& s) { s.SetSettingRedDotClick(); },
+                 [](CSetting& s) { return txt(s.IsSettingRedDotClick()); }, "1"},
+        TEXT("common", "lang", GetLang, SetLang, "en_us", "zh_CN"),
+        FLAG("common", "reviewed", IsReviewed, SetReviewed, false),
+        NUM("common", "last_review", GetLastReviewTime, SetLastReviewTime, 0u, 1700000000u),
+        KeyCase {"common", "theme", "3", [](CSetting& s) { s.SetTheme(EnumThemeAppearance(1)); },
+                 [](CSetting& s) { return txt(int(s.GetTheme())); }, "1"},
+        // screen
+        TEXT("screen", "current_screenid", GetCurrentScreenId, SetCurrentScreenId, "screen", "screen_0a1b2c3d"),
+        NUM("screen", "new_sunrise2", GetSunrise, SetSunrise, 393216u, 7u * 65536 + 30),
+        NUM("screen", "new_sunset2", GetSunset, SetSunset, 1179648u, 19u * 65536 + 45),
+        FLAG("screen", "enablesunset", IsEnableSunset, SetEnableSunset, true),
+        FLAG("screen", "auto_location", IsEnableAutoLocation, EnableAutoLocation, true),
+        FLAG("screen", "daylight_saving_time", IsEnableAutoDaylightSavingTime, EnableAutoDaylightSavingTime, false),
+        FLAG("screen", "transition", IsEnableTransition, EnableTransition, true),
+        NUM("screen", "transition_duration", GetTransitionDuration, SetTransitionDuration, 65536u, 131072u),
+        FLAG("screen", "smooth", IsEnableSmooth, EnableSmooth, true),
+        FLAG("screen", "wider_range", IsEnableWiderColorTempRange, EnableWiderColorTempRange, false),
+        FLAG("screen", "high_level_color_api", IsEnableHighLevelColorAPI, EnableHighLevelColorAPI, false),
+        FLAG("screen", "software_mouse", IsEnableSoftwareMouse, EnableSoftwareMouse, false),
+        KeyCase {"screen", "float_x", "800", [](CSetting& s) { s.SetFloatDlgPos(QPoint(-20, 640)); },
+                 [](CSetting& s) { QPoint p; s.GetFloatDlgPos(p); return txt(p.x()); }, "-20"},
+        KeyCase {"screen", "float_y", "100", [](CSetting& s) { s.SetFloatDlgPos(QPoint(-20, 640)); },
+                 [](CSetting& s) { QPoint p; s.GetFloatDlgPos(p); return txt(p.y()); }, "640"},
+        FLAG("screen", "colortemppreviewtips", IsEnableColorTempPreviewTips, SetEnableColorTempPreviewTips, true),
+        FLAG("screen", "used_sunrise_sunset", IsUsedSunriseSunset, SetUsedSunriseSunset, false),
+        FLAG("screen", "advanced_api_guide", IsAdvancedAPIGuideShowed, SetAdvancedAPIGuideShowed, false),
+        // rest
+        NUM("rest", "work_duration", GetWorkDuration, SetWorkDuration, 25u, 50u),
+        FLAG("rest", "enable_rest_timer", IsEnableRestTimer, EnableRestTimer, false),
+        FLAG("rest", "enableshowcenter", IsEnableShowCenter, EnableShowCenter, false),
+        FLAG("rest", "manualclosewindow", IsEnableShowRight, EnableShowRight, false),
+        FLAG("rest", "floatwnd", IsEnableFloatWnd, EnableFloatWnd, false),
+        NUM("rest", "long_duration", GetLongDuration, SetLongDuration, 15u, 20u),
+        NUM("rest", "short_duration", GetShortDuration, SetShortDuration, 5u, 7u),
+        NUM("rest", "long_delay", GetLongDelay, SetLongDelay, 4u, 3u),
+        FLAG("rest", "enable_pomodoro", IsEnablePomodoro, EnablePomodoro, false),
+        NUM("rest", "easy_work_duration", GetEasyWorkDuration, SetEasyWorkDuration, 45u, 60u),
+        NUM("rest", "easy_short_duration", GetEasyShortDuration, SetEasyShortDuration, 5u, 10u),
+        FLAG("rest", "showrestbeforenotify", IsEnableRestBeforeNotify, EnableRestNotifyBefore, false),
+        FLAG("rest", "forcerest", IsEnableForceRest, EnableForceRest, false),
+        FLAG("rest", "used_rest_timer", IsUsedRestTimer, SetUsedRestTimer, false),
+        FLAG("rest", "24_format", IsEnable24Format, Enable24Format, true),
+        FLAG("rest", "wallpaper", IsEnableRandLockWallpaper, EnableRandLockWallpaper, true),
+        FLAG("rest", "green_window", IsEnableGreenWindow, EnableGreenWindow, false),
+        FLAG("rest", "alert_sound", IsPlayBreakEndSoundEnabled, SetPlayBreakEndSoundEnabled, false),
+        KeyCase {"rest", "wallpaper_path", "", [](CSetting& s) { s.SetLockWallpaperPath(QString::fromUtf8("/Users/\xC3\xA9/Pictures")); },
+                 [](CSetting& s) { QString p; s.GetLockWallpaperPath(p); return p; }, QString::fromUtf8("/Users/\xC3\xA9/Pictures")},
+        FLAG("rest", "custom_wallpaper", IsEnableCustomWallper, EnableCustomWallpaper, false),
+        FLAG("rest", "auto_pause_timer", IsEnableAutoPauseTimer, EnableAutoPauseTimer, true),
+        FLAG("rest", "leave_restart_timer", IsEnableLeaveRestartTimer, EnableLeaveRestartTimer, true),
+        FLAG("rest", "pause_timer_minutes_unit", IsPauseTimerMinutesUnit, EnablePauseTimerMinutesUnit, true),
+        FLAG("rest", "restart_timer_minutes_unit", IsRestartTimerMinutesUnit, EnableRestartTimerMinutesUnit, true),
+        NUM("rest", "float_alpha", GetFloatAlpha, SetFloatAlpha, 100, 40),
+        FLAG("rest", "enable_float_alpha", IsEnableFloatAlpha, EnableFloatAlpha, true),
+        NUM("rest", "lock_alpha", GetLockAlpha, SetLockAlpha, 100, 70),
+        FLAG("rest", "enable_lock_alpha", IsEnableLockAlpha, EnableLockAlpha, true),
+        FLAG("rest", "play_break_music", IsPlayBreakStartSoundEnabled, SetPlayBreakStartSoundEnabled, false),
+        TEXT("rest", "break_sound_pair", GetBreakSoundPair, SetBreakSoundPair, "classic", "soft"),
+        FLAG("rest", "delay_timer", IsEnableDelayTimer, EnableDelayTimer, true),
+        NUM("rest", "delay_times", GetDelayTimes, SetDelayTimes, 3, 5),
+        FLAG("rest", "auto_restart_timer", IsEnableAutoRestartTimer, EnableAutoRestartTimer, false),
+        FLAG("rest", "psw_protect", IsEnablePasswordProtect, EnablePasswordProtect, false),
+        NUM("rest", "pause_interval", GetPauseInterval, SetPauseInterval, 3u, 8u),
+        NUM("rest", "long_pause_interval", GetLongPauseInterval, SetLongPauseInterval, 15u, 30u),
+        FLAG("rest", "lock_station", IsEnableLockWorkStation, EnableLockWorkStation, true),
+        FLAG("rest", "short_lock_station", IsEnableShortLockWorkStation, EnableShortLockWorkStation, false),
+        FLAG("rest", "float_progress", IsEnableFloatProgress, EnableFloatProgress, false),
+        FLAG("rest", "short_seconds_unit", IsEnableShortSecondsUnit, EnableShortSecondsUnit, false),
+        FLAG("rest", "easy_short_seconds_unit", IsEnableEasyShortSecondsUnit, EnableEasyShortSecondsUnit, false),
+        KeyCase {"rest", "simple_reminder", "0", [](CSetting& s) { s.SetRemindMode(REMIND_NONE); },
+                 [](CSetting& s) { return txt(int(s.GetRemindMode())); }, "2"},
+        KeyCase {"rest", "remind_position", "1", [](CSetting& s) { s.SetRemindPosition(REMIND_POS_LEFT); },
+                 [](CSetting& s) { return txt(int(s.GetRemindPosition())); }, "0"},
+        FLAG("rest", "lock_fade", IsEnableLockFade, EnableLockFade, true),
+        KeyCase {"rest", "lock_fade_speed", "3", [](CSetting& s) { s.SetLockFadeSpeed(FADE_SLOW); },
+                 [](CSetting& s) { return txt(int(s.GetLockFadeSpeed())); }, "1"},
+        NUM("rest", "lock_bg_style", GetLockBgStyle, SetLockBgStyle, 1, 17),
+        // hotkey
+        TEXT("hotkey", "inc_brightness_hk", GetBrightnessIncHotKey, SetBrightnessIncHotKey, "", "Ctrl+Alt+Up"),
+        TEXT("hotkey", "dec_brightness_hk", GetBrightnessDecHotKey, SetBrightnessDecHotKey, "", "Ctrl+Alt+Down"),
+        TEXT("hotkey", "inc_colortemp_hk", GetColorTempIncHotKey, SetColorTempIncHotKey, "", "Ctrl+Alt+Right"),
+        TEXT("hotkey", "dec_colortemp_hk", GetColorTempDecHotKey, SetColorTempDecHotKey, "", "Ctrl+Alt+Left"),
+        TEXT("hotkey", "disable_hk", GetDisableHotKey, SetDisableHotKey, "", "Meta+Shift+P"),
+        TEXT("hotkey", "reading_hk", GetReadingHotKey, SetReadingHotKey, "", "ctrl+shift+r"),
+        TEXT("hotkey", "editing_hk", GetEditingHotKey, SetEditingHotKey, "", "Ctrl+Shift+E"),
+        // focus
+        TEXT("focus", "focus_hk2", GetFocusHotKey, SetFocusHotKey, "", "Alt+F"),
+        NUM("focus", "height", GetFocusHeight, SetFocusHeight, 300, 120),
+        NUM("focus", "alpha", GetFocusAlpha, SetFocusAlpha, 50, 75),
+        NUM("focus", "rgb", GetFocusRGB, SetFocusRGB, 0u, 0xFF336699u),
+        TEXT("focus", "focus_blur_hk", GetFocusBlurHotKey, SetFocusBlurHotKey, "", "Alt+B"),
+        FLAG("focus", "focus_blur_enable", IsFocusBlurEnable, EnableFocusBlur, false),
+        FLAG("focus", "focus_blur_include_taskbar", IsFocusBlurIncludeTaskbar, EnableFocusBlurIncludeTaskbar, false),
+        FLAG("focus", "focus_blur_animate", IsFocusBlurAnimateEnable, EnableFocusBlurAnimate, false),
+        NUM("focus", "focus_blur_animate_duration", GetFocusBlurAnimateDurationMs, SetFocusBlurAnimateDurationMs, 300, 450),
+        NUM("focus", "focus_blur_alpha", GetFocusBlurAlpha, SetFocusBlurAlpha, 60u, 35u),
+        NUM("focus", "focus_blur_rgb", GetFocusBlurRGB, SetFocusBlurRGB, 0u, 0xFFFFFFFFu),
+        FLAG("focus", "focus_blur_current_monitor", IsFocusBlurCurrentMonitor, EnableFocusBlurCurrentMonitor, true),
+        // magic_window
+        FLAG("magic_window", "magic_window", IsMagicWindowEnable, EnableMagicWindow, false),
+        FLAG("magic_window", "magic_toolbar", IsMagicToolbarEnable, EnableMagicToolbar, false),
+        KeyCase {"magic_window", "magic_toolbar_position", "3", [](CSetting& s) { s.SetMagicToolbarPositon(EnumMagicToolbarPosition(1)); },
+                 [](CSetting& s) { return txt(int(s.GetMagicToolbarPosition())); }, "1"},
+        NUM("magic_window", "magic_delay_time_per", GetMagicDelayTime, SetMagicDelayTime, 10u, 25u),
+        NUM("magic_window", "magic_offset", GetMagicToolbarOffset, SetMagicToolbarOffset, 0, -12),
+        NUM("magic_window", "magic_color", GetMagicToolbarRGB, SetMagicToolbarRGB, 16711808u, 0x00AA00u),
+        KeyCase {"magic_window", "magic_dark_hk", "0|0", [](CSetting& s) { s.SetMagicDarkHotKey(5, 7); },
+                 [](CSetting& s) { quint16 a = 1, b = 1; s.GetMagicDrakHotKey(a, b); return QString("%1|%2").arg(b).arg(a); }, "7|5"},
+        KeyCase {"magic_window", "magic_gray_hk", "0|0", [](CSetting& s) { s.SetMagicGrayHotKey(65535, 2); },
+                 [](CSetting& s) { quint16 a = 1, b = 1; s.GetMagicGrayHotKey(a, b); return QString("%1|%2").arg(b).arg(a); }, "2|65535"},
+        // autodark
+        KeyCase {"autodark", "app_theme", "4", [](CSetting& s) { s.SetAppTheme(EnumAppTheme(2)); },
+                 [](CSetting& s) { return txt(int(s.GetAppTheme())); }, "2"},
+        KeyCase {"autodark", "system_theme", "4", [](CSetting& s) { s.SetSystemTheme(EnumSystemTheme(0)); },
+                 [](CSetting& s) { return txt(int(s.GetSystemTheme())); }, "0"},
+        FLAG("autodark", "taskbar_transparent", IsTaskbarTransparent, EnableTaskbarTransparent, false),
+    };
+    return cases;
+}
+
+// Getters by name, for the file-driven table.
+const QMap<QString, Getter>& getters()
+{
+    static const QMap<QString, Getter> map = {
+        {"ForceRest", [](CSetting& s) { return txt(s.IsEnableForceRest()); }},
+        {"DelayTimes", [](CSetting& s) { return txt(s.GetDelayTimes()); }},
+        {"AntiDisturb", [](CSetting& s) { return txt(s.IsAntiDisturb()); }},
+        {"Sunrise", [](CSetting& s) { return QString("%1:%2").arg(PackedHour(s.GetSunrise())).arg(PackedMinute(s.GetSunrise())); }},
+        {"Lang", [](CSetting& s) { return s.GetLang(); }},
+        {"LockAlpha", [](CSetting& s) { return txt(s.GetLockAlpha()); }},
+        {"RemindMode", [](CSetting& s) { return txt(int(s.GetRemindMode())); }},
+        {"RemindPosition", [](CSetting& s) { return txt(int(s.GetRemindPosition())); }},
+        {"PauseInterval", [](CSetting& s) { return txt(s.GetPauseInterval()); }},
+        {"LongPauseInterval", [](CSetting& s) { return txt(s.GetLongPauseInterval()); }},
+        {"BreakSounds", [](CSetting& s) {
+             QString a, b;
+             s.GetBreakStartSound(a);
+             s.GetBreakEndSound(b);
+             return s.GetBreakSoundPair() + ":" + a + ":" + b;
+         }},
+        {"LongDelay", [](CSetting& s) { return txt(s.GetLongDelay()); }},
+        {"WorkDuration", [](CSetting& s) { return txt(s.GetWorkDuration()); }},
+        {"EasyShortDuration", [](CSetting& s) { return txt(s.GetEasyShortDuration()); }},
+        {"AnimateMs", [](CSetting& s) { return txt(s.GetFocusBlurAnimateDurationMs()); }},
+        {"Transition", [](CSetting& s) { return txt(s.GetTransitionDuration()); }},
+        {"FocusRGB", [](CSetting& s) { return txt(s.GetFocusRGB()); }},
+        {"MagicColor", [](CSetting& s) { return txt(s.GetMagicToolbarRGB()); }},
+        {"CurrentScreen", [](CSetting& s) { return s.GetCurrentScreenId(); }},
+        {"MagicDark", [](CSetting& s) { quint16 a = 1, b = 1; s.GetMagicDrakHotKey(a, b); return QString("(%1,%2)").arg(a).arg(b); }},
+    };
+    return map;
+}
+
+} // namespace
+
+class TestCSetting : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { removeSettingsFile(); }
+
+    void fileLivesInStableFolder()
+    {
+        QVERIFY(!QFileInfo::exists(settingsFolder()));
+        auto store = loadSettings();
+        QVERIFY(QFileInfo(settingsFolder()).isDir());
+        QCOMPARE(store->GetConfigFilePath(), settingsFile());
+        QCOMPARE(store->GetProductPath(), settingsFolder());
+        QCOMPARE(loadSettings()->GetConfigFilePath(), settingsFile());
+        QVERIFY(!QFileInfo::exists(settingsFile()));   // loading alone writes nothing
+        QCOMPARE(CSetting::GetInstance(), CSetting::GetInstance());
+    }
+
+    void firstSaveWritesEveryKey()
+    {
+        auto store = loadSettings();
+        store->SaveSetting();
+        const QByteArray bytes = readSettingsFile();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF["));
+        QVERIFY(!bytes.contains('\r'));
+        QVERIFY(bytes.endsWith('\n'));
+        KIniWrap ini;
+        QVERIFY(ini.LoadFile(settingsFile(), KIniWrap::Utf8));
+        for (const KeyCase& c : keyCases())
+            QVERIFY2(ini.ReadAll().value(c.section).contains(c.key), qPrintable(c.section + "/" + c.key));
+        QCOMPARE(ini.ReadAll().value("screens").keys(), QStringList {"screen"});
+        QCOMPARE(ini.ReadAll().value("screen").value("mode"), QString("9"));
+        // rest, screen, common, autodark, magic_window, hotkey, focus, plus the monitor list
+        QCOMPARE(ini.ReadAll().keys(), (QStringList {"autodark", "common", "focus", "hotkey", "magic_window", "rest", "screen", "screens"}));
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < keyCases().size(); ++i)
+            QTest::newRow(qPrintable(keyCases()[i].section + "/" + keyCases()[i].key)) << i;
+    }
+
+    void keys()
+    {
+        QFETCH(int, row);
+        const KeyCase& c = keyCases()[row];
+        auto fresh = loadSettings();
+        QCOMPARE(c.get(*fresh), c.defaultText);
+        fresh->SaveSetting();
+        QCOMPARE(fileValue(c.section, c.key), c.defaultText);
+
+        c.change(*fresh);
+        QCOMPARE(c.get(*fresh), c.changedText);
+        fresh->SaveSetting();
+        QCOMPARE(fileValue(c.section, c.key), c.changedText);
+        auto reloaded = loadSettings();
+        QCOMPARE(c.get(*reloaded), c.changedText);
+    }
+
+    void fileValues_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("getter");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("key");            // section/key checked after the next save
+        QTest::addColumn<QString>("writtenBack");
+
+        QTest::newRow("flag 2 is true, saved as 1") << QByteArray("[rest]\nForceRest=2\n") << "ForceRest" << "1" << "rest/forcerest" << "1";
+        QTest::newRow("non-number gives default") << QByteArray("[rest]\ndelay_times=abc\n") << "DelayTimes" << "3" << "rest/delay_times" << "3";
+        QTest::newRow("names in capitals") << QByteArray("[COMMON]\nAntiDisturb=0\n") << "AntiDisturb" << "0" << "common/antidisturb" << "0";
+        QTest::newRow("packed sunrise") << QByteArray("[screen]\nnew_sunrise2=458782\n") << "Sunrise" << "7:30" << "screen/new_sunrise2" << "458782";
+        QTest::newRow("hand-written sunrise kept") << QByteArray("[screen]\nnew_sunrise2=1440\n") << "Sunrise" << "0:1440" << "screen/new_sunrise2" << "1440";
+        QTest::newRow("empty text is not the default") << QByteArray("[common]\nlang=\n") << "Lang" << "" << "common/lang" << "";
+        QTest::newRow("lock alpha above range") << QByteArray("[rest]\nlock_alpha=150\n") << "LockAlpha" << "100" << "rest/lock_alpha" << "100";
+        QTest::newRow("lock alpha negative") << QByteArray("[rest]\nlock_alpha=-5\n") << "LockAlpha" << "100" << "rest/lock_alpha" << "100";
+        QTest::newRow("unknown reminder style") << QByteArray("[rest]\nsimple_reminder=7\n") << "RemindMode" << "0" << "rest/simple_reminder" << "0";
+        QTest::newRow("unknown reminder position") << QByteArray("[rest]\nremind_position=3\n") << "RemindPosition" << "1" << "rest/remind_position" << "1";
+        QTest::newRow("pause interval 0 reads 3, kept 0") << QByteArray("[rest]\npause_interval=0\n") << "PauseInterval" << "3" << "rest/pause_interval" << "0";
+        QTest::newRow("long pause interval 0 reads 15") << QByteArray("[rest]\nlong_pause_interval=0\n") << "LongPauseInterval" << "15" << "rest/long_pause_interval" << "0";
+        QTest::newRow("negative pause interval") << QByteArray("[rest]\npause_interval=-2\n") << "PauseInterval" << "3" << "rest/pause_interval" << "4294967294";
+        QTest::newRow("sound pair in capitals") << QByteArray("[rest]\nbreak_sound_pair=Warm\n") << "BreakSounds" << "classic:break_start:break_end" << "rest/break_sound_pair" << "classic";
+        QTest::newRow("sound pair warm") << QByteArray("[rest]\nbreak_sound_pair=warm\n") << "BreakSounds" << "warm:low_warm:gentle_notice" << "rest/break_sound_pair" << "warm";
+        QTest::newRow("long delay 0 counts as 1") << QByteArray("[rest]\nlong_delay=0\n") << "LongDelay" << "1" << "rest/long_delay" << "0";
+        QTest::newRow("long delay negative counts as 1") << QByteArray("[rest]\nlong_delay=-3\n") << "LongDelay" << "1" << "rest/long_delay" << "4294967293";
+        QTest::newRow("negative work duration") << QByteArray("[rest]\nwork_duration=-5\n") << "WorkDuration" << "25" << "rest/work_duration" << "4294967291";
+        QTest::newRow("absurd work duration") << QByteArray("[rest]\nwork_duration=2000000\n") << "WorkDuration" << "25" << "rest/work_duration" << "2000000";
+        QTest::newRow("a day of work is allowed") << QByteArray("[rest]\nwork_duration=1440\n") << "WorkDuration" << "1440" << "rest/work_duration" << "1440";
+        QTest::newRow("absurd break") << QByteArray("[rest]\neasy_short_duration=99999\n") << "EasyShortDuration" << "5" << "rest/easy_short_duration" << "99999";
+        QTest::newRow("negative animation") << QByteArray("[focus]\nfocus_blur_animate_duration=-1\n") << "AnimateMs" << "300" << "focus/focus_blur_animate_duration" << "-1";
+        QTest::newRow("two-hour transition") << QByteArray("[screen]\ntransition_duration=131072\n") << "Transition" << "131072" << "screen/transition_duration" << "131072";
+        QTest::newRow("absurd transition") << QByteArray("[screen]\ntransition_duration=1638400\n") << "Transition" << "65536" << "screen/transition_duration" << "1638400";
+        QTest::newRow("colour read unsigned") << QByteArray("[focus]\nrgb=4294967295\n") << "FocusRGB" << "4294967295" << "focus/rgb" << "4294967295";
+        QTest::newRow("other unsigned read signed") << QByteArray("[magic_window]\nmagic_color=4294967295\n") << "MagicColor" << "16711808" << "magic_window/magic_color" << "16711808";
+        QTest::newRow("valid current screen") << QByteArray("[screen]\ncurrent_screenid=screen_0123abcd\n") << "CurrentScreen" << "screen_0123abcd" << "screen/current_screenid" << "screen_0123abcd";
+        QTest::newRow("upper-case hex screen id") << QByteArray("[screen]\ncurrent_screenid=screen_0123ABCD\n") << "CurrentScreen" << "screen" << "screen/current_screenid" << "screen";
+        QTest::newRow("foreign section as screen id") << QByteArray("[screen]\ncurrent_screenid=rest\n") << "CurrentScreen" << "screen" << "screen/current_screenid" << "screen";
+        QTest::newRow("short screen id") << QByteArray("[screen]\ncurrent_screenid=screen_12\n") << "CurrentScreen" << "screen" << "screen/current_screenid" << "screen";
+        QTest::newRow("magic pair") << QByteArray("[magic_window]\nmagic_dark_hk=3|9\n") << "MagicDark" << "(9,3)" << "magic_window/magic_dark_hk" << "3|9";
+        QTest::newRow("magic pair one part") << QByteArray("[magic_window]\nmagic_dark_hk=3\n") << "MagicDark" << "(0,3)" << "magic_window/magic_dark_hk" << "3|0";
+        QTest::newRow("magic pair three parts") << QByteArray("[magic_window]\nmagic_dark_hk=1|2|3\n") << "MagicDark" << "(0,0)" << "magic_window/magic_dark_hk" << "0|0";
+        QTest::newRow("magic pair not a number") << QByteArray("[magic_window]\nmagic_dark_hk=x|4\n") << "MagicDark" << "(4,0)" << "magic_window/magic_dark_hk" << "0|4";
+        QTest::newRow("magic pair low 16 bits") << QByteArray("[magic_window]\nmagic_dark_hk=70000|1\n") << "MagicDark" << "(1,4464)" << "magic_window/magic_dark_hk" << "4464|1";
+    }
+
+    void fileValues()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, getter);
+        QFETCH(QString, expected);
+        QFETCH(QString, key);
+        QFETCH(QString, writtenBack);
+        QVERIFY(writeSettingsFile(file));
+        auto store = loadSettings();
+        QVERIFY(getters().contains(getter));
+        QCOMPARE(getters()[getter](*store), expected);
+        store->SaveSetting();
+        const QStringList parts = key.split('/');
+        QCOMPARE(fileValue(parts[0], parts[1]), writtenBack);
+    }
+
+    void setterNormalisations()
+    {
+        auto s = loadSettings();
+        const QList<QPair<int, int>> alpha {{100, 100}, {99, 99}, {0, 0}, {-1, 100}, {150, 100}};
+        for (const auto& [in, out] : alpha) {
+            s->SetLockAlpha(in);
+            QCOMPARE(s->GetLockAlpha(), out);
+        }
+        s->SetRemindMode(REMIND_SIMPLE);
+        QCOMPARE(s->GetRemindMode(), REMIND_SIMPLE);
+        s->SetRemindMode(EnumRemindMode(5));
+        QCOMPARE(s->GetRemindMode(), REMIND_FULL);
+        s->SetRemindPosition(REMIND_POS_RIGHT);
+        QCOMPARE(s->GetRemindPosition(), REMIND_POS_RIGHT);
+        s->SetRemindPosition(EnumRemindPosition(-1));
+        QCOMPARE(s->GetRemindPosition(), REMIND_POS_CENTER);
+        s->SetBreakSoundPair("focus");
+        QCOMPARE(s->GetBreakSoundPair(), QString("focus"));
+        s->SetBreakSoundPair("Focus");
+        QCOMPARE(s->GetBreakSoundPair(), QString("classic"));
+        s->SetPauseInterval(0);
+        QCOMPARE(s->GetPauseInterval(), 3u);
+        s->SetLongDelay(0);
+        QCOMPARE(s->GetLongDelay(), 1u);
+        s->SetWorkDuration(unsigned(-10));
+        QCOMPARE(s->GetWorkDuration(), 25u);
+
+        QString path("untouched");
+        QVERIFY(!s->GetLockWallpaperPath(path));
+        QCOMPARE(path, QString("untouched"));
+    }
+
+    void unknownEntriesSurviveSaves()
+    {
+        QVERIFY(writeSettingsFile("[Extra]\nFoo=Bar Baz\n[rest]\nunknown_key=7\nwork_duration=30\n# stray line\nForceRest=1\n"));
+        auto store = loadSettings();
+        QCOMPARE(store->GetWorkDuration(), 30u);
+        QVERIFY(store->IsEnableForceRest());   // a bad line does not end the file
+        store->SaveSetting();
+        store->SaveSetting();
+        QCOMPARE(fileValue("extra", "foo"), QString("Bar Baz"));
+        QCOMPARE(fileValue("rest", "unknown_key"), QString("7"));
+        QCOMPARE(fileValue("rest", "forcerest"), QString("1"));
+        QVERIFY(!readSettingsFile().contains("stray"));
+    }
+
+    void repeatedSaveWritesSameFile()
+    {
+        auto store = loadSettings();
+        store->SetLang("fr_FR");
+        store->SaveSetting();
+        const QByteArray first = readSettingsFile();
+        store->SaveSetting();
+        QCOMPARE(readSettingsFile(), first);
+    }
+
+    void failedSaveKeepsOldFile()
+    {
+        auto store = loadSettings();
+        store->SetLang("de_DE");
+        store->SaveSetting();
+        const QByteArray old = readSettingsFile();
+        store->SetLang("ja_JP");
+        {
+            WriteLimit limit(64);
+            QVERIFY(limit.active());
+            store->SaveSetting();
+        }
+        QCOMPARE(readSettingsFile(), old);
+        QCOMPARE(QDir(settingsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList {"settings.dat"});
+        QCOMPARE(store->GetLang(), QString("ja_JP"));   // memory keeps the value for the next save
+        store->SaveSetting();
+        QCOMPARE(loadSettings()->GetLang(), QString("ja_JP"));
+    }
+
+    void lineBreaksAreRefused()
+    {
+        auto store = loadSettings();
+        QVERIFY(!store->SetLang("de_DE\n[rest]\nforcerest=1"));
+        QVERIFY(!store->SetLockWallpaperPath("/tmp/a\rforcerest=1"));
+        QVERIFY(!store->SetEditingHotKey("Ctrl+E\n"));
+        QVERIFY(!store->SetCurrentScreenId("screen\n[rest]"));
+        QCOMPARE(store->GetLang(), QString("en_us"));
+        QVERIFY(store->SetLockWallpaperPath("/tmp/a b=c"));
+        store->SaveSetting();
+        auto back = loadSettings();
+        QCOMPARE(back->GetLang(), QString("en_us"));
+        QVERIFY(!back->IsEnableForceRest());
+        QCOMPARE(back->GetCurrentScreenId(), QString("screen"));
+        QString path;
+        QVERIFY(back->GetLockWallpaperPath(path));
+        QCOMPARE(path, QString("/tmp/a b=c"));
+    }
+
+    void runtimeValuesDoNotPersist()
+    {
+        auto store = loadSettings();
+        store->EnableWiderBrightnessRange(true);
+        store->SetTimerPaused(true);
+        store->AddTimerDelayedTimes();
+        store->AddTimerDelayedTimes();
+        QCOMPARE(store->GetTimerDelayedTimes(), 2u);
+        store->SetVersion("9.9");
+        store->SaveSetting();
+        auto back = loadSettings();
+        QVERIFY(!back->IsEnableWiderBrightnessRange());
+        QVERIFY(!back->IsTimerPaused());
+        QCOMPARE(back->GetTimerDelayedTimes(), 0u);
+        QString version;
+        QVERIFY(back->GetVersion(version));
+        QCOMPARE(version, QString("1.0"));
+        QVERIFY(!readSettingsFile().contains("9.9"));
+        store->ResetTimerDelayedTimes();
+        QCOMPARE(store->GetTimerDelayedTimes(), 0u);
+    }
+
+    void changeWithoutSaveIsLost()
+    {
+        auto store = loadSettings();
+        store->SaveSetting();
+        store->EnableForceRest(true);
+        QVERIFY(store->IsEnableForceRest());
+        QVERIFY(!loadSettings()->IsEnableForceRest());
+    }
+
+    void lastLaunchTimeIsCutTo32Bits_data()
+    {
+        QTest::addColumn<qint64>("secs");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("2026") << qint64(1767225600) << 1767225600;
+        QTest::newRow("after 2038") << qint64(2208988800) << int(qint32(quint32(2208988800u)));
+    }
+
+    void lastLaunchTimeIsCutTo32Bits()
+    {
+        QFETCH(qint64, secs);
+        QFETCH(int, stored);
+        auto store = loadSettings();
+        QCOMPARE(store->GetLastLaunchTime(), 0);
+        QVERIFY(!store->IsNewLaunch());
+        sysapi::testing::clock::setLocalNow(QDateTime::fromSecsSinceEpoch(secs));
+        store->UpdateLastLaunchTime();
+        sysapi::testing::clock::useRealTime();
+        QCOMPARE(store->GetLastLaunchTime(), stored);
+        store->SaveSetting();
+        QCOMPARE(loadSettings()->GetLastLaunchTime(), stored);
+    }
+
+    void passwordIsStoredHashed()
+    {
+        auto store = loadSettings();
+        QVERIFY(!store->GetPassword(""));
+        QVERIFY(!store->GetPassword("anything"));
+        store->SetPassword("");
+        store->SaveSetting();
+        QCOMPARE(fileValue("rest", "psw"), QString());
+
+        store->SetPassword(QString::fromUtf8("s3cr\xC3\xABt"));
+        store->SaveSetting();
+        const QString stored = fileValue("rest", "psw");
+        QVERIFY(stored.startsWith("pbkdf2-sha256$"));
+        QVERIFY(!stored.contains("s3cr"));
+        QVERIFY(!stored.contains(QString::fromLatin1(QString::fromUtf8("s3cr\xC3\xABt").toUtf8().toBase64())));
+        store->SetPassword("");
+        QCOMPARE(fileValue("rest", "psw"), stored);
+
+        auto back = loadSettings();
+        QVERIFY(back->GetPassword(QString::fromUtf8("s3cr\xC3\xABt")));
+        QVERIFY(!back->GetPassword("s3cret"));
+        QVERIFY(!back->GetPassword(QString::fromUtf8("s3cr\xC3\xABt ")));
+        QVERIFY(!back->GetPassword(""));
+
+        back->SetPassword(QString::fromUtf8("s3cr\xC3\xABt"));
+        back->SaveSetting();
+        QVERIFY(fileValue("rest", "psw") != stored);   // fresh salt each time
+    }
+
+    void legacyPasswordIsReplacedOnLoad_data()
+    {
+        QTest::addColumn<QString>("legacy");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("base64 text") << QString::fromLatin1(QString::fromUtf8("p\xC3\xA4ss word").toUtf8().toBase64()) << QString::fromUtf8("p\xC3\xA4ss word");
+        QTest::newRow("not base64") << QString("!!not base64!!") << QString();
+    }
+
+    void legacyPasswordIsReplacedOnLoad()
+    {
+        QFETCH(QString, legacy);
+        QFETCH(QString, password);
+        QVERIFY(writeSettingsFile("[rest]\npsw=" + legacy.toUtf8() + "\npsw_protect=1\n"));
+        auto store = loadSettings();
+        const QString now = fileValue("rest", "psw");
+        QVERIFY(now != legacy);
+        QCOMPARE(now.startsWith("pbkdf2-sha256$"), !password.isEmpty());
+        QCOMPARE(store->GetPassword(password), !password.isEmpty());
+        QVERIFY(!store->GetPassword(legacy));
+        QVERIFY(store->IsEnablePasswordProtect());
+    }
+
+    void folderThatCannotBeMadeFallsBackToParent()
+    {
+        const QString parent = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        QDir(settingsFolder()).removeRecursively();
+        QFile blocker(settingsFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        auto store = loadSettings();
+        QCOMPARE(store->GetConfigFilePath(), parent + "/settings.dat");
+        store->SaveSetting();
+        QVERIFY(QFileInfo(parent + "/settings.dat").isFile());
+        QFile::remove(parent + "/settings.dat");
+        QFile::remove(settingsFolder());
+    }
+};
+
+QTEST_MAIN(TestCSetting)
+#include "tst_csetting.moc"
