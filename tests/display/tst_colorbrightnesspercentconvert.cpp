@@ -1,4 +1,5 @@
 #include "display/colorbrightnesspercentconvert.h"
+#include "core/csetting.h"
 
 #include <QtTest>
 
@@ -19,7 +20,15 @@ private slots:
     void everyPositionRoundTrips();
     void brightness_data();
     void brightness();
+    void optionsAreReadAtEveryCall();
+    void cleanup();
 };
+
+void TestColorBrightnessPercentConvert::cleanup()
+{
+    CSetting::GetInstance()->EnableWiderColorTempRange(false);
+    CSetting::GetInstance()->EnableWiderBrightnessRange(false);
+}
 
 void TestColorBrightnessPercentConvert::ranges_data()
 {
@@ -130,6 +139,31 @@ void TestColorBrightnessPercentConvert::brightness()
     QCOMPARE(Convert::Brightness2Percent(brightness), position);
     if (brightness >= 0)
         QCOMPARE(Convert::Percent2Brightness(position), brightness);
+}
+
+void TestColorBrightnessPercentConvert::optionsAreReadAtEveryCall()
+{
+    CSetting* settings = CSetting::GetInstance();
+    QVERIFY(!settings->IsEnableWiderColorTempRange()); // the default
+    QCOMPARE(Convert::Percent2CorlorTemp(65), 4750);
+    QCOMPARE(Convert::CorlorTemp2Percent(6500), 100);
+    QCOMPARE(Convert::GetMinColorTemp(), 1500);
+    QCOMPARE(Convert::GetMaxColorTemp(), 6500);
+    QCOMPARE(Convert::GetMinBrightness(), 10);
+
+    settings->EnableWiderColorTempRange(true);
+    QCOMPARE(Convert::Percent2CorlorTemp(65), 6500);
+    QCOMPARE(Convert::CorlorTemp2Percent(6500), 65);
+    QCOMPARE(Convert::GetMinColorTemp(), 0);
+    QCOMPARE(Convert::GetMaxColorTemp(), 10000);
+    QCOMPARE(Convert::GetMinBrightness(), 10); // the brightness range has its own option
+
+    settings->EnableWiderBrightnessRange(true);
+    QCOMPARE(Convert::GetMinBrightness(), 0);
+    QCOMPARE(Convert::GetMaxBrightness(), 100);
+    settings->EnableWiderColorTempRange(false);
+    QCOMPARE(Convert::GetMinColorTemp(), 1500); // and the colour range does not follow it
+    QCOMPARE(Convert::Percent2CorlorTemp(0), 1500);
 }
 
 QTEST_GUILESS_MAIN(TestColorBrightnessPercentConvert)

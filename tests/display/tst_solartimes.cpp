@@ -1,4 +1,5 @@
 #include "display/solartimes.h"
+#include "core/csetting.h"
 #include "geoservices.h"
 #include "sysapi/testing/clock_driver.h"
 
@@ -71,6 +72,8 @@ private slots:
     void packTimeOfDay();
     void nightTest_data();
     void nightTest();
+    void nightFromStoredTimesAndClock_data();
+    void nightFromStoredTimesAndClock();
 
 private:
     QByteArray m_savedTz;
@@ -342,6 +345,45 @@ void TestSolarTimes::nightTest()
         return static_cast<quint32>(t.hour()) << 16 | static_cast<quint32>(t.minute());
     };
     QCOMPARE(dayTimeUtils::IsNightAt(pack(sunrise), pack(sunset), now), night);
+}
+
+void TestSolarTimes::nightFromStoredTimesAndClock_data()
+{
+    QTest::addColumn<bool>("schedule");
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<bool>("sunsetTest");
+    QTest::addColumn<bool>("nightTime");
+
+    QTest::newRow("schedule on, evening") << true << QTime(21, 15) << true << true;
+    QTest::newRow("schedule on, sunrise minute") << true << QTime(5, 40, 30) << true << true;
+    QTest::newRow("schedule on, afternoon") << true << QTime(15, 0) << false << false;
+    QTest::newRow("schedule off, evening") << false << QTime(21, 15) << true << false;
+    QTest::newRow("schedule off, afternoon") << false << QTime(15, 0) << false << false;
+}
+
+void TestSolarTimes::nightFromStoredTimesAndClock()
+{
+    QFETCH(bool, schedule);
+    QFETCH(QTime, now);
+    QFETCH(bool, sunsetTest);
+    QFETCH(bool, nightTime);
+
+    CSetting* settings = CSetting::GetInstance();
+    const PackedTimeOfDay savedRise = settings->GetSunrise();
+    const PackedTimeOfDay savedSet = settings->GetSunset();
+    const bool savedSchedule = settings->IsEnableSunset();
+    settings->SetSunrise(PackTimeOfDay(5, 40));
+    settings->SetSunset(PackTimeOfDay(20, 5));
+    settings->SetEnableSunset(schedule);
+    sysapi::testing::clock::setLocalNow(QDateTime(QDate(2024, 5, 2), now));
+
+    const bool sunset = dayTimeUtils::CurrentIsSunset();
+    const bool night = dayTimeUtils::CurrentIsNightTime();
+    settings->SetSunrise(savedRise);
+    settings->SetSunset(savedSet);
+    settings->SetEnableSunset(savedSchedule);
+    QCOMPARE(sunset, sunsetTest);
+    QCOMPARE(night, nightTime);
 }
 
 QTEST_GUILESS_MAIN(TestSolarTimes)
