@@ -1,5 +1,7 @@
 #include "colorbrightnesspercentconvert.h"
 
+#include "core/csetting.h"
+
 #include <algorithm>
 
 namespace {
@@ -55,4 +57,31 @@ int CColorBrightnessPercentConvert::Brightness2Percent(int brightness)
 {
     // A negative stored brightness means "never set"; show a comfortable default.
     return brightness < 0 ? 90 : brightness;
+}
+
+// The options are read at every call, so a change takes effect with the next conversion.
+
+int CColorBrightnessPercentConvert::GetMaxColorTemp()
+{
+    return GetMaxColorTemp(CSetting::GetInstance()->IsEnableWiderColorTempRange());
+}
+
+int CColorBrightnessPercentConvert::GetMinColorTemp()
+{
+    return GetMinColorTemp(CSetting::GetInstance()->IsEnableWiderColorTempRange());
+}
+
+int CColorBrightnessPercentConvert::GetMinBrightness()
+{
+    return GetMinBrightness(CSetting::GetInstance()->IsEnableWiderBrightnessRange());
+}
+
+int CColorBrightnessPercentConvert::Percent2CorlorTemp(int percent)
+{
+    return Percent2CorlorTemp(percent, CSetting::GetInstance()->IsEnableWiderColorTempRange());
+}
+
+int CColorBrightnessPercentConvert::CorlorTemp2Percent(int kelvin)
+{
+    return CorlorTemp2Percent(kelvin, CSetting::GetInstance()->IsEnableWiderColorTempRange());
 }

@@ -3,7 +3,7 @@
 // change, the physical display an operation acts on, the values to apply, and the backend
 // interface itself.
 
-#include "displaymode.h"
+#include "core/screendata.h"
 
 #include <QFlags>
 #include <QObject>

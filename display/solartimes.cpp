@@ -1,6 +1,7 @@
 #include "solartimes.h"
 
 #include "geolocation.h"
+#include "core/csetting.h"
 #include "sysapi/clock.h"
 
 #include <QDate>
@@ -143,6 +144,20 @@ bool IsNightAt(quint32 packedSunrise, quint32 packedSunset, const QTime& now)
     };
     const int nowMinutes = now.hour() * 60 + now.minute();
     return nowMinutes >= toMinutes(packedSunset) || nowMinutes <= toMinutes(packedSunrise);
+}
+
+bool CurrentIsSunset()
+{
+    const CSetting* settings = CSetting::GetInstance();
+    return IsNightAt(settings->GetSunrise(), settings->GetSunset(),
+                     sysapi::clock::localNow().toLocalTime().time());
+}
+
+bool CurrentIsNightTime()
+{
+    if (!CSetting::GetInstance()->IsEnableSunset())
+        return false;
+    return CurrentIsSunset();
 }
 
 } // namespace dayTimeUtils

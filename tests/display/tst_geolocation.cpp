@@ -266,7 +266,8 @@ void TestGeoLocation::silentServiceTimesOutAfterItsFullTime()
     QVERIFY(location.GetValue(value));
     const qint64 ms = elapsed.elapsed();
     QCOMPARE(value.latitude, 1.5f);
-    QVERIFY2(ms >= 1450 && ms < 3000, qPrintable(QString::number(ms)));
+    // Timers may fire up to 5 % early.
+    QVERIFY2(ms >= 1400 && ms < 3000, qPrintable(QString::number(ms)));
     QCOMPARE(fakes[0].requests().size(), 1);
     QCOMPARE(fakes[2].requests().size(), 0);
 }
@@ -290,8 +291,9 @@ void TestGeoLocation::allSilentServicesChainAndFail()
 
 void TestGeoLocation::answerThatArrivesWithTheTimeoutCounts()
 {
-    // The answer is complete by the time the time-out fires: both are waiting when the busy
-    // lookup thread gets back to its loop. A finished reply is an answer, whatever the timer did.
+    // The lookup thread is busy past the time-out while the answer arrives, so the answer and the
+    // time-out are handled in the same turn of its loop. A finished reply is an answer, whatever
+    // the timer did meanwhile.
     const ThreadedAnswer answer(R"({"lat":10.5,"lon":20.25})");
     FakeGeoServices others;
     CGeoLocation::SetServiceOriginsForTesting(

@@ -1,0 +1,390 @@
+#include "display/solartimes.h"
+#include "core/csetting.h"
+#include "geoservices.h"
+#include "sysapi/testing/clock_driver.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTimeZone>
+#include <QtTest>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+int minutesOf(const SolarTimes::TimeSpan& t)
+{
+    return t.hour * 60 + t.minute;
+}
+
+int minutesOfPacked(quint32 packed)
+{
+    return static_cast<int>(packed >> 16) * 60 + static_cast<int>(packed & 0xFFFF);
+}
+
+int minutesOf(const QString& hhmm)
+{
+    const QTime t = QTime::fromString(hhmm, QStringLiteral("hh:mm"));
+    return t.hour() * 60 + t.minute();
+}
+
+// Distance between two times of day, across midnight.
+int minutesApart(int a, int b)
+{
+    const int d = std::abs(a - b) % (24 * 60);
+    return std::min(d, 24 * 60 - d);
+}
+
+bool isValid(const SolarTimes::TimeSpan& t)
+{
+    return t.hour >= 0 && t.hour < 24 && t.minute >= 0 && t.minute < 60 && t.second >= 0 && t.second < 60;
+}
+
+void useSystemZone(const QByteArray& zone)
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+} // namespace
+
+class TestSolarTimes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void publishedTimes_data();
+    void publishedTimes();
+    void standardOffsetOfTheZone_data();
+    void standardOffsetOfTheZone();
+    void polarDayAndNight_data();
+    void polarDayAndNight();
+    void zoneFacts_data();
+    void zoneFacts();
+    void lookupGivesTodaysTimesInSystemZone_data();
+    void lookupGivesTodaysTimesInSystemZone();
+    void failedLookupLeavesTimes();
+    void packTimeOfDay_data();
+    void packTimeOfDay();
+    void nightTest_data();
+    void nightTest();
+    void nightFromStoredTimesAndClock_data();
+    void nightFromStoredTimesAndClock();
+
+private:
+    QByteArray m_savedTz;
+    bool m_hadTz = false;
+};
+
+void TestSolarTimes::init()
+{
+    m_hadTz = qEnvironmentVariableIsSet("TZ");
+    m_savedTz = qgetenv("TZ");
+}
+
+void TestSolarTimes::cleanup()
+{
+    if (m_hadTz)
+        qputenv("TZ", m_savedTz);
+    else
+        qunsetenv("TZ");
+    tzset();
+    sysapi::testing::clock::useRealTime();
+}
+
+void TestSolarTimes::publishedTimes_data()
+{
+    QTest::addColumn<float>("latitude");
+    QTest::addColumn<float>("longitude");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("sunrise"); // published, local clock time
+    QTest::addColumn<QString>("sunset");
+
+    QTest::newRow("London, New Year") << 51.507f << -0.128f << QDate(2024, 1, 1) << QByteArray("Europe/London") << "08:06" << "16:02";
+    QTest::newRow("New York, June solstice") << 40.713f << -74.006f << QDate(2024, 6, 21) << QByteArray("America/New_York") << "05:25" << "20:31";
+    QTest::newRow("Beijing, December solstice") << 39.904f << 116.407f << QDate(2024, 12, 21) << QByteArray("Asia/Shanghai") << "07:33" << "16:53";
+    QTest::newRow("Sydney, December solstice") << -33.869f << 151.209f << QDate(2024, 12, 21) << QByteArray("Australia/Sydney") << "05:41" << "20:05";
+    QTest::newRow("Sydney, June solstice") << -33.869f << 151.209f << QDate(2024, 6, 21) << QByteArray("Australia/Sydney") << "07:00" << "16:54";
+    QTest::newRow("New Delhi, June solstice") << 28.614f << 77.209f << QDate(2024, 6, 21) << QByteArray("Asia/Kolkata") << "05:24" << "19:22";
+    QTest::newRow("New Delhi, December solstice") << 28.614f << 77.209f << QDate(2024, 12, 21) << QByteArray("Asia/Kolkata") << "07:10" << "17:29";
+}
+
+void TestSolarTimes::publishedTimes()
+{
+    QFETCH(float, latitude);
+    QFETCH(float, longitude);
+    QFETCH(QDate, date);
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, sunrise);
+    QFETCH(QString, sunset);
+
+    const QTimeZone tz(zone);
+    SolarTimes::TimeSpan rise, set;
+    SolarTimes::ComputeSunriseSunset(date, latitude, longitude, tz, rise, set);
+    QVERIFY(isValid(rise));
+    QVERIFY(isValid(set));
+
+    // The computed times are standard time; tables give the clock, daylight saving included.
+    const QDateTime noon(date, QTime(12, 0), tz);
+    const int shift = (tz.offsetFromUtc(noon) - tz.standardTimeOffset(noon)) / 60;
+    QVERIFY2(minutesApart(minutesOf(rise) + shift, minutesOf(sunrise)) <= 2,
+             qPrintable(QStringLiteral("sunrise %1:%2").arg(rise.hour).arg(rise.minute)));
+    QVERIFY2(minutesApart(minutesOf(set) + shift, minutesOf(sunset)) <= 2,
+             qPrintable(QStringLiteral("sunset %1:%2").arg(set.hour).arg(set.minute)));
+}
+
+void TestSolarTimes::standardOffsetOfTheZone_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDate>("date");
+
+    QTest::newRow("half-hour zone") << QByteArray("Asia/Kolkata") << QDate(2024, 3, 1);
+    QTest::newRow("three-quarter zone") << QByteArray("Asia/Kathmandu") << QDate(2024, 3, 1);
+    QTest::newRow("negative half-hour, in daylight saving") << QByteArray("America/St_Johns") << QDate(2024, 7, 1);
+    QTest::newRow("half-hour daylight saving, in force") << QByteArray("Australia/Lord_Howe") << QDate(2024, 1, 15);
+    QTest::newRow("winter is the daylight-saving time") << QByteArray("Europe/Dublin") << QDate(2024, 1, 15);
+    QTest::newRow("west of UTC, summer") << QByteArray("America/Los_Angeles") << QDate(2024, 7, 1);
+}
+
+void TestSolarTimes::standardOffsetOfTheZone()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, date);
+
+    // Same place and day in UTC and in the zone: the zone's answer is UTC plus exactly its
+    // standard offset, whatever its daylight saving does on that day.
+    const QTimeZone tz(zone);
+    SolarTimes::TimeSpan riseUtc, setUtc, rise, set;
+    SolarTimes::ComputeSunriseSunset(date, 45.0f, 10.0f, QTimeZone::utc(), riseUtc, setUtc);
+    SolarTimes::ComputeSunriseSunset(date, 45.0f, 10.0f, tz, rise, set);
+    const int offset = tz.standardTimeOffset(QDateTime(date, QTime(12, 0), tz)) / 60;
+    QCOMPARE((minutesOf(riseUtc) + offset + 24 * 60) % (24 * 60), minutesOf(rise));
+    QCOMPARE((minutesOf(setUtc) + offset + 24 * 60) % (24 * 60), minutesOf(set));
+}
+
+void TestSolarTimes::polarDayAndNight_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("expected"); // where the sun is highest or lowest, standard time
+
+    QTest::newRow("midnight sun") << QDate(2024, 6, 21) << "23:45";
+    QTest::newRow("polar night") << QDate(2024, 12, 21) << "11:42";
+}
+
+void TestSolarTimes::polarDayAndNight()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, expected);
+
+    // Tromsø: the sun neither sets nor rises; both times fall together at the sun's extreme.
+    SolarTimes::TimeSpan rise, set;
+    SolarTimes::ComputeSunriseSunset(date, 69.65f, 18.96f, QTimeZone("Europe/Oslo"), rise, set);
+    QVERIFY(isValid(rise));
+    QVERIFY(isValid(set));
+    QVERIFY(minutesApart(minutesOf(rise), minutesOf(set)) <= 1);
+    QVERIFY2(minutesApart(minutesOf(rise), minutesOf(expected)) <= 2,
+             qPrintable(QStringLiteral("%1:%2").arg(rise.hour).arg(rise.minute)));
+}
+
+void TestSolarTimes::zoneFacts_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<bool>("supportsDaylight");
+    QTest::addColumn<bool>("inDaylightJanuary");
+    QTest::addColumn<bool>("inDaylightJuly");
+    QTest::addColumn<int>("shiftJanuary");
+    QTest::addColumn<int>("shiftJuly");
+
+    QTest::newRow("UTC") << QByteArray("UTC") << false << false << false << 0 << 0;
+    QTest::newRow("Asia/Shanghai") << QByteArray("Asia/Shanghai") << false << false << false << 0 << 0;
+    QTest::newRow("Asia/Kolkata") << QByteArray("Asia/Kolkata") << false << false << false << 0 << 0;
+    QTest::newRow("Europe/Berlin") << QByteArray("Europe/Berlin") << true << false << true << 0 << 3600;
+    QTest::newRow("America/New_York") << QByteArray("America/New_York") << true << false << true << 0 << 3600;
+    QTest::newRow("Australia/Sydney") << QByteArray("Australia/Sydney") << true << true << false << 3600 << 0;
+    QTest::newRow("Australia/Lord_Howe") << QByteArray("Australia/Lord_Howe") << true << true << false << 1800 << 0;
+    QTest::newRow("Europe/Dublin") << QByteArray("Europe/Dublin") << true << true << false << -3600 << 0;
+}
+
+void TestSolarTimes::zoneFacts()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(bool, supportsDaylight);
+    QFETCH(bool, inDaylightJanuary);
+    QFETCH(bool, inDaylightJuly);
+    QFETCH(int, shiftJanuary);
+    QFETCH(int, shiftJuly);
+
+    useSystemZone(zone);
+    sysapi::testing::clock::setLocalNow(QDateTime(QDate(2024, 1, 20), QTime(12, 0)));
+    QCOMPARE(common_funs::IsZoneSupportDaylight(), supportsDaylight);
+    QCOMPARE(common_funs::IsZoneInDaylight(), inDaylightJanuary);
+    QCOMPARE(common_funs::CurrentDaylightShiftSeconds(), shiftJanuary);
+
+    sysapi::testing::clock::setLocalNow(QDateTime(QDate(2024, 7, 20), QTime(12, 0)));
+    QCOMPARE(common_funs::IsZoneSupportDaylight(), supportsDaylight);
+    QCOMPARE(common_funs::IsZoneInDaylight(), inDaylightJuly);
+    QCOMPARE(common_funs::CurrentDaylightShiftSeconds(), shiftJuly);
+}
+
+void TestSolarTimes::lookupGivesTodaysTimesInSystemZone_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("sunrise"); // published, local clock time
+    QTest::addColumn<QString>("sunset");
+
+    QTest::newRow("Sydney in summer time") << QByteArray("Australia/Sydney") << QDate(2024, 12, 21)
+                                           << QByteArray(R"({"lat":-33.869,"lon":151.209})") << "05:41" << "20:05";
+    QTest::newRow("New York in summer time") << QByteArray("America/New_York") << QDate(2024, 6, 21)
+                                             << QByteArray(R"({"lat":40.713,"lon":-74.006})") << "05:25" << "20:31";
+    QTest::newRow("New Delhi") << QByteArray("Asia/Kolkata") << QDate(2024, 6, 21)
+                               << QByteArray(R"({"lat":28.614,"lon":77.209})") << "05:24" << "19:22";
+    QTest::newRow("London in winter") << QByteArray("Europe/London") << QDate(2024, 1, 1)
+                                      << QByteArray(R"({"lat":51.507,"lon":-0.128})") << "08:06" << "16:02";
+}
+
+void TestSolarTimes::lookupGivesTodaysTimesInSystemZone()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, today);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, sunrise);
+    QFETCH(QString, sunset);
+
+    useSystemZone(zone);
+    sysapi::testing::clock::setLocalNow(QDateTime(today, QTime(9, 0)));
+    FakeGeoServices services;
+    services[0].answer(reply);
+
+    SolarTimes::TimeSpan rise, set;
+    QVERIFY(common_funs::GetSunsetSunrise(rise, set));
+    QVERIFY(isValid(rise));
+    QVERIFY(isValid(set));
+
+    // Stored the way the schedule keeps them: shifted onto the local clock.
+    const int shift = common_funs::CurrentDaylightShiftSeconds();
+    QVERIFY(minutesApart(minutesOfPacked(SolarTimes::PackTimeOfDay(rise, shift)), minutesOf(sunrise)) <= 2);
+    QVERIFY(minutesApart(minutesOfPacked(SolarTimes::PackTimeOfDay(set, shift)), minutesOf(sunset)) <= 2);
+    // The computed times themselves are standard time.
+    QVERIFY(minutesApart(minutesOf(rise) + shift / 60, minutesOf(sunrise)) <= 2);
+}
+
+void TestSolarTimes::failedLookupLeavesTimes()
+{
+    FakeGeoServices services;
+    for (int i = 0; i < 4; ++i)
+        services[i].answer(R"({"lat":1,"lon":2,"latitude":1,"longitude":2})", 503);
+
+    SolarTimes::TimeSpan rise{6, 7, 8};
+    SolarTimes::TimeSpan set{19, 20, 21};
+    QVERIFY(!common_funs::GetSunsetSunrise(rise, set));
+    QCOMPARE(rise, (SolarTimes::TimeSpan{6, 7, 8}));
+    QCOMPARE(set, (SolarTimes::TimeSpan{19, 20, 21}));
+}
+
+void TestSolarTimes::packTimeOfDay_data()
+{
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<int>("packedHour");
+    QTest::addColumn<int>("packedMinute");
+
+    QTest::newRow("unshifted") << 6 << 30 << 0 << 6 << 30;
+    QTest::newRow("one hour later") << 19 << 30 << 3600 << 20 << 30;
+    QTest::newRow("past midnight wraps to hour 0") << 23 << 45 << 3600 << 0 << 45;
+    QTest::newRow("exactly midnight") << 23 << 0 << 3600 << 0 << 0;
+    QTest::newRow("half-hour shift carries the hour") << 5 << 45 << 1800 << 6 << 15;
+    QTest::newRow("backwards before midnight") << 0 << 20 << -3600 << 23 << 20;
+}
+
+void TestSolarTimes::packTimeOfDay()
+{
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    QFETCH(int, shift);
+    QFETCH(int, packedHour);
+    QFETCH(int, packedMinute);
+
+    const quint32 packed = SolarTimes::PackTimeOfDay(SolarTimes::TimeSpan{hour, minute, 59}, shift);
+    QCOMPARE(packed, static_cast<quint32>(packedHour) << 16 | static_cast<quint32>(packedMinute));
+}
+
+void TestSolarTimes::nightTest_data()
+{
+    QTest::addColumn<QString>("sunrise");
+    QTest::addColumn<QString>("sunset");
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<bool>("night");
+
+    QTest::newRow("sunrise minute is night") << "06:30" << "18:00" << QTime(6, 30, 59) << true;
+    QTest::newRow("minute after sunrise is day") << "06:30" << "18:00" << QTime(6, 31) << false;
+    QTest::newRow("noon is day") << "06:30" << "18:00" << QTime(12, 0) << false;
+    QTest::newRow("minute before sunset is day") << "06:30" << "18:00" << QTime(17, 59, 59) << false;
+    QTest::newRow("sunset minute is night") << "06:30" << "18:00" << QTime(18, 0) << true;
+    QTest::newRow("midnight is night") << "06:30" << "18:00" << QTime(0, 0) << true;
+    QTest::newRow("sunrise after sunset: noon is night") << "18:00" << "06:00" << QTime(12, 0) << true;
+    QTest::newRow("sunrise equal to sunset: any minute is night") << "12:00" << "12:00" << QTime(3, 0) << true;
+}
+
+void TestSolarTimes::nightTest()
+{
+    QFETCH(QString, sunrise);
+    QFETCH(QString, sunset);
+    QFETCH(QTime, now);
+    QFETCH(bool, night);
+
+    const auto pack = [](const QString& hhmm) {
+        const QTime t = QTime::fromString(hhmm, QStringLiteral("hh:mm"));
+        return static_cast<quint32>(t.hour()) << 16 | static_cast<quint32>(t.minute());
+    };
+    QCOMPARE(dayTimeUtils::IsNightAt(pack(sunrise), pack(sunset), now), night);
+}
+
+void TestSolarTimes::nightFromStoredTimesAndClock_data()
+{
+    QTest::addColumn<bool>("schedule");
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<bool>("sunsetTest");
+    QTest::addColumn<bool>("nightTime");
+
+    QTest::newRow("schedule on, evening") << true << QTime(21, 15) << true << true;
+    QTest::newRow("schedule on, sunrise minute") << true << QTime(5, 40, 30) << true << true;
+    QTest::newRow("schedule on, afternoon") << true << QTime(15, 0) << false << false;
+    QTest::newRow("schedule off, evening") << false << QTime(21, 15) << true << false;
+    QTest::newRow("schedule off, afternoon") << false << QTime(15, 0) << false << false;
+}
+
+void TestSolarTimes::nightFromStoredTimesAndClock()
+{
+    QFETCH(bool, schedule);
+    QFETCH(QTime, now);
+    QFETCH(bool, sunsetTest);
+    QFETCH(bool, nightTime);
+
+    CSetting* settings = CSetting::GetInstance();
+    const PackedTimeOfDay savedRise = settings->GetSunrise();
+    const PackedTimeOfDay savedSet = settings->GetSunset();
+    const bool savedSchedule = settings->IsEnableSunset();
+    settings->SetSunrise(PackTimeOfDay(5, 40));
+    settings->SetSunset(PackTimeOfDay(20, 5));
+    settings->SetEnableSunset(schedule);
+    sysapi::testing::clock::setLocalNow(QDateTime(QDate(2024, 5, 2), now));
+
+    const bool sunset = dayTimeUtils::CurrentIsSunset();
+    const bool night = dayTimeUtils::CurrentIsNightTime();
+    settings->SetSunrise(savedRise);
+    settings->SetSunset(savedSet);
+    settings->SetEnableSunset(savedSchedule);
+    QCOMPARE(sunset, sunsetTest);
+    QCOMPARE(night, nightTime);
+}
+
+QTEST_GUILESS_MAIN(TestSolarTimes)
+#include "tst_solartimes.moc"
