@@ -15,15 +15,15 @@ void registerWindowHandleMetaType()
 
 WindowManager::~WindowManager() = default;
 
-WindowManager& WindowManager::instance()
+WindowManager* WindowManager::instance()
 {
     return MacWindowManager::instance();
 }
 
-MacWindowManager& MacWindowManager::instance()
+MacWindowManager* MacWindowManager::instance()
 {
     static MacWindowManager manager;
-    return manager;
+    return &manager;
 }
 
 namespace {

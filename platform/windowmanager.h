@@ -31,7 +31,7 @@ private:
 
 class WindowManager {
 public:
-    static WindowManager& instance();
+    static WindowManager* instance();
 
     virtual WindowHandle getForegroundWindow() = 0;
     // The window's frame with the y axis measured upwards from the bottom of the main screen.
@@ -46,7 +46,7 @@ public:
 
 class MacWindowManager : public WindowManager {
 public:
-    static MacWindowManager& instance();
+    static MacWindowManager* instance();
 
     WindowHandle getForegroundWindow() override;
     bool getWindowGeometry(WindowHandle const& handle, QRect& rect) override;

@@ -374,8 +374,12 @@ private slots:
         m.start();
         QTRY_COMPARE(spy.count(), 1);
         sysapi::apps::activateOwn(true);
-        QTest::qWait(60);
-        QCOMPARE(spy.count(), reported ? 2 : 1);
+        if (reported) {
+            QTRY_COMPARE(spy.count(), 2);
+        } else {
+            QTest::qWait(60);
+            QCOMPARE(spy.count(), 1);
+        }
         if (reported) {
             QCOMPARE(reportAt(spy, 1).name, QString("Soflumina"));
             QCOMPARE(reportAt(spy, 1).cur, frontNumber);

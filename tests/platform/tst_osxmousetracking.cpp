@@ -124,6 +124,21 @@ private slots:
         QVERIFY(!f.window->testAttribute(Qt::WA_UnderMouse));
     }
 
+    // The target window is found in the bottom-left space (frames and pointer converted with
+    // the first screen's height), the hovered widgets in Qt's space: both agree on a screen
+    // that reaches above the first one.
+    void hoverOnASecondScreenAboveTheFirst()
+    {
+        Floating f("upper", 2000, -250);
+        OSXMouseTracking::setupMouseTracking(f.window.get());
+        Recorder rec;
+        f.watch(rec);
+        moveTo(2000 + 30, -250 + 30);
+        QCOMPARE(rec.take(), (QStringList{"enter upper", "enter upper.panel", "enter upper.button", "move upper.button"}));
+        moveTo(2000 + 30, -250 + 201);   // just below the window
+        QCOMPARE(rec.take(), (QStringList{"leave upper.button", "leave upper.panel", "leave upper"}));
+    }
+
     void aBurstOfEventsMakesOneDispatch()
     {
         Floating f("float", 100, 100);

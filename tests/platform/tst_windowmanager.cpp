@@ -26,7 +26,7 @@ Number addForeign(int pid, const QRectF& bounds, int layer = 0)
 }
 MacWindowManager& wm()
 {
-    return MacWindowManager::instance();
+    return *MacWindowManager::instance();
 }
 } // namespace
 
@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(QVariant::fromValue(WindowHandle(7)), QVariant::fromValue(WindowHandle(7)));
         QVERIFY(QVariant::fromValue(WindowHandle(7)) != QVariant::fromValue(WindowHandle(8)));
         QVERIFY(WindowHandle().isNull());
-        QCOMPARE(&Platform::WindowManager::instance(), static_cast<Platform::WindowManager*>(&wm()));
+        QCOMPARE(Platform::WindowManager::instance(), static_cast<Platform::WindowManager*>(&wm()));
     }
 
     void foregroundWindow_data()
