@@ -7,17 +7,12 @@ namespace sysapi::ax {
 namespace detail {
 State& state()
 {
-    static State* s = [] {
-        qRegisterMetaType<Element>();
-        auto* st = new State;
-        World::instance().addResetHook([st] {
-            const quint64 next = st->nextId;
-            *st = State{};
-            st->nextId = next;
-        });
-        return st;
-    }();
-    return *s;
+    // A reset keeps the counter: numbers are never reused.
+    return areaState<State>([](State&) { qRegisterMetaType<Element>(); }, [](State& st) {
+        const quint64 next = st.nextId;
+        st = State{};
+        st.nextId = next;
+    });
 }
 } // namespace detail
 

@@ -7,16 +7,11 @@ namespace sysapi::clock {
 namespace detail {
 State& state()
 {
-    static State* s = [] {
-        auto* st = new State;   // lives for the process, like the system clock
-        st->realMonotonic.start();
-        World::instance().addResetHook([st] {
-            st->fixedMonotonic.reset();
-            st->fixedLocal.reset();
-        });
-        return st;
-    }();
-    return *s;
+    return areaState<State>([](State& st) { st.realMonotonic.start(); },
+                            [](State& st) {
+                                st.fixedMonotonic.reset();
+                                st.fixedLocal.reset();
+                            });
 }
 } // namespace detail
 

@@ -46,14 +46,10 @@ void seed(State& s)
 
 State& state()
 {
-    static State* s = [] {
-        auto* st = new State;
-        World::instance().addResetHook([st] { *st = State{}; });
-        return st;
-    }();
-    if (!s->seeded)
-        seed(*s);
-    return *s;
+    State& s = areaState<State>();
+    if (!s.seeded)
+        seed(s);
+    return s;
 }
 
 Display* find(DisplayNumber number)

@@ -7,16 +7,10 @@ namespace sysapi::frameworks {
 namespace detail {
 State& state()
 {
-    static State* s = [] {
-        auto* st = new State;
-        registerDefaultExports(*st);
-        World::instance().addResetHook([st] {
-            *st = State{};
-            registerDefaultExports(*st);
-        });
-        return st;
-    }();
-    return *s;
+    return areaState<State>(&registerDefaultExports, [](State& st) {
+        st = State{};
+        registerDefaultExports(st);
+    });
 }
 } // namespace detail
 

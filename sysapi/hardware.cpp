@@ -9,12 +9,7 @@ namespace sysapi::hardware {
 namespace detail {
 State& state()
 {
-    static State* s = [] {
-        auto* st = new State;
-        World::instance().addResetHook([st] { *st = State{}; });
-        return st;
-    }();
-    return *s;
+    return areaState<State>();
 }
 } // namespace detail
 

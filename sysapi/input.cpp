@@ -11,16 +11,12 @@ namespace sysapi::input {
 namespace detail {
 State& state()
 {
-    static State* s = [] {
-        auto* st = new State;
-        World::instance().addResetHook([st] {
-            const quint64 next = st->nextId;
-            *st = State{};
-            st->nextId = next;
-        });
-        return st;
-    }();
-    return *s;
+    // A reset keeps the counter: numbers are never reused.
+    return areaState<State>(nullptr, [](State& st) {
+        const quint64 next = st.nextId;
+        st = State{};
+        st.nextId = next;
+    });
 }
 } // namespace detail
 

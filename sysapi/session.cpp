@@ -12,12 +12,7 @@ namespace sysapi::session {
 namespace detail {
 State& state()
 {
-    static State* s = [] {
-        auto* st = new State;
-        World::instance().addResetHook([st] { *st = State{}; });
-        return st;
-    }();
-    return *s;
+    return areaState<State>();
 }
 } // namespace detail
 

@@ -109,16 +109,12 @@ quint64 styleFromFlags(const QWindow* w)
 
 State& state()
 {
-    static State* s = [] {
-        auto* st = new State;
-        World::instance().addResetHook([st] {
-            const Number next = st->nextNumber;
-            *st = State{};
-            st->nextNumber = next;   // numbers are never reused
-        });
-        return st;
-    }();
-    return *s;
+    // A reset keeps the counter: numbers are never reused.
+    return areaState<State>(nullptr, [](State& st) {
+        const Number next = st.nextNumber;
+        st = State{};
+        st.nextNumber = next;
+    });
 }
 
 int layerOf(const State& s, Number n)

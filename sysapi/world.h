@@ -51,4 +51,25 @@ private:
 
 bool isGuiThread();
 
+// The state of one area: made on first use and kept for the process, like the system it stands
+// for. `init` runs once on the new state; a world reset hands the state to `reset`, or puts it
+// back to its defaults when there is none. Call with the world lock held.
+template <typename State>
+State& areaState(void (*init)(State&) = nullptr, void (*reset)(State&) = nullptr)
+{
+    static State* s = [init, reset] {
+        auto* st = new State;
+        if (init)
+            init(*st);
+        World::instance().addResetHook([st, reset] {
+            if (reset)
+                reset(*st);
+            else
+                *st = State{};
+        });
+        return st;
+    }();
+    return *s;
+}
+
 } // namespace sysapi
