@@ -31,6 +31,8 @@ private slots:
             first.kill();
             first.waitForFinished(5000);
         }
+        // A killed instance leaves its socket file behind; the next row waits for a fresh one.
+        QFile::remove(SingleApplication::socketPathFor(kKey));
     }
 
     void secondStartLeavesAtOnceWithZero_data()
