@@ -210,7 +210,7 @@ private slots:
 
     void fileLivesInStableFolder()
     {
-        QVERIFY(!QFileInfo::exists(settingsFolder()));
+        QDir(settingsFolder()).removeRecursively();
         auto store = loadSettings();
         QVERIFY(QFileInfo(settingsFolder()).isDir());
         QCOMPARE(store->GetConfigFilePath(), settingsFile());
