@@ -4,6 +4,7 @@
 #include "sysapi/testing/clock_driver.h"
 #include "writelimit.h"
 
+#include <QCursor>
 #include <QtTest>
 #include <functional>
 
@@ -209,7 +210,7 @@ private slots:
 
     void fileLivesInStableFolder()
     {
-        QVERIFY(!QFileInfo::exists(settingsFolder()));
+        QDir(settingsFolder()).removeRecursively();
         auto store = loadSettings();
         QVERIFY(QFileInfo(settingsFolder()).isDir());
         QCOMPARE(store->GetConfigFilePath(), settingsFile());
@@ -436,6 +437,45 @@ private slots:
         QVERIFY(!readSettingsFile().contains("9.9"));
         store->ResetTimerDelayedTimes();
         QCOMPARE(store->GetTimerDelayedTimes(), 0u);
+    }
+
+    void runtimeFlags()
+    {
+        struct Flag {
+            const char* name;
+            std::function<void(CSetting&, bool)> set;
+            std::function<bool(CSetting&)> get;
+        };
+        const QList<Flag> flags {
+            {"colour temperature setting disabled", [](CSetting& s, bool on) { s.DiableColorTempSet(on); }, [](CSetting& s) { return s.IsDisableColorTempSet(); }},
+            {"in colour-temperature disable", [](CSetting& s, bool on) { s.SetInColorTempDisable(on); }, [](CSetting& s) { return s.IsInColorTempDisable(); }},
+            {"in full screen", [](CSetting& s, bool on) { s.SetInFullScreen(on); }, [](CSetting& s) { return s.IsInFullScreen(); }},
+            {"in hit rule", [](CSetting& s, bool on) { s.SetInHitRule(on); }, [](CSetting& s) { return s.IsInHitRule(); }},
+            {"popping", [](CSetting& s, bool on) { s.SetPoping(on); }, [](CSetting& s) { return s.IsPoping(); }},
+        };
+        auto store = loadSettings();
+        for (const Flag& f : flags) {
+            QVERIFY2(!f.get(*store), f.name);
+            f.set(*store, true);
+            QVERIFY2(f.get(*store), f.name);
+        }
+        store->SetMainTabWnd(0x1234567890ull);
+        QCOMPARE(store->GetMainTabWnd(), 0x1234567890ull);
+        store->SaveSetting();
+        auto back = loadSettings();
+        for (const Flag& f : flags)
+            QVERIFY2(!f.get(*back), f.name);
+        QCOMPARE(back->GetMainTabWnd(), 0ull);
+    }
+
+    void recordsPointerPosition()
+    {
+        auto store = loadSettings();
+        QCOMPARE(store->GetLastMousePoint(), QPoint());
+        QCursor::setPos(QPoint(321, 123));
+        QVERIFY(store->RecordLastMousePoint());
+        QCOMPARE(store->GetLastMousePoint(), QCursor::pos());
+        QCOMPARE(store->GetLastMousePoint(), QPoint(321, 123));
     }
 
     void changeWithoutSaveIsLost()
