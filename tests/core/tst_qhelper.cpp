@@ -34,6 +34,30 @@ private slots:
         qhelper::ApplyStyle(nullptr, QStringLiteral("common.qss"));   // no crash
         QVERIFY(QFile::exists(":/res/qss/option_display.qss"));
     }
+
+    // Sheets come from the compiled-in folder, whole and in the order given; a missing one in
+    // a list contributes nothing and leaves the others.
+    void applyStyleReadsResourceSheets()
+    {
+        auto sheet = [](const QString& name) {
+            QFile f(":/res/qss/" + name);
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        const QString common = sheet("common.qss");
+        const QString main = sheet("main.qss");
+        QVERIFY(!common.isEmpty() && !main.isEmpty());
+
+        QWidget w;
+        w.setStyleSheet("QLabel{}");
+        qhelper::ApplyStyle(&w, QStringLiteral("common.qss"));
+        QCOMPARE(w.styleSheet(), common);
+        qhelper::ApplyStyle(&w, QList<QString>{"main.qss", "no_such_sheet.qss", "common.qss"});
+        QCOMPARE(w.styleSheet(), main + common);
+        qhelper::ApplyStyle(&w, QList<QString>{"common.qss", "main.qss"});
+        QCOMPARE(w.styleSheet(), common + main);
+        qhelper::ApplyStyle(nullptr, QList<QString>{"common.qss"});   // no crash
+        QCOMPARE(w.styleSheet(), common + main);
+    }
 };
 
 QTEST_MAIN(TestQHelper)
