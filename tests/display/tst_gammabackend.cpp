@@ -335,6 +335,8 @@ private slots:
         QTest::newRow("one") << "1" << true << 1u;
         QTest::newRow("max") << "4294967295" << true << 4294967295u;
         QTest::newRow("leading zeros") << "0007" << true << 7u;
+        QTest::newRow("long zero padding") << "000000000000042" << true << 42u;
+        QTest::newRow("too long for any integer") << "123456789012345678901234" << false << 0u;
         QTest::newRow("zero") << "0" << false << 0u;
         QTest::newRow("over") << "4294967296" << false << 0u;
         QTest::newRow("blank") << " 5" << false << 0u;
