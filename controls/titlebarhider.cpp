@@ -35,8 +35,9 @@ OSXHideTitleBar::OSXHideTitleBar(QObject* parent) : QObject(parent), m_delegate(
 OSXHideTitleBar::~OSXHideTitleBar()
 {
     m_delegate->bridge = nullptr;
-    if (m_delegateWindow && sw::exists(m_delegateWindow) && sw::delegate(m_delegateWindow) == m_delegate.get())
-        sw::setDelegate(m_delegateWindow, nullptr);
+    for (const quint32 window : std::as_const(m_delegateWindows))
+        if (sw::exists(window) && sw::delegate(window) == m_delegate.get())
+            sw::setDelegate(window, nullptr);
 }
 
 void OSXHideTitleBar::hideTitleBar(long winId, bool useDelegate, bool enableMiniaturize)
@@ -58,7 +59,8 @@ void OSXHideTitleBar::hideTitleBar(long winId, bool useDelegate, bool enableMini
 
     if (useDelegate && m_delegate) {
         sw::setDelegate(window, m_delegate.get());
-        m_delegateWindow = window;
+        if (!m_delegateWindows.contains(window))
+            m_delegateWindows.append(window);
     }
 
     sw::setButtonHidden(window, sw::TitleButton::Close, false);

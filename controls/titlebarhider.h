@@ -3,6 +3,7 @@
 // the native traffic-light buttons, and a window delegate that turns the close and minimise
 // buttons into Qt signals.
 
+#include <QList>
 #include <QObject>
 #include <memory>
 
@@ -34,5 +35,5 @@ signals:
 private:
     class WindowDelegate;
     std::unique_ptr<WindowDelegate> m_delegate;
-    quint32 m_delegateWindow = 0;   // the window the delegate was installed on
+    QList<quint32> m_delegateWindows;   // every window the delegate was installed on
 };

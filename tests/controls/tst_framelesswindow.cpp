@@ -141,28 +141,40 @@ private slots:
         QVERIFY(World::instance().calls().isEmpty());
     }
 
-    // The delegate leaves the window with its owner; the window then closes as any window does.
+    // The delegate leaves every window it was put on with its owner; the windows then close as
+    // any window does.
     void delegateDetachedWhenOwnerGoes()
     {
-        QWidget plain;
-        plain.setWindowFlags(kMainFlags);
-        plain.setAttribute(Qt::WA_NativeWindow);
-        plain.show();
+        QWidget plain, second;
+        for (QWidget* w : {&plain, &second}) {
+            w->setWindowFlags(kMainFlags);
+            w->setAttribute(Qt::WA_NativeWindow);
+            w->show();
+        }
         const sw::Number n = sw::numberForView(plain.winId());
+        const sw::Number n2 = sw::numberForView(second.winId());
         auto hider = std::make_unique<OSXHideTitleBar>();
         int closes = 0;
         connect(hider.get(), &OSXHideTitleBar::windowCloseRequested, this, [&] { ++closes; });
         hider->hideTitleBar(long(plain.winId()), true, true);
+        hider->hideTitleBar(long(second.winId()), true, true);
+        hider->hideTitleBar(long(plain.winId()), true, true);
         QVERIFY(sw::delegate(n));
+        QCOMPARE(sw::delegate(n2), sw::delegate(n));
         QVERIFY(testing::windows::pressTitleButton(n, Button::Close));
-        QCOMPARE(closes, 1);
+        QVERIFY(testing::windows::pressTitleButton(n2, Button::Close));
+        QCOMPARE(closes, 2);
         QVERIFY(plain.isVisible());
+        QVERIFY(second.isVisible());
 
         hider.reset();
         QCOMPARE(sw::delegate(n), nullptr);
+        QCOMPARE(sw::delegate(n2), nullptr);
         QVERIFY(testing::windows::pressTitleButton(n, Button::Close));
+        QVERIFY(testing::windows::pressTitleButton(n2, Button::Close));
         QVERIFY(!plain.isVisible());
-        QCOMPARE(closes, 1);
+        QVERIFY(!second.isVisible());
+        QCOMPARE(closes, 2);
         QVERIFY(appCloses.isEmpty());
     }
 
