@@ -16,13 +16,6 @@
 #include <QSharedPointer>
 #include <functional>
 
-namespace {
-
-// The bundle identifier, compiled in: it names the single-instance socket.
-const char kApplicationKey[] = "app.soflumina.Soflumina";
-
-} // namespace
-
 // The application writes no log: every message after start-up is dropped here.
 void customLogHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
@@ -39,7 +32,8 @@ int main(int argc, char** argv)
     qRegisterMetaType<QSharedPointer<QPixmap>>("QSharedPointer<QPixmap>");
     qRegisterMetaType<std::function<void()>>("std::function<void()>");
 
-    SingleApplication app(argc, argv, QString::fromLatin1(kApplicationKey));
+    // The bundle identifier names the single-instance socket.
+    SingleApplication app(argc, argv, OSXHelper::bundleIdentifier());
     QCoreApplication::setApplicationVersion(QStringLiteral("2.5.1"));
     if (app.isRunning())
         return app.refusalExitCode();
