@@ -5,14 +5,13 @@ function(sfl_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# The folder libraries that have code (filled by the folders). The executables and tests link
-# them as one group, so a folder may call into a later one (the menus, for instance).
-set(SFL_APP_LIBRARIES "" CACHE INTERNAL "")
+# The folder libraries are layered, each linking only the ones below it:
+#   sysapi -> core -> platform -> controls -> display -> focus -> shell/menu -> breaks -> options
+#   -> shell -> app
+# A program links the top one and gets the rest in that order, so a call the wrong way fails to
+# link instead of working by accident.
 function(sfl_link_program target)
-  if(SFL_APP_LIBRARIES)
-    list(JOIN SFL_APP_LIBRARIES "," _libs)
-    target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${_libs}>")
-  endif()
+  target_link_libraries(${target} PRIVATE sfl_app)
 endfunction()
 
 # sfl_folder_library(<name> [LINKS libs...])
@@ -32,15 +31,10 @@ function(sfl_folder_library name)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
     set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_SOURCE_DIR})
-    set(SFL_APP_LIBRARIES ${SFL_APP_LIBRARIES} ${name} CACHE INTERNAL "")
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
-    # Folder libraries reach every program through the link group; naming them here would make
-    # a library of the group depend on the group through this empty one (a cycle).
-    set(_links ${ARG_LINKS})
-    list(FILTER _links EXCLUDE REGEX "^(sfl_[a-z]+|sysapi)$")
-    target_link_libraries(${name} INTERFACE ${_links})
+    target_link_libraries(${name} INTERFACE ${ARG_LINKS})
   endif()
 endfunction()
 

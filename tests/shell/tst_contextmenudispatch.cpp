@@ -1,4 +1,4 @@
-#include "shell/contextmenumodel.h"
+#include "shell/menu/contextmenumodel.h"
 #include "core/csetting.h"
 #include "core/eventbus.h"
 

@@ -1,5 +1,4 @@
-// Entry point: brings the application up in a fixed order, runs the event loop and takes the
-// application down again when the loop returns.
+#include "startup.h"
 
 #include "core/languagemanager.h"
 #include "core/singleapplication.h"
@@ -16,6 +15,8 @@
 #include <QSharedPointer>
 #include <functional>
 
+namespace {
+
 // The application writes no log: every message after start-up is dropped here.
 void customLogHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
@@ -24,19 +25,22 @@ void customLogHandler(QtMsgType type, const QMessageLogContext& context, const Q
     Q_UNUSED(message);
 }
 
-int main(int argc, char** argv)
+} // namespace
+
+namespace startup {
+
+void prepareProcess()
 {
     // Before any Qt object exists, so every panel window created later can be made non-activating.
     OSXHelper::installNonactivatingPanelSwizzle();
 
     qRegisterMetaType<QSharedPointer<QPixmap>>("QSharedPointer<QPixmap>");
     qRegisterMetaType<std::function<void()>>("std::function<void()>");
+}
 
-    // The bundle identifier names the single-instance socket.
-    SingleApplication app(argc, argv, OSXHelper::bundleIdentifier());
+void configureApplication(bool quietLog)
+{
     QCoreApplication::setApplicationVersion(QStringLiteral("2.5.1"));
-    if (app.isRunning())
-        return app.refusalExitCode();
 
     // Tabular digits, so counting times do not jitter.
     QFont font = QApplication::font();
@@ -45,24 +49,43 @@ int main(int argc, char** argv)
 #endif
     QApplication::setFont(font);
 
-    qInstallMessageHandler(customLogHandler);
+    if (quietLog)
+        qInstallMessageHandler(customLogHandler);
 
     // The first read of the language setting loads the settings file: from here on the whole
     // configuration is in memory, before any window exists.
     LanguageManager::instance()->initialize();
+}
 
+std::unique_ptr<MainWindow> createMainWindow(SingleApplication& app, const QStringList& arguments)
+{
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/images/main.ico")));
-    const bool autoStarted = startupargs::isAutoStart(QCoreApplication::arguments());
+    const bool autoStarted = startupargs::isAutoStart(arguments);
     qDebug() << "Startup auto-start detection:" << "autoStarted=" << autoStarted;
 
-    MainWindow window;
-    QObject::connect(&app, &SingleApplication::instanceActivated, &window,
-                     [&window] { window.ShowForegroundWindow(); });
+    auto window = std::make_unique<MainWindow>();
+    MainWindow* w = window.get();
+    QObject::connect(&app, &SingleApplication::instanceActivated, w, [w] { w->ShowForegroundWindow(); });
 
     if (autoStarted)
         OSXHelper::hideDockIcon();
     else
-        window.show();
+        window->show();
+    return window;
+}
 
+int run(int argc, char** argv)
+{
+    prepareProcess();
+
+    // The bundle identifier names the single-instance socket.
+    SingleApplication app(argc, argv, OSXHelper::bundleIdentifier());
+    if (app.isRunning())
+        return app.refusalExitCode();
+
+    configureApplication(true);
+    const std::unique_ptr<MainWindow> window = createMainWindow(app, QCoreApplication::arguments());
     return QApplication::exec();
 }
+
+} // namespace startup

@@ -1,4 +1,4 @@
-#include "platform/nativecontextmenu.h"
+#include "shell/menu/nativecontextmenu.h"
 #include "core/eventbus.h"
 
 #include "sysapi/testing/statusbar_driver.h"

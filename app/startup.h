@@ -1,0 +1,27 @@
+#pragma once
+// The program's start-up steps, shared by main and by tests that start the whole program in
+// process, so both build exactly what a user runs.
+
+#include <QStringList>
+#include <memory>
+
+class MainWindow;
+class SingleApplication;
+
+namespace startup {
+
+// Before the application object exists: the panel hook and the metatypes queued signals need.
+void prepareProcess();
+
+// Right after the application object exists and has won the single-instance check: version,
+// font, translation and (when quietLog) the handler that drops every diagnostic.
+void configureApplication(bool quietLog);
+
+// Builds the main window, hooks it to a second start and shows it, or for a start at login
+// keeps it hidden and removes the Dock icon. The caller runs the event loop.
+std::unique_ptr<MainWindow> createMainWindow(SingleApplication& app, const QStringList& arguments);
+
+// The whole program: what main runs.
+int run(int argc, char** argv);
+
+} // namespace startup
