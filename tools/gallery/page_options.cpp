@@ -4,9 +4,13 @@
 
 #include "core/csetting.h"
 #include "core/qhelper.h"
+#include "options/gradientpickerpopup.h"
 #include "options/optionsdisplay.h"
+#include "options/optionshotkey.h"
 #include "options/optionsrule.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,6 +41,24 @@ void displayPage(gallery::Shooter& shooter)
     CSetting::GetInstance()->EnableWiderColorTempRange(false);
 }
 
+void hotkeyPage(gallery::Shooter& shooter)
+{
+    CSetting::GetInstance()->SetColorTempIncHotKey(QStringLiteral("Ctrl+Alt+Up"));
+    Frame frame(new OptionsHotkey, QSize(560, 330));
+    shooter.shoot(&frame, QStringLiteral("options_hotkey"));
+    CSetting::GetInstance()->SetColorTempIncHotKey(QString());
+}
+
+void picker(gallery::Shooter& shooter)
+{
+    GradientPickerPopup popup;
+    popup.setCurrentIndex(3);
+    const QPointF over = popup.cellRect(7).center();
+    QMouseEvent move(QEvent::MouseMove, over, popup.mapToGlobal(over), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(&popup, &move);
+    shooter.shoot(&popup, QStringLiteral("gradient_picker"));
+}
+
 void rulesPage(gallery::Shooter& shooter)
 {
     OptionsRule page;
@@ -46,6 +68,8 @@ void rulesPage(gallery::Shooter& shooter)
 
 const gallery::PageRegistrar registrar(QStringLiteral("options"), [](gallery::Shooter& shooter) {
     displayPage(shooter);
+    hotkeyPage(shooter);
+    picker(shooter);
     rulesPage(shooter);
 });
 
