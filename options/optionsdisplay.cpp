@@ -5,6 +5,17 @@
 #include "core/eventbus.h"
 #include "core/eventnames.h"
 
+namespace {
+
+void storeOption(void (CSetting::*enable)(bool), int state)
+{
+    CSetting* setting = CSetting::GetInstance();
+    (setting->*enable)(state == Qt::Checked);
+    setting->SaveSetting();
+}
+
+} // namespace
+
 OptionsDisplay::OptionsDisplay(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::OptionsDisplay>())
@@ -48,42 +59,36 @@ void OptionsDisplay::changeEvent(QEvent* event)
 void OptionsDisplay::on_checkSmoothTransition_stateChanged(int state)
 {
     // The display controller reads this whenever it applies values: nothing to announce.
-    CSetting::GetInstance()->EnableSmooth(state == Qt::Checked);
-    CSetting::GetInstance()->SaveSetting();
+    storeOption(&CSetting::EnableSmooth, state);
 }
 
 void OptionsDisplay::on_checkAdvancedColorAPI_stateChanged(int state)
 {
-    CSetting::GetInstance()->EnableHighLevelColorAPI(state == Qt::Checked);
-    CSetting::GetInstance()->SaveSetting();
+    storeOption(&CSetting::EnableHighLevelColorAPI, state);
     OnDisplayConfigChange(DisplayConfigOption::AdvApi);
 }
 
 void OptionsDisplay::on_checkSoftwareCursor_stateChanged(int state)
 {
-    CSetting::GetInstance()->EnableSoftwareMouse(state == Qt::Checked);
-    CSetting::GetInstance()->SaveSetting();
+    storeOption(&CSetting::EnableSoftwareMouse, state);
     OnDisplayConfigChange(DisplayConfigOption::SoftwareCursor);
 }
 
 void OptionsDisplay::on_checkWiderColorTemp_stateChanged(int state)
 {
-    CSetting::GetInstance()->EnableWiderColorTempRange(state == Qt::Checked);
-    CSetting::GetInstance()->SaveSetting();
+    storeOption(&CSetting::EnableWiderColorTempRange, state);
     OnDisplayConfigChange(DisplayConfigOption::WiderColorTemp);
 }
 
 void OptionsDisplay::on_checkWiderBrightness_stateChanged(int state)
 {
     // The flag lives only while the program runs; the save writes the other options.
-    CSetting::GetInstance()->EnableWiderBrightnessRange(state == Qt::Checked);
-    CSetting::GetInstance()->SaveSetting();
+    storeOption(&CSetting::EnableWiderBrightnessRange, state);
     OnDisplayConfigChange(DisplayConfigOption::WiderBrightness);
 }
 
 void OptionsDisplay::on_checkKeepBackground_stateChanged(int state)
 {
-    CSetting::GetInstance()->EnableGreenWindow(state == Qt::Checked);
-    CSetting::GetInstance()->SaveSetting();
+    storeOption(&CSetting::EnableGreenWindow, state);
     OnDisplayConfigChange(DisplayConfigOption::BackgroundColor);
 }
