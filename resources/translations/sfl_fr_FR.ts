@@ -13,6 +13,20 @@
     </message>
 </context>
 <context>
+    <name>FloatClockWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+</context>
+<context>
+    <name>FloatProgressWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+</context>
+<context>
     <name>LanguageManager</name>
     <message>
         <source>English</source>
