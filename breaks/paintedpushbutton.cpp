@@ -106,37 +106,32 @@ PaintedPushButton::Look PaintedPushButton::look() const
     return Look::Normal;
 }
 
-QColor PaintedPushButton::currentBackgroundColor() const
+QColor PaintedPushButton::byLook(const QColor& disabled, const QColor& pressed, const QColor& hover,
+                                 const QColor& normal) const
 {
     switch (look()) {
-    case Look::Disabled: return m_disabledBackgroundColor;
-    case Look::Pressed: return m_pressedBackgroundColor;
-    case Look::Hover: return m_hoverBackgroundColor;
+    case Look::Disabled: return disabled;
+    case Look::Pressed: return pressed;
+    case Look::Hover: return hover;
     case Look::Normal: break;
     }
-    return m_normalBackgroundColor;
+    return normal;
+}
+
+QColor PaintedPushButton::currentBackgroundColor() const
+{
+    return byLook(m_disabledBackgroundColor, m_pressedBackgroundColor, m_hoverBackgroundColor,
+                  m_normalBackgroundColor);
 }
 
 QColor PaintedPushButton::currentBorderColor() const
 {
-    switch (look()) {
-    case Look::Disabled: return m_disabledBorderColor;
-    case Look::Pressed: return m_pressedBorderColor;
-    case Look::Hover: return m_hoverBorderColor;
-    case Look::Normal: break;
-    }
-    return m_normalBorderColor;
+    return byLook(m_disabledBorderColor, m_pressedBorderColor, m_hoverBorderColor, m_normalBorderColor);
 }
 
 QColor PaintedPushButton::currentTextColor() const
 {
-    switch (look()) {
-    case Look::Disabled: return m_disabledTextColor;
-    case Look::Pressed: return pressedTextColor();
-    case Look::Hover: return hoverTextColor();
-    case Look::Normal: break;
-    }
-    return m_normalTextColor;
+    return byLook(m_disabledTextColor, pressedTextColor(), hoverTextColor(), m_normalTextColor);
 }
 
 int PaintedPushButton::inset() const

@@ -86,6 +86,8 @@ protected:
 private:
     enum class Look { Disabled, Pressed, Hover, Normal };
     Look look() const;
+    QColor byLook(const QColor& disabled, const QColor& pressed, const QColor& hover,
+                  const QColor& normal) const;
     int inset() const;
     void setColor(QColor& member, const QColor& color);
 

@@ -1,6 +1,7 @@
 // The rolling time label: which digits roll, restarts, roll distance, fixed digit cells, painting.
 
 #include "breaks/animatedtimelabel.h"
+#include "paintcounter.h"
 
 #include <QImage>
 #include <QVariantAnimation>
@@ -8,18 +9,7 @@
 
 namespace {
 
-class CountingLabel : public AnimatedTimeLabel {
-public:
-    using AnimatedTimeLabel::AnimatedTimeLabel;
-    int paints = 0;
-
-protected:
-    void paintEvent(QPaintEvent* e) override
-    {
-        ++paints;
-        AnimatedTimeLabel::paintEvent(e);
-    }
-};
+using CountingLabel = PaintCounter<AnimatedTimeLabel>;
 
 QVariantAnimation* rollOf(AnimatedTimeLabel& label)
 {

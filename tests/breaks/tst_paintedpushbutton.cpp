@@ -1,6 +1,7 @@
 // The painted button: property rules, frame geometry, colours per state, the window sheets.
 
 #include "breaks/paintedpushbutton.h"
+#include "paintcounter.h"
 #include "core/qhelper.h"
 
 #include <QImage>
@@ -43,18 +44,7 @@ void paintEveryStateDifferently(PaintedPushButton& b)
     b.setDisabledTextColor(QColor(0, 0, 40));
 }
 
-class CountingButton : public PaintedPushButton {
-public:
-    using PaintedPushButton::PaintedPushButton;
-    int paints = 0;
-
-protected:
-    void paintEvent(QPaintEvent* e) override
-    {
-        ++paints;
-        PaintedPushButton::paintEvent(e);
-    }
-};
+using CountingButton = PaintCounter<PaintedPushButton>;
 
 } // namespace
 

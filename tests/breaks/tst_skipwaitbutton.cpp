@@ -36,6 +36,19 @@ void sendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, bool* acce
 void press(SkipWaitButton& b) { sendMouse(&b, QEvent::MouseButtonPress, Qt::LeftButton); }
 void release(SkipWaitButton& b) { sendMouse(&b, QEvent::MouseButtonRelease, Qt::LeftButton); }
 
+// Moves the clock on and runs the hold tick, as the 16 ms timer would.
+void tickAfter(SkipWaitButton& b, qint64 ms)
+{
+    sysapi::testing::clock::advance(ms);
+    b.updateWaitingState();
+}
+
+void holdFor(SkipWaitButton& b, qint64 ms)
+{
+    press(b);
+    tickAfter(b, ms);
+}
+
 // Mean brightness of a column band, rendered over black.
 double brightness(const QImage& image, int x0, int x1)
 {
@@ -93,14 +106,11 @@ private slots:
         QVERIFY(holdTimerOf(b)->isActive());
         QCOMPARE(b.text(), QStringLiteral("Keep holding"));
 
-        sysapi::testing::clock::advance(1500);
-        b.updateWaitingState();
+        tickAfter(b, 1500);
         QCOMPARE(b.progress(), 0.5);
-        sysapi::testing::clock::advance(1499);
-        b.updateWaitingState();
+        tickAfter(b, 1499);
         QCOMPARE(clicked.size(), 0);
-        sysapi::testing::clock::advance(1);
-        b.updateWaitingState();
+        tickAfter(b, 1);
         QCOMPARE(clicked.size(), 1);
         QCOMPARE(clicked.at(0).at(0).toBool(), false);
         QVERIFY(b.isCompleted());
@@ -111,8 +121,7 @@ private slots:
         QVERIFY(!holdTimerOf(b)->isActive());
 
         // Later ticks and the release change nothing more.
-        sysapi::testing::clock::advance(1000);
-        b.updateWaitingState();
+        tickAfter(b, 1000);
         release(b);
         QCOMPARE(clicked.size(), 1);
         QCOMPARE(b.progress(), 1.0);
@@ -124,9 +133,7 @@ private slots:
         SkipWaitButton b;
         b.setWaitSeconds(3);
         QSignalSpy clicked(&b, &QPushButton::clicked);
-        press(b);
-        sysapi::testing::clock::advance(60000);
-        b.updateWaitingState();
+        holdFor(b, 60000);
         b.updateWaitingState();
         QCOMPARE(clicked.size(), 1);
     }
@@ -146,9 +153,7 @@ private slots:
         SkipWaitButton b;
         b.setWaitSeconds(3);
         QSignalSpy clicked(&b, &QPushButton::clicked);
-        press(b);
-        sysapi::testing::clock::advance(1500);
-        b.updateWaitingState();
+        holdFor(b, 1500);
         release(b);
         QCOMPARE(clicked.size(), 0);
         QVERIFY(!b.isHolding());
@@ -186,9 +191,7 @@ private slots:
         SkipWaitButton b;
         b.setWaitSeconds(3);
         QSignalSpy clicked(&b, &QPushButton::clicked);
-        press(b);
-        sysapi::testing::clock::advance(1500);
-        b.updateWaitingState();
+        holdFor(b, 1500);
         release(b);
         QVERIFY(b.isRollingBack());
         press(b);
@@ -198,11 +201,9 @@ private slots:
         QCOMPARE(b.progress(), 0.0);
         QCOMPARE(b.text(), QStringLiteral("Keep holding"));
         // The new hold counts from the new press.
-        sysapi::testing::clock::advance(2999);
-        b.updateWaitingState();
+        tickAfter(b, 2999);
         QCOMPARE(clicked.size(), 0);
-        sysapi::testing::clock::advance(1);
-        b.updateWaitingState();
+        tickAfter(b, 1);
         QCOMPARE(clicked.size(), 1);
     }
 
@@ -283,18 +284,14 @@ private slots:
     {
         SkipWaitButton b;
         b.setWaitSeconds(3);
-        press(b);
-        sysapi::testing::clock::advance(1500);
-        b.updateWaitingState();
+        holdFor(b, 1500);
         b.setWaitSeconds(3);
         b.setWaitSeconds(3000);   // clamps to 30, which differs: resets
         QVERIFY(!b.isHolding());
         QCOMPARE(b.progress(), 0.0);
 
         b.setWaitSeconds(30);
-        press(b);
-        sysapi::testing::clock::advance(1500);
-        b.updateWaitingState();
+        holdFor(b, 1500);
         b.setWaitSeconds(45);     // clamps to the stored 30: the hold goes on
         QVERIFY(b.isHolding());
         QVERIFY(b.isDown());
@@ -306,9 +303,7 @@ private slots:
     {
         SkipWaitButton b;
         b.setWaitSeconds(3);
-        press(b);
-        sysapi::testing::clock::advance(1500);
-        b.updateWaitingState();
+        holdFor(b, 1500);
         b.startWaiting();
         QVERIFY(!b.isHolding());
         QVERIFY(!b.isDown());
@@ -316,9 +311,7 @@ private slots:
         QCOMPARE(b.progress(), 0.0);
         QCOMPARE(b.text(), QStringLiteral("Hold to skip"));
 
-        press(b);
-        sysapi::testing::clock::advance(1500);
-        b.updateWaitingState();
+        holdFor(b, 1500);
         release(b);
         QVERIFY(b.isRollingBack());
         b.resetWaiting();
@@ -359,9 +352,7 @@ private slots:
         b.resize(b.sizeHint());
         b.setWaitSeconds(4);
         const QImage idle = render(b);
-        press(b);
-        sysapi::testing::clock::advance(2000);
-        b.updateWaitingState();
+        holdFor(b, 2000);
         const QImage half = render(b);
         // Bands clear of the centred text: idle, both ends are equally dark.
         QVERIFY(qAbs(brightness(idle, 20, 60) - brightness(idle, 220, 260)) < 1.0);

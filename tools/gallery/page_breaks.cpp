@@ -43,6 +43,18 @@ private:
     int m_preset;
 };
 
+// A panel in the pre-break notice's colours and sheet.
+class NoticePanel : public QWidget {
+public:
+    NoticePanel()
+    {
+        setObjectName(QStringLiteral("notice"));
+        setAttribute(Qt::WA_StyledBackground);
+        qhelper::ApplyStyle(this, QStringLiteral("pre_break_reminder.qss"));
+        setStyleSheet(styleSheet() + QStringLiteral(" QWidget#notice { background: #FEFEFE; }"));
+    }
+};
+
 QLabel* caption(const QString& text, const QString& color = QStringLiteral("#6B7280"))
 {
     auto* label = new QLabel(text);
@@ -143,11 +155,7 @@ void paintedButtons(gallery::Shooter& shooter)
     }
     shooter.shoot(&lock, QStringLiteral("paintedpushbutton_break_window"));
 
-    QWidget notice;
-    qhelper::ApplyStyle(&notice, QStringLiteral("pre_break_reminder.qss"));
-    notice.setStyleSheet(notice.styleSheet() + QStringLiteral(" QWidget#notice { background: #FEFEFE; }"));
-    notice.setObjectName(QStringLiteral("notice"));
-    notice.setAttribute(Qt::WA_StyledBackground);
+    NoticePanel notice;
     auto* ngrid = new QGridLayout(&notice);
     ngrid->setContentsMargins(16, 12, 16, 16);
     ngrid->setHorizontalSpacing(12);
@@ -194,11 +202,7 @@ void timeLabels(gallery::Shooter& shooter)
     shooter.shoot(&lock, QStringLiteral("animatedtimelabel_break_window"));
 
     // The notice's small label, turned red for the last seconds.
-    QWidget notice;
-    qhelper::ApplyStyle(&notice, QStringLiteral("pre_break_reminder.qss"));
-    notice.setStyleSheet(notice.styleSheet() + QStringLiteral(" QWidget#notice { background: #FEFEFE; }"));
-    notice.setObjectName(QStringLiteral("notice"));
-    notice.setAttribute(Qt::WA_StyledBackground);
+    NoticePanel notice;
     auto* h = new QHBoxLayout(&notice);
     for (const QString& text : {QStringLiteral("00:15"), QStringLiteral("00:05")}) {
         auto* label = new AnimatedTimeLabel;
