@@ -165,6 +165,17 @@
     </message>
 </context>
 <context>
+    <name>SkipWaitButton</name>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Zum Überspringen halten</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Weiter halten</translation>
+    </message>
+</context>
+<context>
     <name>ValueStepper</name>
     <message>
         <source>Form</source>

@@ -165,6 +165,17 @@
     </message>
 </context>
 <context>
+    <name>SkipWaitButton</name>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Mantén pulsado para omitir</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Sigue pulsando</translation>
+    </message>
+</context>
+<context>
     <name>ValueStepper</name>
     <message>
         <source>Form</source>

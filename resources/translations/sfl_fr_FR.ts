@@ -165,6 +165,17 @@
     </message>
 </context>
 <context>
+    <name>SkipWaitButton</name>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Maintenir pour passer</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Continuez à maintenir</translation>
+    </message>
+</context>
+<context>
     <name>ValueStepper</name>
     <message>
         <source>Form</source>

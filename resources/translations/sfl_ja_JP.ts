@@ -165,6 +165,17 @@
     </message>
 </context>
 <context>
+    <name>SkipWaitButton</name>
+    <message>
+        <source>Hold to skip</source>
+        <translation>長押しでスキップ</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>そのまま押し続けてください</translation>
+    </message>
+</context>
+<context>
     <name>ValueStepper</name>
     <message>
         <source>Form</source>

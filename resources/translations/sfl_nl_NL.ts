@@ -165,6 +165,17 @@
     </message>
 </context>
 <context>
+    <name>SkipWaitButton</name>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Ingedrukt houden om over te slaan</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Blijf ingedrukt houden</translation>
+    </message>
+</context>
+<context>
     <name>ValueStepper</name>
     <message>
         <source>Form</source>

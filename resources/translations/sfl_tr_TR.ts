@@ -165,6 +165,17 @@
     </message>
 </context>
 <context>
+    <name>SkipWaitButton</name>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Atlamak için basılı tutun</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Basılı tutmaya devam edin</translation>
+    </message>
+</context>
+<context>
     <name>ValueStepper</name>
     <message>
         <source>Form</source>

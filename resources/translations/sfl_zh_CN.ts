@@ -165,6 +165,17 @@
     </message>
 </context>
 <context>
+    <name>SkipWaitButton</name>
+    <message>
+        <source>Hold to skip</source>
+        <translation>按住以跳过</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>请继续按住</translation>
+    </message>
+</context>
+<context>
     <name>ValueStepper</name>
     <message>
         <source>Form</source>
