@@ -151,29 +151,20 @@ QList<ContextMenuModel::Item> displayModeEntries(CSetting* settings)
     return out;
 }
 
-QList<ContextMenuModel::Item> brightnessEntries(CSetting* settings)
-{
-    QString screenId;
-    const EnumDisplayMode mode = currentMode(settings, screenId);
-    int stored = 0;   // modes without values leave it, so nothing is checked
-    settings->GetBrightness(screenId, mode, stored);
-    QList<ContextMenuModel::Item> out;
-    for (int percent = 10; percent <= 100; percent += 10)
-        out.append(valueCommand(QStringLiteral("%1%").arg(percent), ContextMenuModel::SetBrightness, percent, true,
-                                percent == stored));
-    return out;
-}
+using StoredDayValue = bool (CSetting::*)(const QString&, EnumDisplayMode, int&);
 
-QList<ContextMenuModel::Item> colorTemperatureEntries(CSetting* settings)
+// Value entries from `from` to `to`; the one equal to the stored day value of the current
+// screen's mode is checked (modes without values leave 0, so none is).
+QList<ContextMenuModel::Item> valueEntries(CSetting* settings, StoredDayValue read, int from, int to, int step,
+                                           const QString& format, ContextMenuModel::ActionId id)
 {
     QString screenId;
     const EnumDisplayMode mode = currentMode(settings, screenId);
     int stored = 0;
-    settings->GetColorTemp(screenId, mode, stored);
+    (settings->*read)(screenId, mode, stored);
     QList<ContextMenuModel::Item> out;
-    for (int kelvin = 1500; kelvin <= 6500; kelvin += 500)
-        out.append(valueCommand(QStringLiteral("%1K").arg(kelvin), ContextMenuModel::SetColorTemperature, kelvin, true,
-                                kelvin == stored));
+    for (int value = from; value <= to; value += step)
+        out.append(valueCommand(format.arg(value), id, value, true, value == stored));
     return out;
 }
 
@@ -233,8 +224,12 @@ QList<ContextMenuModel::Item> ContextMenuModel::Build()
     menu.append(spotlight);
     menu.append(separator());
     menu.append(submenu(QCoreApplication::translate("QObject", "Display mode"), true, displayModeEntries(settings)));
-    menu.append(submenu(QCoreApplication::translate("QObject", "Brightness"), true, brightnessEntries(settings)));
-    menu.append(submenu(QCoreApplication::translate("QObject", "Color temperature"), true, colorTemperatureEntries(settings)));
+    menu.append(submenu(QCoreApplication::translate("QObject", "Brightness"), true,
+                        valueEntries(settings, &CSetting::GetBrightness, 10, 100, 10, QStringLiteral("%1%"),
+                                     SetBrightness)));
+    menu.append(submenu(QCoreApplication::translate("QObject", "Color temperature"), true,
+                        valueEntries(settings, &CSetting::GetColorTemp, 1500, 6500, 500, QStringLiteral("%1K"),
+                                     SetColorTemperature)));
     menu.append(separator());
     menu.append(command(QCoreApplication::translate("QObject", "Options"), OpenOptions));
     menu.append(command(QCoreApplication::translate("QObject", "Feedback"), OpenFeedback));

@@ -63,6 +63,12 @@ void MenuBarStatus::onMain(std::function<void()> work)
         sb::dispatchAsyncMain([this, work = std::move(work)] { work(); });
 }
 
+void MenuBarStatus::imageChanged()
+{
+    m_iconDirty = true;
+    onMain([this] { requestButtonUpdateOnMain(); });
+}
+
 // ---- Public operations ------------------------------------------------------------------------
 
 void MenuBarStatus::setVisible(bool visible)
@@ -99,8 +105,7 @@ void MenuBarStatus::setIcon(const QIcon& icon, bool highResolution)
 {
     m_icon = icon;
     m_highResolution = highResolution;
-    m_iconDirty = true;
-    onMain([this] { requestButtonUpdateOnMain(); });
+    imageChanged();
 }
 
 void MenuBarStatus::setIconFromResource(const QString& path, bool highResolution)
@@ -114,8 +119,7 @@ void MenuBarStatus::setIconFromResource(const QString& path, bool highResolution
 void MenuBarStatus::setTemplate(bool isTemplate)
 {
     m_templateIcon = isTemplate;
-    m_iconDirty = true;
-    onMain([this] { requestButtonUpdateOnMain(); });
+    imageChanged();
 }
 
 bool MenuBarStatus::isTemplate() const
@@ -126,8 +130,7 @@ bool MenuBarStatus::isTemplate() const
 void MenuBarStatus::setDisplayMode(DisplayMode mode)
 {
     m_displayMode = mode;
-    m_iconDirty = true;
-    onMain([this] { requestButtonUpdateOnMain(); });
+    imageChanged();
 }
 
 MenuBarStatus::DisplayMode MenuBarStatus::displayMode() const
@@ -138,8 +141,7 @@ MenuBarStatus::DisplayMode MenuBarStatus::displayMode() const
 void MenuBarStatus::setIconPointSize(int points)
 {
     m_iconPointSize = points;
-    m_iconDirty = true;
-    onMain([this] { requestButtonUpdateOnMain(); });
+    imageChanged();
 }
 
 int MenuBarStatus::iconPointSize() const

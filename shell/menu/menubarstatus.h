@@ -70,6 +70,8 @@ private:
 
     // Runs work at once on the main thread, else hands it to the main thread.
     void onMain(std::function<void()> work);
+    // Marks the image for rebuilding and updates the button.
+    void imageChanged();
     void ensureCreatedOnMain();
     void updateButtonOnMain();
     void requestButtonUpdateOnMain();

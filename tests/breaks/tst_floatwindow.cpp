@@ -5,7 +5,7 @@
 
 #include "breaks/roundedprogressbar.h"
 #include "core/csetting.h"
-#include "core/eventbus.h"
+#include "tests/core/eventrecorder.h"
 #include "platform/osxhelper.h"
 #include "sysapi/testing/statusbar_driver.h"
 #include "sysapi/windows.h"
@@ -77,15 +77,14 @@ QRect screenArea(int index)
 
 class TestFloatWindow : public QObject {
     Q_OBJECT
-    QList<QPair<QString, QVariant>> posted;
+    EventRecorder recorder;
+    QList<QPair<QString, QVariant>>& posted = recorder.posted;
 
 private slots:
     void initTestCase()
     {
         QCOMPARE(QGuiApplication::screens().size(), 2);
         OSXHelper::installNonactivatingPanelSwizzle();
-        connect(EventBus::instance(), &EventBus::eventPosted, this,
-                [this](const QString& name, const QVariant& data) { posted.append({name, data}); });
     }
     void init()
     {

@@ -2,7 +2,7 @@
 #include "shell/menu/contextmenumodel.h"
 
 #include "core/csetting.h"
-#include "core/eventbus.h"
+#include "tests/core/eventrecorder.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -61,14 +61,10 @@ QMenu* openMenuBelow(QWidget* anchor)
 
 class TestContextMenuQt : public QObject {
     Q_OBJECT
-    QList<QPair<QString, QVariant>> posted;
+    EventRecorder recorder;
+    QList<QPair<QString, QVariant>>& posted = recorder.posted;
 
 private slots:
-    void initTestCase()
-    {
-        connect(EventBus::instance(), &EventBus::eventPosted, this,
-                [this](const QString& name, const QVariant& data) { posted.append({name, data}); });
-    }
     void init() { posted.clear(); }
 
     void populatesFromTheModel()

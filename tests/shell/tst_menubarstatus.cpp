@@ -3,7 +3,7 @@
 
 #include "shell/menu/menubarstatus.h"
 
-#include "core/eventbus.h"
+#include "tests/core/eventrecorder.h"
 #include "sysapi/testing/statusbar_driver.h"
 #include "sysapi/world.h"
 
@@ -41,7 +41,8 @@ class TestMenuBarStatus : public QObject {
     drv::StatusItem item = 0;
     int providerCalls = 0;
     QString firstEntry = "Options";
-    QList<QPair<QString, QVariant>> posted;
+    EventRecorder recorder;
+    QList<QPair<QString, QVariant>>& posted = recorder.posted;
 
     QString shownTitle() const { return drv::statusItem(item)->button.title; }
     int titleWrites() const { return int(World::instance().calls("statusbar.setButtonAttributedTitle").size()); }
@@ -56,8 +57,6 @@ class TestMenuBarStatus : public QObject {
 private slots:
     void initTestCase()
     {
-        connect(EventBus::instance(), &EventBus::eventPosted, this,
-                [this](const QString& name, const QVariant& data) { posted.append({name, data}); });
         status = MenuBarStatus::instance();
         QCOMPARE(status, MenuBarStatus::instance());
         QCOMPARE(status->parent(), QCoreApplication::instance());
