@@ -11,7 +11,8 @@ private slots:
     void formBuildsEveryControl()
     {
         QWidget page;
-        page.setStyleSheet(QStringLiteral("RoundedProgressBar#timer_progressBar { qproperty-chunkColor: #00FF00; }"));
+        page.setStyleSheet(QStringLiteral("RoundedProgressBar#timer_progressBar { qproperty-chunkColor: #00FF00; }"
+                                          " PaintedPushButton#lockos_btn { qproperty-borderRadius: 26; }"));
         Ui::PromotedBreaks ui;
         ui.setupUi(&page);
         page.show();
@@ -21,6 +22,16 @@ private slots:
         QCOMPARE(ui.timer_progressBar->value(), 40);
         QCOMPARE(ui.timer_progressBar->chunkColor(), QColor(Qt::green));
         QCOMPARE(ui.timer_progressBar->backgroundColor(), QColor(QStringLiteral("#F3F4F6")));
+
+        QCOMPARE(ui.countdownLabel->text(), QStringLiteral("00:00"));
+        ui.countdownLabel->setTimeText(QStringLiteral("05:00"));
+        QCOMPARE(ui.countdownLabel->timeText(), QStringLiteral("05:00"));
+
+        QCOMPARE(ui.lockos_btn->borderRadius(), 26.0);
+        QCOMPARE(ui.lockos_btn->text(), QStringLiteral("Lock Screen"));
+
+        QCOMPARE(ui.skip_btn->size(), QSize(280, 52));
+        QCOMPARE(ui.skip_btn->text(), QStringLiteral("Hold to skip"));
     }
 };
 

@@ -1,6 +1,7 @@
 // The pill progress bar: chunk extent, minimum dot, empty range, colours from a sheet, no text.
 
 #include "breaks/roundedprogressbar.h"
+#include "paintcounter.h"
 
 #include <QImage>
 #include <QtTest>
@@ -31,18 +32,7 @@ double measuredChunkWidth(const QImage& image)
     return sum;
 }
 
-class CountingBar : public RoundedProgressBar {
-public:
-    using RoundedProgressBar::RoundedProgressBar;
-    int paints = 0;
-
-protected:
-    void paintEvent(QPaintEvent* e) override
-    {
-        ++paints;
-        RoundedProgressBar::paintEvent(e);
-    }
-};
+using CountingBar = PaintCounter<RoundedProgressBar>;
 
 } // namespace
 
