@@ -315,7 +315,8 @@ void Updater::setUpdateCheckInterval(double seconds)
 bool Updater::canCheckForUpdates() const
 {
     auto g = World::instance().lock();
-    const auto& s = state();
+    auto& s = state();
+    ++s.canCheckQueries;
     if (s.canCheckOverride)
         return *s.canCheckOverride;
     return s.started && !s.checking;

@@ -30,6 +30,7 @@ struct State {
     int liveControllers = 0;
     int userInitiatedChecks = 0;
     int backgroundChecks = 0;
+    int canCheckQueries = 0;
 };
 
 State& state();   // call with the world lock held

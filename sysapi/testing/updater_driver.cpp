@@ -78,6 +78,12 @@ int backgroundChecks()
     return state().backgroundChecks;
 }
 
+int canCheckQueries()
+{
+    auto g = World::instance().lock();
+    return state().canCheckQueries;
+}
+
 bool automaticChecks()
 {
     auto g = World::instance().lock();

@@ -36,6 +36,8 @@ bool isChecking();
 // Checks asked for, including those dropped because one was running.
 int userInitiatedChecks();
 int backgroundChecks();
+// Times the program asked whether a check can start.
+int canCheckQueries();
 bool automaticChecks();
 double checkInterval();
 

@@ -1,15 +1,19 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for tests: it answers with a fixed reply, drops the
 // connection, or stays silent, and records every request it read whole (method, target,
-// headers and body).
+// headers and body). It runs on a thread of its own, so it keeps answering while the test's
+// thread waits (for example in a destructor that joins a thread doing a lookup).
 
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
 #include <QMap>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -37,35 +41,69 @@ public:
 
     LocalHttpServer()
     {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection())
-                attach(socket);
-        });
+        m_thread.start();
+        m_context = new QObject;
+        m_context->moveToThread(&m_thread);
+        QObject::connect(&m_thread, &QThread::finished, m_context, &QObject::deleteLater);
+        QMetaObject::invokeMethod(
+            m_context,
+            [this] {
+                auto* server = new QTcpServer(m_context);
+                server->listen(QHostAddress::LocalHost, 0);
+                m_port = server->serverPort();
+                QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
+                    while (QTcpSocket* socket = server->nextPendingConnection())
+                        attach(socket);
+                });
+            },
+            Qt::BlockingQueuedConnection);
     }
+
+    ~LocalHttpServer()
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    LocalHttpServer(const LocalHttpServer&) = delete;
+    LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
     void answer(const QByteArray& body, int status = 200, const QByteArray& contentType = "application/json")
     {
+        QMutexLocker lock(&m_mutex);
         m_mode = Mode::Answer;
         m_body = body;
         m_status = status;
         m_contentType = contentType;
     }
-    void setMode(Mode mode) { m_mode = mode; }
+    void setMode(Mode mode)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_mode = mode;
+    }
 
-    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
     // The targets of the requests seen, in order.
     QStringList requests() const
     {
         QStringList targets;
-        for (const Request& r : m_records)
+        for (const Request& r : records())
             targets << r.target;
         return targets;
     }
-    const QList<Request>& records() const { return m_records; }
-    void clear() { m_records.clear(); }
+    QList<Request> records() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_records;
+    }
+    void clear()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_records.clear();
+    }
 
 private:
+    // On the server's thread.
     void attach(QTcpSocket* socket)
     {
         auto pending = std::make_shared<QByteArray>();
@@ -90,19 +128,26 @@ private:
                 return;
             request.body = pending->mid(headEnd + 4, length);
             pending->clear();
-            m_records << request;
-            respond(socket);
+            respond(socket, request);
         });
     }
 
-    void respond(QTcpSocket* socket)
+    void respond(QTcpSocket* socket, const Request& request)
     {
-        switch (m_mode) {
+        Mode mode;
+        QByteArray reply;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_records << request;
+            mode = m_mode;
+            reply = "HTTP/1.1 " + QByteArray::number(m_status) + " Status\r\n"
+                    "Content-Type: " + m_contentType + "\r\n"
+                    "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n"
+                    "Connection: close\r\n\r\n" + m_body;
+        }
+        switch (mode) {
         case Mode::Answer:
-            socket->write("HTTP/1.1 " + QByteArray::number(m_status) + " Status\r\n"
-                          "Content-Type: " + m_contentType + "\r\n"
-                          "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n"
-                          "Connection: close\r\n\r\n" + m_body);
+            socket->write(reply);
             socket->disconnectFromHost();
             break;
         case Mode::Close:
@@ -113,7 +158,10 @@ private:
         }
     }
 
-    QTcpServer m_server;
+    QThread m_thread;
+    QObject* m_context = nullptr;   // lives on m_thread, goes when it finishes
+    quint16 m_port = 0;
+    mutable QMutex m_mutex;
     Mode m_mode = Mode::Silent;
     QByteArray m_body;
     QByteArray m_contentType = "application/json";

@@ -63,7 +63,7 @@ private slots:
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
         activityreport::send(&owner);
         QTRY_COMPARE(servers.report.records().size(), 1);
-        const LocalHttpServer::Request& request = servers.report.records()[0];
+        const LocalHttpServer::Request request = servers.report.records()[0];
         QCOMPARE(request.method, QByteArray("GET"));
         QCOMPARE(request.path(), QString("/soflumina/v1/main/report.php"));
         QVERIFY(request.body.isEmpty());

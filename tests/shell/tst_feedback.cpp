@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(form.submit->text(), QString("Submitting..."));
         QTRY_COMPARE(servers.feedback.records().size(), 1);
 
-        const LocalHttpServer::Request& request = servers.feedback.records()[0];
+        const LocalHttpServer::Request request = servers.feedback.records()[0];
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.path(), endpoints::url(endpoints::Endpoint::Feedback).path());
         QCOMPARE(request.path(), QString("/soflumina/v1/main/feedback_msg.php"));

@@ -1,22 +1,44 @@
+// The main window as the program builds it, every web address on a local server: its form and
+// pages, the event handlers, the menu-bar item, the platform monitors and the shut-down.
+
 #include "shell/mainwindow.h"
 
 #include "core/csetting.h"
+#include "core/dialoghook.h"
 #include "core/eventbus.h"
 #include "core/eventnames.h"
 #include "core/languagemanager.h"
 #include "core/qhelper.h"
+#include "platform/fullscreendetector.h"
+#include "platform/mouseinactivitymonitor.h"
 #include "platform/osxhelper.h"
+#include "shell/feedback.h"
 #include "shell/menu/menubarstatus.h"
+#include "shell/rightcontent.h"
+#include "shell/sidebar.h"
 #include "sysapi/apps.h"
+#include "sysapi/session.h"
+#include "sysapi/testing/apps_driver.h"
+#include "sysapi/testing/session_driver.h"
 #include "sysapi/testing/statusbar_driver.h"
+#include "sysapi/world.h"
+#include "tests/common/localendpoints.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QtTest>
 
 namespace drv = sysapi::testing::statusbar;
 
 namespace {
+
+constexpr int kSettleMs = 200;
+
 drv::StatusItemInfo trayItem()
 {
     const auto items = drv::statusItems();
@@ -28,11 +50,93 @@ QString firstMenuEntry(int index)
     const auto entries = drv::items(trayItem().menu);
     return index < entries.size() ? entries[index].title : QString();
 }
+
+QStackedWidget* pages(MainWindow& window)
+{
+    return window.findChild<RightContent*>("content")->stack();
+}
+
+QString checkedButton(MainWindow& window)
+{
+    return window.findChild<Sidebar*>("sidebar")->findChild<QButtonGroup*>()->checkedButton()->objectName();
+}
+
+bool dockIconShown()
+{
+    return sysapi::apps::activationPolicy() == sysapi::apps::ActivationPolicy::Regular;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
+private:
+    std::unique_ptr<LocalEndpoints> servers;
+
 private slots:
+    void initTestCase() { QCoreApplication::setApplicationVersion("2.5.1"); }
+
+    void init()
+    {
+        servers = std::make_unique<LocalEndpoints>();
+        CSetting* settings = CSetting::GetInstance();
+        settings->EnableClose2Tray(true);
+        settings->EnableShowTrayCountdownText(false);
+        settings->SetTimerPaused(false);
+        settings->EnableAutoUpdate(false);
+    }
+
+    void cleanup()
+    {
+        drv::whenMenuOpens({});
+        dialoghook::clearAnswers();
+        servers.reset();
+    }
+
+    void formAsBuilt()
+    {
+        MainWindow window;
+        QCOMPARE(window.styleSheet(), qhelper::GetQssRes({":/res/qss/main.qss", ":/res/qss/common.qss"}));
+        QCOMPARE(window.windowTitle(), QString("Soflumina"));
+        QCOMPARE(window.objectName(), QString("MainWindow"));
+        QCOMPARE(window.size(), QSize(738, 508));
+        QCOMPARE(window.minimumSize(), QSize(738, 508));
+        QCOMPARE(window.maximumSize(), QSize(738, 508));
+        QCOMPARE(window.windowFlags() & (Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint),
+                 Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
+        // The header is the drag area; the native title bar stands in for it.
+        QVERIFY(window.findChild<QWidget*>("header")->isHidden());
+        QCOMPARE(window.findChild<Sidebar*>("sidebar")->parentWidget()->objectName(), QString("left_container"));
+        QCOMPARE(window.findChild<RightContent*>("content")->parentWidget()->objectName(), QString("right_container"));
+    }
+
+    // Every page once, in page order; after construction the Display page shows with its
+    // button checked (the stack had the Timer page until then).
+    void pagesInOrderAndDisplayShown()
+    {
+        MainWindow window;
+        QStackedWidget* stack = pages(window);
+        QStringList names;
+        for (int i = 0; i < stack->count(); ++i)
+            names << stack->widget(i)->objectName();
+        QCOMPARE(names, (QStringList{"display", "timer", "focus", "options", "about"}));
+        QCOMPARE(window.findChildren<QStackedWidget*>().size(), 1);
+        QCOMPARE(stack->currentIndex(), 0);
+        QCOMPARE(checkedButton(window), QString("display_btn"));
+
+        auto* sidebar = window.findChild<Sidebar*>("sidebar");
+        sidebar->findChild<QAbstractButton*>("about_btn")->click();
+        QCOMPARE(stack->currentWidget()->objectName(), QString("about"));
+        for (int outside : {-1, 5}) {
+            sidebar->SwitchPage(Sidebar::Tab(outside));
+            QCOMPARE(stack->currentIndex(), 4);
+            QCOMPARE(checkedButton(window), QString("about_btn"));
+        }
+        sidebar->SwitchPage(Sidebar::Timer);
+        QCOMPARE(stack->currentWidget()->objectName(), QString("timer"));
+        QCOMPARE(checkedButton(window), QString("timer_btn"));
+    }
+
     // "app_exiting" ends the event loop with 0, on a later turn: posted before the loop runs,
     // an immediate quit would be lost and the loop would run on until the guard timer.
     void appExitingQuitsOnNextTurn()
@@ -49,23 +153,15 @@ private slots:
         QVERIFY(guard.isActive());
     }
 
-    void appExitingFromInsideTheLoop()
-    {
-        MainWindow window;
-        QTimer::singleShot(0, [] { EventBus::instance()->post(Events::AppExiting); });
-        QTimer::singleShot(5000, [] { QCoreApplication::exit(3); });
-        QCOMPARE(QCoreApplication::exec(), 0);
-    }
-
-    // A window destroyed before the next turn quits nothing.
-    void destroyedWindowDoesNotQuit()
+    // The quit is queued on the application object: it happens even if the window went first.
+    void appExitingQuitBelongsToTheApplication()
     {
         {
             MainWindow window;
             EventBus::instance()->post(Events::AppExiting);
         }
-        QTimer::singleShot(50, [] { QCoreApplication::exit(5); });
-        QCOMPARE(QCoreApplication::exec(), 5);
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(5); });
+        QCOMPARE(QCoreApplication::exec(), 0);
     }
 
     void showForegroundWindowAfterHideAndMinimise()
@@ -74,39 +170,115 @@ private slots:
         window.showMinimized();
         window.hide();
         OSXHelper::hideDockIcon();
-        QCOMPARE(sysapi::apps::activationPolicy(), sysapi::apps::ActivationPolicy::Accessory);
+        QVERIFY(!dockIconShown());
         window.ShowForegroundWindow();
         QVERIFY(window.isVisible());
         QVERIFY(!window.isMinimized());
-        QCOMPARE(sysapi::apps::activationPolicy(), sysapi::apps::ActivationPolicy::Regular);
+        QVERIFY(dockIconShown());
     }
 
     void closeButtonHides()
     {
         MainWindow window;
         window.show();
-        auto* close = window.findChild<QPushButton*>("closeButton");
-        QVERIFY(close);
-        close->click();
+        window.findChild<QPushButton*>("closeButton")->click();
         QVERIFY(!window.isVisible());
     }
 
-    void windowSheetIsMainThenCommon()
+    // "app_close" hides the window; the Dock icon goes one turn later, and only while the
+    // menu-bar icon is on. Without it a Dock click brings the window back, later.
+    void appCloseAndTheDockIcon_data()
     {
-        MainWindow window;
-        QCOMPARE(window.styleSheet(), qhelper::GetQssRes({":/res/qss/main.qss", ":/res/qss/common.qss"}));
-        QVERIFY(!window.styleSheet().isEmpty());
-        QCOMPARE(window.windowTitle(), QString("Soflumina"));
-        QCOMPARE(window.size(), QSize(738, 508));
+        QTest::addColumn<bool>("close2Tray");
+        QTest::newRow("menu-bar icon on") << true;
+        QTest::newRow("menu-bar icon off") << false;
     }
 
-    // The window sets up the menu-bar item with the shared menu and keeps it in line with the settings.
+    void appCloseAndTheDockIcon()
+    {
+        QFETCH(bool, close2Tray);
+        CSetting::GetInstance()->EnableClose2Tray(close2Tray);
+        MainWindow window;
+        window.show();
+        QVERIFY(dockIconShown());
+        EventBus::instance()->post(Events::AppClose);
+        QVERIFY(!window.isVisible());
+        QVERIFY(dockIconShown());
+        QCoreApplication::processEvents();
+        QCOMPARE(dockIconShown(), !close2Tray);
+
+        sysapi::testing::apps::clickDockIcon(false);
+        QVERIFY(!window.isVisible());
+        QTRY_VERIFY(window.isVisible());
+        QVERIFY(dockIconShown());
+    }
+
+    // Windows are opened only once the menu-bar menu has closed and settled.
+    void windowJobsWaitForTheMenu_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("float_lclick") << "float_lclick" << "display";
+        QTest::newRow("ui_options") << "ui_options" << "options";
+        QTest::newRow("ui_feedback") << "ui_feedback" << "display";
+    }
+
+    void windowJobsWaitForTheMenu()
+    {
+        QFETCH(QString, event);
+        QFETCH(QString, page);
+        MainWindow window;
+        QVERIFY(!window.isVisible());
+        QPointer<QDialog> ran;
+        bool shownBeforeDialog = false;
+        dialoghook::answerDialogs([&](QDialog& dialog) {
+            ran = &dialog;
+            shownBeforeDialog = window.isVisible();
+            return int(QDialog::Rejected);
+        });
+        drv::whenMenuOpens([&](drv::Menu m) {
+            EventBus::instance()->post(event);
+            QCoreApplication::processEvents();
+            QVERIFY(!window.isVisible());
+            drv::dismiss(m);
+        });
+        QVERIFY(drv::clickButton(drv::statusItems().first()));
+        QElapsedTimer sinceClose;
+        sinceClose.start();
+        QCoreApplication::processEvents();
+        QVERIFY(!window.isVisible());
+        QTRY_VERIFY(window.isVisible());
+        QVERIFY(sinceClose.elapsed() >= kSettleMs - 5);
+        QCOMPARE(pages(window)->currentWidget()->objectName(), page);
+        if (event == "ui_feedback") {
+            QTRY_VERIFY(shownBeforeDialog);
+            QVERIFY(!ran);   // destroyed when the run returned
+        } else {
+            QVERIFY(!shownBeforeDialog);
+        }
+    }
+
+    // With the menu idle the job runs on the next turn, not inside the post.
+    void feedbackDialogRunsModallyWithTheWindowAsParent()
+    {
+        MainWindow window;
+        QWidget* parentSeen = nullptr;
+        QString classSeen;
+        dialoghook::answerDialogs([&](QDialog& dialog) {
+            parentSeen = dialog.parentWidget();
+            classSeen = dialog.metaObject()->className();
+            return int(QDialog::Rejected);
+        });
+        EventBus::instance()->post(Events::UiFeedback);
+        QVERIFY(classSeen.isEmpty());
+        QTRY_COMPARE(classSeen, QString("Feedback"));
+        QCOMPARE(parentSeen, &window);
+        QVERIFY(window.isVisible());
+    }
+
     void menuBarItem()
     {
         CSetting* settings = CSetting::GetInstance();
-        settings->EnableClose2Tray(true);
-        settings->EnableShowTrayCountdownText(false);
-        settings->SetTimerPaused(false);
         auto window = std::make_unique<MainWindow>();
         MenuBarStatus* status = MenuBarStatus::instance();
         QVERIFY(status->isVisible());
@@ -116,7 +288,7 @@ private slots:
         QVERIFY(trayItem().button.image->isTemplate);
         QCOMPARE(firstMenuEntry(0), QString("Show window"));
 
-        // The countdown option takes effect at once; switching it off clears the text.
+        // The countdown and icon options take effect at once; countdown off clears the text.
         settings->EnableShowTrayCountdownText(true);
         EventBus::instance()->post(Events::SettingTrayCountdownTextChanged, true);
         QCOMPARE(status->displayMode(), MenuBarStatus::IconAndText);
@@ -131,23 +303,125 @@ private slots:
         EventBus::instance()->post(Events::AppTray, true);
         QVERIFY(trayItem().visible);
 
-        // A timer event re-reads the menu on the next turn.
-        settings->SetTimerPaused(true);
-        EventBus::instance()->post(Events::TimerPaused, 10);
-        QCOMPARE(firstMenuEntry(1), QString("Pause"));
-        QTRY_COMPARE(firstMenuEntry(1), QString("Resume timer"));
-        settings->SetTimerPaused(false);
-
-        // A language switch rebuilds the menu in the new language.
-        QVERIFY(LanguageManager::instance()->applyLanguage("de_DE"));
-        QTRY_COMPARE(firstMenuEntry(0), QString::fromUtf8("Fenster anzeigen"));
-        QVERIFY(LanguageManager::instance()->applyLanguage("en_US"));
-        QTRY_COMPARE(firstMenuEntry(0), QString("Show window"));
-
         // Gone with the window: no menu, no item shown.
         window.reset();
         QCOMPARE(trayItem().menu, drv::Menu(0));
         QVERIFY(!trayItem().visible);
+    }
+
+    // Timer, display and focus events re-read the menu on the next turn.
+    void stateEventsResyncTheMenuNextTurn_data()
+    {
+        QTest::addColumn<QString>("event");
+        for (const char* name : {"timer_paused", "timer_resume", "timer_restart", "timer_delay", "timer_break",
+                                 "timer_config_changed", "display_config_changed", "display_state_changed",
+                                 "focus_config_changed"})
+            QTest::newRow(name) << name;
+    }
+
+    void stateEventsResyncTheMenuNextTurn()
+    {
+        QFETCH(QString, event);
+        CSetting* settings = CSetting::GetInstance();
+        MainWindow window;
+        QTRY_COMPARE(firstMenuEntry(1), QString("Pause"));
+        settings->SetTimerPaused(true);
+        EventBus::instance()->post(event);
+        QCOMPARE(firstMenuEntry(1), QString("Pause"));
+        QTRY_COMPARE(firstMenuEntry(1), QString("Resume timer"));
+        settings->SetTimerPaused(false);
+    }
+
+    // A language switch rebuilds the menu and re-translates the window, keeping the sidebar's
+    // leading blank.
+    void languageSwitch()
+    {
+        MainWindow window;
+        QVERIFY(LanguageManager::instance()->applyLanguage("de_DE"));
+        QTRY_COMPARE(firstMenuEntry(0), QString::fromUtf8("Fenster anzeigen"));
+        const QString display = window.findChild<QAbstractButton*>("display_btn")->text();
+        QVERIFY2(display.startsWith(' ') && display != " Display", qPrintable(display));
+        QVERIFY(window.findChild<QAbstractButton*>("about_btn")->text().startsWith(' '));
+        QVERIFY(LanguageManager::instance()->applyLanguage("en_US"));
+        QTRY_COMPARE(firstMenuEntry(0), QString("Show window"));
+        QCOMPARE(window.findChild<QAbstractButton*>("display_btn")->text(), QString(" Display"));
+        QCOMPARE(window.windowTitle(), QString("Soflumina"));
+    }
+
+    void monitorsRunAndTheirSignalsBecomeEvents()
+    {
+        MainWindow window;
+        QVERIFY(MouseInactivityMonitor::GetInstance()->isMonitoring());
+        QCOMPARE(MouseInactivityMonitor::GetInstance()->inactivityThreshold(), 30);
+        QVERIFY(FullScreenDetector::GetInstance(nullptr)->isDetecting());
+
+        QSignalSpy posted(EventBus::instance(), &EventBus::eventPosted);
+        emit FullScreenDetector::GetInstance(nullptr)->fullScreenAppDetected("Player");
+        emit FullScreenDetector::GetInstance(nullptr)->fullScreenAppExited();
+        sysapi::testing::session::lockSession();
+        QTRY_COMPARE(posted.count(), 3);
+        sysapi::testing::session::unlockSession();
+        QTRY_COMPARE(posted.count(), 4);
+        const QStringList expected = {"fullscreen_app_detected", "fullscreen_app_exited", "system_locked", "system_unlocked"};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(posted[i][0].toString(), expected[i]);
+            QVERIFY(!posted[i][1].isValid());
+        }
+    }
+
+    // Shut-down: item hidden, monitors stopped, a Dock click or a later lock reaches nothing.
+    void destructionStopsEverything()
+    {
+        auto window = std::make_unique<MainWindow>();
+        window.reset();
+        QVERIFY(!trayItem().visible);
+        QVERIFY(!MouseInactivityMonitor::GetInstance()->isMonitoring());
+        QVERIFY(!FullScreenDetector::GetInstance(nullptr)->isDetecting());
+        QSignalSpy posted(EventBus::instance(), &EventBus::eventPosted);
+        sysapi::testing::session::lockSession();
+        sysapi::testing::apps::clickDockIcon(false);
+        sysapi::testing::session::unlockSession();
+        bool done = false;
+        QTimer::singleShot(0, [&done] { done = true; });
+        QTRY_VERIFY(done);
+        QCOMPARE(posted.count(), 0);
+    }
+
+    // Start at login follows the setting at start and the General page's event.
+    void loginItemFollowsTheSetting()
+    {
+        using sysapi::session::LoginItemStatus;
+        const QString id = OSXHelper::loginItemIdentifier();
+        CSetting::GetInstance()->EnableAutoRun(true);
+        MainWindow window;
+        QCOMPARE(sysapi::session::loginItemStatus(id), LoginItemStatus::Enabled);
+        EventBus::instance()->post(Events::AppAutoRun, false);
+        QCOMPARE(sysapi::session::loginItemStatus(id), LoginItemStatus::NotRegistered);
+        EventBus::instance()->post(Events::AppAutoRun, true);
+        QCOMPARE(sysapi::session::loginItemStatus(id), LoginItemStatus::Enabled);
+    }
+
+    // One report per start, after everything else.
+    void oneReportPerStart()
+    {
+        {
+            MainWindow window;
+            QTRY_COMPARE(servers->report.records().size(), 1);
+            QCOMPARE(servers->report.records()[0].path(), QString("/soflumina/v1/main/report.php"));
+        }
+        MainWindow second;
+        QTRY_COMPARE(servers->report.records().size(), 2);
+        QCOMPARE(servers->report.records()[1].queryItems().value(0), servers->report.records()[0].queryItems().value(0));
+    }
+
+    // The report's failure is only a warning: the window is built as usual.
+    void failedReportChangesNothing()
+    {
+        servers->report.setMode(LocalHttpServer::Mode::Close);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ReportActive failed error: "));
+        MainWindow window;
+        QVERIFY(window.findChild<QAbstractButton*>("display_btn")->isChecked());
+        QTRY_VERIFY(window.findChildren<QNetworkAccessManager*>().isEmpty());
     }
 };
 

@@ -1,0 +1,87 @@
+#include "rightcontent.h"
+
+#include "ui_rightcontent.h"
+
+#include "shell/about.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+RightContent::RightContent(QWidget* parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::RightContent>())
+{
+    ui->setupUi(this);
+    addPage(createDisplayPage(), QStringLiteral("display"));
+    addPage(createTimerPage(), QStringLiteral("timer"));
+    addPage(createFocusPage(), QStringLiteral("focus"));
+    addPage(createOptionsPage(), QStringLiteral("options"));
+    addPage(createAboutPage(), QStringLiteral("about"));
+    // The main window shows the Display page once it is built.
+    ui->stackedWidget->setCurrentIndex(1);
+}
+
+RightContent::~RightContent() = default;
+
+QStackedWidget* RightContent::stack() const
+{
+    return ui->stackedWidget;
+}
+
+QWidget* RightContent::createDisplayPage()
+{
+    return placeholderPage();
+}
+
+QWidget* RightContent::createTimerPage()
+{
+    return placeholderPage();
+}
+
+QWidget* RightContent::createFocusPage()
+{
+    return placeholderPage();
+}
+
+QWidget* RightContent::createOptionsPage()
+{
+    return placeholderPage();
+}
+
+QWidget* RightContent::createAboutPage()
+{
+    return new About;
+}
+
+void RightContent::addPage(QWidget* page, const QString& objectName)
+{
+    page->setObjectName(objectName);
+    ui->stackedWidget->addWidget(page);
+}
+
+QWidget* RightContent::placeholderPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* label = new QLabel(tr("This page is on its way."), page);
+    label->setObjectName(QStringLiteral("placeholder_label"));
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    return page;
+}
+
+void RightContent::OnSwitchPage(int index)
+{
+    ui->stackedWidget->setCurrentIndex(index);
+}
+
+void RightContent::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        for (QLabel* label : findChildren<QLabel*>(QStringLiteral("placeholder_label")))
+            label->setText(tr("This page is on its way."));
+    }
+}
