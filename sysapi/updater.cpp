@@ -154,6 +154,8 @@ void feedArrived(quint64 generation, CheckKind kind, QNetworkReply* reply)
 // Reads the feed on a later turn and reports what it found.
 void runCheck(quint64 generation, CheckKind kind)
 {
+    if (!stillCurrent(generation))
+        return;
     if (kind == CheckKind::UpdatesUserInitiated) {
         if (auto d = delegatesOf(generation); d.userDriver)
             d.userDriver->willCheckForUpdates();
@@ -231,6 +233,7 @@ std::shared_ptr<StandardController> StandardController::create(bool startUpdater
                                                                 std::weak_ptr<UserDriverDelegate> userDriverDelegate)
 {
     World::instance().guiOnly("updater.createStandardController");
+    quint64 generation = 0;
     {
         auto g = World::instance().lock();
         auto& s = state();
@@ -246,11 +249,13 @@ std::shared_ptr<StandardController> StandardController::create(bool startUpdater
         s.userDriverDelegate = std::move(userDriverDelegate);
         ++s.controllersCreated;
         ++s.liveControllers;
+        generation = s.generation;
         World::instance().log(QStringLiteral("updater.createStandardController"),
                               startUpdater ? QStringLiteral("started") : QString());
     }
     std::shared_ptr<StandardController> controller(new StandardController);
     controller->m_updater = std::make_shared<Updater>();
+    controller->m_generation = generation;
     reschedule();
     return controller;
 }
@@ -258,7 +263,16 @@ std::shared_ptr<StandardController> StandardController::create(bool startUpdater
 StandardController::~StandardController()
 {
     auto g = World::instance().lock();
-    --state().liveControllers;
+    auto& s = state();
+    --s.liveControllers;
+    // The updater goes with its controller: a check under way tells nobody anything.
+    if (s.generation == m_generation) {
+        ++s.generation;
+        s.started = false;
+        s.checking = false;
+        if (s.scheduleTimer)
+            s.scheduleTimer->stop();
+    }
     World::instance().log(QStringLiteral("updater.releaseController"));
 }
 

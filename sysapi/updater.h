@@ -107,6 +107,7 @@ public:
 private:
     StandardController() = default;
     std::shared_ptr<Updater> m_updater;
+    quint64 m_generation = 0;   // the updater's generation while this controller owns it
 };
 
 class Updater {

@@ -129,6 +129,10 @@ private slots:
         row("pomodoro.png", 48, 48);
         row("magicx.png", 48, 48);
         row("magicx_press.png", 48, 48);
+        row("about_homepage.png", 32, 32);
+        row("about_feedback.png", 32, 32);
+        row("about_update.png", 32, 32);
+        row("about_driver.png", 32, 32);
     }
 
     void imageLoadsAtItsSize()
@@ -148,9 +152,9 @@ private slots:
 
     void imageSetIsComplete()
     {
-        // 60 files above plus the ICNS icon, nothing else.
+        // 64 files above plus the ICNS icon, nothing else.
         const QStringList files = QDir(":/res/images").entryList(QDir::Files);
-        QCOMPARE(files.size(), 61);
+        QCOMPARE(files.size(), 65);
         QVERIFY(files.contains("main.icns"));
     }
 
