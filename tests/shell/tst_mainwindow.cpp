@@ -21,6 +21,8 @@
 #include "sysapi/testing/apps_driver.h"
 #include "sysapi/testing/session_driver.h"
 #include "sysapi/testing/statusbar_driver.h"
+#include "sysapi/testing/windows_driver.h"
+#include "sysapi/windows.h"
 #include "sysapi/world.h"
 #include "tests/common/localendpoints.h"
 
@@ -385,6 +387,22 @@ private slots:
         QTimer::singleShot(0, [&done] { done = true; });
         QTRY_VERIFY(done);
         QCOMPARE(posted.count(), 0);
+    }
+
+    // The foreground poll has no caller in the program; called, it reports each change once.
+    void foregroundPollReportsChangesOnce()
+    {
+        MainWindow window;
+        QSignalSpy changes(&window, &MainWindow::foregroundWindowChange);
+        sysapi::testing::windows::setKeyWindow(sysapi::windows::numberForView(window.winId()));
+        window.MonitorForegroundWindowChange();
+        const Platform::WindowHandle front = Platform::WindowManager::instance()->getForegroundWindow();
+        QVERIFY(front != Platform::WindowHandle());
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes[0][0].value<Platform::WindowHandle>(), Platform::WindowHandle());
+        QCOMPARE(changes[0][1].value<Platform::WindowHandle>(), front);
+        window.CommonTimerTimeout();
+        QCOMPARE(changes.count(), 1);
     }
 
     // Start at login follows the setting at start and the General page's event.
