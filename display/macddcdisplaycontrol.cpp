@@ -385,3 +385,9 @@ const char* MacDDCDisplayControl::ActiveTransportId() const
 {
     return transport ? transport->id() : "none";
 }
+
+bool MacDDCDisplayControl::HasPendingRequest(const QString& key)
+{
+    std::lock_guard<std::mutex> lock(queueMutex);
+    return pendingRequests.contains(key);
+}

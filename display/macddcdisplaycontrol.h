@@ -48,6 +48,8 @@ public:
     bool ReadDisplayBrightness(unsigned displayId, unsigned& current, unsigned& maximum);
     bool SetDisplayColorTemperature(unsigned displayId, unsigned value);
     const char* ActiveTransportId() const;
+    // Whether a queued brightness for the key still waits for the worker.
+    bool HasPendingRequest(const QString& key);
 
 private:
     // A queued brightness and the monitor's generation when it was queued: a restore or reset

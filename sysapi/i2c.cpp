@@ -424,6 +424,7 @@ int sendRequest(Object connection, quint32, Request* request)
     const int monitorId = bus < buses.size() ? buses[bus] : 0;
 
     Transaction t;
+    t.startSeq = state().nextSeq++;
     t.kind = Transaction::BusRequest;
     t.monitor = monitorId;
     t.service = framebuffer;
@@ -500,6 +501,7 @@ int exportedAvServiceWriteI2C(Object avService, quint32 chipAddress, quint32 dat
     if (!held(avService, Held::AvService))
         return BadArgument;
     Transaction t;
+    t.startSeq = state().nextSeq++;
     t.kind = Transaction::AvWrite;
     t.monitor = avMonitor(avService, t.service);
     t.address = chipAddress;
@@ -526,6 +528,7 @@ int exportedAvServiceReadI2C(Object avService, quint32 chipAddress, quint32 offs
     if (!held(avService, Held::AvService))
         return BadArgument;
     Transaction t;
+    t.startSeq = state().nextSeq++;
     t.kind = Transaction::AvRead;
     t.monitor = avMonitor(avService, t.service);
     t.address = chipAddress;

@@ -86,7 +86,8 @@ int exportedAvServiceReadI2C(Object avService, quint32 chipAddress, quint32 offs
 // One transaction as the bus saw it, kept for tests.
 struct Transaction {
     enum Kind { AvWrite, AvRead, BusRequest };
-    quint64 seq = 0;
+    quint64 seq = 0;                 // when it ended
+    quint64 startSeq = 0;            // when it began (before any wait), on the same count
     Kind kind = AvWrite;
     int monitor = 0;                 // the monitor reached, 0 for none
     Object service = 0;              // the AV service's entry or the framebuffer
