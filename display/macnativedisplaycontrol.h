@@ -47,6 +47,8 @@ public:
     int ProbeBuiltinState(unsigned displayId, bool remember);
 
 private:
+    friend class TestNativeBackend;   // looks at the records
+
     // One caller thread at a time: the binding is not locked.
     bool m_bound = false;
     double m_levelAtBinding = 0.5;

@@ -189,9 +189,6 @@ QByteArray replyTo(const Monitor& m, quint8 vcp)
     for (int i = 0; i < 10; ++i)
         checksum ^= quint8(r[i]);
     r[10] = char(checksum);
-    if (m.corruptByte && m.corruptByte->first >= 0 && m.corruptByte->first < r.size())
-        r[m.corruptByte->first] = char(m.corruptByte->second);
-    r.truncate(std::clamp(m.replyLength, 0, int(r.size())));
     return r;
 }
 
@@ -258,11 +255,15 @@ QByteArray bytesOf(const quint8* bytes, quint32 count)
     return bytes ? QByteArray(reinterpret_cast<const char*>(bytes), int(count)) : QByteArray();
 }
 
-// Hands the waiting reply to the reader: up to count bytes; how many were copied.
+// Hands the waiting reply to the reader, as the monitor's faults shape it: up to count bytes;
+// how many were copied.
 int takeReply(Monitor& m, quint8* buffer, quint32 count, QByteArray& received)
 {
-    const QByteArray reply = *m.pendingReply;
+    QByteArray reply = *m.pendingReply;
     m.pendingReply.reset();
+    if (m.corruptByte && m.corruptByte->first >= 0 && m.corruptByte->first < reply.size())
+        reply[m.corruptByte->first] = char(m.corruptByte->second);
+    reply.truncate(std::clamp(m.replyLength, 0, int(reply.size())));
     const int n = std::min(int(count), int(reply.size()));
     if (n > 0)
         std::memcpy(buffer, reply.constData(), std::size_t(n));
