@@ -279,6 +279,30 @@ int avMonitor(Object avService, Object& entry)
     return e ? e->monitor : 0;
 }
 
+// One transaction on the AV path: the monitor behind the AV service meets its faults, then
+// `talk` carries the bytes. Logged whatever the outcome.
+template <typename Talk>
+int avTransaction(Transaction::Kind kind, Object avService, quint32 chipAddress, quint32 subAddress,
+                  const QByteArray& sent, Talk talk)
+{
+    auto g = World::instance().lock();
+    if (!held(avService, Held::AvService))
+        return BadArgument;
+    Transaction t;
+    t.startSeq = state().nextSeq++;
+    t.kind = kind;
+    t.monitor = avMonitor(avService, t.service);
+    t.address = chipAddress;
+    t.subAddress = subAddress;
+    t.sent = sent;
+    int r = chipAddress == detail::kChipAddress ? meetFaults(g, t.monitor) : NoDevice;
+    if (r == Success)
+        r = talk(*detail::monitor(t.monitor), t);
+    t.result = r;
+    record(state(), std::move(t));
+    return r;
+}
+
 } // namespace
 
 int matchingServices(const char* className, Object* iterator)
@@ -498,53 +522,25 @@ int exportedAvServiceWriteI2C(Object avService, quint32 chipAddress, quint32 dat
 {
     if (!bytes && count)
         return BadArgument;
-    auto g = World::instance().lock();
-    if (!held(avService, Held::AvService))
-        return BadArgument;
-    Transaction t;
-    t.startSeq = state().nextSeq++;
-    t.kind = Transaction::AvWrite;
-    t.monitor = avMonitor(avService, t.service);
-    t.address = chipAddress;
-    t.subAddress = dataAddress;
-    t.sent = bytesOf(bytes, count);
-    int r = chipAddress == detail::kChipAddress ? meetFaults(g, t.monitor) : NoDevice;
-    if (r == Success) {
-        Monitor* m = detail::monitor(t.monitor);
-        if (m->refuseWrites)
-            r = Failure;
-        else if (!m->silent)
-            receive(*m, QByteArray(1, char(chipAddress << 1)) + char(dataAddress) + t.sent);
-    }
-    t.result = r;
-    record(state(), std::move(t));
-    return r;
+    const QByteArray sent = bytesOf(bytes, count);
+    return avTransaction(Transaction::AvWrite, avService, chipAddress, dataAddress, sent, [&](Monitor& m, Transaction&) {
+        if (m.refuseWrites)
+            return int(Failure);
+        if (!m.silent)
+            receive(m, QByteArray(1, char(chipAddress << 1)) + char(dataAddress) + sent);
+        return int(Success);
+    });
 }
 
 int exportedAvServiceReadI2C(Object avService, quint32 chipAddress, quint32 offset, quint8* buffer, quint32 count)
 {
     if (!buffer && count)
         return BadArgument;
-    auto g = World::instance().lock();
-    if (!held(avService, Held::AvService))
-        return BadArgument;
-    Transaction t;
-    t.startSeq = state().nextSeq++;
-    t.kind = Transaction::AvRead;
-    t.monitor = avMonitor(avService, t.service);
-    t.address = chipAddress;
-    t.subAddress = offset;
-    int r = chipAddress == detail::kChipAddress ? meetFaults(g, t.monitor) : NoDevice;
-    if (r == Success) {
-        Monitor* m = detail::monitor(t.monitor);
-        if (m->silent || !m->pendingReply)
-            r = Failure;
-        else if (takeReply(*m, buffer, count, t.received) < int(count))
-            r = Failure;
-    }
-    t.result = r;
-    record(state(), std::move(t));
-    return r;
+    return avTransaction(Transaction::AvRead, avService, chipAddress, offset, {}, [&](Monitor& m, Transaction& t) {
+        if (m.silent || !m.pendingReply || takeReply(m, buffer, count, t.received) < int(count))
+            return int(Failure);
+        return int(Success);
+    });
 }
 
 } // namespace sysapi::i2c
