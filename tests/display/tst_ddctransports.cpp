@@ -211,6 +211,8 @@ private slots:
         unsigned cur = 0, max = 0;
         QVERIFY(!t->probeBrightness(m.left, cur, max));
         QCOMPARE(getRequests(m.leftMonitor), 3);
+        // Three attempts 40 ms apart; on the AV path the wait follows a refused request too.
+        QCOMPARE(sleepTimes(), QList<int>(3, 40));
         const auto before = i2cdrv::transactions(m.leftMonitor).size();
         if (fault == QLatin1String("fail 3"))
             i2cdrv::failNext(m.leftMonitor, 3);
