@@ -5,10 +5,13 @@
 #include "core/eventbus.h"
 #include "core/eventnames.h"
 #include "core/qhelper.h"
+#include "focus/focus.h"
+#include "platform/appactivationmonitor.h"
 #include "platform/osxhelper.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QStackedWidget>
 #include <QTimer>
 
 MainWindow::MainWindow(QWidget* parent)
@@ -17,6 +20,14 @@ MainWindow::MainWindow(QWidget* parent)
 {
     ui->setupUi(this);
     qhelper::ApplyStyle(this, QList<QString>{QStringLiteral("main.qss"), QStringLiteral("common.qss")});
+
+    // The pages, until the sidebar's page stack holds them.
+    auto* pages = new QStackedWidget(ui->right_container);
+    ui->right_container->layout()->addWidget(pages);
+    pages->addWidget(new Focus);
+
+    // The spotlight follows the front window through it.
+    AppActivationMonitor::instance()->start();
 
     connect(ui->closeButton, &QPushButton::clicked, this, &MainWindow::OnClose);
     connect(ui->minButton, &QPushButton::clicked, this, &QWidget::showMinimized);
@@ -27,7 +38,10 @@ MainWindow::MainWindow(QWidget* parent)
     });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    AppActivationMonitor::instance()->stop();
+}
 
 void MainWindow::ShowForegroundWindow()
 {
