@@ -45,6 +45,27 @@ inline void resetFocusSettings()
     s->EnableFocusBlurCurrentMonitor(true);
 }
 
+// Stores one focus setting given as "key=value" ("" stores nothing), as if read from the file.
+inline void storeSetting(const QString& keyValue)
+{
+    CSetting* s = CSetting::GetInstance();
+    const QStringList kv = keyValue.split(QLatin1Char('='));
+    const QString& key = kv[0];
+    const QString value = kv.value(1);
+    if (key == QLatin1String("alpha"))
+        s->SetFocusAlpha(value.toInt());
+    else if (key == QLatin1String("height"))
+        s->SetFocusHeight(value.toInt());
+    else if (key == QLatin1String("rgb"))
+        s->SetFocusRGB(value.toUInt());
+    else if (key == QLatin1String("blur_alpha"))
+        s->SetFocusBlurAlpha(value.toUInt());
+    else if (key == QLatin1String("blur_duration"))
+        s->SetFocusBlurAnimateDurationMs(value.toInt());
+    else if (key == QLatin1String("blur_enable"))
+        s->EnableFocusBlur(value.toInt() != 0);
+}
+
 inline QPoint centreOfScreen(int index)
 {
     return QGuiApplication::screens().at(index)->geometry().center();
@@ -53,6 +74,20 @@ inline QPoint centreOfScreen(int index)
 inline AppActivationMonitorMac* monitor()
 {
     return static_cast<AppActivationMonitorMac*>(AppActivationMonitor::instance());
+}
+
+// What the reading band holds now.
+struct BandInfo {
+    QColor color;
+    int alpha = 0;
+    int height = 0;
+    friend bool operator==(const BandInfo&, const BandInfo&) = default;
+};
+inline BandInfo bandInfo()
+{
+    BandInfo info;
+    FocusRead::instance()->getFocusInfo(info.color, info.alpha, info.height);
+    return info;
 }
 
 // Runs the event loop until every 30 ms timer started before this call has fired.

@@ -91,11 +91,11 @@ private slots:
         QTest::addColumn<int>("alpha");         // slider and stored
         QTest::addColumn<bool>("enabled");
         QTest::newRow("defaults") << "" << "60%" << 300 << 60 << false;
-        QTest::newRow("opacity equal to the slider's start") << "alpha=50" << "50%" << 300 << 50 << false;
-        QTest::newRow("opacity beyond the range") << "alpha=250" << "100%" << 300 << 100 << false;
-        QTest::newRow("duration beyond the range") << "duration=20000" << "60%" << 10000 << 60 << false;
-        QTest::newRow("duration 0") << "duration=0" << "60%" << 0 << 60 << false;
-        QTest::newRow("switched on") << "enable=1" << "60%" << 300 << 60 << true;
+        QTest::newRow("opacity equal to the slider's start") << "blur_alpha=50" << "50%" << 300 << 50 << false;
+        QTest::newRow("opacity beyond the range") << "blur_alpha=250" << "100%" << 300 << 100 << false;
+        QTest::newRow("duration beyond the range") << "blur_duration=20000" << "60%" << 10000 << 60 << false;
+        QTest::newRow("duration 0") << "blur_duration=0" << "60%" << 0 << 60 << false;
+        QTest::newRow("switched on") << "blur_enable=1" << "60%" << 300 << 60 << true;
     }
     void spotlightLoading()
     {
@@ -104,14 +104,8 @@ private slots:
         QFETCH(int, duration);
         QFETCH(int, alpha);
         QFETCH(bool, enabled);
+        storeSetting(stored);
         CSetting* s = CSetting::GetInstance();
-        const auto kv = stored.split('=');
-        if (kv[0] == "alpha")
-            s->SetFocusBlurAlpha(kv[1].toUInt());
-        else if (kv[0] == "duration")
-            s->SetFocusBlurAnimateDurationMs(kv[1].toInt());
-        else if (kv[0] == "enable")
-            s->EnableFocusBlur(true);
 
         FocusBlurSettings page;
         QCOMPARE(child<QLabel>(&page, "opacity_label")->text(), label);
@@ -257,7 +251,7 @@ private slots:
         QTest::newRow("opacity beyond the range") << "alpha=150" << "100%" << 100 << 300 << "#000000";
         QTest::newRow("height 5") << "height=5" << "50%" << 50 << 10 << "#000000";
         QTest::newRow("height 5000") << "height=5000" << "50%" << 50 << 2000 << "#000000";
-        QTest::newRow("colour with an alpha byte") << "rgb=2148676694" << "50%" << 50 << 300 << "#123456";
+        QTest::newRow("colour with an alpha byte") << "rgb=2148676694" /* 0x80123456 */ << "50%" << 50 << 300 << "#123456";
     }
     void readingLoading()
     {
@@ -266,14 +260,8 @@ private slots:
         QFETCH(int, alpha);
         QFETCH(int, height);
         QFETCH(QString, colour);
+        storeSetting(stored);
         CSetting* s = CSetting::GetInstance();
-        const auto kv = stored.split('=');
-        if (kv[0] == "alpha")
-            s->SetFocusAlpha(kv[1].toInt());
-        else if (kv[0] == "height")
-            s->SetFocusHeight(kv[1].toInt());
-        else if (kv[0] == "rgb")
-            s->SetFocusRGB(kv[1].toUInt());   // 0x80123456
         FocusRead::instance()->loadSettings();   // as at a fresh start
 
         FocusReadSettings page;
@@ -285,13 +273,7 @@ private slots:
         QCOMPARE(s->GetFocusHeight(), height);
         QCOMPARE(fileValue("focus", "alpha"), QString::number(alpha));
         QCOMPARE(fileValue("focus", "height"), QString::number(height));
-        QColor c;
-        int sentAlpha = 0, sentHeight = 0;
-        FocusRead::instance()->getFocusInfo(c, sentAlpha, sentHeight);
-        QCOMPARE(sentAlpha, alpha);
-        QCOMPARE(sentHeight, height);
-        QCOMPARE(c.name(), colour);
-        QCOMPARE(c.alpha(), 255);
+        QVERIFY(bandInfo() == (BandInfo{QColor(colour), alpha, height}));   // opaque colour
     }
 
     void theReadingHotkeyAndThePreviewToggleTheBand()
@@ -324,11 +306,8 @@ private slots:
         QCOMPARE(fileValue("focus", "alpha"), QString("70"));
         child<ValueStepper>(&page, "heightSpinBox")->setValue(420);
         QCOMPARE(fileValue("focus", "height"), QString("420"));
-        QColor c;
-        int alpha = 0, height = 0;
-        FocusRead::instance()->getFocusInfo(c, alpha, height);
-        QCOMPARE(alpha, 70);
-        QCOMPARE(height, 420);
+        QCOMPARE(bandInfo().alpha, 70);
+        QCOMPARE(bandInfo().height, 420);
     }
 
     void readingColourChosenOrCancelled()
@@ -346,10 +325,7 @@ private slots:
         QCOMPARE(sent.count(), 1);
         QVERIFY(button->styleSheet().contains("#00c800"));
         QCOMPARE(CSetting::GetInstance()->GetFocusRGB(), QColor(0, 200, 0).rgb());
-        QColor c;
-        int alpha = 0, height = 0;
-        FocusRead::instance()->getFocusInfo(c, alpha, height);
-        QCOMPARE(c, QColor(0, 200, 0));
+        QCOMPARE(bandInfo().color, QColor(0, 200, 0));
 
         // The dialog opens on the current colour; the same colour again and a cancel store
         // and send nothing.

@@ -162,12 +162,7 @@ private slots:
         band()->onOpacityChangeSlots(60);
         band()->onColorChangeSlots(QColor(255, 0, 0));
         band()->onFocusHeightChangeSlots(100);
-        QColor c;
-        int alpha = 0, height = 0;
-        band()->getFocusInfo(c, alpha, height);
-        QCOMPARE(c, QColor(255, 0, 0));
-        QCOMPARE(alpha, 60);
-        QCOMPARE(height, 100);
+        QVERIFY(bandInfo() == (BandInfo{QColor(255, 0, 0), 60, 100}));
         sysapi::testing::input::movePointer(centreOfScreen(1) + QPoint(0, 1));
         w->onTimer();
         QCOMPARE(w->topArea()->styleSheet(), QString("background-color: rgba(255, 0, 0, 153);"));
@@ -209,12 +204,7 @@ private slots:
         CSetting::GetInstance()->SetFocusAlpha(70);
         CSetting::GetInstance()->SetFocusHeight(120);
         band()->loadSettings();
-        QColor c;
-        int alpha = 0, height = 0;
-        band()->getFocusInfo(c, alpha, height);
-        QCOMPARE(c, QColor(0x12, 0x34, 0x56));
-        QCOMPARE(alpha, 70);
-        QCOMPARE(height, 120);
+        QVERIFY(bandInfo() == (BandInfo{QColor(0x12, 0x34, 0x56), 70, 120}));
     }
 };
 
