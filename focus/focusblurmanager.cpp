@@ -108,7 +108,7 @@ void FocusBlurManager::stopCurrentAnimation()
         return;
     QParallelAnimationGroup* group = animation;
     animation = nullptr;
-    group->stop();   // deletes itself later (started with DeleteWhenStopped)
+    group->stop();
     group->deleteLater();
 }
 
@@ -204,10 +204,8 @@ void FocusBlurManager::setOpacity(float value)
 
 void FocusBlurManager::updatePath()
 {
-    // A fade still running would carry on towards the old strength: finish it first.
-    if (animation) {
-        stopCurrentAnimation();
-    }
+    // A fade still running would carry on towards the old strength: end it here.
+    stopCurrentAnimation();
     const int m = currentMonitorIndex();
     const OverlaySet& front = frontSetA ? windowsA : windowsB;
     const OverlaySet& back = frontSetA ? windowsB : windowsA;

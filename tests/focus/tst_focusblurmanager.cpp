@@ -322,6 +322,27 @@ private slots:
         QCOMPARE(a[1]->windowOpacity(), 0.0);
     }
 
+    void anOpacityChangeEndsARunningFade()
+    {
+        facade->setEnabled(true);
+        engine()->setAnimationEnabled(true);
+        engine()->setAnimationDuration(10.0);
+        const QList<FocusBlurWindow*> a = engine()->setA();
+        const QList<FocusBlurWindow*> b = engine()->setB();
+        World::activate(kBrowser);
+        engine()->runningAnimation()->stop();
+        World::activate(kEditor);   // B fades in below the editor
+        QPointer<QParallelAnimationGroup> fade = engine()->runningAnimation();
+        fade->pause();
+        fade->setCurrentTime(5000);
+        facade->setOpacity(80);
+        QVERIFY(!engine()->runningAnimation());
+        QTRY_VERIFY(!fade);
+        QVERIFY(fuzzy(b[1]->windowOpacity(), 0.8));
+        QCOMPARE(a[1]->windowOpacity(), 0.0);
+        QVERIFY(!a[1]->isVisible());
+    }
+
     void valuesAreClamped()
     {
         engine()->setOpacity(1.5f);
