@@ -109,6 +109,47 @@ private slots:
         QVERIFY(!frameworks::open("/lib/Missing.framework"));
         QVERIFY(!frameworks::lastError().isEmpty());
     }
+
+    // A handle kept across a world reset, as the brightness backend keeps its handles until
+    // exit, still names its library in the new world; its close counts only in its own world.
+    void frameworkHandlesOutliveAReset()
+    {
+        static int called = 0;
+        void (*fn)() = [] { ++called; };
+        const QString lib = QStringLiteral("/lib/Kept.framework");
+        frameworks::provide(lib, "doThing", reinterpret_cast<void*>(fn));
+        const auto kept = frameworks::open(lib);
+        QVERIFY(kept);
+        World::instance().reset();
+
+        // The reset world has no such library: the old handle finds nothing, and says so.
+        QVERIFY(!frameworks::findSymbol(kept, "doThing"));
+        QVERIFY(frameworks::lastError().contains("doThing"));
+        frameworks::provide(lib, "doThing", reinterpret_cast<void*>(fn));
+        auto sym = reinterpret_cast<void (*)()>(frameworks::findSymbol(kept, "doThing"));
+        QVERIFY(sym);
+        sym();
+        QCOMPARE(called, 1);
+
+        const auto fresh = frameworks::open(lib);
+        QVERIFY(fresh);
+        QVERIFY(fresh != kept);
+        QCOMPARE(testing::frameworks::openHandles(lib), 1);
+        frameworks::close(kept);
+        QCOMPARE(testing::frameworks::openHandles(lib), 1);
+        QVERIFY(!frameworks::findSymbol(kept, "doThing"));   // closed
+        frameworks::close(kept);                             // twice: nothing
+        frameworks::close(fresh);
+        QCOMPARE(testing::frameworks::openHandles(lib), 0);
+
+        // The login framework of the default world, through a handle from before a reset.
+        const QString login = QStringLiteral("/System/Library/PrivateFrameworks/login.framework/Versions/Current/login");
+        const auto lock = frameworks::open(login);
+        World::instance().reset();
+        QVERIFY(frameworks::findSymbol(lock, "SACLockScreenImmediate"));
+        frameworks::close(lock);
+        QCOMPARE(testing::frameworks::openHandles(login), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestWorld)
