@@ -12,11 +12,12 @@ namespace sysapi::displays {
 namespace detail {
 
 namespace {
-// One simulated display for each Qt screen; the first is the built-in panel and main.
+// One simulated display for each Qt screen; the first is the built-in panel and main. Qt's
+// screens belong to the GUI thread, so only it builds this world; other threads read it.
 void seed(State& s)
 {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app)
+    if (!app || !isGuiThread())
         return;
     s.seeded = true;
     const auto qscreens = QGuiApplication::screens();
@@ -46,7 +47,10 @@ void seed(State& s)
 
 State& state()
 {
-    State& s = areaState<State>();
+    State& s = areaState<State>(nullptr, [](State& st) {
+        st = State{};
+        seed(st);
+    });
     if (!s.seeded)
         seed(s);
     return s;
@@ -88,6 +92,17 @@ void notify(DisplayNumber number, quint32 flags)
 
 using detail::find;
 using detail::state;
+
+namespace {
+// The default world is built when the application starts, on its thread, before any other
+// thread can ask for displays.
+void buildAtStart()
+{
+    auto g = World::instance().lock();
+    state();
+}
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(buildAtStart)
 
 int onlineDisplayList(quint32 maxDisplays, DisplayNumber* displays, quint32* count)
 {
