@@ -52,6 +52,25 @@ private slots:
         QVERIFY(clock::localNow().secsTo(QDateTime::currentDateTime()) < 5);
     }
 
+    // Freezing the monotonic clock stops the wall clock too, at the time it had, or at the one
+    // a test set before.
+    void freezingTheMonotonicClockFreezesTheWallClock()
+    {
+        testing::clock::setMonotonic(0);
+        const QDateTime frozen = clock::localNow();
+        QTRY_VERIFY(QDateTime::currentDateTime() > frozen.addMSecs(20));
+        QCOMPARE(clock::localNow(), frozen);
+        QCOMPARE(clock::monotonicMs(), 0);
+        testing::clock::advance(1000);
+        QCOMPARE(clock::localNow(), frozen.addMSecs(1000));
+
+        World::instance().reset();
+        const QDateTime set(QDate(2026, 3, 1), QTime(8, 0));
+        testing::clock::setLocalNow(set);
+        testing::clock::setMonotonic(500);
+        QCOMPARE(clock::localNow(), set);
+    }
+
     void platformUuidConversion_data()
     {
         QTest::addColumn<bool>("service");
