@@ -39,6 +39,41 @@ private slots:
         QCOMPARE(World::instance().offGuiThreadCalls(), 0);
     }
 
+    // The log keeps the latest calls only, in order, however long the program runs.
+    void callLogKeepsTheLatestCalls()
+    {
+        const qsizetype extra = 10;
+        for (qsizetype i = 0; i < World::CallLogCapacity + extra; ++i)
+            World::instance().log(i % 2 ? "a.odd" : "a.even", QString::number(i));
+        const auto calls = World::instance().calls();
+        QCOMPARE(calls.size(), World::CallLogCapacity);
+        QCOMPARE(calls.first().detail, QString::number(extra));
+        QCOMPARE(calls.last().detail, QString::number(World::CallLogCapacity + extra - 1));
+        for (qsizetype i = 1; i < calls.size(); ++i)
+            QCOMPARE(calls[i].seq, calls[i - 1].seq + 1);
+        const auto odd = World::instance().calls("a.odd");
+        QCOMPARE(odd.size(), World::CallLogCapacity / 2);
+        QCOMPARE(odd.last().detail, QString::number(World::CallLogCapacity + extra - 1));
+
+        World::instance().log("a.after");
+        QCOMPARE(World::instance().calls().last().call, QString("a.after"));
+        QCOMPARE(World::instance().calls().first().detail, QString::number(extra + 1));
+        World::instance().reset();
+        World::instance().log("a.fresh");
+        QCOMPARE(World::instance().calls().size(), 1);
+
+        // GUI-only calls from other threads: every one counted, names kept to the same bound.
+        QThread* t = QThread::create([] {
+            for (qsizetype i = 0; i < World::CallLogCapacity + extra; ++i)
+                World::instance().guiOnly("a.offThread");
+        });
+        t->start();
+        t->wait();
+        delete t;
+        QCOMPARE(World::instance().offGuiThreadCalls(), int(World::CallLogCapacity + extra));
+        QCOMPARE(World::instance().offGuiThreadCallNames().size(), World::CallLogCapacity);
+    }
+
     void clockFreezesAndAdvances()
     {
         const QDateTime start(QDate(2026, 3, 1), QTime(8, 0));
