@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 namespace {
 
@@ -68,6 +69,9 @@ private slots:
     void lookupGivesTodaysTimesInSystemZone_data();
     void lookupGivesTodaysTimesInSystemZone();
     void failedLookupLeavesTimes();
+    void impossiblePositionsLeaveTimes();
+    void nonFiniteInputIsRefused_data();
+    void nonFiniteInputIsRefused();
     void packTimeOfDay_data();
     void packTimeOfDay();
     void nightTest_data();
@@ -286,6 +290,47 @@ void TestSolarTimes::failedLookupLeavesTimes()
     QVERIFY(!common_funs::GetSunsetSunrise(rise, set));
     QCOMPARE(rise, (SolarTimes::TimeSpan{6, 7, 8}));
     QCOMPARE(set, (SolarTimes::TimeSpan{19, 20, 21}));
+}
+
+void TestSolarTimes::impossiblePositionsLeaveTimes()
+{
+    // Every service answers, none with a position that can be.
+    FakeGeoServices services;
+    services[0].answer(R"({"lat":1e999,"lon":0})");
+    services[1].answer(R"({"location":{"latitude":"nan","longitude":"0"}})");
+    services[2].answer(R"({"latitude":91,"longitude":0})");
+    services[3].answer(R"({"latitude":0,"longitude":-1e999})");
+
+    SolarTimes::TimeSpan rise{6, 7, 8};
+    SolarTimes::TimeSpan set{19, 20, 21};
+    QVERIFY(!common_funs::GetSunsetSunrise(rise, set));
+    QCOMPARE(rise, (SolarTimes::TimeSpan{6, 7, 8}));
+    QCOMPARE(set, (SolarTimes::TimeSpan{19, 20, 21}));
+}
+
+void TestSolarTimes::nonFiniteInputIsRefused_data()
+{
+    QTest::addColumn<float>("latitude");
+    QTest::addColumn<float>("longitude");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    QTest::newRow("latitude NaN") << nan << 0.0f;
+    QTest::newRow("longitude NaN") << 10.0f << nan;
+    QTest::newRow("latitude infinite") << inf << 0.0f;
+    QTest::newRow("longitude minus infinite") << 10.0f << -inf;
+}
+
+void TestSolarTimes::nonFiniteInputIsRefused()
+{
+    QFETCH(float, latitude);
+    QFETCH(float, longitude);
+    SolarTimes::TimeSpan rise{6, 7, 8};
+    SolarTimes::TimeSpan set{19, 20, 21};
+    QVERIFY(!SolarTimes::ComputeSunriseSunset(QDate(2024, 6, 21), latitude, longitude, QTimeZone::utc(), rise, set));
+    QCOMPARE(rise, (SolarTimes::TimeSpan{6, 7, 8}));
+    QCOMPARE(set, (SolarTimes::TimeSpan{19, 20, 21}));
+    QVERIFY(!SolarTimes::ComputeSunTime(172, latitude, longitude, true, SolarTimes::kZenith, 0));
+    QVERIFY(SolarTimes::ComputeSunriseSunset(QDate(2024, 6, 21), 10.0f, 20.0f, QTimeZone::utc(), rise, set));
 }
 
 void TestSolarTimes::packTimeOfDay_data()
