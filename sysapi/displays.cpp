@@ -6,6 +6,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <charconv>
+#include <utility>
 
 namespace sysapi::displays {
 
@@ -239,12 +241,19 @@ int setTransferTables(DisplayNumber display, quint32 count, const float* red, co
         return InvalidDisplay;
     if (!red || !green || !blue || count < 2 || count > d->capacity)
         return IllegalArgument;
-    World::instance().log("displays.setTransferTables", QStringLiteral("%1 n=%2").arg(display).arg(count));
+    // Called every 16 ms per display during a ramp: one allocation for the log's text, and the
+    // tables copied into the storage they already have.
+    char detail[32];
+    char* end = std::to_chars(detail, detail + 10, display).ptr;
+    end = std::copy_n(" n=", 3, end);
+    end = std::to_chars(end, detail + sizeof detail, count).ptr;
+    World::instance().log(QStringLiteral("displays.setTransferTables"), QString::fromLatin1(detail, end - detail));
     if (d->writeResult != Success)
         return d->writeResult;
-    d->red = QVector<float>(red, red + count);
-    d->green = QVector<float>(green, green + count);
-    d->blue = QVector<float>(blue, blue + count);
+    for (auto [table, values] : {std::pair{&d->red, red}, std::pair{&d->green, green}, std::pair{&d->blue, blue}}) {
+        table->resize(qsizetype(count));
+        std::copy_n(values, count, table->data());
+    }
     ++d->writes;
     return Success;
 }
