@@ -68,8 +68,8 @@ private slots:
     void zoneFacts();
     void lookupGivesTodaysTimesInSystemZone_data();
     void lookupGivesTodaysTimesInSystemZone();
+    void failedLookupLeavesTimes_data();
     void failedLookupLeavesTimes();
-    void impossiblePositionsLeaveTimes();
     void nonFiniteInputIsRefused_data();
     void nonFiniteInputIsRefused();
     void packTimeOfDay_data();
@@ -279,27 +279,26 @@ void TestSolarTimes::lookupGivesTodaysTimesInSystemZone()
     QVERIFY(minutesApart(minutesOf(rise) + shift / 60, minutesOf(sunrise)) <= 2);
 }
 
-void TestSolarTimes::failedLookupLeavesTimes()
+void TestSolarTimes::failedLookupLeavesTimes_data()
 {
-    FakeGeoServices services;
-    for (int i = 0; i < 4; ++i)
-        services[i].answer(R"({"lat":1,"lon":2,"latitude":1,"longitude":2})", 503);
-
-    SolarTimes::TimeSpan rise{6, 7, 8};
-    SolarTimes::TimeSpan set{19, 20, 21};
-    QVERIFY(!common_funs::GetSunsetSunrise(rise, set));
-    QCOMPARE(rise, (SolarTimes::TimeSpan{6, 7, 8}));
-    QCOMPARE(set, (SolarTimes::TimeSpan{19, 20, 21}));
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QList<QByteArray>>("bodies");   // one per service
+    const QByteArray position = R"({"lat":1,"lon":2,"latitude":1,"longitude":2})";
+    QTest::newRow("every service fails") << 503 << QList<QByteArray>(4, position);
+    // Every service answers, none with a position that can be.
+    QTest::newRow("no position can be")
+        << 200
+        << QList<QByteArray>{R"({"lat":1e999,"lon":0})", R"({"location":{"latitude":"nan","longitude":"0"}})",
+                             R"({"latitude":91,"longitude":0})", R"({"latitude":0,"longitude":-1e999})"};
 }
 
-void TestSolarTimes::impossiblePositionsLeaveTimes()
+void TestSolarTimes::failedLookupLeavesTimes()
 {
-    // Every service answers, none with a position that can be.
+    QFETCH(int, status);
+    QFETCH(QList<QByteArray>, bodies);
     FakeGeoServices services;
-    services[0].answer(R"({"lat":1e999,"lon":0})");
-    services[1].answer(R"({"location":{"latitude":"nan","longitude":"0"}})");
-    services[2].answer(R"({"latitude":91,"longitude":0})");
-    services[3].answer(R"({"latitude":0,"longitude":-1e999})");
+    for (int i = 0; i < 4; ++i)
+        services[i].answer(bodies[i], status);
 
     SolarTimes::TimeSpan rise{6, 7, 8};
     SolarTimes::TimeSpan set{19, 20, 21};
