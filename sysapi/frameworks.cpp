@@ -25,10 +25,11 @@ struct Slots {
     quint64 world = 1;
 };
 
+// Kept for the process, like the areas' states: handles are closed by objects that die at exit.
 Slots& handleSlots()   // world lock held
 {
-    static Slots s;
-    return s;
+    static Slots* s = new Slots;
+    return *s;
 }
 
 Slot* fromHandle(Handle handle)
