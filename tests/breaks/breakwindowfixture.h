@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QPropertyAnimation>
+#include <QTimer>
 #include <QWidget>
 
 namespace breakfixture {
@@ -47,6 +48,12 @@ inline void resetBreakSettings()
 inline QPropertyAnimation* animation(QObject* owner, const char* name)
 {
     return owner->findChild<QPropertyAnimation*>(QString::fromLatin1(name));
+}
+
+// The window's one-second countdown.
+inline QTimer* countdownTimerOf(QWidget* w)
+{
+    return w->findChild<QTimer*>(QStringLiteral("countdownTimer"));
 }
 
 // Runs a running animation to its end, as if its time had passed.

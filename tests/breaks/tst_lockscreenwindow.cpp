@@ -25,7 +25,6 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 using namespace breakfixture;
@@ -55,11 +54,6 @@ SkipWaitButton* skipOf(QWidget* w)
 PaintedPushButton* lockOf(QWidget* w)
 {
     return w->findChild<PaintedPushButton*>(QStringLiteral("lockos_btn"));
-}
-
-QTimer* countdownTimerOf(QWidget* w)
-{
-    return w->findChild<QTimer*>(QStringLiteral("countdownTimer"));
 }
 
 QScreen* screenNamed(const QString& name)

@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSequentialAnimationGroup>
-#include <QTimer>
 #include <QtTest>
 
 using namespace breakfixture;
@@ -40,11 +39,6 @@ QPushButton* button(QWidget* w, const QString& name)
 AnimatedTimeLabel* timerLabel(QWidget* w)
 {
     return w->findChild<AnimatedTimeLabel*>(QStringLiteral("lblTimer"));
-}
-
-QTimer* countdownTimerOf(QWidget* w)
-{
-    return w->findChild<QTimer*>(QStringLiteral("countdownTimer"));
 }
 
 QAbstractAnimation* bounceOf(QWidget* w)
