@@ -1,9 +1,9 @@
 // The break window's countdown label: one frame of a running roll at the break window's size and
 // font, and the once-a-second text change. The roll repaints every animation frame for 220 ms.
 
+#include "benchapp.h"
 #include "breaks/animatedtimelabel.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -11,17 +11,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "sfl_benchmarks";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication instance(argc, argv);
-    return instance;
-}
 
 void setUpLabel(AnimatedTimeLabel& label)
 {
@@ -37,7 +26,7 @@ void setUpLabel(AnimatedTimeLabel& label)
 
 static void TimeLabelRollFrame(benchmark::State& state)
 {
-    app();
+    benchApp();
     AnimatedTimeLabel label;
     setUpLabel(label);
     label.setTimeText(QStringLiteral("05:00"));
@@ -56,7 +45,7 @@ BENCHMARK(TimeLabelRollFrame);
 
 static void TimeLabelNextSecond(benchmark::State& state)
 {
-    app();
+    benchApp();
     AnimatedTimeLabel label;
     setUpLabel(label);
     int seconds = 3600;

@@ -8,9 +8,9 @@
 #include "breaks/animatedtimelabel.h"
 #include "breaks/paintedpushbutton.h"
 #include "breaks/prebreakreminder.h"
-#include "core/eventbus.h"
 #include "core/eventnames.h"
 #include "sysapi/testing/input_driver.h"
+#include "tests/core/eventrecorder.h"
 
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
@@ -50,16 +50,6 @@ double opacityOf(QWidget* w)
 {
     return static_cast<QGraphicsOpacityEffect*>(w->graphicsEffect())->opacity();
 }
-
-// Records what the notice posts on the event bus.
-struct Posted : QObject {
-    QList<QPair<QString, QVariant>> events;
-    Posted()
-    {
-        for (const QString& name : {Events::TimerDelay, Events::TimerBreak})
-            EventBus::instance()->subscribe(name, this, [this, name](const QVariant& v) { events.append({name, v}); });
-    }
-};
 
 void send(QWidget* w, QEvent::Type type)
 {
@@ -370,17 +360,17 @@ private slots:
         QFETCH(QString, event);
         QFETCH(QVariant, payload);
         QFETCH(bool, closes);
-        Posted posted;
+        EventRecorder recorder;
         PreBreakReminder* card = shown(false, preview);
         QPushButton* b = button(card, name);
         QVERIFY(b->isEnabled());
         QTest::mouseClick(b, Qt::LeftButton);
         if (event.isEmpty()) {
-            QVERIFY(posted.events.isEmpty());
+            QVERIFY(recorder.posted.isEmpty());
         } else {
-            QCOMPARE(posted.events.size(), 1);
-            QCOMPARE(posted.events.first().first, event);
-            QCOMPARE(posted.events.first().second, payload);
+            QCOMPARE(recorder.posted.size(), 1);
+            QCOMPARE(recorder.posted.first().first, event);
+            QCOMPARE(recorder.posted.first().second, payload);
         }
         QCOMPARE(animation(card, "slideOut")->state() == QAbstractAnimation::Running, closes);
         QCOMPARE(countdownTimerOf(card)->isActive(), !closes);
