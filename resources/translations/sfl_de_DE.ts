@@ -139,6 +139,33 @@
     </message>
 </context>
 <context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation>Zeit, die Augen zu entspannen</translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation>Schauen Sie auf etwas in 6 Metern Entfernung</translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Zum Überspringen halten</translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>Bildschirm sperren</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Weiter halten</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Soflumina</source>
@@ -280,6 +307,33 @@
     <message>
         <source>Delete</source>
         <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation>Gleich ist Zeit für eine Augenpause</translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation>Pause starten</translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation>+2 Min.</translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation>+5 Min.</translation>
+    </message>
+    <message>
+        <source>+10 min</source>
+        <translation>+10 Min.</translation>
     </message>
 </context>
 <context>

@@ -139,6 +139,33 @@
     </message>
 </context>
 <context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Soflumina</source>
@@ -279,6 +306,33 @@
     </message>
     <message>
         <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+10 min</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -139,6 +139,33 @@
     </message>
 </context>
 <context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation>Es hora de relajar la vista</translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation>Mire algo a 6 metros de distancia</translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Mantenga pulsado para omitir</translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>Bloquear pantalla</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Siga pulsando</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Soflumina</source>
@@ -280,6 +307,33 @@
     <message>
         <source>Delete</source>
         <translation>Eliminar</translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation>Prepárese para descansar la vista</translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation>Empezar pausa</translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation>+2 min</translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation>+5 min</translation>
+    </message>
+    <message>
+        <source>+10 min</source>
+        <translation>+10 min</translation>
     </message>
 </context>
 <context>

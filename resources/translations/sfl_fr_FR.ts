@@ -139,6 +139,33 @@
     </message>
 </context>
 <context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation>Il est temps de reposer vos yeux</translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation>Regardez un objet situé à 6 mètres</translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Maintenir pour passer</translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>Verrouiller l&apos;écran</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Continuez d&apos;appuyer</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Soflumina</source>
@@ -280,6 +307,33 @@
     <message>
         <source>Delete</source>
         <translation>Supprimer</translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation>Préparez-vous à reposer vos yeux</translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation>Commencer la pause</translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation>+2 min</translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation>+5 min</translation>
+    </message>
+    <message>
+        <source>+10 min</source>
+        <translation>+10 min</translation>
     </message>
 </context>
 <context>

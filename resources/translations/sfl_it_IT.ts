@@ -139,6 +139,33 @@
     </message>
 </context>
 <context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation>È ora di riposare gli occhi</translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation>Guarda qualcosa a 6 metri di distanza</translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Tieni premuto per saltare</translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>Blocca schermo</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Continua a tenere premuto</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Soflumina</source>
@@ -280,6 +307,33 @@
     <message>
         <source>Delete</source>
         <translation>Elimina</translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation>Preparati a riposare gli occhi</translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation>Inizia la pausa</translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation>+2 min</translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation>+5 min</translation>
+    </message>
+    <message>
+        <source>+10 min</source>
+        <translation>+10 min</translation>
     </message>
 </context>
 <context>

@@ -139,6 +139,33 @@
     </message>
 </context>
 <context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation>目を休める時間です</translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation>6 メートルほど先を眺めましょう</translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation>長押しでスキップ</translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>画面をロック</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>そのまま押し続けてください</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Soflumina</source>
@@ -280,6 +307,33 @@
     <message>
         <source>Delete</source>
         <translation>削除</translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation>まもなく目の休憩です</translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation>休憩を開始</translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation>+2 分</translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation>+5 分</translation>
+    </message>
+    <message>
+        <source>+10 min</source>
+        <translation>+10 分</translation>
     </message>
 </context>
 <context>

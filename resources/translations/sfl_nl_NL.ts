@@ -139,6 +139,33 @@
     </message>
 </context>
 <context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation>Tijd om je ogen te ontspannen</translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation>Kijk naar iets op 6 meter afstand</translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Ingedrukt houden om over te slaan</translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>Scherm vergrendelen</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Blijf ingedrukt houden</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Soflumina</source>
@@ -280,6 +307,33 @@
     <message>
         <source>Delete</source>
         <translation>Verwijderen</translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation>Maak je klaar om je ogen rust te geven</translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation>Pauze starten</translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation>+2 min</translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation>+5 min</translation>
+    </message>
+    <message>
+        <source>+10 min</source>
+        <translation>+10 min</translation>
     </message>
 </context>
 <context>

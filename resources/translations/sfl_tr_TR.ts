@@ -139,6 +139,33 @@
     </message>
 </context>
 <context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation>Gözlerinizi dinlendirme zamanı</translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation>6 metre uzaktaki bir şeye bakın</translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Atlamak için basılı tutun</translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>Ekranı kilitle</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Basılı tutmaya devam edin</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Soflumina</source>
@@ -280,6 +307,33 @@
     <message>
         <source>Delete</source>
         <translation>Sil</translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation>Gözlerinizi dinlendirmeye hazırlanın</translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation>Molayı başlat</translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation>+2 dk</translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation>+5 dk</translation>
+    </message>
+    <message>
+        <source>+10 min</source>
+        <translation>+10 dk</translation>
     </message>
 </context>
 <context>

@@ -139,6 +139,33 @@
     </message>
 </context>
 <context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation>该放松一下眼睛了</translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation>看看 6 米外的物体</translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation>长按跳过</translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>锁定屏幕</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>请继续按住</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Soflumina</source>
@@ -280,6 +307,33 @@
     <message>
         <source>Delete</source>
         <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation>准备让眼睛休息一下</translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation>开始休息</translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation>+2 分钟</translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation>+5 分钟</translation>
+    </message>
+    <message>
+        <source>+10 min</source>
+        <translation>+10 分钟</translation>
     </message>
 </context>
 <context>
