@@ -2,6 +2,7 @@
 
 #include "ui_rightcontent.h"
 
+#include "focus/focus.h"
 #include "shell/about.h"
 
 #include <QEvent>
@@ -41,7 +42,7 @@ QWidget* RightContent::createTimerPage()
 
 QWidget* RightContent::createFocusPage()
 {
-    return placeholderPage();
+    return new Focus;
 }
 
 QWidget* RightContent::createOptionsPage()

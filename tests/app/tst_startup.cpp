@@ -1,9 +1,9 @@
-// The application started as a process: one instance only, a quiet log, and the install
-// identifier saved by the first start's activity report. Its web requests go to a local proxy
-// that refuses them, so nothing leaves the machine.
+// The application started as a process: one instance only, a quiet log, and main's wiring as a
+// user sees it (watched by a small library loaded into the program). Its web requests go to a
+// local proxy that refuses them, so nothing leaves the machine.
 
-#include "core/singleapplication.h"
 #include "core/kiniwrap.h"
+#include "core/singleapplication.h"
 #include "tests/common/localhttpserver.h"
 
 #include <QFile>
@@ -20,11 +20,53 @@ QString settingsFile()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/soflumina/settings.dat";
 }
 
+// Every web request of the program goes to this proxy, which refuses it.
+QString g_proxy;
+
+QProcessEnvironment programEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy"})
+        env.insert(name, g_proxy);
+    env.remove("no_proxy");
+    env.remove("NO_PROXY");
+    return env;
+}
+
+void loadProbe(QProcess& process)
+{
+    QProcessEnvironment env = programEnvironment();
+    env.insert("LD_PRELOAD", SFL_STARTUP_PROBE);
+    process.setProcessEnvironment(env);
+}
+
 QString storedUuid()
 {
     KIniWrap ini;
     ini.LoadFile(settingsFile(), KIniWrap::Utf8);
     return ini.Read("common", "uuid", QString());
+}
+
+// The probe's lines so far, without their prefix.
+QStringList probeLines(QProcess& process, QStringList& seen)
+{
+    while (process.canReadLine()) {
+        const QString line = QString::fromUtf8(process.readLine()).trimmed();
+        if (line.startsWith("probe: "))
+            seen << line.mid(7);
+    }
+    return seen;
+}
+
+bool waitForLine(QProcess& process, QStringList& seen, const QString& line, int ms = 20000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!probeLines(process, seen).contains(line)) {
+        if (deadline.hasExpired() || process.state() == QProcess::NotRunning)
+            return false;
+        process.waitForReadyRead(50);
+    }
+    return true;
 }
 
 } // namespace
@@ -35,26 +77,58 @@ private:
     QProcess first;
     LocalHttpServer proxy;
 
-    void useLocalProxy(QProcess& process)
+private slots:
+    void initTestCase()
     {
         proxy.setMode(LocalHttpServer::Mode::Close);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy"})
-            env.insert(name, proxy.origin());
-        env.remove("no_proxy");
-        env.remove("NO_PROXY");
-        process.setProcessEnvironment(env);
+        g_proxy = proxy.origin();
     }
 
-private slots:
     void cleanup()
     {
         if (first.state() != QProcess::NotRunning) {
             first.kill();
             first.waitForFinished(5000);
         }
+        first.setProcessEnvironment(programEnvironment());
         // A killed instance leaves its socket file behind; the next row waits for a fresh one.
         QFile::remove(SingleApplication::socketPathFor(kKey));
+        QFile::remove(settingsFile());
+    }
+
+    // What main puts together: version and metatypes before any window, the window shown on a
+    // normal start and not at login, and a second start bringing it up and leaving with 0.
+    void mainsWiring_data()
+    {
+        QTest::addColumn<QStringList>("firstArgs");
+        QTest::addColumn<bool>("shownAtStart");
+        QTest::newRow("normal start") << QStringList{} << true;
+        QTest::newRow("start at login") << QStringList{"/autorun"} << false;
+    }
+    void mainsWiring()
+    {
+        QFETCH(QStringList, firstArgs);
+        QFETCH(bool, shownAtStart);
+        loadProbe(first);
+        first.start(SFL_APP_EXECUTABLE, firstArgs);
+        QStringList seen;
+        QVERIFY2(waitForLine(first, seen, "running"), qPrintable(seen.join('|')));
+        QVERIFY(seen.contains("version " SFL_APP_VERSION));
+        QVERIFY(seen.contains("metatype QSharedPointer<QPixmap> known"));
+        QVERIFY(seen.contains("metatype std::function<void()> known"));
+        QCOMPARE(seen.contains("shown MainWindow"), shownAtStart);
+        QVERIFY2(seen.contains(shownAtStart ? "visible MainWindow" : "visible"), qPrintable(seen.join('|')));
+
+        QProcess second;
+        loadProbe(second);
+        second.start(SFL_APP_EXECUTABLE, {});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(!second.readAllStandardOutput().contains("probe: running"));   // it never got that far
+        if (!shownAtStart)
+            QVERIFY2(waitForLine(first, seen, "shown MainWindow"), qPrintable(seen.join('|')));
+        QCOMPARE(first.state(), QProcess::Running);
     }
 
     void secondStartLeavesAtOnceWithZero_data()
@@ -68,7 +142,7 @@ private slots:
     {
         QFETCH(QStringList, firstArgs);
         QVERIFY(!QFile::exists(settingsFile()));
-        useLocalProxy(first);
+        first.setProcessEnvironment(programEnvironment());
         first.start(SFL_APP_EXECUTABLE, firstArgs);
         QVERIFY(first.waitForStarted());
         const QString socket = SingleApplication::socketPathFor(kKey);
@@ -77,7 +151,7 @@ private slots:
         QCOMPARE(first.state(), QProcess::Running);
 
         QProcess second;
-        useLocalProxy(second);
+        second.setProcessEnvironment(programEnvironment());
         second.start(SFL_APP_EXECUTABLE, {"/autorun"});
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
@@ -92,7 +166,9 @@ private slots:
         first.waitForFinished(5000);
         const QByteArray log = first.readAllStandardError() + first.readAllStandardOutput();
         QVERIFY2(!log.contains("Startup auto-start detection"), log.constData());
-        QFile::remove(settingsFile());
+        // Saved while the first instance started: the focus pages store their settings back as
+        // they load, and the report stores the identifier.
+        QVERIFY(QFile::exists(settingsFile()));
     }
 };
 

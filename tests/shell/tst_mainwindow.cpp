@@ -9,9 +9,12 @@
 #include "core/eventnames.h"
 #include "core/languagemanager.h"
 #include "core/qhelper.h"
+#include "focus/focus.h"
+#include "focus/focusblurmanager.h"
 #include "platform/fullscreendetector.h"
 #include "platform/mouseinactivitymonitor.h"
 #include "platform/osxhelper.h"
+#include "platform/qhotkey.h"
 #include "shell/feedback.h"
 #include "shell/menu/menubarstatus.h"
 #include "shell/rightcontent.h"
@@ -19,6 +22,7 @@
 #include "sysapi/apps.h"
 #include "sysapi/session.h"
 #include "sysapi/testing/apps_driver.h"
+#include "sysapi/testing/hotkeys_driver.h"
 #include "sysapi/testing/session_driver.h"
 #include "sysapi/testing/statusbar_driver.h"
 #include "sysapi/testing/windows_driver.h"
@@ -122,7 +126,8 @@ private slots:
         for (int i = 0; i < stack->count(); ++i)
             names << stack->widget(i)->objectName();
         QCOMPARE(names, (QStringList{"display", "timer", "focus", "options", "about"}));
-        QCOMPARE(window.findChildren<QStackedWidget*>().size(), 1);
+        QCOMPARE(window.findChildren<Focus*>().size(), 1);
+        QCOMPARE(window.findChildren<QWidget*>("about").size(), 1);
         QCOMPARE(stack->currentIndex(), 0);
         QCOMPARE(checkedButton(window), QString("display_btn"));
 
@@ -137,6 +142,26 @@ private slots:
         sidebar->SwitchPage(Sidebar::Timer);
         QCOMPARE(stack->currentWidget()->objectName(), QString("timer"));
         QCOMPARE(checkedButton(window), QString("timer_btn"));
+    }
+
+    // The Focus page is built with the window: its stored hotkeys register and a stored
+    // spotlight switches itself on.
+    void focusPageStartsTheFocusTools()
+    {
+        CSetting* settings = CSetting::GetInstance();
+        settings->EnableFocusBlur(true);
+        settings->SetFocusHotKey("Ctrl+Shift+R");
+        {
+            MainWindow window;
+            QCOMPARE(pages(window)->widget(Sidebar::Focus)->metaObject()->className(), "Focus");
+            QVERIFY(FocusBlurManager::instance()->isEnabled());
+            QCOMPARE(sysapi::testing::hotkeys::registrations(),
+                     QList<sysapi::hotkeys::Chord>{*QHotkey::nativeChord(QKeySequence("Ctrl+Shift+R"))});
+        }
+        settings->EnableFocusBlur(false);
+        settings->SetFocusHotKey(QString());
+        FocusBlurManager::instance()->setEnabled(false);
+        QVERIFY(sysapi::testing::hotkeys::registrations().isEmpty());
     }
 
     // "app_exiting" ends the event loop with 0, on a later turn: posted before the loop runs,
