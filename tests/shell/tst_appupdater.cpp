@@ -7,6 +7,7 @@
 #include "sysapi/testing/updater_driver.h"
 #include "sysapi/world.h"
 #include "tests/common/localendpoints.h"
+#include "tests/common/queuedcalls.h"
 
 #include <QMetaMethod>
 #include <QSignalSpy>
@@ -169,13 +170,6 @@ struct EventLog {
     ~EventLog() { QObject::disconnect(connection); }
 };
 
-// Posted events run in order: once this one ran, every call queued before it did too.
-void drainQueuedCalls()
-{
-    bool done = false;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&done] { done = true; }, Qt::QueuedConnection);
-    QTRY_VERIFY(done);
-}
 
 } // namespace
 

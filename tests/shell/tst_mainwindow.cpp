@@ -29,6 +29,7 @@
 #include "sysapi/windows.h"
 #include "sysapi/world.h"
 #include "tests/common/localendpoints.h"
+#include "tests/common/queuedcalls.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -408,9 +409,7 @@ private slots:
         sysapi::testing::session::lockSession();
         sysapi::testing::apps::clickDockIcon(false);
         sysapi::testing::session::unlockSession();
-        bool done = false;
-        QTimer::singleShot(0, [&done] { done = true; });
-        QTRY_VERIFY(done);
+        drainQueuedCalls();
         QCOMPARE(posted.count(), 0);
     }
 

@@ -8,19 +8,13 @@
 #include "core/eventnames.h"
 #include "sysapi/testing/updater_driver.h"
 #include "tests/common/localendpoints.h"
+#include "tests/common/queuedcalls.h"
 
 #include <QtTest>
 
 namespace drv = sysapi::testing::updater;
 
 namespace {
-void drainQueuedCalls()
-{
-    bool done = false;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&done] { done = true; }, Qt::QueuedConnection);
-    QTRY_VERIFY(done);
-}
-
 void requestCheck()
 {
     EventBus::instance()->post(Events::UpdateManualCheck);
