@@ -500,6 +500,12 @@ void CSetting::setValueUnlocked(const QString& id, EnumDisplayMode mode, ScreenD
     syncValueUnlocked(id, mode, kind, value);
 }
 
+bool CSetting::syncValue(const QString& id, EnumDisplayMode mode, ScreenData::ValueKind kind, int value)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return syncValueUnlocked(id, mode, kind, value);
+}
+
 bool CSetting::syncValueUnlocked(const QString& id, EnumDisplayMode mode, ScreenData::ValueKind kind, int value)
 {
     if (id != kScreenAll)
@@ -521,29 +527,10 @@ bool CSetting::SetBrightness(const QString& id, EnumDisplayMode mode, int value)
 bool CSetting::SetNightColorTemp(const QString& id, EnumDisplayMode mode, int value) { return setValue(id, mode, ScreenData::NightColorTemp, value); }
 bool CSetting::SetNightBrightness(const QString& id, EnumDisplayMode mode, int value) { return setValue(id, mode, ScreenData::NightBrightness, value); }
 
-bool CSetting::SyncColorTemp(const QString& id, EnumDisplayMode mode, int value)
-{
-    std::lock_guard<std::mutex> guard(m_mutex);
-    return syncValueUnlocked(id, mode, ScreenData::DayColorTemp, value);
-}
-
-bool CSetting::SyncBrightness(const QString& id, EnumDisplayMode mode, int value)
-{
-    std::lock_guard<std::mutex> guard(m_mutex);
-    return syncValueUnlocked(id, mode, ScreenData::DayBrightness, value);
-}
-
-bool CSetting::SyncNightColorTemp(const QString& id, EnumDisplayMode mode, int value)
-{
-    std::lock_guard<std::mutex> guard(m_mutex);
-    return syncValueUnlocked(id, mode, ScreenData::NightColorTemp, value);
-}
-
-bool CSetting::SyncNightBrightness(const QString& id, EnumDisplayMode mode, int value)
-{
-    std::lock_guard<std::mutex> guard(m_mutex);
-    return syncValueUnlocked(id, mode, ScreenData::NightBrightness, value);
-}
+bool CSetting::SyncColorTemp(const QString& id, EnumDisplayMode mode, int value) { return syncValue(id, mode, ScreenData::DayColorTemp, value); }
+bool CSetting::SyncBrightness(const QString& id, EnumDisplayMode mode, int value) { return syncValue(id, mode, ScreenData::DayBrightness, value); }
+bool CSetting::SyncNightColorTemp(const QString& id, EnumDisplayMode mode, int value) { return syncValue(id, mode, ScreenData::NightColorTemp, value); }
+bool CSetting::SyncNightBrightness(const QString& id, EnumDisplayMode mode, int value) { return syncValue(id, mode, ScreenData::NightBrightness, value); }
 
 bool CSetting::GetScreenWorkType(const QString& id, EnumDisplayMode& mode)
 {

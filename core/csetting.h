@@ -534,6 +534,7 @@ private:
     bool getValue(const QString& id, EnumDisplayMode mode, ScreenData::ValueKind kind, int& value);
     bool setValue(const QString& id, EnumDisplayMode mode, ScreenData::ValueKind kind, int value);
     void setValueUnlocked(const QString& id, EnumDisplayMode mode, ScreenData::ValueKind kind, int value);
+    bool syncValue(const QString& id, EnumDisplayMode mode, ScreenData::ValueKind kind, int value);
     bool syncValueUnlocked(const QString& id, EnumDisplayMode mode, ScreenData::ValueKind kind, int value);
     bool syncWorkTypeUnlocked(const QString& id, EnumDisplayMode mode);
     unsigned int bounded(unsigned int Stored::*member, unsigned int limit, unsigned int fallback) const;

@@ -273,18 +273,6 @@ QStringList asideFiles()
     return QDir(settingsFolder()).entryList({"settings.dat.unreadable-*"}, QDir::Files | QDir::Hidden | QDir::System);
 }
 
-bool writeFileAt(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readFileAt(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QStringList leftovers()
 {
     return QDir(settingsFolder()).entryList({"settings.dat.*"}, QDir::Files | QDir::Hidden | QDir::System);
@@ -807,7 +795,6 @@ private slots:
 
         sysapi::testing::clock::setLocalNow(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
         auto realTime = qScopeGuard([] { sysapi::testing::clock::useRealTime(); });
-        bool result = false;
         {
             NoDacOverride permissionsCount;
             auto store = loadSettings();
@@ -821,7 +808,7 @@ private slots:
             std::optional<WriteLimit> limit;
             if (state == FileState::FullDisk)
                 limit.emplace(64);
-            result = store->SaveSetting();
+            const bool result = store->SaveSetting();
             limit.reset();
             QCOMPARE(result, saved);
             if (saved) {
@@ -829,7 +816,6 @@ private slots:
                 QVERIFY(store->SaveSetting());
             }
         }
-        restore.dismiss();
         QFile::setPermissions(settingsFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         // The user's content is still there to recover.
@@ -839,15 +825,11 @@ private slots:
             QCOMPARE(readFileAt(dat + "/inside"), original);
             break;
         case FileState::SymlinkToFifo:
-            QVERIFY(QFileInfo(dat).isSymLink());
-            QVERIFY(QFileInfo(settingsFolder() + "/fifo").isSymLink() == false);
-            QVERIFY(!QFileInfo(settingsFolder() + "/fifo").isFile());
-            QVERIFY(QFileInfo::exists(settingsFolder() + "/fifo"));
-            break;
         case FileState::SymlinkToDevice: {
+            QVERIFY(QFileInfo(dat).isSymLink());
             struct stat st {};
-            QCOMPARE(::stat(QFile::encodeName(settingsFolder() + "/device").constData(), &st), 0);
-            QVERIFY(S_ISCHR(st.st_mode));
+            QCOMPARE(::stat(QFile::encodeName(dat).constData(), &st), 0);
+            QVERIFY(state == FileState::SymlinkToFifo ? S_ISFIFO(st.st_mode) : S_ISCHR(st.st_mode));
             break;
         }
         case FileState::SymlinkToRegular:
@@ -876,8 +858,6 @@ private slots:
         const QStringList rest = leftovers();
         for (const QString& name : rest)
             QVERIFY2(name.startsWith("settings.dat.unreadable-"), qPrintable(name));
-        QDir(settingsFolder()).removeRecursively();
-        QDir(elsewhere).removeRecursively();
     }
 
     void moveAsideNeverReplacesAnEarlierCopy()
