@@ -1,4 +1,5 @@
 #include "macgammadisplaycontrol.h"
+#include "displayid.h"
 
 #include "sysapi/displays.h"
 
@@ -155,19 +156,7 @@ bool MacGammaDisplayControl::RestoreGamma()
 
 bool MacGammaDisplayControl::ResolveTargetDisplayId(const QString& text, unsigned& displayId)
 {
-    displayId = 0;
-    if (text.isEmpty())
-        return false;
-    for (const QChar ch : text)
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            return false;
-    // Leading zeros do not change the number; a text too long for any integer is refused.
-    bool ok = false;
-    const qulonglong value = text.toULongLong(&ok);
-    if (!ok || value == 0 || value > 0xFFFFFFFFull)
-        return false;
-    displayId = unsigned(value);
-    return true;
+    return display_id::parse(text, displayId);
 }
 
 bool MacGammaDisplayControl::CaptureGammaTables(unsigned displayId, GammaTables& tables)

@@ -60,6 +60,14 @@ Display* find(DisplayNumber number)
     return nullptr;
 }
 
+Display* findByService(ServiceHandle service)
+{
+    for (auto& d : state().displays)
+        if (service != 0 && (d.service == service || d.otherServices.contains(service)))
+            return &d;
+    return nullptr;
+}
+
 void fillIdentity(Display& d)
 {
     d.red.resize(int(d.capacity));
@@ -177,13 +185,17 @@ std::optional<InfoDictionary> infoDictionary(ServiceHandle service, quint32 opti
 {
     Q_UNUSED(options);
     auto g = World::instance().lock();
-    if (service == 0)
+    const auto* d = detail::findByService(service);
+    if (!d)
         return std::nullopt;
-    for (const auto& d : state().displays)
-        if (d.service == service)
-            return InfoDictionary{d.productNames,
-                                  d.infoBuiltinEntry ? *d.infoBuiltinEntry : std::optional<QVariant>(d.builtin)};
-    return std::nullopt;
+    InfoDictionary info;
+    info.productNames = d->productNames;
+    info.isBuiltin = d->infoBuiltinEntry ? *d->infoBuiltinEntry : std::optional<QVariant>(d->builtin);
+    const auto ids = d->infoIds.value_or(detail::Display::InfoIds{d->vendor, d->model, d->serial});
+    info.vendorId = ids.vendor;
+    info.productId = ids.product;
+    info.serialNumber = ids.serial;
+    return info;
 }
 
 std::optional<QList<PciDevice>> pciDevices()

@@ -13,6 +13,20 @@
     </message>
 </context>
 <context>
+    <name>FloatClockWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+</context>
+<context>
+    <name>FloatProgressWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+</context>
+<context>
     <name>LanguageManager</name>
     <message>
         <source>English</source>
@@ -25,6 +39,249 @@
     <message>
         <source>Soflumina</source>
         <translation>Soflumina</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsDisplay</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+    <message>
+        <source>Enable smooth transition</source>
+        <translation>Vloeiende overgang inschakelen</translation>
+    </message>
+    <message>
+        <source>Enable the advanced colour API</source>
+        <translation>Geavanceerde kleur-API inschakelen</translation>
+    </message>
+    <message>
+        <source>Enable software mouse cursor</source>
+        <translation>Softwarematige muisaanwijzer inschakelen</translation>
+    </message>
+    <message>
+        <source>Use wider color temperature range (0K - 10000K)</source>
+        <translation>Groter kleurtemperatuurbereik gebruiken (0K - 10000K)</translation>
+    </message>
+    <message>
+        <source>Use wider brightness range (0 - 100)</source>
+        <translation>Groter helderheidsbereik gebruiken (0 - 100)</translation>
+    </message>
+    <message>
+        <source>Keep window background green</source>
+        <translation>Vensterachtergrond groen houden</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsHotkey</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+    <message>
+        <source>Increase brightness</source>
+        <translation>Helderheid verhogen</translation>
+    </message>
+    <message>
+        <source>Decrease brightness</source>
+        <translation>Helderheid verlagen</translation>
+    </message>
+    <message>
+        <source>Increase color temperature</source>
+        <translation>Kleurtemperatuur verhogen</translation>
+    </message>
+    <message>
+        <source>Decrease color temperature</source>
+        <translation>Kleurtemperatuur verlagen</translation>
+    </message>
+    <message>
+        <source>Disable/enable color temperature</source>
+        <translation>Kleurtemperatuur uit-/inschakelen</translation>
+    </message>
+    <message>
+        <source>Disable/enable reading mode</source>
+        <translation>Leesmodus uit-/inschakelen</translation>
+    </message>
+    <message>
+        <source>Disable/enable editing mode</source>
+        <translation>Bewerkingsmodus uit-/inschakelen</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsRule</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+    <message>
+        <source>Disabled when using full-screen software</source>
+        <translation>Uitgeschakeld bij programma&apos;s op volledig scherm</translation>
+    </message>
+    <message>
+        <source>Enable custom rules</source>
+        <translation>Eigen regels inschakelen</translation>
+    </message>
+    <message>
+        <source>(When the following program is displayed, the custom rule will be triggered.)</source>
+        <translation>(Wanneer een van de volgende programma&apos;s wordt weergegeven, treedt de eigen regel in werking.)</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>Regel</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modus</translation>
+    </message>
+    <message>
+        <source>Enter process name (e.g. trae.exe)</source>
+        <translation>Voer de procesnaam in (bijv. trae.exe)</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pauze</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Gezondheid</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Game</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>Film</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>Kantoor</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>Bewerken</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lezen</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Aangepast</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Toevoegen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Verwijderen</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Pause</source>
+        <translation>Pauze</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Gezondheid</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Game</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>Film</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>Kantoor</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>Bewerken</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lezen</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Aangepast</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>minuten</translation>
+    </message>
+    <message>
+        <source>Show window</source>
+        <translation>Venster tonen</translation>
+    </message>
+    <message>
+        <source>Resume timer</source>
+        <translation>Timer hervatten</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Uitstellen</translation>
+    </message>
+    <message>
+        <source>Take a break now</source>
+        <translation>Nu pauze nemen</translation>
+    </message>
+    <message>
+        <source>Restart timer</source>
+        <translation>Timer herstarten</translation>
+    </message>
+    <message>
+        <source>Reading Focus</source>
+        <translation>Leesfocus</translation>
+    </message>
+    <message>
+        <source>Spotlight Focus</source>
+        <translation>Spotlightfocus</translation>
+    </message>
+    <message>
+        <source>Display mode</source>
+        <translation>Weergavemodus</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Helderheid</translation>
+    </message>
+    <message>
+        <source>Color temperature</source>
+        <translation>Kleurtemperatuur</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opties</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Controleren op updates</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Afsluiten</translation>
+    </message>
+</context>
+<context>
+    <name>SkipWaitButton</name>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Ingedrukt houden om over te slaan</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Blijf ingedrukt houden</translation>
     </message>
 </context>
 <context>

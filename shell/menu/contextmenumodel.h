@@ -7,6 +7,9 @@
 #include <QtGlobal>
 #include <functional>
 
+class QMenu;
+class QObject;
+
 class ContextMenuModel {
 public:
     ContextMenuModel() = delete;
@@ -47,6 +50,13 @@ public:
         Action action;
         QList<Item> children;
     };
+
+    // The whole menu as it stands now, from the settings and the break timer's run-time state.
+    static QList<Item> Build();
+
+    // Fills the menu (emptied first) from the items; each command dispatches its action. The
+    // connections live as long as `receiver` (the menu itself when null). A null menu is left alone.
+    static void PopulateQMenu(QMenu* menu, const QList<Item>& items, QObject* receiver);
 
     // Runs the action on a later turn of the GUI thread's event loop; returns at once.
     static void Dispatch(const Action& action);

@@ -38,4 +38,25 @@ void useRealTime()
     state().fixedLocal.reset();
 }
 
+void setInstantSleeps(bool instant)
+{
+    auto g = World::instance().lock();
+    state().instantSleeps = instant;
+}
+
+QList<Sleep> sleeps()
+{
+    auto g = World::instance().lock();
+    QList<Sleep> out;
+    for (const auto& s : state().sleeps)
+        out.append({s.ms, s.thread});
+    return out;
+}
+
+void clearSleeps()
+{
+    auto g = World::instance().lock();
+    state().sleeps.clear();
+}
+
 } // namespace sysapi::testing::clock
