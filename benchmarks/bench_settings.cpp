@@ -39,9 +39,9 @@ QString monitorId(int n)
     return QStringLiteral("screen_%1").arg(n, 8, 16, QLatin1Char('0'));
 }
 
-// Args: the number of monitor records in the file, and whether a thread saves without pause (0
-// gives the machine's own noise). Another thread changes two values every 100 us (far more often
-// than a user does); the measured thread reads as the transition thread does.
+// Args: the number of monitor records in the file; whether a thread saves without pause; whether
+// another thread changes two values every 100 us (far more often than a user does). The measured
+// thread reads as the transition thread does. Rows without saves give the machine's own noise.
 void BM_GetterWaitWhileSaving(benchmark::State& state)
 {
     QTemporaryDir home;
@@ -49,6 +49,7 @@ void BM_GetterWaitWhileSaving(benchmark::State& state)
     BenchSetting store;
     const int monitors = int(state.range(0));
     const bool saving = state.range(1) != 0;
+    const bool changing = state.range(2) != 0;
     for (int i = 0; i < monitors; ++i)
         store.GetScreenData(monitorId(i));
     store.SaveSetting();
@@ -62,7 +63,7 @@ void BM_GetterWaitWhileSaving(benchmark::State& state)
         }
     });
     std::thread changer([&] {
-        for (int i = 0; !stop.load(); ++i) {
+        for (int i = 0; changing && !stop.load(); ++i) {
             store.SetColorTemp(QStringLiteral("screen"), DM_Health, 3000 + i % 3000);
             store.SetLang(i % 2 ? QStringLiteral("de_DE") : QStringLiteral("fr_FR"));
             std::this_thread::sleep_for(std::chrono::microseconds(100));
@@ -119,10 +120,13 @@ void BM_GetterWaitWhileSaving(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_GetterWaitWhileSaving)
-    ->ArgNames({"monitors", "saving"})
-    ->Args({16, 1})
-    ->Args({256, 1})
-    ->Args({16, 0})
+    ->ArgNames({"monitors", "saving", "changing"})
+    ->Args({16, 1, 0})
+    ->Args({256, 1, 0})
+    ->Args({16, 1, 1})
+    ->Args({256, 1, 1})
+    ->Args({16, 0, 1})
+    ->Args({16, 0, 0})
     ->Iterations(2000000)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);

@@ -463,16 +463,24 @@ ScreenData& CSetting::screenRecordUnlocked(const QString& id)
     return screens.insert(id, all).value();
 }
 
+const ScreenData& CSetting::screenRecordToReadUnlocked(const QString& id)
+{
+    // A look-up that finds the record leaves the map shared with a save's copy: no deep copy.
+    const auto& screens = std::as_const(m_stored.screens);
+    const auto it = screens.constFind(id);
+    return it != screens.cend() ? it.value() : screenRecordUnlocked(id);
+}
+
 ScreenData CSetting::GetScreenData(const QString& id)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
-    return screenRecordUnlocked(id);
+    return screenRecordToReadUnlocked(id);
 }
 
 bool CSetting::getValue(const QString& id, EnumDisplayMode mode, ScreenData::ValueKind kind, int& value)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
-    const ScreenData& record = screenRecordUnlocked(id);
+    const ScreenData& record = screenRecordToReadUnlocked(id);
     if (mode == DM_Pause) {
         const bool temperature = kind == ScreenData::DayColorTemp || kind == ScreenData::NightColorTemp;
         value = temperature ? 6500 : 100;
@@ -535,7 +543,7 @@ bool CSetting::SyncNightBrightness(const QString& id, EnumDisplayMode mode, int 
 bool CSetting::GetScreenWorkType(const QString& id, EnumDisplayMode& mode)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
-    mode = EnumDisplayMode(screenRecordUnlocked(id).mode());
+    mode = EnumDisplayMode(screenRecordToReadUnlocked(id).mode());
     return true;
 }
 

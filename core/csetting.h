@@ -531,6 +531,7 @@ private:
 
     // The *Unlocked twins expect m_mutex to be held.
     ScreenData& screenRecordUnlocked(const QString& id);
+    const ScreenData& screenRecordToReadUnlocked(const QString& id);
     bool getValue(const QString& id, EnumDisplayMode mode, ScreenData::ValueKind kind, int& value);
     bool setValue(const QString& id, EnumDisplayMode mode, ScreenData::ValueKind kind, int value);
     void setValueUnlocked(const QString& id, EnumDisplayMode mode, ScreenData::ValueKind kind, int value);
