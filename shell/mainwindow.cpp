@@ -6,6 +6,7 @@
 #include "core/eventbus.h"
 #include "core/eventnames.h"
 #include "core/qhelper.h"
+#include "options/options.h"
 #include "platform/osxhelper.h"
 #include "shell/menu/contextmenu.h"
 #include "shell/menu/menubarstatus.h"
@@ -20,6 +21,8 @@ MainWindow::MainWindow(QWidget* parent)
     , ui(std::make_unique<Ui::MainWindow>())
 {
     ui->setupUi(this);
+    // The Options page, held here until the page stack builds it.
+    ui->verticalLayout_2->addWidget(new Options(ui->right_container));
     qhelper::ApplyStyle(this, QList<QString>{QStringLiteral("main.qss"), QStringLiteral("common.qss")});
 
     connect(ui->closeButton, &QPushButton::clicked, this, &MainWindow::OnClose);

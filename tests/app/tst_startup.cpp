@@ -1,21 +1,16 @@
-// The application started as a process: one instance only, a quiet log, no settings file
-// until something changes.
+// The application started as a process: one instance only, a quiet log, and a settings file
+// that holds first-start values only.
 
 #include "core/singleapplication.h"
+#include "tests/core/settingsfixture.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QtTest>
 
 namespace {
 
 const QString kKey = QStringLiteral("app.soflumina.Soflumina");
-
-QString settingsFile()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/soflumina/settings.dat";
-}
 
 } // namespace
 
@@ -33,6 +28,7 @@ private slots:
         }
         // A killed instance leaves its socket file behind; the next row waits for a fresh one.
         QFile::remove(SingleApplication::socketPathFor(kKey));
+        removeSettingsFile();
     }
 
     void secondStartLeavesAtOnceWithZero_data()
@@ -65,8 +61,10 @@ private slots:
         first.waitForFinished(5000);
         const QByteArray log = first.readAllStandardError() + first.readAllStandardOutput();
         QVERIFY2(!log.contains("Startup auto-start detection"), log.constData());
-        // Nothing was changed, so nothing was saved.
-        QVERIFY(!QFile::exists(settingsFile()));
+        // The option pages write the values they load back while they are built: the first-start ones.
+        QCOMPARE(fileValue("rest", "float_alpha"), QStringLiteral("100"));
+        QCOMPARE(fileValue("rest", "pause_interval"), QStringLiteral("3"));
+        QCOMPARE(fileValue("common", "Close2Tray"), QStringLiteral("1"));
     }
 };
 

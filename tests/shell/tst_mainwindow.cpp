@@ -5,6 +5,7 @@
 #include "core/eventnames.h"
 #include "core/languagemanager.h"
 #include "core/qhelper.h"
+#include "options/options.h"
 #include "platform/osxhelper.h"
 #include "shell/menu/menubarstatus.h"
 #include "sysapi/apps.h"
@@ -33,6 +34,13 @@ QString firstMenuEntry(int index)
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
+    // The Options page lives in the window, so its settings and hotkeys are live in the program.
+    void holdsTheOptionsPage()
+    {
+        MainWindow window;
+        QCOMPARE(window.findChildren<Options*>().size(), 1);
+    }
+
     // "app_exiting" ends the event loop with 0, on a later turn: posted before the loop runs,
     // an immediate quit would be lost and the loop would run on until the guard timer.
     void appExitingQuitsOnNextTurn()
