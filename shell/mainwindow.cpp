@@ -6,7 +6,9 @@
 #include "core/eventbus.h"
 #include "core/eventnames.h"
 #include "core/qhelper.h"
+#include "focus/focus.h"
 #include "options/options.h"
+#include "platform/appactivationmonitor.h"
 #include "platform/osxhelper.h"
 #include "shell/menu/contextmenu.h"
 #include "shell/menu/menubarstatus.h"
@@ -14,6 +16,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QStackedWidget>
 #include <QTimer>
 
 MainWindow::MainWindow(QWidget* parent)
@@ -21,9 +24,16 @@ MainWindow::MainWindow(QWidget* parent)
     , ui(std::make_unique<Ui::MainWindow>())
 {
     ui->setupUi(this);
-    // The Options page, held here until the page stack builds it.
-    ui->verticalLayout_2->addWidget(new Options(ui->right_container));
     qhelper::ApplyStyle(this, QList<QString>{QStringLiteral("main.qss"), QStringLiteral("common.qss")});
+
+    // The pages, until the sidebar's page stack holds them.
+    auto* pages = new QStackedWidget(ui->right_container);
+    ui->right_container->layout()->addWidget(pages);
+    pages->addWidget(new Focus);
+    pages->addWidget(new Options);
+
+    // The spotlight follows the front window through it.
+    AppActivationMonitor::instance()->start();
 
     connect(ui->closeButton, &QPushButton::clicked, this, &MainWindow::OnClose);
     connect(ui->minButton, &QPushButton::clicked, this, &QWidget::showMinimized);
@@ -43,6 +53,7 @@ MainWindow::~MainWindow()
     MenuBarStatus::instance()->setVisible(false);
     delete contextMenu;
     contextMenu = nullptr;
+    AppActivationMonitor::instance()->stop();
 }
 
 void MainWindow::ShowForegroundWindow()
