@@ -7,6 +7,7 @@
 #include "core/eventnames.h"
 #include "core/languagemanager.h"
 #include "core/qhelper.h"
+#include "storesetting.h"
 
 #include <QLocale>
 #include <QSignalBlocker>
@@ -31,11 +32,6 @@ constexpr Language languageTable[] = {
 };
 
 constexpr char kEnglish[] = "en_US";
-
-void save()
-{
-    CSetting::GetInstance()->SaveSetting();
-}
 
 } // namespace
 
@@ -108,8 +104,7 @@ void OptionsGeneral::on_checkAutoUpdate_toggled(bool checked)
 {
     if (loading)
         return;
-    CSetting::GetInstance()->EnableAutoUpdate(checked);
-    save();
+    storeSetting(&CSetting::EnableAutoUpdate, checked);
     EventBus::instance()->post(Events::AppAutoUpdate, QVariant());
 }
 
@@ -117,8 +112,7 @@ void OptionsGeneral::on_checkStartWithWindows_toggled(bool checked)
 {
     if (loading)
         return;
-    CSetting::GetInstance()->EnableAutoRun(checked);
-    save();
+    storeSetting(&CSetting::EnableAutoRun, checked);
     EventBus::instance()->post(Events::AppAutoRun, QVariant(checked));
 }
 
@@ -126,8 +120,7 @@ void OptionsGeneral::on_checkShowTrayIcon_toggled(bool checked)
 {
     if (loading)
         return;
-    CSetting::GetInstance()->EnableClose2Tray(checked);
-    save();
+    storeSetting(&CSetting::EnableClose2Tray, checked);
     EventBus::instance()->post(Events::AppTray, QVariant(checked));
     EventBus::instance()->post(Events::SettingTrayVisibilityChanged, QVariant(checked));
 }
@@ -137,8 +130,7 @@ void OptionsGeneral::on_checkDoNotDisturbFullscreen_toggled(bool checked)
     if (loading)
         return;
     // Read by no running part: nothing to announce.
-    CSetting::GetInstance()->SetFullScreenColorTempEnable(checked);
-    save();
+    storeSetting(&CSetting::SetFullScreenColorTempEnable, checked);
 }
 
 void OptionsGeneral::on_comboLanguage_currentIndexChanged(int index)

@@ -10,6 +10,7 @@
 #include "core/soundcatalog.h"
 #include "core/soundplayer.h"
 #include "gradientpickerpopup.h"
+#include "storesetting.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -31,11 +32,6 @@ const char kGradientCardTemplate[] =
 bool isPreset(int preset)
 {
     return preset >= 1 && preset <= gradientPresetCount;
-}
-
-void save()
-{
-    CSetting::GetInstance()->SaveSetting();
 }
 
 // The catalogue's pair names, for the translation tools; the page shows them translated.
@@ -266,16 +262,14 @@ void OptionsTimer::applySoundSettings()
 void OptionsTimer::on_checkPlayMusic_toggled(bool checked)
 {
     ui->btnPreviewBreakStartSound->setEnabled(checked);
-    CSetting::GetInstance()->SetPlayBreakStartSoundEnabled(checked);
-    save();
+    storeSetting(&CSetting::SetPlayBreakStartSoundEnabled, checked);
     postSoundSettingsChanged();
 }
 
 void OptionsTimer::on_checkPlayAlertSound_toggled(bool checked)
 {
     ui->btnPreviewBreakEndSound->setEnabled(checked);
-    CSetting::GetInstance()->SetPlayBreakEndSoundEnabled(checked);
-    save();
+    storeSetting(&CSetting::SetPlayBreakEndSoundEnabled, checked);
     postSoundSettingsChanged();
 }
 
@@ -283,8 +277,7 @@ void OptionsTimer::on_comboSoundPair_currentIndexChanged(int index)
 {
     if (index < 0)
         return;
-    CSetting::GetInstance()->SetBreakSoundPair(ui->comboSoundPair->itemData(index).toString());
-    save();
+    storeSetting(&CSetting::SetBreakSoundPair, ui->comboSoundPair->itemData(index).toString());
     postSoundSettingsChanged();
 }
 
@@ -313,29 +306,25 @@ void OptionsTimer::applyNotificationSettings()
 
 void OptionsTimer::on_checkShowMiniWindow_toggled(bool checked)
 {
-    CSetting::GetInstance()->EnableFloatWnd(checked);
-    save();
+    storeSetting(&CSetting::EnableFloatWnd, checked);
     applyMiniWindowSettings();
 }
 
 void OptionsTimer::on_miniProgressBar_toggled(bool checked)
 {
-    CSetting::GetInstance()->EnableFloatProgress(checked);
-    save();
+    storeSetting(&CSetting::EnableFloatProgress, checked);
     applyMiniWindowSettings();
 }
 
 void OptionsTimer::on_miniWindow_toggled(bool checked)
 {
-    CSetting::GetInstance()->EnableFloatProgress(!checked);
-    save();
+    storeSetting(&CSetting::EnableFloatProgress, !checked);
     applyMiniWindowSettings();
 }
 
 void OptionsTimer::on_checkAutoTranslucent_toggled(bool checked)
 {
-    CSetting::GetInstance()->EnableFloatAlpha(checked);
-    save();
+    storeSetting(&CSetting::EnableFloatAlpha, checked);
     applyMiniWindowSettings();
 }
 
@@ -344,63 +333,48 @@ void OptionsTimer::on_comboTransparency_currentIndexChanged(int index)
     // No item current (a stored value outside the list): keep the stored value, never 0 %.
     if (index < 0)
         return;
-    CSetting::GetInstance()->SetFloatAlpha(10 * index + 10);
-    save();
+    storeSetting(&CSetting::SetFloatAlpha, 10 * index + 10);
     applyMiniWindowSettings();
+}
+
+// The segments act on the button that becomes checked and ignore the one unchecked.
+template <typename Setter, typename Value>
+void OptionsTimer::chooseNotification(bool checked, Setter setter, Value value)
+{
+    if (!checked)
+        return;
+    storeSetting(setter, value);
+    applyNotificationSettings();
 }
 
 void OptionsTimer::on_professionalNotification_toggled(bool checked)
 {
-    if (!checked)
-        return;
-    CSetting::GetInstance()->SetRemindMode(REMIND_FULL);
-    save();
-    applyNotificationSettings();
+    chooseNotification(checked, &CSetting::SetRemindMode, REMIND_FULL);
 }
 
 void OptionsTimer::on_simplifiedNotification_toggled(bool checked)
 {
-    if (!checked)
-        return;
-    CSetting::GetInstance()->SetRemindMode(REMIND_SIMPLE);
-    save();
-    applyNotificationSettings();
+    chooseNotification(checked, &CSetting::SetRemindMode, REMIND_SIMPLE);
 }
 
 void OptionsTimer::on_noNotification_toggled(bool checked)
 {
-    if (!checked)
-        return;
-    CSetting::GetInstance()->SetRemindMode(REMIND_NONE);
-    save();
-    applyNotificationSettings();
+    chooseNotification(checked, &CSetting::SetRemindMode, REMIND_NONE);
 }
 
 void OptionsTimer::on_notifyLeftBtn_toggled(bool checked)
 {
-    if (!checked)
-        return;
-    CSetting::GetInstance()->SetRemindPosition(REMIND_POS_LEFT);
-    save();
-    applyNotificationSettings();
+    chooseNotification(checked, &CSetting::SetRemindPosition, REMIND_POS_LEFT);
 }
 
 void OptionsTimer::on_notifyCenterBtn_toggled(bool checked)
 {
-    if (!checked)
-        return;
-    CSetting::GetInstance()->SetRemindPosition(REMIND_POS_CENTER);
-    save();
-    applyNotificationSettings();
+    chooseNotification(checked, &CSetting::SetRemindPosition, REMIND_POS_CENTER);
 }
 
 void OptionsTimer::on_notifyRightBtn_toggled(bool checked)
 {
-    if (!checked)
-        return;
-    CSetting::GetInstance()->SetRemindPosition(REMIND_POS_RIGHT);
-    save();
-    applyNotificationSettings();
+    chooseNotification(checked, &CSetting::SetRemindPosition, REMIND_POS_RIGHT);
 }
 
 void OptionsTimer::on_previewButton_clicked()
@@ -417,8 +391,7 @@ void OptionsTimer::applyTimerBehaviorSettings()
 
 void OptionsTimer::on_checkAllowDelayTimer_toggled(bool checked)
 {
-    CSetting::GetInstance()->EnableDelayTimer(checked);
-    save();
+    storeSetting(&CSetting::EnableDelayTimer, checked);
     applyTimerBehaviorSettings();
 }
 
@@ -427,43 +400,37 @@ void OptionsTimer::on_comboDelayTimes_currentIndexChanged(int index)
     // No item current: keep the stored count, never 0 snoozes.
     if (index < 0)
         return;
-    CSetting::GetInstance()->SetDelayTimes(index + 1);
-    save();
+    storeSetting(&CSetting::SetDelayTimes, index + 1);
     applyTimerBehaviorSettings();
 }
 
 void OptionsTimer::on_checkPauseOnInactive_toggled(bool checked)
 {
-    CSetting::GetInstance()->EnableAutoPauseTimer(checked);
-    save();
+    storeSetting(&CSetting::EnableAutoPauseTimer, checked);
     applyTimerBehaviorSettings();
 }
 
 void OptionsTimer::on_spinInactiveMinutes_valueChanged(int value)
 {
-    CSetting::GetInstance()->SetPauseInterval(unsigned(value));
-    save();
+    storeSetting(&CSetting::SetPauseInterval, unsigned(value));
     applyTimerBehaviorSettings();
 }
 
 void OptionsTimer::on_checkRestartOnInactive_toggled(bool checked)
 {
-    CSetting::GetInstance()->EnableLeaveRestartTimer(checked);
-    save();
+    storeSetting(&CSetting::EnableLeaveRestartTimer, checked);
     applyTimerBehaviorSettings();
 }
 
 void OptionsTimer::on_spinInactiveRestartMinutes_valueChanged(int value)
 {
-    CSetting::GetInstance()->SetLongPauseInterval(unsigned(value));
-    save();
+    storeSetting(&CSetting::SetLongPauseInterval, unsigned(value));
     applyTimerBehaviorSettings();
 }
 
 void OptionsTimer::on_checkRestartAfterUnlock_toggled(bool checked)
 {
-    CSetting::GetInstance()->EnableAutoRestartTimer(checked);
-    save();
+    storeSetting(&CSetting::EnableAutoRestartTimer, checked);
     applyTimerBehaviorSettings();
 }
 
@@ -501,22 +468,19 @@ void OptionsTimer::updatePathWidget()
 
 void OptionsTimer::on_flexible_btn_toggled(bool checked)
 {
-    CSetting::GetInstance()->EnableForceRest(!checked);
-    save();
+    storeSetting(&CSetting::EnableForceRest, !checked);
     applyLockScreenSettings();
 }
 
 void OptionsTimer::on_strict_btn_toggled(bool checked)
 {
-    CSetting::GetInstance()->EnableForceRest(checked);
-    save();
+    storeSetting(&CSetting::EnableForceRest, checked);
     applyLockScreenSettings();
 }
 
 void OptionsTimer::on_check24HourFormat_toggled(bool checked)
 {
-    CSetting::GetInstance()->Enable24Format(checked);
-    save();
+    storeSetting(&CSetting::Enable24Format, checked);
     applyLockScreenSettings();
 }
 
@@ -524,22 +488,19 @@ void OptionsTimer::on_comboLockScreenTransparency_currentIndexChanged(int index)
 {
     if (index < 0)
         return;
-    CSetting::GetInstance()->SetLockAlpha(index == 0 ? 5 : 10 * index);
-    save();
+    storeSetting(&CSetting::SetLockAlpha, index == 0 ? 5 : 10 * index);
     applyLockScreenSettings();
 }
 
 void OptionsTimer::on_checkLockScreenTransparency_toggled(bool checked)
 {
     // Read when the next break window opens; nothing to announce.
-    CSetting::GetInstance()->EnableLockAlpha(checked);
-    save();
+    storeSetting(&CSetting::EnableLockAlpha, checked);
 }
 
 void OptionsTimer::on_labelFadeEffect_toggled(bool checked)
 {
-    CSetting::GetInstance()->EnableLockFade(checked);
-    save();
+    storeSetting(&CSetting::EnableLockFade, checked);
     applyLockScreenSettings();
 }
 
@@ -548,22 +509,19 @@ void OptionsTimer::on_comboFadeEffect_currentIndexChanged(int index)
     // No item current: keep the stored speed, never 0.
     if (index < 0)
         return;
-    CSetting::GetInstance()->SetLockFadeSpeed(EnumLockFadeSpeed(index + 1));
-    save();
+    storeSetting(&CSetting::SetLockFadeSpeed, EnumLockFadeSpeed(index + 1));
     applyLockScreenSettings();
 }
 
 void OptionsTimer::on_checkLockWindowsAtEnd_toggled(bool checked)
 {
-    CSetting::GetInstance()->EnableLockWorkStation(checked);
-    save();
+    storeSetting(&CSetting::EnableLockWorkStation, checked);
     applyLockScreenSettings();
 }
 
 void OptionsTimer::on_checkLockWindowsAtShortBreakEnd_toggled(bool checked)
 {
-    CSetting::GetInstance()->EnableShortLockWorkStation(checked);
-    save();
+    storeSetting(&CSetting::EnableShortLockWorkStation, checked);
     applyLockScreenSettings();
 }
 
@@ -685,8 +643,7 @@ void OptionsTimer::on_changeWallpaperBtn_clicked()
     const QString folder = askWallpaperFolder();
     if (folder.isEmpty())
         return;
-    CSetting::GetInstance()->SetLockWallpaperPath(folder);
-    save();
+    storeSetting(&CSetting::SetLockWallpaperPath, folder);
     ui->card4_btn->setToolTip(folder);
     postTimerConfigChanged();
 }

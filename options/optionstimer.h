@@ -101,6 +101,8 @@ private slots:
     void on_changeWallpaperBtn_clicked();
 
 private:
+    template <typename Setter, typename Value>
+    void chooseNotification(bool checked, Setter setter, Value value);
     void setupCardOverlays();
     void loadLockScreenSettings();
     void loadBackgroundSettings();
