@@ -7,6 +7,7 @@
 #include "core/eventnames.h"
 #include "core/qhelper.h"
 #include "focus/focus.h"
+#include "options/options.h"
 #include "platform/appactivationmonitor.h"
 #include "platform/osxhelper.h"
 #include "shell/menu/contextmenu.h"
@@ -29,6 +30,7 @@ MainWindow::MainWindow(QWidget* parent)
     auto* pages = new QStackedWidget(ui->right_container);
     ui->right_container->layout()->addWidget(pages);
     pages->addWidget(new Focus);
+    pages->addWidget(new Options);
 
     // The spotlight follows the front window through it.
     AppActivationMonitor::instance()->start();
