@@ -1,6 +1,7 @@
 #include "displays.h"
 #include "displays_state.h"
 #include "world.h"
+#include "x11gamma.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -19,7 +20,8 @@ void seed(State& s)
     if (!app)
         return;
     s.seeded = true;
-    const auto qscreens = QGuiApplication::screens();
+    // On an X server with RandR the displays are the real outputs.
+    const auto qscreens = x11::addOutputs(s) ? QList<QScreen*>() : QGuiApplication::screens();
     for (int i = 0; i < qscreens.size(); ++i) {
         Display d;
         d.number = s.nextNumber++;
@@ -239,6 +241,8 @@ int setTransferTables(DisplayNumber display, quint32 count, const float* red, co
     World::instance().log("displays.setTransferTables", QStringLiteral("%1 n=%2").arg(display).arg(count));
     if (d->writeResult != Success)
         return d->writeResult;
+    if (d->x11Output != 0 && x11::writeTables(d->x11Output, count, red, green, blue) != Success)
+        return Failure;
     d->red = QVector<float>(red, red + count);
     d->green = QVector<float>(green, green + count);
     d->blue = QVector<float>(blue, blue + count);
