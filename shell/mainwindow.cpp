@@ -6,6 +6,8 @@
 #include "core/eventbus.h"
 #include "core/eventnames.h"
 #include "core/qhelper.h"
+#include "focus/focus.h"
+#include "platform/appactivationmonitor.h"
 #include "platform/osxhelper.h"
 #include "shell/menu/contextmenu.h"
 #include "shell/menu/menubarstatus.h"
@@ -13,6 +15,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QStackedWidget>
 #include <QTimer>
 
 MainWindow::MainWindow(QWidget* parent)
@@ -21,6 +24,14 @@ MainWindow::MainWindow(QWidget* parent)
 {
     ui->setupUi(this);
     qhelper::ApplyStyle(this, QList<QString>{QStringLiteral("main.qss"), QStringLiteral("common.qss")});
+
+    // The pages, until the sidebar's page stack holds them.
+    auto* pages = new QStackedWidget(ui->right_container);
+    ui->right_container->layout()->addWidget(pages);
+    pages->addWidget(new Focus);
+
+    // The spotlight follows the front window through it.
+    AppActivationMonitor::instance()->start();
 
     connect(ui->closeButton, &QPushButton::clicked, this, &MainWindow::OnClose);
     connect(ui->minButton, &QPushButton::clicked, this, &QWidget::showMinimized);
@@ -40,6 +51,7 @@ MainWindow::~MainWindow()
     MenuBarStatus::instance()->setVisible(false);
     delete contextMenu;
     contextMenu = nullptr;
+    AppActivationMonitor::instance()->stop();
 }
 
 void MainWindow::ShowForegroundWindow()

@@ -27,11 +27,142 @@
     </message>
 </context>
 <context>
+    <name>Focus</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Reading Focus</source>
+        <translation>Lesefokus</translation>
+    </message>
+    <message>
+        <source>Spotlight Focus</source>
+        <translation>Spotlight-Fokus</translation>
+    </message>
+</context>
+<context>
+    <name>FocusBlurSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Dim and blur background windows to keep the active window in focus.</source>
+        <translation>Dunkelt Fenster im Hintergrund ab und zeichnet sie weich, damit das aktive Fenster im Blick bleibt.</translation>
+    </message>
+    <message>
+        <source>Blur background windows</source>
+        <translation>Fenster im Hintergrund abdunkeln</translation>
+    </message>
+    <message>
+        <source>Enable transition animation</source>
+        <translation>Übergangsanimation aktivieren</translation>
+    </message>
+    <message>
+        <source>Animation duration</source>
+        <translation>Animationsdauer</translation>
+    </message>
+    <message>
+        <source>Blur current monitor only</source>
+        <translation>Nur den aktuellen Monitor abdunkeln</translation>
+    </message>
+    <message>
+        <source>Overlay opacity</source>
+        <translation>Deckkraft der Überlagerung</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Farbe</translation>
+    </message>
+</context>
+<context>
+    <name>FocusReadSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Helps you stay focused while reading on screen. Ideal for articles, documents, tables, and spreadsheets.</source>
+        <translation>Hilft Ihnen, beim Lesen am Bildschirm konzentriert zu bleiben. Ideal für Artikel, Dokumente, Tabellen und Tabellenkalkulationen.</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparenz</translation>
+    </message>
+    <message>
+        <source>Reading area color</source>
+        <translation>Farbe des Lesebereichs</translation>
+    </message>
+    <message>
+        <source>Reading area height</source>
+        <translation>Höhe des Lesebereichs</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Preview (Press Esc to exit)</source>
+        <translation>Vorschau (Esc zum Beenden)</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Farbe</translation>
+    </message>
+</context>
+<context>
+    <name>FocusWindow</name>
+    <message>
+        <source>press ESC quit</source>
+        <translation>ESC drücken zum Beenden</translation>
+    </message>
+</context>
+<context>
     <name>LanguageManager</name>
     <message>
         <source>English</source>
         <extracomment>The name of this language, written in this language (for example &quot;Deutsch&quot;).</extracomment>
         <translation>Deutsch</translation>
+    </message>
+</context>
+<context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation>Zeit, die Augen zu entspannen</translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation>Schauen Sie auf etwas in 6 Metern Entfernung</translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Zum Überspringen halten</translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>Bildschirm sperren</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Weiter halten</translation>
     </message>
 </context>
 <context>
@@ -176,6 +307,33 @@
     <message>
         <source>Delete</source>
         <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation>Gleich ist Zeit für eine Augenpause</translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation>Pause starten</translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation>+2 Min.</translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation>+5 Min.</translation>
+    </message>
+    <message>
+        <source>+10 min</source>
+        <translation>+10 Min.</translation>
     </message>
 </context>
 <context>

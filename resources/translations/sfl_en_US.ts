@@ -27,10 +27,141 @@
     </message>
 </context>
 <context>
+    <name>Focus</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading Focus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spotlight Focus</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FocusBlurSettings</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dim and blur background windows to keep the active window in focus.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blur background windows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable transition animation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Animation duration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blur current monitor only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overlay opacity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FocusReadSettings</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helps you stay focused while reading on screen. Ideal for articles, documents, tables, and spreadsheets.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading area color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading area height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview (Press Esc to exit)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FocusWindow</name>
+    <message>
+        <source>press ESC quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LanguageManager</name>
     <message>
         <source>English</source>
         <extracomment>The name of this language, written in this language (for example &quot;Deutsch&quot;).</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -175,6 +306,33 @@
     </message>
     <message>
         <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+10 min</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -27,11 +27,142 @@
     </message>
 </context>
 <context>
+    <name>Focus</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Reading Focus</source>
+        <translation>Enfoque de lectura</translation>
+    </message>
+    <message>
+        <source>Spotlight Focus</source>
+        <translation>Enfoque de foco</translation>
+    </message>
+</context>
+<context>
+    <name>FocusBlurSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Dim and blur background windows to keep the active window in focus.</source>
+        <translation>Oscurece y difumina las ventanas de fondo para mantener el foco en la ventana activa.</translation>
+    </message>
+    <message>
+        <source>Blur background windows</source>
+        <translation>Difuminar ventanas de fondo</translation>
+    </message>
+    <message>
+        <source>Enable transition animation</source>
+        <translation>Activar animación de transición</translation>
+    </message>
+    <message>
+        <source>Animation duration</source>
+        <translation>Duración de la animación</translation>
+    </message>
+    <message>
+        <source>Blur current monitor only</source>
+        <translation>Difuminar solo el monitor actual</translation>
+    </message>
+    <message>
+        <source>Overlay opacity</source>
+        <translation>Opacidad de la capa</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Color de fondo</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>Atajo de teclado</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+</context>
+<context>
+    <name>FocusReadSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Helps you stay focused while reading on screen. Ideal for articles, documents, tables, and spreadsheets.</source>
+        <translation>Le ayuda a mantener la concentración al leer en pantalla. Ideal para artículos, documentos, tablas y hojas de cálculo.</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparencia</translation>
+    </message>
+    <message>
+        <source>Reading area color</source>
+        <translation>Color del área de lectura</translation>
+    </message>
+    <message>
+        <source>Reading area height</source>
+        <translation>Altura del área de lectura</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>Atajo de teclado</translation>
+    </message>
+    <message>
+        <source>Preview (Press Esc to exit)</source>
+        <translation>Vista previa (pulse Esc para salir)</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+</context>
+<context>
+    <name>FocusWindow</name>
+    <message>
+        <source>press ESC quit</source>
+        <translation>pulse ESC para salir</translation>
+    </message>
+</context>
+<context>
     <name>LanguageManager</name>
     <message>
         <source>English</source>
         <extracomment>The name of this language, written in this language (for example &quot;Deutsch&quot;).</extracomment>
         <translation>español</translation>
+    </message>
+</context>
+<context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation>Es hora de relajar la vista</translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation>Mire algo a 6 metros de distancia</translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Mantenga pulsado para omitir</translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>Bloquear pantalla</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Siga pulsando</translation>
     </message>
 </context>
 <context>
@@ -176,6 +307,33 @@
     <message>
         <source>Delete</source>
         <translation>Eliminar</translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation>Prepárese para descansar la vista</translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation>Empezar pausa</translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation>+2 min</translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation>+5 min</translation>
+    </message>
+    <message>
+        <source>+10 min</source>
+        <translation>+10 min</translation>
     </message>
 </context>
 <context>

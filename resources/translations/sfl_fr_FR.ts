@@ -27,11 +27,142 @@
     </message>
 </context>
 <context>
+    <name>Focus</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Reading Focus</source>
+        <translation>Focus lecture</translation>
+    </message>
+    <message>
+        <source>Spotlight Focus</source>
+        <translation>Focus projecteur</translation>
+    </message>
+</context>
+<context>
+    <name>FocusBlurSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Dim and blur background windows to keep the active window in focus.</source>
+        <translation>Assombrit et floute les fenêtres d&apos;arrière-plan pour garder la fenêtre active au premier plan.</translation>
+    </message>
+    <message>
+        <source>Blur background windows</source>
+        <translation>Flouter les fenêtres d&apos;arrière-plan</translation>
+    </message>
+    <message>
+        <source>Enable transition animation</source>
+        <translation>Activer l&apos;animation de transition</translation>
+    </message>
+    <message>
+        <source>Animation duration</source>
+        <translation>Durée de l&apos;animation</translation>
+    </message>
+    <message>
+        <source>Blur current monitor only</source>
+        <translation>Flouter uniquement l&apos;écran actuel</translation>
+    </message>
+    <message>
+        <source>Overlay opacity</source>
+        <translation>Opacité du calque</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Couleur d&apos;arrière-plan</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>Raccourci</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Couleur</translation>
+    </message>
+</context>
+<context>
+    <name>FocusReadSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Helps you stay focused while reading on screen. Ideal for articles, documents, tables, and spreadsheets.</source>
+        <translation>Vous aide à rester concentré en lisant à l&apos;écran. Idéal pour les articles, documents, tableaux et feuilles de calcul.</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparence</translation>
+    </message>
+    <message>
+        <source>Reading area color</source>
+        <translation>Couleur de la zone de lecture</translation>
+    </message>
+    <message>
+        <source>Reading area height</source>
+        <translation>Hauteur de la zone de lecture</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>Raccourci</translation>
+    </message>
+    <message>
+        <source>Preview (Press Esc to exit)</source>
+        <translation>Aperçu (Échap pour quitter)</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Couleur</translation>
+    </message>
+</context>
+<context>
+    <name>FocusWindow</name>
+    <message>
+        <source>press ESC quit</source>
+        <translation>appuyez sur Échap pour quitter</translation>
+    </message>
+</context>
+<context>
     <name>LanguageManager</name>
     <message>
         <source>English</source>
         <extracomment>The name of this language, written in this language (for example &quot;Deutsch&quot;).</extracomment>
         <translation>Français</translation>
+    </message>
+</context>
+<context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation>Il est temps de reposer vos yeux</translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation>Regardez un objet situé à 6 mètres</translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Maintenir pour passer</translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>Verrouiller l&apos;écran</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Continuez d&apos;appuyer</translation>
     </message>
 </context>
 <context>
@@ -176,6 +307,33 @@
     <message>
         <source>Delete</source>
         <translation>Supprimer</translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation>Préparez-vous à reposer vos yeux</translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation>Commencer la pause</translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation>+2 min</translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation>+5 min</translation>
+    </message>
+    <message>
+        <source>+10 min</source>
+        <translation>+10 min</translation>
     </message>
 </context>
 <context>

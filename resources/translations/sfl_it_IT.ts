@@ -27,11 +27,142 @@
     </message>
 </context>
 <context>
+    <name>Focus</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>Reading Focus</source>
+        <translation>Focus lettura</translation>
+    </message>
+    <message>
+        <source>Spotlight Focus</source>
+        <translation>Focus riflettore</translation>
+    </message>
+</context>
+<context>
+    <name>FocusBlurSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>Dim and blur background windows to keep the active window in focus.</source>
+        <translation>Scurisce e sfoca le finestre in secondo piano per mantenere l&apos;attenzione sulla finestra attiva.</translation>
+    </message>
+    <message>
+        <source>Blur background windows</source>
+        <translation>Sfoca le finestre in secondo piano</translation>
+    </message>
+    <message>
+        <source>Enable transition animation</source>
+        <translation>Attiva animazione di transizione</translation>
+    </message>
+    <message>
+        <source>Animation duration</source>
+        <translation>Durata dell&apos;animazione</translation>
+    </message>
+    <message>
+        <source>Blur current monitor only</source>
+        <translation>Sfoca solo il monitor corrente</translation>
+    </message>
+    <message>
+        <source>Overlay opacity</source>
+        <translation>Opacità della sovrapposizione</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Colore di sfondo</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>Scorciatoia</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Colore</translation>
+    </message>
+</context>
+<context>
+    <name>FocusReadSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>Helps you stay focused while reading on screen. Ideal for articles, documents, tables, and spreadsheets.</source>
+        <translation>Ti aiuta a restare concentrato mentre leggi sullo schermo. Ideale per articoli, documenti, tabelle e fogli di calcolo.</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Trasparenza</translation>
+    </message>
+    <message>
+        <source>Reading area color</source>
+        <translation>Colore dell&apos;area di lettura</translation>
+    </message>
+    <message>
+        <source>Reading area height</source>
+        <translation>Altezza dell&apos;area di lettura</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>Scorciatoia</translation>
+    </message>
+    <message>
+        <source>Preview (Press Esc to exit)</source>
+        <translation>Anteprima (premi Esc per uscire)</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Colore</translation>
+    </message>
+</context>
+<context>
+    <name>FocusWindow</name>
+    <message>
+        <source>press ESC quit</source>
+        <translation>premi ESC per uscire</translation>
+    </message>
+</context>
+<context>
     <name>LanguageManager</name>
     <message>
         <source>English</source>
         <extracomment>The name of this language, written in this language (for example &quot;Deutsch&quot;).</extracomment>
         <translation>Italiano</translation>
+    </message>
+</context>
+<context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation>È ora di riposare gli occhi</translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation>Guarda qualcosa a 6 metri di distanza</translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Tieni premuto per saltare</translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>Blocca schermo</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Continua a tenere premuto</translation>
     </message>
 </context>
 <context>
@@ -176,6 +307,33 @@
     <message>
         <source>Delete</source>
         <translation>Elimina</translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation>Preparati a riposare gli occhi</translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation>Inizia la pausa</translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation>+2 min</translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation>+5 min</translation>
+    </message>
+    <message>
+        <source>+10 min</source>
+        <translation>+10 min</translation>
     </message>
 </context>
 <context>

@@ -27,11 +27,142 @@
     </message>
 </context>
 <context>
+    <name>Focus</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>Reading Focus</source>
+        <translation>読書フォーカス</translation>
+    </message>
+    <message>
+        <source>Spotlight Focus</source>
+        <translation>スポットライトフォーカス</translation>
+    </message>
+</context>
+<context>
+    <name>FocusBlurSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>Dim and blur background windows to keep the active window in focus.</source>
+        <translation>背景のウィンドウを暗くぼかして、アクティブなウィンドウに集中できるようにします。</translation>
+    </message>
+    <message>
+        <source>Blur background windows</source>
+        <translation>背景のウィンドウをぼかす</translation>
+    </message>
+    <message>
+        <source>Enable transition animation</source>
+        <translation>切り替えアニメーションを有効にする</translation>
+    </message>
+    <message>
+        <source>Animation duration</source>
+        <translation>アニメーションの長さ</translation>
+    </message>
+    <message>
+        <source>Blur current monitor only</source>
+        <translation>現在のモニターのみぼかす</translation>
+    </message>
+    <message>
+        <source>Overlay opacity</source>
+        <translation>オーバーレイの不透明度</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>背景色</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>ホットキー</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ミリ秒</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>色</translation>
+    </message>
+</context>
+<context>
+    <name>FocusReadSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>Helps you stay focused while reading on screen. Ideal for articles, documents, tables, and spreadsheets.</source>
+        <translation>画面で読むときの集中を助けます。記事、文書、表、スプレッドシートに最適です。</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>透明度</translation>
+    </message>
+    <message>
+        <source>Reading area color</source>
+        <translation>読書エリアの色</translation>
+    </message>
+    <message>
+        <source>Reading area height</source>
+        <translation>読書エリアの高さ</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>ホットキー</translation>
+    </message>
+    <message>
+        <source>Preview (Press Esc to exit)</source>
+        <translation>プレビュー（Esc キーで終了）</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>色</translation>
+    </message>
+</context>
+<context>
+    <name>FocusWindow</name>
+    <message>
+        <source>press ESC quit</source>
+        <translation>ESC キーで終了</translation>
+    </message>
+</context>
+<context>
     <name>LanguageManager</name>
     <message>
         <source>English</source>
         <extracomment>The name of this language, written in this language (for example &quot;Deutsch&quot;).</extracomment>
         <translation>にほんご</translation>
+    </message>
+</context>
+<context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation>目を休める時間です</translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation>6 メートルほど先を眺めましょう</translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation>長押しでスキップ</translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>画面をロック</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>そのまま押し続けてください</translation>
     </message>
 </context>
 <context>
@@ -176,6 +307,33 @@
     <message>
         <source>Delete</source>
         <translation>削除</translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation>まもなく目の休憩です</translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation>休憩を開始</translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation>+2 分</translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation>+5 分</translation>
+    </message>
+    <message>
+        <source>+10 min</source>
+        <translation>+10 分</translation>
     </message>
 </context>
 <context>

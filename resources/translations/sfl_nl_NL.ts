@@ -27,11 +27,142 @@
     </message>
 </context>
 <context>
+    <name>Focus</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+    <message>
+        <source>Reading Focus</source>
+        <translation>Leesfocus</translation>
+    </message>
+    <message>
+        <source>Spotlight Focus</source>
+        <translation>Spotlightfocus</translation>
+    </message>
+</context>
+<context>
+    <name>FocusBlurSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+    <message>
+        <source>Dim and blur background windows to keep the active window in focus.</source>
+        <translation>Dimt en vervaagt vensters op de achtergrond, zodat het actieve venster de aandacht houdt.</translation>
+    </message>
+    <message>
+        <source>Blur background windows</source>
+        <translation>Achtergrondvensters vervagen</translation>
+    </message>
+    <message>
+        <source>Enable transition animation</source>
+        <translation>Overgangsanimatie inschakelen</translation>
+    </message>
+    <message>
+        <source>Animation duration</source>
+        <translation>Animatieduur</translation>
+    </message>
+    <message>
+        <source>Blur current monitor only</source>
+        <translation>Alleen huidige monitor vervagen</translation>
+    </message>
+    <message>
+        <source>Overlay opacity</source>
+        <translation>Dekking van de laag</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Achtergrondkleur</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>Sneltoets</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Kleur</translation>
+    </message>
+</context>
+<context>
+    <name>FocusReadSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+    <message>
+        <source>Helps you stay focused while reading on screen. Ideal for articles, documents, tables, and spreadsheets.</source>
+        <translation>Helpt u geconcentreerd te blijven bij het lezen op het scherm. Ideaal voor artikelen, documenten, tabellen en spreadsheets.</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparantie</translation>
+    </message>
+    <message>
+        <source>Reading area color</source>
+        <translation>Kleur van het leesgebied</translation>
+    </message>
+    <message>
+        <source>Reading area height</source>
+        <translation>Hoogte van het leesgebied</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>Sneltoets</translation>
+    </message>
+    <message>
+        <source>Preview (Press Esc to exit)</source>
+        <translation>Voorbeeld (druk op Esc om te stoppen)</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Kleur</translation>
+    </message>
+</context>
+<context>
+    <name>FocusWindow</name>
+    <message>
+        <source>press ESC quit</source>
+        <translation>druk op ESC om te stoppen</translation>
+    </message>
+</context>
+<context>
     <name>LanguageManager</name>
     <message>
         <source>English</source>
         <extracomment>The name of this language, written in this language (for example &quot;Deutsch&quot;).</extracomment>
         <translation>Nederlands</translation>
+    </message>
+</context>
+<context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation>Tijd om je ogen te ontspannen</translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation>Kijk naar iets op 6 meter afstand</translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Ingedrukt houden om over te slaan</translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>Scherm vergrendelen</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Blijf ingedrukt houden</translation>
     </message>
 </context>
 <context>
@@ -176,6 +307,33 @@
     <message>
         <source>Delete</source>
         <translation>Verwijderen</translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation>Maak je klaar om je ogen rust te geven</translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation>Pauze starten</translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation>+2 min</translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation>+5 min</translation>
+    </message>
+    <message>
+        <source>+10 min</source>
+        <translation>+10 min</translation>
     </message>
 </context>
 <context>

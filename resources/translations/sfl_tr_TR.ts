@@ -27,11 +27,142 @@
     </message>
 </context>
 <context>
+    <name>Focus</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Reading Focus</source>
+        <translation>Okuma odağı</translation>
+    </message>
+    <message>
+        <source>Spotlight Focus</source>
+        <translation>Spot ışığı odağı</translation>
+    </message>
+</context>
+<context>
+    <name>FocusBlurSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Dim and blur background windows to keep the active window in focus.</source>
+        <translation>Etkin pencereye odaklanmanız için arka plandaki pencereleri karartır ve bulanıklaştırır.</translation>
+    </message>
+    <message>
+        <source>Blur background windows</source>
+        <translation>Arka plan pencerelerini bulanıklaştır</translation>
+    </message>
+    <message>
+        <source>Enable transition animation</source>
+        <translation>Geçiş animasyonunu etkinleştir</translation>
+    </message>
+    <message>
+        <source>Animation duration</source>
+        <translation>Animasyon süresi</translation>
+    </message>
+    <message>
+        <source>Blur current monitor only</source>
+        <translation>Yalnızca geçerli monitörü bulanıklaştır</translation>
+    </message>
+    <message>
+        <source>Overlay opacity</source>
+        <translation>Katman opaklığı</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Arka plan rengi</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>Kısayol tuşu</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Renk</translation>
+    </message>
+</context>
+<context>
+    <name>FocusReadSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Helps you stay focused while reading on screen. Ideal for articles, documents, tables, and spreadsheets.</source>
+        <translation>Ekranda okurken odaklanmanıza yardımcı olur. Makaleler, belgeler, tablolar ve hesap tabloları için idealdir.</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Saydamlık</translation>
+    </message>
+    <message>
+        <source>Reading area color</source>
+        <translation>Okuma alanı rengi</translation>
+    </message>
+    <message>
+        <source>Reading area height</source>
+        <translation>Okuma alanı yüksekliği</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>Kısayol tuşu</translation>
+    </message>
+    <message>
+        <source>Preview (Press Esc to exit)</source>
+        <translation>Önizleme (çıkmak için Esc&apos;ye basın)</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Renk</translation>
+    </message>
+</context>
+<context>
+    <name>FocusWindow</name>
+    <message>
+        <source>press ESC quit</source>
+        <translation>çıkmak için ESC&apos;ye basın</translation>
+    </message>
+</context>
+<context>
     <name>LanguageManager</name>
     <message>
         <source>English</source>
         <extracomment>The name of this language, written in this language (for example &quot;Deutsch&quot;).</extracomment>
         <translation>Türkçe</translation>
+    </message>
+</context>
+<context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation>Gözlerinizi dinlendirme zamanı</translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation>6 metre uzaktaki bir şeye bakın</translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Atlamak için basılı tutun</translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>Ekranı kilitle</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Basılı tutmaya devam edin</translation>
     </message>
 </context>
 <context>
@@ -176,6 +307,33 @@
     <message>
         <source>Delete</source>
         <translation>Sil</translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation>Gözlerinizi dinlendirmeye hazırlanın</translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation>Molayı başlat</translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation>+2 dk</translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation>+5 dk</translation>
+    </message>
+    <message>
+        <source>+10 min</source>
+        <translation>+10 dk</translation>
     </message>
 </context>
 <context>

@@ -27,11 +27,142 @@
     </message>
 </context>
 <context>
+    <name>Focus</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Reading Focus</source>
+        <translation>阅读聚焦</translation>
+    </message>
+    <message>
+        <source>Spotlight Focus</source>
+        <translation>聚光聚焦</translation>
+    </message>
+</context>
+<context>
+    <name>FocusBlurSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Dim and blur background windows to keep the active window in focus.</source>
+        <translation>调暗并模糊背景窗口，让活动窗口保持焦点。</translation>
+    </message>
+    <message>
+        <source>Blur background windows</source>
+        <translation>模糊背景窗口</translation>
+    </message>
+    <message>
+        <source>Enable transition animation</source>
+        <translation>启用过渡动画</translation>
+    </message>
+    <message>
+        <source>Animation duration</source>
+        <translation>动画时长</translation>
+    </message>
+    <message>
+        <source>Blur current monitor only</source>
+        <translation>仅模糊当前显示器</translation>
+    </message>
+    <message>
+        <source>Overlay opacity</source>
+        <translation>遮罩不透明度</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>背景颜色</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>快捷键</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>毫秒</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+</context>
+<context>
+    <name>FocusReadSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Helps you stay focused while reading on screen. Ideal for articles, documents, tables, and spreadsheets.</source>
+        <translation>帮助您在屏幕阅读时保持专注。适合文章、文档、表格和电子表格。</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>透明度</translation>
+    </message>
+    <message>
+        <source>Reading area color</source>
+        <translation>阅读区域颜色</translation>
+    </message>
+    <message>
+        <source>Reading area height</source>
+        <translation>阅读区域高度</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>快捷键</translation>
+    </message>
+    <message>
+        <source>Preview (Press Esc to exit)</source>
+        <translation>预览（按 Esc 退出）</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+</context>
+<context>
+    <name>FocusWindow</name>
+    <message>
+        <source>press ESC quit</source>
+        <translation>按 ESC 退出</translation>
+    </message>
+</context>
+<context>
     <name>LanguageManager</name>
     <message>
         <source>English</source>
         <extracomment>The name of this language, written in this language (for example &quot;Deutsch&quot;).</extracomment>
         <translation>简体中文</translation>
+    </message>
+</context>
+<context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation>该放松一下眼睛了</translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation>看看 6 米外的物体</translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation>长按跳过</translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>锁定屏幕</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>请继续按住</translation>
     </message>
 </context>
 <context>
@@ -176,6 +307,33 @@
     <message>
         <source>Delete</source>
         <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation>准备让眼睛休息一下</translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation>开始休息</translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation>+2 分钟</translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation>+5 分钟</translation>
+    </message>
+    <message>
+        <source>+10 min</source>
+        <translation>+10 分钟</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,8 @@
 
 #include "core/csetting.h"
 #include "core/eventbus.h"
+#include "focus/focusblurmanager.h"
+#include "focus/focusread.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -12,22 +14,11 @@
 #include <QMenu>
 
 namespace {
-ContextMenuModel::FocusToolHooks& focusHooks()
-{
-    static ContextMenuModel::FocusToolHooks hooks;
-    return hooks;
-}
-
 void post(const char* event, const QVariant& data = QVariant())
 {
     EventBus::instance()->post(QString::fromLatin1(event), data);
 }
 } // namespace
-
-void ContextMenuModel::setFocusToolHooks(FocusToolHooks hooks)
-{
-    focusHooks() = std::move(hooks);
-}
 
 void ContextMenuModel::Dispatch(const Action& action)
 {
@@ -55,17 +46,13 @@ void ContextMenuModel::runAction(const Action& action)
     case SetBrightness: withPayload("display_brightness_changed"); break;
     case SetDisplayMode: withPayload("display_mode_changed"); break;
     case DelayBreak: withPayload("timer_delay"); break;
-    case ToggleReadingFocus:
-        if (focusHooks().toggleReadingFocus)
-            focusHooks().toggleReadingFocus();
-        break;
+    case ToggleReadingFocus: FocusRead::instance()->toggleFocusWindow(); break;
     case ToggleSpotlightFocus: {
         CSetting* settings = CSetting::GetInstance();
         const bool enabled = !settings->IsFocusBlurEnable();
         settings->EnableFocusBlur(enabled);
         settings->SaveSetting();
-        if (focusHooks().setSpotlightEnabled)
-            focusHooks().setSpotlightEnabled(enabled);
+        FocusBlurManager::instance()->setEnabled(enabled);
         post("focus_config_changed", QVariant(enabled));
         break;
     }

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
-#include <functional>
 
 class QMenu;
 class QObject;
@@ -60,14 +59,6 @@ public:
 
     // Runs the action on a later turn of the GUI thread's event loop; returns at once.
     static void Dispatch(const Action& action);
-
-    // The focus tools switch themselves through these until they are part of the program:
-    // the reading band's show/close toggle, and switching the spotlight engine.
-    struct FocusToolHooks {
-        std::function<void()> toggleReadingFocus;
-        std::function<void(bool enabled)> setSpotlightEnabled;
-    };
-    static void setFocusToolHooks(FocusToolHooks hooks);
 
 private:
     static void runAction(const Action& action);

@@ -10,7 +10,10 @@ using sysapi::clock::detail::state;
 void setMonotonic(qint64 ms)
 {
     auto g = World::instance().lock();
-    state().fixedMonotonic = ms;
+    auto& s = state();
+    s.fixedMonotonic = ms;
+    if (!s.fixedLocal)
+        s.fixedLocal = QDateTime::currentDateTime();
 }
 
 void setLocalNow(const QDateTime& dt)

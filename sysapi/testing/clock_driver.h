@@ -7,7 +7,8 @@
 
 namespace sysapi::testing::clock {
 
-// Freezes the monotonic clock at ms (and the wall clock at its current value unless set).
+// Freezes the monotonic clock at ms, and the wall clock at its current value unless a test set
+// it already: both then move only with advance().
 void setMonotonic(qint64 ms);
 void setLocalNow(const QDateTime& dt);
 // Moves both clocks forward; freezes them first when they still follow real time.

@@ -5,6 +5,10 @@
 #include "core/eventnames.h"
 #include "core/languagemanager.h"
 #include "core/qhelper.h"
+#include "focus/focus.h"
+#include "focus/focusblurmanager.h"
+#include "platform/qhotkey.h"
+#include "sysapi/testing/hotkeys_driver.h"
 #include "platform/osxhelper.h"
 #include "shell/menu/menubarstatus.h"
 #include "sysapi/apps.h"
@@ -98,6 +102,26 @@ private slots:
         QVERIFY(!window.styleSheet().isEmpty());
         QCOMPARE(window.windowTitle(), QString("Soflumina"));
         QCOMPARE(window.size(), QSize(738, 508));
+    }
+
+    // The Focus page is built with the window: its stored hotkeys register and a stored
+    // spotlight switches itself on.
+    void focusPageStartsTheFocusTools()
+    {
+        CSetting* settings = CSetting::GetInstance();
+        settings->EnableFocusBlur(true);
+        settings->SetFocusHotKey("Ctrl+Shift+R");
+        {
+            MainWindow window;
+            QVERIFY(window.findChild<Focus*>());
+            QVERIFY(FocusBlurManager::instance()->isEnabled());
+            QCOMPARE(sysapi::testing::hotkeys::registrations(),
+                     QList<sysapi::hotkeys::Chord>{*QHotkey::nativeChord(QKeySequence("Ctrl+Shift+R"))});
+        }
+        settings->EnableFocusBlur(false);
+        settings->SetFocusHotKey(QString());
+        FocusBlurManager::instance()->setEnabled(false);
+        QVERIFY(sysapi::testing::hotkeys::registrations().isEmpty());
     }
 
     // The window sets up the menu-bar item with the shared menu and keeps it in line with the settings.
