@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QString>
 #include <QVector>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 
 namespace sysapi::displays::detail {
@@ -17,6 +19,13 @@ struct State;
 }
 
 namespace sysapi::displays::x11 {
+
+// A reply of the X server, freed with it.
+struct FreeReply {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeReply>;
 
 // Appends one display per connected output that shows a picture (main first) and returns true;
 // returns false and adds nothing without an X server with RandR 1.2 or later, or without such

@@ -1,23 +1,19 @@
 #include "x11server_driver.h"
 
+#include "sysapi/x11gamma.h"
+
 #include <QHash>
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <memory>
 
 namespace sysapi::testing::x11 {
 
 namespace {
 
-struct FreeReply {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
+using sysapi::displays::x11::Reply;
 
 struct SavedCrtc {
     xcb_window_t root = 0;
