@@ -3,6 +3,7 @@
 #include "ui_rightcontent.h"
 
 #include "focus/focus.h"
+#include "options/options.h"
 #include "shell/about.h"
 
 #include <QEvent>
@@ -47,7 +48,7 @@ QWidget* RightContent::createFocusPage()
 
 QWidget* RightContent::createOptionsPage()
 {
-    return placeholderPage();
+    return new Options;
 }
 
 QWidget* RightContent::createAboutPage()

@@ -129,6 +129,7 @@ private slots:
         row("pomodoro.png", 48, 48);
         row("magicx.png", 48, 48);
         row("magicx_press.png", 48, 48);
+        row("speaker.png", 16, 16);
         row("about_homepage.png", 32, 32);
         row("about_feedback.png", 32, 32);
         row("about_update.png", 32, 32);
@@ -152,9 +153,9 @@ private slots:
 
     void imageSetIsComplete()
     {
-        // 64 files above plus the ICNS icon, nothing else.
+        // 65 files above plus the ICNS icon, nothing else.
         const QStringList files = QDir(":/res/images").entryList(QDir::Files);
-        QCOMPARE(files.size(), 65);
+        QCOMPARE(files.size(), 66);
         QVERIFY(files.contains("main.icns"));
     }
 

@@ -11,6 +11,7 @@
 #include "core/qhelper.h"
 #include "focus/focus.h"
 #include "focus/focusblurmanager.h"
+#include "options/options.h"
 #include "platform/fullscreendetector.h"
 #include "platform/mouseinactivitymonitor.h"
 #include "platform/osxhelper.h"
@@ -128,6 +129,9 @@ private slots:
             names << stack->widget(i)->objectName();
         QCOMPARE(names, (QStringList{"display", "timer", "focus", "options", "about"}));
         QCOMPARE(window.findChildren<Focus*>().size(), 1);
+        QCOMPARE(window.findChildren<Options*>().size(), 1);
+        QCOMPARE(stack->widget(Sidebar::Focus)->metaObject()->className(), "Focus");
+        QCOMPARE(stack->widget(Sidebar::Options)->metaObject()->className(), "Options");
         QCOMPARE(window.findChildren<QWidget*>("about").size(), 1);
         QCOMPARE(stack->currentIndex(), 0);
         QCOMPARE(checkedButton(window), QString("display_btn"));
