@@ -5,6 +5,7 @@
 #include "core/eventbus.h"
 #include "core/eventnames.h"
 #include "core/qhelper.h"
+#include "display/displayctrl.h"
 #include "platform/osxhelper.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,9 @@ MainWindow::MainWindow(QWidget* parent)
     , ui(std::make_unique<Ui::MainWindow>())
 {
     ui->setupUi(this);
+    m_displayCtrl = new DisplayCtrl(this);
+    m_displayCtrl->UpdateDeviceIdScreenId();
+    m_displayCtrl->InitDisplay();
     qhelper::ApplyStyle(this, QList<QString>{QStringLiteral("main.qss"), QStringLiteral("common.qss")});
 
     connect(ui->closeButton, &QPushButton::clicked, this, &MainWindow::OnClose);

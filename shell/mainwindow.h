@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <memory>
 
+class DisplayCtrl;
+
 namespace Ui {
 class MainWindow;
 }
@@ -27,4 +29,6 @@ protected:
 
 private:
     std::unique_ptr<Ui::MainWindow> ui;
+    // Kept here until the Display page owns it; child of the window, so it restores the displays at exit.
+    DisplayCtrl* m_displayCtrl = nullptr;
 };
