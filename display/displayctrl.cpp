@@ -135,8 +135,13 @@ bool DisplayCtrl::IsNight() const
 
 QMap<QString, ScreenValue> DisplayCtrl::GetLastScreenValue()
 {
+    // A map of its own: a shared copy would let the transition thread write into it in place
+    // once this side let go of it, without ordering the two.
+    QMap<QString, ScreenValue> copy;
     std::lock_guard<std::mutex> lock(valueMutex);
-    return currentValues;
+    for (auto it = currentValues.cbegin(); it != currentValues.cend(); ++it)
+        copy.insert(it.key(), it.value());
+    return copy;
 }
 
 std::unique_ptr<IDisplayInfoProvider> DisplayCtrl::CreateDisplayInfoProvider() const

@@ -6,6 +6,7 @@
 #include "core/csetting.h"
 #include "display/displayctrl.h"
 #include "display/macgammadisplaycontrol.h"
+#include "sysapi/clock.h"
 #include "sysapi/testing/clock_driver.h"
 #include "sysapi/testing/displays_driver.h"
 #include "sysapi/world.h"
@@ -221,12 +222,21 @@ public:
         });
     }
 
-    // Returns once at least one whole pass has run after the call: three hand-overs, since the
-    // thread runs handed-over work before and after each pass.
+    // One whole pass (day and night, then smoothing) on the transition thread, between two of
+    // its own passes: whatever a pass would do now has been done when this returns.
     void passBarrier()
     {
-        for (int i = 0; i < 3; ++i)
-            ctrl->RunOnTransitionSync([] {});
+        ctrl->RunOnTransitionSync([this] {
+            ctrl->TransitionSunriseSunset();
+            ctrl->SmoothChangeColorTemp();
+        });
+    }
+
+    // A new target set on the transition thread, so that no pass falls between the target and
+    // the raised flag (such a pass would apply it, and the flag would write it once more).
+    void setTarget(const QString& id, double colorTemp, double brightness, EnumDisplayMode mode)
+    {
+        ctrl->RunOnTransitionSync([=, this] { ctrl->SetTargetTransitionValue(id, colorTemp, brightness, mode); });
     }
 
     ScreenValue target(const QString& id)

@@ -128,7 +128,7 @@ private slots:
         drv::WriteWatch first(fx.displays[0]);
         drv::WriteWatch second(fx.displays[1]);
         // Even the first application ramps from the neutral values.
-        c.SetTargetTransitionValue(fx.screenIds[0], kelvin, brightness, EnumDisplayMode(mode));
+        fx.setTarget(fx.screenIds[0], kelvin, brightness, EnumDisplayMode(mode));
         QVERIFY(first.wait(20000, writes));
         SETTLE(fx);
         QCOMPARE(first.count(), writes);
@@ -355,18 +355,18 @@ private slots:
     void readingToHealthRestoresGrayscaleThenGamma()
     {
         CSetting::GetInstance()->EnableSmooth(false);
-        DisplayCtrl& c = fx.start();
+        fx.start();
         fx.spyOn(QStringLiteral("gamma"));
         fx.spyOn(QStringLiteral("mac_grayscale"));
         const QString d0 = QString::number(fx.displays[0]);
-        c.SetTargetTransitionValue(fx.screenIds[0], 5500, 85, DM_Reading);
+        fx.setTarget(fx.screenIds[0], 5500, 85, DM_Reading);
         SETTLE(fx);
         QVERIFY(gray::enabled());
         QCOMPARE(fx.spyLog.texts(QStringLiteral("apply")),
                  (QStringList{"apply gamma " + d0, "apply mac_grayscale " + d0}));
 
         fx.spyLog.clear();
-        c.SetTargetTransitionValue(fx.screenIds[0], 5000, 90, DM_Health);
+        fx.setTarget(fx.screenIds[0], 5000, 90, DM_Health);
         SETTLE(fx);
         QStringList switched = fx.spyLog.texts();
         switched.removeIf([](const QString& s) { return s.startsWith(QLatin1String("probe")); });
@@ -376,11 +376,11 @@ private slots:
 
         // The same plan again: only apply.
         fx.spyLog.clear();
-        c.SetTargetTransitionValue(fx.screenIds[0], 4000, 70, DM_Office);
+        fx.setTarget(fx.screenIds[0], 4000, 70, DM_Office);
         SETTLE(fx);
         QCOMPARE(fx.spyLog.texts(), (QStringList{"probe gamma " + d0, "apply gamma " + d0}));
         fx.spyLog.clear();
-        c.SetTargetTransitionValue(fx.screenIds[0], 4100, 70, DM_Office);
+        fx.setTarget(fx.screenIds[0], 4100, 70, DM_Office);
         SETTLE(fx);
         QCOMPARE(fx.spyLog.texts(), (QStringList{"apply gamma " + d0}));
     }
