@@ -97,6 +97,9 @@ void DisplayCtrl::ValidatePlans()
 
 void DisplayCtrl::InitDisplay()
 {
+    // Armed before the restore wakes the thread: its day/night pass may set the first targets
+    // even before this call does, and the first application ramps from the neutral values too.
+    smoothArmed = true;
     RestoreAllCurrentColorTemp(true);
 }
 

@@ -187,6 +187,16 @@ private:
     static void StoredValues(const QString& screenId, EnumDisplayMode mode, bool night, int& colorTemp,
                              int& brightness);
     void ApplyStoredValuesToScreen(const QString& screenId);
+    // The screen the settings name as current, its mode and its stored values by night.
+    struct StoredScreenValues {
+        QString id;
+        EnumDisplayMode mode = DM_Health;
+        int colorTemp = 6500;
+        int brightness = 100;
+    };
+    static StoredScreenValues CurrentScreenStoredValues(bool night);
+    // The two sliders differ only in the value they move.
+    void OnSliderPos(bool colorTemp, int percent, bool dragging, bool night);
     void TriggerModeChange(const QString& screenId, EnumDisplayMode mode);
     void OnColorTempStepControl(int step, bool night);
     void OnBrightnessStepControl(int step, bool night);

@@ -138,31 +138,32 @@ void DisplayCtrl::OnHotKey(int type, bool night)
     }
 }
 
+DisplayCtrl::StoredScreenValues DisplayCtrl::CurrentScreenStoredValues(bool night)
+{
+    StoredScreenValues v;
+    v.id = CSetting::GetInstance()->GetCurrentScreenId();
+    v.mode = StoredMode(v.id);
+    StoredValues(v.id, v.mode, night, v.colorTemp, v.brightness);
+    return v;
+}
+
 void DisplayCtrl::OnColorTempStepControl(int step, bool night)
 {
-    const QString id = CSetting::GetInstance()->GetCurrentScreenId();
-    const EnumDisplayMode mode = StoredMode(id);
-    int colorTemp = 0;
-    int brightness = 0;
-    StoredValues(id, mode, night, colorTemp, brightness);
-    colorTemp = std::min(colorTemp + step, CColorBrightnessPercentConvert::GetMaxColorTemp());
-    colorTemp = std::max(colorTemp, CColorBrightnessPercentConvert::GetMinColorTemp());
-    SetTargetTransitionValue(id, colorTemp, brightness, mode);
-    storeColorTemp(id, mode, night, colorTemp);
+    StoredScreenValues v = CurrentScreenStoredValues(night);
+    v.colorTemp = std::min(v.colorTemp + step, CColorBrightnessPercentConvert::GetMaxColorTemp());
+    v.colorTemp = std::max(v.colorTemp, CColorBrightnessPercentConvert::GetMinColorTemp());
+    SetTargetTransitionValue(v.id, v.colorTemp, v.brightness, v.mode);
+    storeColorTemp(v.id, v.mode, night, v.colorTemp);
     CSetting::GetInstance()->SaveSetting();
 }
 
 void DisplayCtrl::OnBrightnessStepControl(int step, bool night)
 {
-    const QString id = CSetting::GetInstance()->GetCurrentScreenId();
-    const EnumDisplayMode mode = StoredMode(id);
-    int colorTemp = 0;
-    int brightness = 0;
-    StoredValues(id, mode, night, colorTemp, brightness);
-    brightness = std::min(brightness + step, CColorBrightnessPercentConvert::GetMaxBrightness());
-    brightness = std::max(brightness, CColorBrightnessPercentConvert::GetMinBrightness());
-    SetTargetTransitionValue(id, colorTemp, brightness, mode);
-    storeBrightness(id, mode, night, brightness);
+    StoredScreenValues v = CurrentScreenStoredValues(night);
+    v.brightness = std::min(v.brightness + step, CColorBrightnessPercentConvert::GetMaxBrightness());
+    v.brightness = std::max(v.brightness, CColorBrightnessPercentConvert::GetMinBrightness());
+    SetTargetTransitionValue(v.id, v.colorTemp, v.brightness, v.mode);
+    storeBrightness(v.id, v.mode, night, v.brightness);
     CSetting::GetInstance()->SaveSetting();
 }
 
@@ -205,67 +206,59 @@ void DisplayCtrl::ProcessHotkey(const QString& text, int mode)
 
 void DisplayCtrl::OnSliderColorTempPos(int percent, bool dragging, bool night)
 {
-    smoothArmed = true;
-    const QString id = CSetting::GetInstance()->GetCurrentScreenId();
-    const int kelvin = CColorBrightnessPercentConvert::Percent2CorlorTemp(percent);
-    if (dragging) {
-        sliderDragging = true;
-        OnSliderColorTempPosChanging(percent, night);
-        storeColorTemp(id, StoredMode(id), night, kelvin);
-        return;
-    }
-    // The release value is stored before it becomes the target and is saved with it.
-    storeColorTemp(id, StoredMode(id), night, kelvin);
-    OnSliderColorTempPosChanged(night);
-    CSetting::GetInstance()->SaveSetting();
-    sliderDragging = false;
+    OnSliderPos(true, percent, dragging, night);
 }
 
 void DisplayCtrl::OnSliderBrightnessPos(int percent, bool dragging, bool night)
 {
+    OnSliderPos(false, percent, dragging, night);
+}
+
+void DisplayCtrl::OnSliderPos(bool colorTemp, int percent, bool dragging, bool night)
+{
     smoothArmed = true;
     const QString id = CSetting::GetInstance()->GetCurrentScreenId();
-    const int brightness = CColorBrightnessPercentConvert::Percent2Brightness(percent);
+    const auto store = [&] {
+        if (colorTemp)
+            storeColorTemp(id, StoredMode(id), night, CColorBrightnessPercentConvert::Percent2CorlorTemp(percent));
+        else
+            storeBrightness(id, StoredMode(id), night, CColorBrightnessPercentConvert::Percent2Brightness(percent));
+    };
     if (dragging) {
         sliderDragging = true;
-        OnSliderBrightnessPosChanging(percent, night);
-        storeBrightness(id, StoredMode(id), night, brightness);
+        if (colorTemp)
+            OnSliderColorTempPosChanging(percent, night);
+        else
+            OnSliderBrightnessPosChanging(percent, night);
+        store();
         return;
     }
-    storeBrightness(id, StoredMode(id), night, brightness);
-    OnSliderBrightnessPosChanged(night);
+    // The release value is stored before it becomes the target and is saved with it.
+    store();
+    if (colorTemp)
+        OnSliderColorTempPosChanged(night);
+    else
+        OnSliderBrightnessPosChanged(night);
     CSetting::GetInstance()->SaveSetting();
     sliderDragging = false;
 }
 
 void DisplayCtrl::OnSliderColorTempPosChanging(int percent, bool night)
 {
-    const QString id = CSetting::GetInstance()->GetCurrentScreenId();
-    const EnumDisplayMode mode = StoredMode(id);
-    int colorTemp = 0;
-    int brightness = 0;
-    StoredValues(id, mode, night, colorTemp, brightness);
-    SetTargetTransitionValue(id, CColorBrightnessPercentConvert::Percent2CorlorTemp(percent), brightness, mode);
+    const StoredScreenValues v = CurrentScreenStoredValues(night);
+    SetTargetTransitionValue(v.id, CColorBrightnessPercentConvert::Percent2CorlorTemp(percent), v.brightness, v.mode);
 }
 
 void DisplayCtrl::OnSliderBrightnessPosChanging(int percent, bool night)
 {
-    const QString id = CSetting::GetInstance()->GetCurrentScreenId();
-    const EnumDisplayMode mode = StoredMode(id);
-    int colorTemp = 0;
-    int brightness = 0;
-    StoredValues(id, mode, night, colorTemp, brightness);
-    SetTargetTransitionValue(id, colorTemp, CColorBrightnessPercentConvert::Percent2Brightness(percent), mode);
+    const StoredScreenValues v = CurrentScreenStoredValues(night);
+    SetTargetTransitionValue(v.id, v.colorTemp, CColorBrightnessPercentConvert::Percent2Brightness(percent), v.mode);
 }
 
 void DisplayCtrl::OnSliderColorTempPosChanged(bool night)
 {
-    const QString id = CSetting::GetInstance()->GetCurrentScreenId();
-    const EnumDisplayMode mode = StoredMode(id);
-    int colorTemp = 0;
-    int brightness = 0;
-    StoredValues(id, mode, night, colorTemp, brightness);
-    SetTargetTransitionValue(id, colorTemp, brightness, mode);
+    const StoredScreenValues v = CurrentScreenStoredValues(night);
+    SetTargetTransitionValue(v.id, v.colorTemp, v.brightness, v.mode);
 }
 
 void DisplayCtrl::OnSliderBrightnessPosChanged(bool night)
@@ -291,13 +284,7 @@ void DisplayCtrl::RestoreCurrentColorTemp(bool restoreFirst)
     const QString id = CSetting::GetInstance()->GetCurrentScreenId();
     if (restoreFirst)
         RestoreDefaultColorTemp(id);
-    const EnumDisplayMode mode = StoredMode(id);
-    int colorTemp = 0;
-    int brightness = 0;
-    StoredValues(id, mode, isNight, colorTemp, brightness);
-    smoothArmed = true;
-    SetGammaDirty(true);
-    SetTargetTransitionValue(id, colorTemp, brightness, mode);
+    ApplyStoredValuesToScreen(id);
 }
 
 void DisplayCtrl::NotifyDisplayChange()

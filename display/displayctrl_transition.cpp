@@ -159,7 +159,19 @@ void DisplayCtrl::RunOnUISync(std::function<void()> fn)
         fn();
         return;
     }
-    QMetaObject::invokeMethod(target, [&fn] { fn(); }, Qt::BlockingQueuedConnection);
+    // A queued call and a promise rather than a blocking connection: the hand-back is then
+    // visible to thread checkers, and an exception reaches the waiting caller.
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    QMetaObject::invokeMethod(target, [work = std::move(fn), done] {
+        try {
+            work();
+            done->set_value();
+        } catch (...) {
+            done->set_exception(std::current_exception());
+        }
+    }, Qt::QueuedConnection);
+    finished.get();
 }
 
 void DisplayCtrl::RunOnUIAsync(std::function<void()> fn)

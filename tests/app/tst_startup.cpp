@@ -1,5 +1,5 @@
-// The application started as a process: one instance only, a quiet log, no settings file
-// until something changes.
+// The application started as a process: one instance only, a quiet log, and a second start
+// that changes nothing.
 
 #include "core/singleapplication.h"
 
@@ -15,6 +15,12 @@ const QString kKey = QStringLiteral("app.soflumina.Soflumina");
 QString settingsFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/soflumina/settings.dat";
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -33,6 +39,7 @@ private slots:
         }
         // A killed instance leaves its socket file behind; the next row waits for a fresh one.
         QFile::remove(SingleApplication::socketPathFor(kKey));
+        QFile::remove(settingsFile());
     }
 
     void secondStartLeavesAtOnceWithZero_data()
@@ -52,6 +59,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 10000);
         QTest::qWait(200);   // the first instance reaches its event loop
         QCOMPARE(first.state(), QProcess::Running);
+        // Applying the stored display values at start-up saves the settings once.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settingsFile()), 10000);
+        const QByteArray saved = readFile(settingsFile());
 
         QProcess second;
         second.start(SFL_APP_EXECUTABLE, {"/autorun"});
@@ -65,8 +75,8 @@ private slots:
         first.waitForFinished(5000);
         const QByteArray log = first.readAllStandardError() + first.readAllStandardOutput();
         QVERIFY2(!log.contains("Startup auto-start detection"), log.constData());
-        // Nothing was changed, so nothing was saved.
-        QVERIFY(!QFile::exists(settingsFile()));
+        // The second start saved nothing.
+        QCOMPARE(readFile(settingsFile()), saved);
     }
 };
 

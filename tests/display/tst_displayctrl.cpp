@@ -164,8 +164,16 @@ private slots:
         QVERIFY(fx.sameTables(drv::tables(fx.displays[0]), fx.expectedTables(6000, 95)));
     }
 
+    void initDisplayRampsEveryScreenFromNeutral_data()
+    {
+        QTest::addColumn<bool>("schedule");
+        QTest::newRow("schedule off") << false;
+        QTest::newRow("schedule on, by day") << true;
+    }
     void initDisplayRampsEveryScreenFromNeutral()
     {
+        QFETCH(bool, schedule);
+        CSetting::GetInstance()->SetEnableSunset(schedule);
         DisplayCtrl& c = fx.start();
         drv::WriteWatch first(fx.displays[0]);
         drv::WriteWatch second(fx.displays[1]);
@@ -297,6 +305,30 @@ private slots:
         drv::WriteWatch watch(fx.displays[0]);
         c.SetTargetTransitionValue(fx.screenIds[0], 6300, 100, DM_Health);
         QVERIFY(watch.wait(10000, 4));
+    }
+
+    void runOnTheGuiThread()
+    {
+        QObject page;
+        auto* c = new DisplayCtrl(&page);
+        const Qt::HANDLE gui = QThread::currentThreadId();
+        std::atomic<Qt::HANDLE> asyncRan {nullptr};
+        // Handed over from the transition thread, run later on the parent's thread.
+        c->RunOnTransitionSync([&] { c->RunOnUIAsync([&] { asyncRan = QThread::currentThreadId(); }); });
+        QTRY_COMPARE(asyncRan.load(), gui);
+        // From another thread it waits for the GUI thread; on the GUI thread it runs directly.
+        std::atomic<Qt::HANDLE> syncRan {nullptr};
+        std::atomic<bool> returned {false};
+        std::thread other([&] {
+            c->RunOnUISync([&] { syncRan = QThread::currentThreadId(); });
+            returned = true;
+        });
+        QTRY_VERIFY(returned.load());
+        other.join();
+        QCOMPARE(syncRan.load(), gui);
+        bool direct = false;
+        c->RunOnUISync([&] { direct = true; });
+        QVERIFY(direct);
     }
 
     void twoRaisesBeforeAPassMakeOnePass()

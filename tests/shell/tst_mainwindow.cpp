@@ -3,8 +3,11 @@
 #include "core/eventbus.h"
 #include "core/eventnames.h"
 #include "core/qhelper.h"
+#include "display/macgammadisplaycontrol.h"
 #include "platform/osxhelper.h"
 #include "sysapi/apps.h"
+#include "sysapi/testing/clock_driver.h"
+#include "sysapi/testing/displays_driver.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -69,6 +72,28 @@ private slots:
         QVERIFY(close);
         close->click();
         QVERIFY(!window.isVisible());
+    }
+
+    // The window applies the stored display values while it lives and gives the displays back
+    // what they had when it goes.
+    void displaysTintedWhileTheWindowLives()
+    {
+        namespace drv = sysapi::testing::displays;
+        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2024, 5, 2), QTime(12, 0)));
+        const auto numbers = drv::numbers();
+        QVERIFY(!numbers.isEmpty());
+        const auto before = drv::tables(numbers.first());
+        {
+            MainWindow window;
+            // Health by day: 5000 K at 90 %, reached from the neutral values in 30 steps of 50 K.
+            const float blue = float(ColorTemperatureToChannels(5000).blue) / 255.0f * 0.9f;
+            QTRY_VERIFY_WITH_TIMEOUT(std::abs(drv::tables(numbers.first()).blue.last() - blue) < 1e-6f, 20000);
+            QVERIFY(drv::writes(numbers.first()) >= 30);
+        }
+        const auto after = drv::tables(numbers.first());
+        QCOMPARE(after.red, before.red);
+        QCOMPARE(after.green, before.green);
+        QCOMPARE(after.blue, before.blue);
     }
 
     void windowSheetIsMainThenCommon()
