@@ -181,8 +181,8 @@ private slots:
         sysapi::testing::clock::setLocalNow(at(22, 0));
         DisplayCtrl& c = fx.start();
         QVERIFY(c.IsNight());
-        c.SetTargetTransitionValue(fx.screenIds[0], 4444, 44, DM_Office);
         CSetting::GetInstance()->SetEnableSunset(false);
+        c.SetTargetTransitionValue(fx.screenIds[0], 4444, 44, DM_Office);
         sysapi::testing::clock::setLocalNow(at(12, 0));
         fx.passBarrier();
         QVERIFY(c.IsNight());
