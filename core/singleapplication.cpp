@@ -1,6 +1,9 @@
 #include "core/singleapplication.h"
 
+#include "core/instancelock.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -17,29 +20,84 @@ namespace {
 constexpr int ProbeConnectMs = 500;
 constexpr int ProbeWriteMs = 1000;
 constexpr int RequestTimeoutMs = 1000;
+// Longer than any probe, clean-up and listen of another copy can take.
+constexpr int LockWaitMs = 10000;
+
+// A folder that is provably ours: a real directory (not a link), owned by us, open to us only.
+// Empty when it cannot be made so.
+QString privateFolder(const QString& path)
+{
+    if (path.isEmpty() || !QDir().mkpath(path))
+        return {};
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isDir())
+        return {};
+#ifdef Q_OS_UNIX
+    if (info.ownerId() != ::geteuid())
+        return {};
+#endif
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    if (!QFile::setPermissions(path, ownerOnly))
+        return {};
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                        | QFile::ExeOther;
+    if (QFileInfo(path).permissions() & others)
+        return {};
+    return info.absoluteFilePath();
+}
+
+QString lockFileOf(const QString& socketPath)
+{
+    return socketPath + QStringLiteral(".lock");
+}
 } // namespace
 
 const QByteArray SingleApplication::ActivateMessage = QByteArrayLiteral("activate");
 
 QString SingleApplication::socketPathFor(const QString& key)
 {
+    // The system checks the runtime folder's owner and access before it names it.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!runtime.isEmpty() && QDir().mkpath(runtime))
         return QDir(runtime).absoluteFilePath(key + QStringLiteral(".sock"));
 
-    // A shared temporary folder: keep users apart by name.
-    QString user;
-#ifdef Q_OS_UNIX
-    user = QString::number(::getuid());
-#else
-    user = qEnvironmentVariable("USERNAME");
-#endif
-    return QDir(QDir::tempPath()).absoluteFilePath(key + QLatin1Char('-') + user + QStringLiteral(".sock"));
+    // Never the shared temporary folder: another user could hold the name there first.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QString folder = cache.isEmpty() ? QString() : privateFolder(QDir(cache).absoluteFilePath(key));
+    if (folder.isEmpty())
+        return {};
+    return QDir(folder).absoluteFilePath(key + QStringLiteral(".sock"));
+}
+
+QString SingleApplication::lockPathFor(const QString& key)
+{
+    const QString socket = socketPathFor(key);
+    return socket.isEmpty() ? QString() : lockFileOf(socket);
 }
 
 SingleApplication::SingleApplication(int& argc, char** argv, const QString& key)
     : QApplication(argc, argv)
     , m_serverName(socketPathFor(key))
+{
+    if (m_serverName.isEmpty()) {
+        qCritical() << "SingleApplication: no private folder for the instance socket";
+        m_running = true;
+        m_guardFailed = true;
+        return;
+    }
+    // Probe, clean-up and listen as one step: a copy started at the same moment waits here
+    // until this one serves, then finds it.
+    InstanceLock lock(lockFileOf(m_serverName));
+    if (!lock.acquire(LockWaitMs)) {
+        qCritical().noquote() << "SingleApplication: cannot take the start-up lock:" << lock.errorString();
+        m_running = true;
+        m_guardFailed = true;
+        return;
+    }
+    guard();
+}
+
+void SingleApplication::guard()
 {
     if (notifyRunningInstance(m_serverName)) {
         m_running = true;

@@ -28,14 +28,17 @@ public:
 
     // The one message a second start sends.
     static const QByteArray ActivateMessage;
-    // Where the socket of a key lives: the per-user runtime folder, else the temporary folder
-    // with the user id in the name.
+    // Where the socket of a key lives: the per-user runtime folder, else a folder of our own
+    // (user-only access, owner checked) in the user's cache folder; empty when neither exists.
     static QString socketPathFor(const QString& key);
+    // The lock file that makes probe, clean-up and listen one step across processes.
+    static QString lockPathFor(const QString& key);
 
 signals:
     void instanceActivated();
 
 private:
+    void guard();
     bool notifyRunningInstance(const QString& serverName);
     bool startServer();
     void onNewConnection();

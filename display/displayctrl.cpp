@@ -1,9 +1,11 @@
 #include "displayctrl.h"
 
 #include "core/csetting.h"
+#include "macddcdisplaycontrol.h"
 #include "macdisplayinfoprovider.h"
 #include "macgammadisplaycontrol.h"
 #include "macgrayscaledisplaycontrol.h"
+#include "macnativedisplaycontrol.h"
 #include "sysapi/clock.h"
 
 #include <QDebug>
@@ -77,10 +79,10 @@ void DisplayCtrl::BuildBackendRegistry()
     constexpr DisplayEffect B = DisplayEffect::Brightness;
     backends.push_back(registration("gamma", DisplayEffects(B) | DisplayEffect::Temperature | DisplayEffect::Invert,
                                     std::make_unique<MacGammaDisplayControl>()));
-    // The DDC/CI and native brightness backends are known by their effects; no plan of this
-    // platform picks them, so they may be registered without an object.
-    backends.push_back(registration("ddc", B, nullptr));
-    backends.push_back(registration("native", B, nullptr));
+    // No plan of this platform picks the two brightness backends; the DDC/CI one still starts
+    // its worker thread, which then only waits.
+    backends.push_back(registration("ddc", B, std::make_unique<MacDDCDisplayControl>()));
+    backends.push_back(registration("native", B, std::make_unique<MacNativeDisplayControl>()));
     backends.push_back(registration("mac_grayscale", DisplayEffect::Grayscale,
                                     std::make_unique<MacGrayscaleDisplayControl>()));
 }

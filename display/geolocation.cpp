@@ -13,8 +13,10 @@
 #include <cjson/cJSON.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <locale.h>
+#include <optional>
 
 // The service addresses are build settings (see display/CMakeLists.txt).
 #if !defined(SFL_GEO_SERVICE_1) || !defined(SFL_GEO_SERVICE_2) || !defined(SFL_GEO_SERVICE_3) \
@@ -60,12 +62,32 @@ int timeoutMs()
     return o.timeoutMs > 0 ? o.timeoutMs : kDefaultTimeoutMs;
 }
 
-// Like atof (leading blanks skipped, trailing text ignored, no number gives 0), but always with
-// a dot as the decimal point: the process locale may use a comma.
-double parseDecimal(const char* text)
+// A position that can be: both values finite and on the globe.
+bool isPosition(double latitude, double longitude)
+{
+    return std::isfinite(latitude) && std::isfinite(longitude) && std::abs(latitude) <= 90.0
+           && std::abs(longitude) <= 180.0;
+}
+
+// Like atof (leading blanks skipped, trailing text ignored), but always with a dot as the
+// decimal point: the process locale may use a comma. A text without a number gives nothing.
+std::optional<double> parseDecimal(const char* text)
 {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return strtod_l(text, nullptr, cLocale);
+    char* end = nullptr;
+    const double value = strtod_l(text, &end, cLocale);
+    if (end == text)
+        return std::nullopt;
+    return value;
+}
+
+bool setPosition(double latitude, double longitude, CGeoLocation::GeoValue& value)
+{
+    if (!isPosition(latitude, longitude))
+        return false;
+    value.latitude = static_cast<float>(latitude);
+    value.longitude = static_cast<float>(longitude);
+    return true;
 }
 
 bool readNumbers(cJSON* object, const char* latKey, const char* lonKey, CGeoLocation::GeoValue& value)
@@ -76,9 +98,7 @@ bool readNumbers(cJSON* object, const char* latKey, const char* lonKey, CGeoLoca
     const cJSON* lon = cJSON_GetObjectItem(object, lonKey);
     if (!cJSON_IsNumber(lat) || !cJSON_IsNumber(lon))
         return false;
-    value.latitude = static_cast<float>(lat->valuedouble);
-    value.longitude = static_cast<float>(lon->valuedouble);
-    return true;
+    return setPosition(lat->valuedouble, lon->valuedouble, value);
 }
 
 struct JsonTree
@@ -176,9 +196,9 @@ bool CGeoLocation::Parser_MYIP(cJSON* root, GeoValue& value) const
     const cJSON* lon = cJSON_GetObjectItem(location, "longitude");
     if (!cJSON_IsString(lat) || !cJSON_IsString(lon))
         return false;
-    value.latitude = static_cast<float>(parseDecimal(lat->valuestring));
-    value.longitude = static_cast<float>(parseDecimal(lon->valuestring));
-    return true;
+    const std::optional<double> latitude = parseDecimal(lat->valuestring);
+    const std::optional<double> longitude = parseDecimal(lon->valuestring);
+    return latitude && longitude && setPosition(*latitude, *longitude, value);
 }
 
 bool CGeoLocation::CommonParser(cJSON* root, GeoValue& value) const

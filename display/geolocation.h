@@ -34,8 +34,9 @@ public:
     // Registers the four services again, in their fixed order.
     void RegisterProc();
 
-    // Reply parsers. Each answers false, leaving value unchanged, on a null root, a missing item
-    // or an item of the wrong type. Keys are matched regardless of letter case.
+    // Reply parsers. Each answers false, leaving value unchanged, on a null root, a missing item,
+    // an item of the wrong type, or a position that cannot be (not a finite number, latitude
+    // beyond ±90 or longitude beyond ±180). Keys are matched regardless of letter case.
     bool Parser_IPAPI(cJSON* root, GeoValue& value) const;
     bool Parser_MYIP(cJSON* root, GeoValue& value) const;
     bool CommonParser(cJSON* root, GeoValue& value) const;

@@ -1,4 +1,5 @@
 #include "macgammadisplaycontrol.h"
+#include "displayid.h"
 
 #include "sysapi/displays.h"
 
@@ -22,6 +23,27 @@ double limitChannel(double v)
 int roundChannel(double v)
 {
     return int(std::lround(limitChannel(v)));
+}
+
+// Empties a record but keeps its storage for the next capture.
+void emptyTables(MacGammaDisplayControl::GammaTables& tables)
+{
+    tables.red.clear();
+    tables.green.clear();
+    tables.blue.clear();
+    tables.displayId = 0;
+}
+
+// One ramp: a line from 0 to factor (capped at 1), or from factor down to 0.
+void fillRamp(float* out, const float* unit, int n, float factor, bool inverted)
+{
+    if (inverted) {
+        for (int i = 0; i < n; ++i)
+            out[i] = factor * (1.0f - unit[i]);
+    } else {
+        for (int i = 0; i < n; ++i)
+            out[i] = std::min(1.0f, factor * unit[i]);
+    }
 }
 
 constexpr DisplayEffects kGammaEffects = DisplayEffects(DisplayEffect::Brightness) | DisplayEffect::Temperature
@@ -106,12 +128,11 @@ bool MacGammaDisplayControl::InitUnlocked(const void* target)
     unsigned id = 0;
     if (!ResolveTargetDisplayId(text, id))
         return false;
-    GammaTables tables;
-    if (!CaptureGammaTables(id, tables))
+    // Read into the record's own storage: nothing to allocate on a ramp's later steps.
+    if (!CaptureGammaTables(id, m_captured))
         return false;
     m_boundText = text;
     m_boundId = id;
-    m_captured = std::move(tables);
     m_bound = true;
     return true;
 }
@@ -121,7 +142,7 @@ bool MacGammaDisplayControl::UnInitUnlocked()
     m_bound = false;
     m_boundText.clear();
     m_boundId = 0;
-    m_captured = GammaTables{};
+    emptyTables(m_captured);
     return true;
 }
 
@@ -155,24 +176,12 @@ bool MacGammaDisplayControl::RestoreGamma()
 
 bool MacGammaDisplayControl::ResolveTargetDisplayId(const QString& text, unsigned& displayId)
 {
-    displayId = 0;
-    if (text.isEmpty())
-        return false;
-    for (const QChar ch : text)
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            return false;
-    // Leading zeros do not change the number; a text too long for any integer is refused.
-    bool ok = false;
-    const qulonglong value = text.toULongLong(&ok);
-    if (!ok || value == 0 || value > 0xFFFFFFFFull)
-        return false;
-    displayId = unsigned(value);
-    return true;
+    return display_id::parse(text, displayId);
 }
 
 bool MacGammaDisplayControl::CaptureGammaTables(unsigned displayId, GammaTables& tables)
 {
-    tables = GammaTables{};
+    emptyTables(tables);
     if (displayId == 0)
         return false;
     const quint32 capacity = sd::gammaTableCapacity(displayId);
@@ -185,7 +194,7 @@ bool MacGammaDisplayControl::CaptureGammaTables(unsigned displayId, GammaTables&
     const int result = sd::getTransferTables(displayId, capacity, tables.red.data(), tables.green.data(),
                                              tables.blue.data(), &samples);
     if (result != sd::Success || samples == 0) {
-        tables = GammaTables{};
+        emptyTables(tables);
         return false;
     }
     if (samples < capacity) {
@@ -222,23 +231,30 @@ bool MacGammaDisplayControl::WriteRamps(QVector<float>& red, QVector<float>& gre
         == sd::Success;
 }
 
+bool MacGammaDisplayControl::FillAndWriteRamps(float redFactor, float greenFactor, float blueFactor, bool inverted)
+{
+    const int n = int(m_captured.red.size());
+    if (m_unit.size() != n) {
+        m_unit.resize(n);
+        for (int i = 0; i < n; ++i)
+            m_unit[i] = float(i) / float(n - 1);
+    }
+    m_red.resize(n);
+    m_green.resize(n);
+    m_blue.resize(n);
+    const float* unit = m_unit.constData();
+    fillRamp(m_red.data(), unit, n, redFactor, inverted);
+    fillRamp(m_green.data(), unit, n, greenFactor, inverted);
+    fillRamp(m_blue.data(), unit, n, blueFactor, inverted);
+    return WriteRamps(m_red, m_green, m_blue);
+}
+
 bool MacGammaDisplayControl::SetGamma(double brightness, int red, int green, int blue)
 {
     if (!IsValidUnlocked())
         return false;
-    const int n = int(m_captured.red.size());
     const float s = float(std::clamp(brightness, 0.0, 100.0) / 100.0);
-    const float fr = float(red) / 255.0f * s;
-    const float fg = float(green) / 255.0f * s;
-    const float fb = float(blue) / 255.0f * s;
-    QVector<float> r(n), g(n), b(n);
-    for (int i = 0; i < n; ++i) {
-        const float x = float(i) / float(n - 1);
-        r[i] = std::min(1.0f, fr * x);
-        g[i] = std::min(1.0f, fg * x);
-        b[i] = std::min(1.0f, fb * x);
-    }
-    return WriteRamps(r, g, b);
+    return FillAndWriteRamps(float(red) / 255.0f * s, float(green) / 255.0f * s, float(blue) / 255.0f * s, false);
 }
 
 bool MacGammaDisplayControl::Invert(double brightness, double temperature)
@@ -246,19 +262,8 @@ bool MacGammaDisplayControl::Invert(double brightness, double temperature)
     if (!IsValidUnlocked())
         return false;
     const ChannelValues c = ColorTemperatureToChannels(temperature);
-    const int n = int(m_captured.red.size());
     const float s = float(std::clamp(brightness, 0.0, 100.0) / 100.0);
-    const float fr = float(c.red) / 255.0f * s;
-    const float fg = float(c.green) / 255.0f * s;
-    const float fb = float(c.blue) / 255.0f * s;
-    QVector<float> r(n), g(n), b(n);
-    for (int i = 0; i < n; ++i) {
-        const float x = 1.0f - float(i) / float(n - 1);
-        r[i] = fr * x;
-        g[i] = fg * x;
-        b[i] = fb * x;
-    }
-    return WriteRamps(r, g, b);
+    return FillAndWriteRamps(float(c.red) / 255.0f * s, float(c.green) / 255.0f * s, float(c.blue) / 255.0f * s, true);
 }
 
 bool MacGammaDisplayControl::probeEligibility(const DisplayTarget& target, DisplayEffects effects)
@@ -283,7 +288,11 @@ bool MacGammaDisplayControl::apply(const DisplayTarget& target, const DisplayReq
         return false;
     }
     const bool alreadySaved = m_saved.contains(target.displayId);
-    const GammaTables before = m_captured;
+    // Shares the captured storage only when it is to be kept: otherwise the next capture would
+    // have to copy it.
+    GammaTables before;
+    if (!alreadySaved)
+        before = m_captured;
     bool ok = false;
     if (effects == DisplayEffects(DisplayEffect::Temperature)) {
         // Another backend owns brightness here: write the colour at full brightness.

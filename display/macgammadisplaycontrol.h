@@ -60,6 +60,7 @@ private:
     bool SetGamma(double brightness, int red, int green, int blue);
     bool Invert(double brightness, double temperature);
     bool WriteRamps(QVector<float>& red, QVector<float>& green, QVector<float>& blue);
+    bool FillAndWriteRamps(float redFactor, float greenFactor, float blueFactor, bool inverted);
 
     QMutex m_mutex;
     bool m_bound = false;
@@ -67,4 +68,8 @@ private:
     unsigned m_boundId = 0;
     GammaTables m_captured;
     QHash<QString, GammaTables> m_saved;
+    // Working storage kept between applies, so a ramp in progress allocates nothing: the ramps
+    // being written, and x = i / (n - 1) for the last table length.
+    QVector<float> m_red, m_green, m_blue;
+    QVector<float> m_unit;
 };

@@ -29,9 +29,11 @@ double wrapHours(double hours)
 
 } // namespace
 
-TimeSpan ComputeSunTime(int dayOfYear, float latitude, float longitude, bool rising,
-                        double zenith, int standardOffsetSeconds)
+std::optional<TimeSpan> ComputeSunTime(int dayOfYear, float latitude, float longitude, bool rising,
+                                       double zenith, int standardOffsetSeconds)
 {
+    if (!std::isfinite(latitude) || !std::isfinite(longitude) || !std::isfinite(zenith))
+        return std::nullopt;
     // The almanac's approximation, kept in the precision it was published with: the hour angle
     // of the longitude and the approximate time in single precision, the rest in double.
     const float lngHour = longitude / 15.0f;
@@ -64,6 +66,9 @@ TimeSpan ComputeSunTime(int dayOfYear, float latitude, float longitude, bool ris
 
     const double UT = wrapHours(H / 15 + RA / 15 - 0.06571 * t - 6.622 - lngHour);
     const double local = wrapHours(UT + standardOffsetSeconds / 3600.0);
+    // Only a finite time of day may become whole hours and minutes.
+    if (!(local >= 0.0 && local < 24.0))
+        return std::nullopt;
 
     TimeSpan result;
     result.hour = static_cast<qint32>(local);
@@ -73,15 +78,20 @@ TimeSpan ComputeSunTime(int dayOfYear, float latitude, float longitude, bool ris
     return result;
 }
 
-void ComputeSunriseSunset(const QDate& date, float latitude, float longitude,
+bool ComputeSunriseSunset(const QDate& date, float latitude, float longitude,
                           const QTimeZone& zone, TimeSpan& sunrise, TimeSpan& sunset)
 {
     // The zone's own standard offset: right for half-hour zones and for zones whose daylight
     // saving shifts by other than one hour or backwards.
     const int offset = zone.standardTimeOffset(QDateTime(date, QTime(12, 0), zone));
     const int day = date.dayOfYear();
-    sunrise = ComputeSunTime(day, latitude, longitude, true, kZenith, offset);
-    sunset = ComputeSunTime(day, latitude, longitude, false, kZenith, offset);
+    const std::optional<TimeSpan> rise = ComputeSunTime(day, latitude, longitude, true, kZenith, offset);
+    const std::optional<TimeSpan> set = ComputeSunTime(day, latitude, longitude, false, kZenith, offset);
+    if (!rise || !set)
+        return false;
+    sunrise = *rise;
+    sunset = *set;
+    return true;
 }
 
 quint32 PackTimeOfDay(const TimeSpan& time, int shiftSeconds)
@@ -105,9 +115,8 @@ bool GetSunsetSunrise(SolarTimes::TimeSpan& sunrise, SolarTimes::TimeSpan& sunse
         return false;
 
     const QDate today = sysapi::clock::localNow().toLocalTime().date();
-    SolarTimes::ComputeSunriseSunset(today, position.latitude, position.longitude,
-                                     QTimeZone::systemTimeZone(), sunrise, sunset);
-    return true;
+    return SolarTimes::ComputeSunriseSunset(today, position.latitude, position.longitude,
+                                            QTimeZone::systemTimeZone(), sunrise, sunset);
 }
 
 bool IsZoneSupportDaylight()

@@ -5,6 +5,8 @@
 #include <QMetaType>
 #include <QtGlobal>
 
+#include <optional>
+
 class QDate;
 class QTime;
 class QTimeZone;
@@ -26,12 +28,14 @@ inline constexpr double kZenith = 90.83;
 
 // One sunrise (rising) or sunset of the given day of the year (1 January is 1), at a position
 // in degrees (north and east positive), as a time of day in a zone whose standard time is
-// standardOffsetSeconds ahead of UTC. A sun that never rises or never sets still gives a time.
-TimeSpan ComputeSunTime(int dayOfYear, float latitude, float longitude, bool rising,
-                        double zenith, int standardOffsetSeconds);
+// standardOffsetSeconds ahead of UTC. A sun that never rises or never sets still gives a time;
+// a position or zenith that is not a finite number gives none.
+std::optional<TimeSpan> ComputeSunTime(int dayOfYear, float latitude, float longitude, bool rising,
+                                       double zenith, int standardOffsetSeconds);
 
-// Sunrise and sunset of the date at the position, in the standard time of the zone.
-void ComputeSunriseSunset(const QDate& date, float latitude, float longitude,
+// Sunrise and sunset of the date at the position, in the standard time of the zone. False, with
+// both outputs untouched, when the position is not finite.
+bool ComputeSunriseSunset(const QDate& date, float latitude, float longitude,
                           const QTimeZone& zone, TimeSpan& sunrise, TimeSpan& sunset);
 
 // A time of day packed for the settings (hour in the upper, minute in the lower 16 bits),
@@ -47,7 +51,7 @@ namespace common_funs {
 
 // Looks the position up by IP geolocation (blocking; needs an event loop on this thread) and
 // computes today's sunrise and sunset in the local zone's standard time. False, with both
-// outputs untouched, when the lookup fails.
+// outputs untouched, when the lookup fails or its position cannot be computed with.
 bool GetSunsetSunrise(SolarTimes::TimeSpan& sunrise, SolarTimes::TimeSpan& sunset);
 
 // Whether the system zone observes daylight saving time at all this year.

@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QWidget>
 #include <atomic>
+#include <utility>
 
 namespace OSXMouseTracking {
 
@@ -53,10 +54,12 @@ bool contains(const QList<QPointer<QWidget>>& chain, const QWidget* w)
     return false;
 }
 
-void leaveAll(TrackedWindow& entry)
+// Hover handlers may register windows and so move the table's entries: events go out from
+// copies, and an entry is looked up again after they went out.
+void sendLeave(const QList<QPointer<QWidget>>& chain)
 {
-    for (qsizetype i = entry.hoveredChain.size() - 1; i >= 0; --i) {
-        QWidget* w = entry.hoveredChain[i];
+    for (qsizetype i = chain.size() - 1; i >= 0; --i) {
+        QWidget* w = chain[i];
         if (!w)
             continue;
         w->setAttribute(Qt::WA_UnderMouse, false);
@@ -65,7 +68,15 @@ void leaveAll(TrackedWindow& entry)
             QCoreApplication::sendEvent(w, &leave);
         }
     }
-    entry.hoveredChain.clear();
+}
+
+void leaveAll(qint64 key)
+{
+    auto& table = tracking().table;
+    const auto it = table.find(key);
+    if (it == table.end())
+        return;
+    sendLeave(std::exchange(it->hoveredChain, {}));
 }
 
 void removeHandlers()
@@ -87,11 +98,15 @@ bool pointInRect(const QPointF& p, const QRectF& r)
     return p.x() >= r.left() && p.x() < r.left() + r.width() && p.y() >= r.top() && p.y() < r.top() + r.height();
 }
 
-void updateEntry(TrackedWindow& entry, const QPoint& globalPos)
+void updateEntry(qint64 key, const QPoint& globalPos)
 {
-    QWidget* top = entry.widget ? entry.widget->window() : nullptr;
+    auto& table = tracking().table;
+    auto entry = table.find(key);
+    if (entry == table.end())
+        return;
+    QWidget* top = entry->widget ? entry->widget->window() : nullptr;
     if (!top) {
-        leaveAll(entry);
+        leaveAll(key);
         return;
     }
     QWidget* deepest = top->childAt(top->mapFromGlobal(globalPos));
@@ -107,7 +122,7 @@ void updateEntry(TrackedWindow& entry, const QPoint& globalPos)
                 break;
         }
     }
-    const QList<QPointer<QWidget>> old = entry.hoveredChain;
+    const QList<QPointer<QWidget>> old = entry->hoveredChain;
     for (qsizetype i = old.size() - 1; i >= 0; --i) {
         QWidget* w = old[i];
         if (!w || contains(chain, w))
@@ -137,7 +152,9 @@ void updateEntry(TrackedWindow& entry, const QPoint& globalPos)
                          Qt::NoButton, Qt::NoModifier, QPointingDevice::primaryPointingDevice());
         QCoreApplication::sendEvent(target, &move);
     }
-    entry.hoveredChain = chain;
+    entry = table.find(key);
+    if (entry != table.end())
+        entry->hoveredChain = chain;
 }
 
 void dispatch()
@@ -155,14 +172,12 @@ void dispatch()
         removeHandlers();
         return;
     }
-    for (auto it = t.table.begin(); it != t.table.end();) {
-        if (!it->widget || !sysapi::windows::exists(sysapi::windows::Number(it->windowNumber))) {
-            leaveAll(*it);
-            it = t.table.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    QList<qint64> gone;
+    for (auto it = t.table.cbegin(); it != t.table.cend(); ++it)
+        if (!it->widget || !sysapi::windows::exists(sysapi::windows::Number(it->windowNumber)))
+            gone.append(it.key());
+    for (qint64 key : gone)
+        sendLeave(t.table.take(key).hoveredChain);
     if (t.table.isEmpty()) {
         removeHandlers();
         return;
@@ -192,9 +207,9 @@ void dispatch()
         if (it == t.table.end() || !it->widget)
             continue;
         if (key != targetNumber)
-            leaveAll(*it);
+            leaveAll(key);
         else
-            updateEntry(*it, globalPos);
+            updateEntry(key, globalPos);
     }
 }
 
@@ -211,11 +226,8 @@ void onApplicationActive(const sysapi::notify::Notification&)
 {
     auto& t = tracking();
     const QList<qint64> keys = t.table.keys();
-    for (qint64 key : keys) {
-        auto it = t.table.find(key);
-        if (it != t.table.end())
-            leaveAll(*it);
-    }
+    for (qint64 key : keys)
+        leaveAll(key);
 }
 
 void removeWindow(qint64 number)

@@ -2,14 +2,21 @@
 
 #include "ui_mainwindow.h"
 
+#include "core/csetting.h"
 #include "core/eventbus.h"
 #include "core/eventnames.h"
 #include "core/qhelper.h"
 #include "display/displayctrl.h"
+#include "focus/focus.h"
+#include "platform/appactivationmonitor.h"
 #include "platform/osxhelper.h"
+#include "shell/menu/contextmenu.h"
+#include "shell/menu/menubarstatus.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QIcon>
+#include <QStackedWidget>
 #include <QTimer>
 
 MainWindow::MainWindow(QWidget* parent)
@@ -22,6 +29,14 @@ MainWindow::MainWindow(QWidget* parent)
     m_displayCtrl->InitDisplay();
     qhelper::ApplyStyle(this, QList<QString>{QStringLiteral("main.qss"), QStringLiteral("common.qss")});
 
+    // The pages, until the sidebar's page stack holds them.
+    auto* pages = new QStackedWidget(ui->right_container);
+    ui->right_container->layout()->addWidget(pages);
+    pages->addWidget(new Focus);
+
+    // The spotlight follows the front window through it.
+    AppActivationMonitor::instance()->start();
+
     connect(ui->closeButton, &QPushButton::clicked, this, &MainWindow::OnClose);
     connect(ui->minButton, &QPushButton::clicked, this, &QWidget::showMinimized);
 
@@ -29,9 +44,19 @@ MainWindow::MainWindow(QWidget* parent)
     EventBus::instance()->subscribe(Events::AppExiting, this, [this](const QVariant&) {
         QTimer::singleShot(0, this, [] { QCoreApplication::exit(0); });
     });
+
+    subscribeTrayEvents();
+    InitTray();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    MenuBarStatus::instance()->setMenuModelProvider({});
+    MenuBarStatus::instance()->setVisible(false);
+    delete contextMenu;
+    contextMenu = nullptr;
+    AppActivationMonitor::instance()->stop();
+}
 
 void MainWindow::ShowForegroundWindow()
 {
@@ -49,6 +74,62 @@ void MainWindow::OnClose()
 void MainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        InitTray();   // the menu in the new language
+    }
+}
+
+// ---- Menu-bar item ------------------------------------------------------------------------------
+
+void MainWindow::subscribeTrayEvents()
+{
+    EventBus* bus = EventBus::instance();
+    bus->subscribe(Events::AppTray, this, [this](const QVariant&) { RefreshTrayPresentation(); });
+    bus->subscribe(Events::SettingTrayCountdownTextChanged, this, [this](const QVariant&) { RefreshTrayPresentation(); });
+    for (const QString* name : {&Events::TimerPaused, &Events::TimerResume, &Events::TimerRestart, &Events::TimerDelay,
+                                &Events::TimerBreak, &Events::TimerConfigChanged, &Events::DisplayConfigChanged,
+                                &Events::DisplayStateChanged, &Events::FocusConfigChanged})
+        bus->subscribe(*name, this, [this](const QVariant&) { RefreshContextMenuAsync(); });
+}
+
+void MainWindow::InitTray()
+{
+    auto* fresh = new ContextMenu(this);
+    delete contextMenu;
+    contextMenu = fresh;
+
+    QIcon icon(QStringLiteral(":/res/images/main_bar.png"));
+    icon.setIsMask(true);
+    MenuBarStatus* status = MenuBarStatus::instance();
+    status->setMenuModelProvider([this]() -> QList<ContextMenuModel::Item> {
+        return contextMenu ? contextMenu->buildModel() : QList<ContextMenuModel::Item>{};
+    });
+    status->setIcon(icon, true);
+    status->setTemplate(true);
+    RefreshTrayPresentation();
+    RefreshContextMenuAsync();
+}
+
+void MainWindow::RefreshTrayPresentation()
+{
+    CSetting* settings = CSetting::GetInstance();
+    const bool visible = settings->IsClose2Tray();
+    const bool countdown = settings->IsShowTrayCountdownText();
+    MenuBarStatus* status = MenuBarStatus::instance();
+    status->setVisible(visible);
+    status->setDisplayMode(countdown ? MenuBarStatus::IconAndText : MenuBarStatus::IconOnly);
+    // The countdown text itself comes from the break timer while it is shown.
+    if (!(countdown && visible))
+        status->setTitle(QString());
+}
+
+void MainWindow::RefreshContextMenuAsync()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (!contextMenu)
+            return;
+        RefreshTrayPresentation();
+        MenuBarStatus::instance()->syncMenu();
+    });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The main window. For now it is the frame the start-up needs: it shows and hides, comes to the
-// front on a second start, and ends the program on "app_exiting". Pages, sidebar, menu-bar item
-// and monitors join it later.
+// front on a second start, ends the program on "app_exiting" and keeps the menu-bar item with
+// the shared menu. Pages, sidebar and monitors join it later.
 
 #include <QMainWindow>
 #include <memory>
@@ -11,6 +11,7 @@ class DisplayCtrl;
 namespace Ui {
 class MainWindow;
 }
+class ContextMenu;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -24,11 +25,21 @@ public slots:
     // Hides the window.
     void OnClose();
 
+    // Menu-bar item: sets it up with the shared menu (again after a language change), and keeps
+    // its visibility and countdown text in line with the settings.
+    void InitTray();
+    void RefreshTrayPresentation();
+    // Re-reads the menu on the next turn, after a timer, display or focus change.
+    void RefreshContextMenuAsync();
+
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void subscribeTrayEvents();
+
     std::unique_ptr<Ui::MainWindow> ui;
     // Kept here until the Display page owns it; child of the window, so it restores the displays at exit.
     DisplayCtrl* m_displayCtrl = nullptr;
+    ContextMenu* contextMenu = nullptr;   // source of the menu-bar menu; a child of the window
 };

@@ -2,6 +2,8 @@
 #include "clock_state.h"
 #include "world.h"
 
+#include <QThread>
+
 namespace sysapi::clock {
 
 namespace detail {
@@ -11,6 +13,8 @@ State& state()
                             [](State& st) {
                                 st.fixedMonotonic.reset();
                                 st.fixedLocal.reset();
+                                st.instantSleeps = false;
+                                st.sleeps.clear();
                             });
 }
 } // namespace detail
@@ -27,6 +31,24 @@ QDateTime localNow()
     auto g = World::instance().lock();
     auto& s = detail::state();
     return s.fixedLocal ? *s.fixedLocal : QDateTime::currentDateTime();
+}
+
+void sleepMs(int ms)
+{
+    {
+        auto g = World::instance().lock();
+        auto& s = detail::state();
+        if (s.instantSleeps) {
+            s.sleeps.append({ms, QThread::currentThreadId()});
+            if (s.fixedMonotonic)
+                *s.fixedMonotonic += ms;
+            if (s.fixedLocal)
+                s.fixedLocal = s.fixedLocal->addMSecs(ms);
+            return;
+        }
+    }
+    if (ms > 0)
+        QThread::msleep(ulong(ms));
 }
 
 } // namespace sysapi::clock

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QList>
 #include <optional>
 
 namespace sysapi::clock::detail {
@@ -11,6 +12,12 @@ struct State {
     QElapsedTimer realMonotonic;
     std::optional<qint64> fixedMonotonic;   // set by a test: time stands still between advances
     std::optional<QDateTime> fixedLocal;    // advanced together with the monotonic clock
+    bool instantSleeps = false;             // sleepMs returns at once
+    struct Sleep {
+        int ms = 0;
+        Qt::HANDLE thread = nullptr;
+    };
+    QList<Sleep> sleeps;                    // recorded while sleeps are instant
 };
 
 State& state();   // call with the world lock held

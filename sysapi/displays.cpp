@@ -7,17 +7,20 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <charconv>
+#include <utility>
 
 namespace sysapi::displays {
 
 namespace detail {
 
 namespace {
-// One simulated display for each Qt screen; the first is the built-in panel and main.
+// One simulated display for each Qt screen; the first is the built-in panel and main. Qt's
+// screens belong to the GUI thread, so only it builds this world; other threads read it.
 void seed(State& s)
 {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app)
+    if (!app || !isGuiThread())
         return;
     s.seeded = true;
     const auto qscreens = QGuiApplication::screens();
@@ -47,7 +50,10 @@ void seed(State& s)
 
 State& state()
 {
-    State& s = areaState<State>();
+    State& s = areaState<State>(nullptr, [](State& st) {
+        st = State{};
+        seed(st);
+    });
     if (!s.seeded)
         seed(s);
     return s;
@@ -57,6 +63,14 @@ Display* find(DisplayNumber number)
 {
     for (auto& d : state().displays)
         if (d.number == number && number != 0)
+            return &d;
+    return nullptr;
+}
+
+Display* findByService(ServiceHandle service)
+{
+    for (auto& d : state().displays)
+        if (service != 0 && (d.service == service || d.otherServices.contains(service)))
             return &d;
     return nullptr;
 }
@@ -89,6 +103,17 @@ void notify(DisplayNumber number, quint32 flags)
 
 using detail::find;
 using detail::state;
+
+namespace {
+// The default world is built when the application starts, on its thread, before any other
+// thread can ask for displays.
+void buildAtStart()
+{
+    auto g = World::instance().lock();
+    state();
+}
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(buildAtStart)
 
 int onlineDisplayList(quint32 maxDisplays, DisplayNumber* displays, quint32* count)
 {
@@ -178,13 +203,17 @@ std::optional<InfoDictionary> infoDictionary(ServiceHandle service, quint32 opti
 {
     Q_UNUSED(options);
     auto g = World::instance().lock();
-    if (service == 0)
+    const auto* d = detail::findByService(service);
+    if (!d)
         return std::nullopt;
-    for (const auto& d : state().displays)
-        if (d.service == service)
-            return InfoDictionary{d.productNames,
-                                  d.infoBuiltinEntry ? *d.infoBuiltinEntry : std::optional<QVariant>(d.builtin)};
-    return std::nullopt;
+    InfoDictionary info;
+    info.productNames = d->productNames;
+    info.isBuiltin = d->infoBuiltinEntry ? *d->infoBuiltinEntry : std::optional<QVariant>(d->builtin);
+    const auto ids = d->infoIds.value_or(detail::Display::InfoIds{d->vendor, d->model, d->serial});
+    info.vendorId = ids.vendor;
+    info.productId = ids.product;
+    info.serialNumber = ids.serial;
+    return info;
 }
 
 std::optional<QList<PciDevice>> pciDevices()
@@ -226,12 +255,19 @@ int writeTransferTables(DisplayNumber display, quint32 count, const float* red, 
         return InvalidDisplay;
     if (!red || !green || !blue || count < 2 || count > d->capacity)
         return IllegalArgument;
-    World::instance().log("displays.setTransferTables", QStringLiteral("%1 n=%2").arg(display).arg(count));
+    // Called every 16 ms per display during a ramp: one allocation for the log's text, and the
+    // tables copied into the storage they already have.
+    char detail[32];
+    char* end = std::to_chars(detail, detail + 10, display).ptr;
+    end = std::copy_n(" n=", 3, end);
+    end = std::to_chars(end, detail + sizeof detail, count).ptr;
+    World::instance().log(QStringLiteral("displays.setTransferTables"), QString::fromLatin1(detail, end - detail));
     if (d->writeResult != Success)
         return d->writeResult;
-    d->red = QVector<float>(red, red + count);
-    d->green = QVector<float>(green, green + count);
-    d->blue = QVector<float>(blue, blue + count);
+    for (auto [table, values] : {std::pair{&d->red, red}, std::pair{&d->green, green}, std::pair{&d->blue, blue}}) {
+        table->resize(qsizetype(count));
+        std::copy_n(values, count, table->data());
+    }
     ++d->writes;
     return Success;
 }

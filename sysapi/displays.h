@@ -59,6 +59,11 @@ struct InfoDictionary {
     std::optional<QList<QPair<QString, QString>>> productNames;
     // The "IODisplayIsBuiltin" entry (a boolean on real systems); nullopt when missing.
     std::optional<QVariant> isBuiltin;
+    // The numbers "DisplayVendorID", "DisplayProductID" and "DisplaySerialNumber"; nullopt when
+    // missing.
+    std::optional<quint32> vendorId;
+    std::optional<quint32> productId;
+    std::optional<quint32> serialNumber;
 };
 constexpr quint32 kOnlyPreferredName = 0x200;
 std::optional<InfoDictionary> infoDictionary(ServiceHandle service, quint32 options);

@@ -23,6 +23,13 @@ struct Display {
     std::optional<QList<QPair<QString, QString>>> productNames;
     // The info dictionary's built-in entry when a test set it; otherwise the built-in flag.
     std::optional<std::optional<QVariant>> infoBuiltinEntry;
+    // The info dictionary's identification numbers when a test set them; otherwise the
+    // display's vendor, model and serial numbers.
+    struct InfoIds {
+        std::optional<quint32> vendor, product, serial;
+    };
+    std::optional<InfoIds> infoIds;
+    QList<ServiceHandle> otherServices;   // further registry entries describing this display
     QPointer<QScreen> qscreen;        // the Qt screen it stands for, if any
     quint32 capacity = 256;
     std::optional<quint32> reportedSamples;   // a read reports this many samples instead of the tables' length
@@ -47,6 +54,7 @@ struct State {
 
 State& state();   // call with the world lock held; seeds the default world when it can
 Display* find(DisplayNumber number);   // world lock held
+Display* findByService(ServiceHandle service);   // its own service or another one; world lock held
 void fillIdentity(Display& d);
 void notify(DisplayNumber number, quint32 flags);   // calls the callbacks; world lock NOT held
 

@@ -17,7 +17,7 @@ struct Library {
 };
 
 struct State {
-    std::map<QString, Library> libraries;   // node-based: handles stay valid
+    std::map<QString, Library> libraries;
 };
 
 State& state();   // call with the world lock held

@@ -2,6 +2,8 @@
 #include "hardware_state.h"
 #include "world.h"
 
+#include <QLocale>
+
 #include <cstring>
 
 namespace sysapi::hardware {
@@ -46,8 +48,12 @@ bool isArm64()
 
 QStringList preferredLanguages()
 {
-    auto g = World::instance().lock();
-    return detail::state().languages;
+    {
+        auto g = World::instance().lock();
+        if (const auto& set = detail::state().languages)
+            return *set;
+    }
+    return QLocale::system().uiLanguages();
 }
 
 } // namespace sysapi::hardware

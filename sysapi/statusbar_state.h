@@ -6,8 +6,11 @@
 #include <QEventLoop>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <functional>
 #include <map>
+
+class QSystemTrayIcon;
 
 namespace sysapi::statusbar::detail {
 
@@ -42,8 +45,33 @@ struct PopUpRecord {
     quint64 view = 0;
 };
 
+struct ButtonRec {
+    QString title;
+    bool attributed = false;
+    Font font;
+    QString color;
+    std::optional<Image> image;
+    int imagePosition = NoImage;
+    quint64 sendActionOn = LeftMouseUpMask;
+    QString action;
+    std::weak_ptr<ButtonTarget> target;
+    bool hasTarget = false;
+};
+
+struct StatusItemRec {
+    double length = 0;
+    bool visible = true;
+    Menu menu = 0;
+    ButtonRec button;
+    std::optional<QRectF> frame;        // set by a test; else placed at the top of the main screen
+    QPointer<QSystemTrayIcon> tray;     // the mirror in a desktop session with a system tray
+};
+
 struct State {
     quint32 nextId = 1;
+    double thickness = 22.0;
+    bool bitmapRepFails = false;
+    std::map<StatusItem, StatusItemRec> statusItems;
     std::map<Menu, MenuRec> menus;
     std::map<MenuItem, ItemRec> items;
     QList<Menu> openMenus;   // top-level menus being tracked, innermost last
@@ -56,5 +84,10 @@ State& state();   // call with the world lock held
 
 // Ends tracking of an open menu, optionally with a chosen item (driver).
 bool finishTracking(Menu menu, MenuItem chosen);
+
+// What a click on a status item's button does: the action when the button is in the event mask,
+// then the attached menu (sendsAction false: only the menu). Answers whether the action was sent.
+enum class Click { Left, Right, MenuOnly };
+bool clickStatusItem(StatusItem item, Click click);
 
 } // namespace sysapi::statusbar::detail

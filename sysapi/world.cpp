@@ -26,7 +26,13 @@ bool isGuiThread()
 void World::log(const QString& call, const QString& detail)
 {
     std::lock_guard<std::recursive_mutex> g(m_mutex);
-    m_calls.append({++m_seq, call, detail, QThread::currentThreadId(), isGuiThread()});
+    CallRecord record{++m_seq, call, detail, QThread::currentThreadId(), isGuiThread()};
+    if (m_calls.size() < CallLogCapacity) {
+        m_calls.append(std::move(record));
+    } else {
+        m_calls[m_oldest] = std::move(record);
+        m_oldest = (m_oldest + 1) % CallLogCapacity;
+    }
 }
 
 void World::guiOnly(const char* call)
@@ -34,20 +40,23 @@ void World::guiOnly(const char* call)
     if (isGuiThread())
         return;
     std::lock_guard<std::recursive_mutex> g(m_mutex);
-    m_offGui.append(QString::fromLatin1(call));
+    ++m_offGuiCount;
+    if (m_offGui.size() < CallLogCapacity)
+        m_offGui.append(QString::fromLatin1(call));
 }
 
 QList<CallRecord> World::calls() const
 {
     std::lock_guard<std::recursive_mutex> g(m_mutex);
-    return m_calls;
+    if (m_oldest == 0)
+        return m_calls;
+    return m_calls.mid(m_oldest) + m_calls.first(m_oldest);
 }
 
 QList<CallRecord> World::calls(const QString& call) const
 {
-    std::lock_guard<std::recursive_mutex> g(m_mutex);
     QList<CallRecord> out;
-    for (const auto& c : m_calls)
+    for (const auto& c : calls())
         if (c.call == call)
             out.append(c);
     return out;
@@ -56,7 +65,7 @@ QList<CallRecord> World::calls(const QString& call) const
 int World::offGuiThreadCalls() const
 {
     std::lock_guard<std::recursive_mutex> g(m_mutex);
-    return int(m_offGui.size());
+    return m_offGuiCount;
 }
 
 QStringList World::offGuiThreadCallNames() const
@@ -77,7 +86,9 @@ void World::reset()
     for (const auto& hook : m_resetHooks)
         hook();
     m_calls.clear();
+    m_oldest = 0;
     m_offGui.clear();
+    m_offGuiCount = 0;
 }
 
 } // namespace sysapi

@@ -1,6 +1,6 @@
 #pragma once
-// The one simulated system the stand-in keeps: a shared lock, a log of every call that
-// changes it, and a count of GUI-only calls made from other threads.
+// The one simulated system the stand-in keeps: a shared lock, a log of the latest calls that
+// changed it, and a count of GUI-only calls made from other threads.
 
 #include <QList>
 #include <QString>
@@ -21,6 +21,9 @@ struct CallRecord {
 
 class World {
 public:
+    // The log keeps this many of the latest calls, so a long-running program's log stays small.
+    static constexpr qsizetype CallLogCapacity = 16384;
+
     static World& instance();
 
     // Areas guard their state with this one lock; it is recursive so an area may call another.
@@ -31,6 +34,8 @@ public:
     // Marks a call that the real system allows on the main thread only.
     void guiOnly(const char* call);
 
+    // The logged calls, oldest first: every call since the last reset, or the latest
+    // CallLogCapacity of them.
     QList<CallRecord> calls() const;
     QList<CallRecord> calls(const QString& call) const;
     int offGuiThreadCalls() const;
@@ -43,8 +48,10 @@ public:
 private:
     World() = default;
     mutable std::recursive_mutex m_mutex;
-    QList<CallRecord> m_calls;
-    QStringList m_offGui;
+    QList<CallRecord> m_calls;   // a ring once full: m_oldest is where the next record goes
+    qsizetype m_oldest = 0;
+    QStringList m_offGui;        // the first CallLogCapacity names
+    int m_offGuiCount = 0;
     quint64 m_seq = 0;
     QList<std::function<void()>> m_resetHooks;
 };

@@ -13,6 +13,124 @@
     </message>
 </context>
 <context>
+    <name>FloatClockWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+</context>
+<context>
+    <name>FloatProgressWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+</context>
+<context>
+    <name>Focus</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Reading Focus</source>
+        <translation>Lesefokus</translation>
+    </message>
+    <message>
+        <source>Spotlight Focus</source>
+        <translation>Spotlight-Fokus</translation>
+    </message>
+</context>
+<context>
+    <name>FocusBlurSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Dim and blur background windows to keep the active window in focus.</source>
+        <translation>Dunkelt Fenster im Hintergrund ab und zeichnet sie weich, damit das aktive Fenster im Blick bleibt.</translation>
+    </message>
+    <message>
+        <source>Blur background windows</source>
+        <translation>Fenster im Hintergrund abdunkeln</translation>
+    </message>
+    <message>
+        <source>Enable transition animation</source>
+        <translation>Übergangsanimation aktivieren</translation>
+    </message>
+    <message>
+        <source>Animation duration</source>
+        <translation>Animationsdauer</translation>
+    </message>
+    <message>
+        <source>Blur current monitor only</source>
+        <translation>Nur den aktuellen Monitor abdunkeln</translation>
+    </message>
+    <message>
+        <source>Overlay opacity</source>
+        <translation>Deckkraft der Überlagerung</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Farbe</translation>
+    </message>
+</context>
+<context>
+    <name>FocusReadSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Helps you stay focused while reading on screen. Ideal for articles, documents, tables, and spreadsheets.</source>
+        <translation>Hilft Ihnen, beim Lesen am Bildschirm konzentriert zu bleiben. Ideal für Artikel, Dokumente, Tabellen und Tabellenkalkulationen.</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparenz</translation>
+    </message>
+    <message>
+        <source>Reading area color</source>
+        <translation>Farbe des Lesebereichs</translation>
+    </message>
+    <message>
+        <source>Reading area height</source>
+        <translation>Höhe des Lesebereichs</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Preview (Press Esc to exit)</source>
+        <translation>Vorschau (Esc zum Beenden)</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Farbe</translation>
+    </message>
+</context>
+<context>
+    <name>FocusWindow</name>
+    <message>
+        <source>press ESC quit</source>
+        <translation>ESC drücken zum Beenden</translation>
+    </message>
+</context>
+<context>
     <name>LanguageManager</name>
     <message>
         <source>English</source>
@@ -21,10 +139,307 @@
     </message>
 </context>
 <context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation>Zeit, die Augen zu entspannen</translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation>Schauen Sie auf etwas in 6 Metern Entfernung</translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Zum Überspringen halten</translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>Bildschirm sperren</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Weiter halten</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Soflumina</source>
         <translation>Soflumina</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsDisplay</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Enable smooth transition</source>
+        <translation>Sanften Übergang aktivieren</translation>
+    </message>
+    <message>
+        <source>Enable the advanced colour API</source>
+        <translation>Erweiterte Farb-API aktivieren</translation>
+    </message>
+    <message>
+        <source>Enable software mouse cursor</source>
+        <translation>Software-Mauszeiger aktivieren</translation>
+    </message>
+    <message>
+        <source>Use wider color temperature range (0K - 10000K)</source>
+        <translation>Erweiterten Farbtemperaturbereich verwenden (0K - 10000K)</translation>
+    </message>
+    <message>
+        <source>Use wider brightness range (0 - 100)</source>
+        <translation>Erweiterten Helligkeitsbereich verwenden (0 - 100)</translation>
+    </message>
+    <message>
+        <source>Keep window background green</source>
+        <translation>Fensterhintergrund grün halten</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsHotkey</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Increase brightness</source>
+        <translation>Helligkeit erhöhen</translation>
+    </message>
+    <message>
+        <source>Decrease brightness</source>
+        <translation>Helligkeit verringern</translation>
+    </message>
+    <message>
+        <source>Increase color temperature</source>
+        <translation>Farbtemperatur erhöhen</translation>
+    </message>
+    <message>
+        <source>Decrease color temperature</source>
+        <translation>Farbtemperatur verringern</translation>
+    </message>
+    <message>
+        <source>Disable/enable color temperature</source>
+        <translation>Farbtemperatur aus-/einschalten</translation>
+    </message>
+    <message>
+        <source>Disable/enable reading mode</source>
+        <translation>Lesemodus aus-/einschalten</translation>
+    </message>
+    <message>
+        <source>Disable/enable editing mode</source>
+        <translation>Bearbeitungsmodus aus-/einschalten</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsRule</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Disabled when using full-screen software</source>
+        <translation>Bei Vollbildprogrammen deaktiviert</translation>
+    </message>
+    <message>
+        <source>Enable custom rules</source>
+        <translation>Eigene Regeln aktivieren</translation>
+    </message>
+    <message>
+        <source>(When the following program is displayed, the custom rule will be triggered.)</source>
+        <translation>(Wenn eines der folgenden Programme angezeigt wird, greift die eigene Regel.)</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>Regel</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modus</translation>
+    </message>
+    <message>
+        <source>Enter process name (e.g. trae.exe)</source>
+        <translation>Prozessnamen eingeben (z. B. trae.exe)</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Gesundheit</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Spiel</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>Film</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>Büro</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>Bearbeitung</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lesen</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Benutzerdefiniert</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation>Gleich ist Zeit für eine Augenpause</translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation>Pause starten</translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation>+2 Min.</translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation>+5 Min.</translation>
+    </message>
+    <message>
+        <source>+10 min</source>
+        <translation>+10 Min.</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Gesundheit</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Spiel</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>Film</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>Büro</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>Bearbeitung</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lesen</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Benutzerdefiniert</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>Minuten</translation>
+    </message>
+    <message>
+        <source>Show window</source>
+        <translation>Fenster anzeigen</translation>
+    </message>
+    <message>
+        <source>Resume timer</source>
+        <translation>Timer fortsetzen</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Aufschieben</translation>
+    </message>
+    <message>
+        <source>Take a break now</source>
+        <translation>Jetzt Pause machen</translation>
+    </message>
+    <message>
+        <source>Restart timer</source>
+        <translation>Timer neu starten</translation>
+    </message>
+    <message>
+        <source>Reading Focus</source>
+        <translation>Lesefokus</translation>
+    </message>
+    <message>
+        <source>Spotlight Focus</source>
+        <translation>Spotlight-Fokus</translation>
+    </message>
+    <message>
+        <source>Display mode</source>
+        <translation>Anzeigemodus</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Helligkeit</translation>
+    </message>
+    <message>
+        <source>Color temperature</source>
+        <translation>Farbtemperatur</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+</context>
+<context>
+    <name>SkipWaitButton</name>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Zum Überspringen halten</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Weiter halten</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,124 @@
     </message>
 </context>
 <context>
+    <name>FloatClockWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+</context>
+<context>
+    <name>FloatProgressWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+</context>
+<context>
+    <name>Focus</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Reading Focus</source>
+        <translation>Enfoque de lectura</translation>
+    </message>
+    <message>
+        <source>Spotlight Focus</source>
+        <translation>Enfoque de foco</translation>
+    </message>
+</context>
+<context>
+    <name>FocusBlurSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Dim and blur background windows to keep the active window in focus.</source>
+        <translation>Oscurece y difumina las ventanas de fondo para mantener el foco en la ventana activa.</translation>
+    </message>
+    <message>
+        <source>Blur background windows</source>
+        <translation>Difuminar ventanas de fondo</translation>
+    </message>
+    <message>
+        <source>Enable transition animation</source>
+        <translation>Activar animación de transición</translation>
+    </message>
+    <message>
+        <source>Animation duration</source>
+        <translation>Duración de la animación</translation>
+    </message>
+    <message>
+        <source>Blur current monitor only</source>
+        <translation>Difuminar solo el monitor actual</translation>
+    </message>
+    <message>
+        <source>Overlay opacity</source>
+        <translation>Opacidad de la capa</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Color de fondo</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>Atajo de teclado</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+</context>
+<context>
+    <name>FocusReadSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Helps you stay focused while reading on screen. Ideal for articles, documents, tables, and spreadsheets.</source>
+        <translation>Le ayuda a mantener la concentración al leer en pantalla. Ideal para artículos, documentos, tablas y hojas de cálculo.</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparencia</translation>
+    </message>
+    <message>
+        <source>Reading area color</source>
+        <translation>Color del área de lectura</translation>
+    </message>
+    <message>
+        <source>Reading area height</source>
+        <translation>Altura del área de lectura</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>Atajo de teclado</translation>
+    </message>
+    <message>
+        <source>Preview (Press Esc to exit)</source>
+        <translation>Vista previa (pulse Esc para salir)</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Color</translation>
+    </message>
+</context>
+<context>
+    <name>FocusWindow</name>
+    <message>
+        <source>press ESC quit</source>
+        <translation>pulse ESC para salir</translation>
+    </message>
+</context>
+<context>
     <name>LanguageManager</name>
     <message>
         <source>English</source>
@@ -21,10 +139,307 @@
     </message>
 </context>
 <context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation>Es hora de relajar la vista</translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation>Mire algo a 6 metros de distancia</translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Mantenga pulsado para omitir</translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>Bloquear pantalla</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Siga pulsando</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Soflumina</source>
         <translation>Soflumina</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsDisplay</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Enable smooth transition</source>
+        <translation>Activar transición suave</translation>
+    </message>
+    <message>
+        <source>Enable the advanced colour API</source>
+        <translation>Activar la API de color avanzada</translation>
+    </message>
+    <message>
+        <source>Enable software mouse cursor</source>
+        <translation>Activar cursor de ratón por software</translation>
+    </message>
+    <message>
+        <source>Use wider color temperature range (0K - 10000K)</source>
+        <translation>Usar un rango de temperatura de color más amplio (0K - 10000K)</translation>
+    </message>
+    <message>
+        <source>Use wider brightness range (0 - 100)</source>
+        <translation>Usar un rango de brillo más amplio (0 - 100)</translation>
+    </message>
+    <message>
+        <source>Keep window background green</source>
+        <translation>Mantener el fondo de las ventanas en verde</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsHotkey</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Increase brightness</source>
+        <translation>Aumentar brillo</translation>
+    </message>
+    <message>
+        <source>Decrease brightness</source>
+        <translation>Reducir brillo</translation>
+    </message>
+    <message>
+        <source>Increase color temperature</source>
+        <translation>Aumentar temperatura de color</translation>
+    </message>
+    <message>
+        <source>Decrease color temperature</source>
+        <translation>Reducir temperatura de color</translation>
+    </message>
+    <message>
+        <source>Disable/enable color temperature</source>
+        <translation>Desactivar/activar temperatura de color</translation>
+    </message>
+    <message>
+        <source>Disable/enable reading mode</source>
+        <translation>Desactivar/activar modo lectura</translation>
+    </message>
+    <message>
+        <source>Disable/enable editing mode</source>
+        <translation>Desactivar/activar modo edición</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsRule</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Disabled when using full-screen software</source>
+        <translation>Desactivado al usar programas a pantalla completa</translation>
+    </message>
+    <message>
+        <source>Enable custom rules</source>
+        <translation>Activar reglas personalizadas</translation>
+    </message>
+    <message>
+        <source>(When the following program is displayed, the custom rule will be triggered.)</source>
+        <translation>(Cuando se muestre uno de los siguientes programas, se aplicará la regla personalizada.)</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>Regla</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modo</translation>
+    </message>
+    <message>
+        <source>Enter process name (e.g. trae.exe)</source>
+        <translation>Introduce el nombre del proceso (p. ej. trae.exe)</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Salud</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Juego</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>Cine</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>Oficina</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>Edición</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lectura</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personalizado</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Añadir</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation>Prepárese para descansar la vista</translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation>Empezar pausa</translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation>+2 min</translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation>+5 min</translation>
+    </message>
+    <message>
+        <source>+10 min</source>
+        <translation>+10 min</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Salud</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Juego</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>Película</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>Oficina</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>Edición</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lectura</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personalizado</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>minutos</translation>
+    </message>
+    <message>
+        <source>Show window</source>
+        <translation>Mostrar ventana</translation>
+    </message>
+    <message>
+        <source>Resume timer</source>
+        <translation>Reanudar temporizador</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Posponer</translation>
+    </message>
+    <message>
+        <source>Take a break now</source>
+        <translation>Descansar ahora</translation>
+    </message>
+    <message>
+        <source>Restart timer</source>
+        <translation>Reiniciar temporizador</translation>
+    </message>
+    <message>
+        <source>Reading Focus</source>
+        <translation>Enfoque de lectura</translation>
+    </message>
+    <message>
+        <source>Spotlight Focus</source>
+        <translation>Enfoque de foco</translation>
+    </message>
+    <message>
+        <source>Display mode</source>
+        <translation>Modo de pantalla</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brillo</translation>
+    </message>
+    <message>
+        <source>Color temperature</source>
+        <translation>Temperatura de color</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>Comentarios</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Buscar actualizaciones</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Salir</translation>
+    </message>
+</context>
+<context>
+    <name>SkipWaitButton</name>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Mantén pulsado para omitir</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Sigue pulsando</translation>
     </message>
 </context>
 <context>

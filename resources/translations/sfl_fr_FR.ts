@@ -13,6 +13,124 @@
     </message>
 </context>
 <context>
+    <name>FloatClockWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+</context>
+<context>
+    <name>FloatProgressWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+</context>
+<context>
+    <name>Focus</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Reading Focus</source>
+        <translation>Focus lecture</translation>
+    </message>
+    <message>
+        <source>Spotlight Focus</source>
+        <translation>Focus projecteur</translation>
+    </message>
+</context>
+<context>
+    <name>FocusBlurSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Dim and blur background windows to keep the active window in focus.</source>
+        <translation>Assombrit et floute les fenêtres d&apos;arrière-plan pour garder la fenêtre active au premier plan.</translation>
+    </message>
+    <message>
+        <source>Blur background windows</source>
+        <translation>Flouter les fenêtres d&apos;arrière-plan</translation>
+    </message>
+    <message>
+        <source>Enable transition animation</source>
+        <translation>Activer l&apos;animation de transition</translation>
+    </message>
+    <message>
+        <source>Animation duration</source>
+        <translation>Durée de l&apos;animation</translation>
+    </message>
+    <message>
+        <source>Blur current monitor only</source>
+        <translation>Flouter uniquement l&apos;écran actuel</translation>
+    </message>
+    <message>
+        <source>Overlay opacity</source>
+        <translation>Opacité du calque</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Couleur d&apos;arrière-plan</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>Raccourci</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Couleur</translation>
+    </message>
+</context>
+<context>
+    <name>FocusReadSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Helps you stay focused while reading on screen. Ideal for articles, documents, tables, and spreadsheets.</source>
+        <translation>Vous aide à rester concentré en lisant à l&apos;écran. Idéal pour les articles, documents, tableaux et feuilles de calcul.</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparence</translation>
+    </message>
+    <message>
+        <source>Reading area color</source>
+        <translation>Couleur de la zone de lecture</translation>
+    </message>
+    <message>
+        <source>Reading area height</source>
+        <translation>Hauteur de la zone de lecture</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>Raccourci</translation>
+    </message>
+    <message>
+        <source>Preview (Press Esc to exit)</source>
+        <translation>Aperçu (Échap pour quitter)</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Couleur</translation>
+    </message>
+</context>
+<context>
+    <name>FocusWindow</name>
+    <message>
+        <source>press ESC quit</source>
+        <translation>appuyez sur Échap pour quitter</translation>
+    </message>
+</context>
+<context>
     <name>LanguageManager</name>
     <message>
         <source>English</source>
@@ -21,10 +139,307 @@
     </message>
 </context>
 <context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation>Il est temps de reposer vos yeux</translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation>Regardez un objet situé à 6 mètres</translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Maintenir pour passer</translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>Verrouiller l&apos;écran</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Continuez d&apos;appuyer</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Soflumina</source>
         <translation>Soflumina</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsDisplay</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Enable smooth transition</source>
+        <translation>Activer la transition douce</translation>
+    </message>
+    <message>
+        <source>Enable the advanced colour API</source>
+        <translation>Activer l&apos;API couleur avancée</translation>
+    </message>
+    <message>
+        <source>Enable software mouse cursor</source>
+        <translation>Activer le curseur de souris logiciel</translation>
+    </message>
+    <message>
+        <source>Use wider color temperature range (0K - 10000K)</source>
+        <translation>Utiliser une plage de température de couleur plus large (0K - 10000K)</translation>
+    </message>
+    <message>
+        <source>Use wider brightness range (0 - 100)</source>
+        <translation>Utiliser une plage de luminosité plus large (0 - 100)</translation>
+    </message>
+    <message>
+        <source>Keep window background green</source>
+        <translation>Garder l&apos;arrière-plan des fenêtres en vert</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsHotkey</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Increase brightness</source>
+        <translation>Augmenter la luminosité</translation>
+    </message>
+    <message>
+        <source>Decrease brightness</source>
+        <translation>Diminuer la luminosité</translation>
+    </message>
+    <message>
+        <source>Increase color temperature</source>
+        <translation>Augmenter la température de couleur</translation>
+    </message>
+    <message>
+        <source>Decrease color temperature</source>
+        <translation>Diminuer la température de couleur</translation>
+    </message>
+    <message>
+        <source>Disable/enable color temperature</source>
+        <translation>Désactiver/activer la température de couleur</translation>
+    </message>
+    <message>
+        <source>Disable/enable reading mode</source>
+        <translation>Désactiver/activer le mode lecture</translation>
+    </message>
+    <message>
+        <source>Disable/enable editing mode</source>
+        <translation>Désactiver/activer le mode édition</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsRule</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Disabled when using full-screen software</source>
+        <translation>Désactivé avec les logiciels en plein écran</translation>
+    </message>
+    <message>
+        <source>Enable custom rules</source>
+        <translation>Activer les règles personnalisées</translation>
+    </message>
+    <message>
+        <source>(When the following program is displayed, the custom rule will be triggered.)</source>
+        <translation>(Lorsque l&apos;un des programmes suivants est affiché, la règle personnalisée s&apos;applique.)</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>Règle</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>Enter process name (e.g. trae.exe)</source>
+        <translation>Saisissez le nom du processus (p. ex. trae.exe)</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Santé</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Jeu</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>Cinéma</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>Bureau</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>Édition</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lecture</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personnalisé</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation>Préparez-vous à reposer vos yeux</translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation>Commencer la pause</translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation>+2 min</translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation>+5 min</translation>
+    </message>
+    <message>
+        <source>+10 min</source>
+        <translation>+10 min</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Santé</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Jeu</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>Film</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>Bureau</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>Retouche</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lecture</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personnalisé</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>minutes</translation>
+    </message>
+    <message>
+        <source>Show window</source>
+        <translation>Afficher la fenêtre</translation>
+    </message>
+    <message>
+        <source>Resume timer</source>
+        <translation>Reprendre le minuteur</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Reporter</translation>
+    </message>
+    <message>
+        <source>Take a break now</source>
+        <translation>Faire une pause maintenant</translation>
+    </message>
+    <message>
+        <source>Restart timer</source>
+        <translation>Redémarrer le minuteur</translation>
+    </message>
+    <message>
+        <source>Reading Focus</source>
+        <translation>Focus lecture</translation>
+    </message>
+    <message>
+        <source>Spotlight Focus</source>
+        <translation>Focus projecteur</translation>
+    </message>
+    <message>
+        <source>Display mode</source>
+        <translation>Mode d&apos;affichage</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Luminosité</translation>
+    </message>
+    <message>
+        <source>Color temperature</source>
+        <translation>Température de couleur</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>Commentaires</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Rechercher des mises à jour</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Quitter</translation>
+    </message>
+</context>
+<context>
+    <name>SkipWaitButton</name>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Maintenir pour passer</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Continuez à maintenir</translation>
     </message>
 </context>
 <context>

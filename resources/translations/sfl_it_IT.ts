@@ -13,6 +13,124 @@
     </message>
 </context>
 <context>
+    <name>FloatClockWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+</context>
+<context>
+    <name>FloatProgressWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+</context>
+<context>
+    <name>Focus</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>Reading Focus</source>
+        <translation>Focus lettura</translation>
+    </message>
+    <message>
+        <source>Spotlight Focus</source>
+        <translation>Focus riflettore</translation>
+    </message>
+</context>
+<context>
+    <name>FocusBlurSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>Dim and blur background windows to keep the active window in focus.</source>
+        <translation>Scurisce e sfoca le finestre in secondo piano per mantenere l&apos;attenzione sulla finestra attiva.</translation>
+    </message>
+    <message>
+        <source>Blur background windows</source>
+        <translation>Sfoca le finestre in secondo piano</translation>
+    </message>
+    <message>
+        <source>Enable transition animation</source>
+        <translation>Attiva animazione di transizione</translation>
+    </message>
+    <message>
+        <source>Animation duration</source>
+        <translation>Durata dell&apos;animazione</translation>
+    </message>
+    <message>
+        <source>Blur current monitor only</source>
+        <translation>Sfoca solo il monitor corrente</translation>
+    </message>
+    <message>
+        <source>Overlay opacity</source>
+        <translation>Opacità della sovrapposizione</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Colore di sfondo</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>Scorciatoia</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Colore</translation>
+    </message>
+</context>
+<context>
+    <name>FocusReadSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>Helps you stay focused while reading on screen. Ideal for articles, documents, tables, and spreadsheets.</source>
+        <translation>Ti aiuta a restare concentrato mentre leggi sullo schermo. Ideale per articoli, documenti, tabelle e fogli di calcolo.</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Trasparenza</translation>
+    </message>
+    <message>
+        <source>Reading area color</source>
+        <translation>Colore dell&apos;area di lettura</translation>
+    </message>
+    <message>
+        <source>Reading area height</source>
+        <translation>Altezza dell&apos;area di lettura</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>Scorciatoia</translation>
+    </message>
+    <message>
+        <source>Preview (Press Esc to exit)</source>
+        <translation>Anteprima (premi Esc per uscire)</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Colore</translation>
+    </message>
+</context>
+<context>
+    <name>FocusWindow</name>
+    <message>
+        <source>press ESC quit</source>
+        <translation>premi ESC per uscire</translation>
+    </message>
+</context>
+<context>
     <name>LanguageManager</name>
     <message>
         <source>English</source>
@@ -21,10 +139,307 @@
     </message>
 </context>
 <context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation>È ora di riposare gli occhi</translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation>Guarda qualcosa a 6 metri di distanza</translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Tieni premuto per saltare</translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>Blocca schermo</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Continua a tenere premuto</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Soflumina</source>
         <translation>Soflumina</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsDisplay</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>Enable smooth transition</source>
+        <translation>Attiva transizione graduale</translation>
+    </message>
+    <message>
+        <source>Enable the advanced colour API</source>
+        <translation>Attiva l&apos;API colore avanzata</translation>
+    </message>
+    <message>
+        <source>Enable software mouse cursor</source>
+        <translation>Attiva cursore del mouse software</translation>
+    </message>
+    <message>
+        <source>Use wider color temperature range (0K - 10000K)</source>
+        <translation>Usa un intervallo di temperatura colore più ampio (0K - 10000K)</translation>
+    </message>
+    <message>
+        <source>Use wider brightness range (0 - 100)</source>
+        <translation>Usa un intervallo di luminosità più ampio (0 - 100)</translation>
+    </message>
+    <message>
+        <source>Keep window background green</source>
+        <translation>Mantieni verde lo sfondo delle finestre</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsHotkey</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>Increase brightness</source>
+        <translation>Aumenta luminosità</translation>
+    </message>
+    <message>
+        <source>Decrease brightness</source>
+        <translation>Riduci luminosità</translation>
+    </message>
+    <message>
+        <source>Increase color temperature</source>
+        <translation>Aumenta temperatura colore</translation>
+    </message>
+    <message>
+        <source>Decrease color temperature</source>
+        <translation>Riduci temperatura colore</translation>
+    </message>
+    <message>
+        <source>Disable/enable color temperature</source>
+        <translation>Disattiva/attiva temperatura colore</translation>
+    </message>
+    <message>
+        <source>Disable/enable reading mode</source>
+        <translation>Disattiva/attiva modalità lettura</translation>
+    </message>
+    <message>
+        <source>Disable/enable editing mode</source>
+        <translation>Disattiva/attiva modalità modifica</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsRule</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>Disabled when using full-screen software</source>
+        <translation>Disattivato con programmi a schermo intero</translation>
+    </message>
+    <message>
+        <source>Enable custom rules</source>
+        <translation>Attiva regole personalizzate</translation>
+    </message>
+    <message>
+        <source>(When the following program is displayed, the custom rule will be triggered.)</source>
+        <translation>(Quando viene mostrato uno dei seguenti programmi, si attiva la regola personalizzata.)</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>Regola</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modalità</translation>
+    </message>
+    <message>
+        <source>Enter process name (e.g. trae.exe)</source>
+        <translation>Inserisci il nome del processo (es. trae.exe)</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Salute</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Gioco</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>Film</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>Ufficio</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>Modifica</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lettura</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personalizzato</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Aggiungi</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation>Preparati a riposare gli occhi</translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation>Inizia la pausa</translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation>+2 min</translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation>+5 min</translation>
+    </message>
+    <message>
+        <source>+10 min</source>
+        <translation>+10 min</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Salute</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Gioco</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>Film</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>Ufficio</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>Editing</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lettura</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personalizzato</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>minuti</translation>
+    </message>
+    <message>
+        <source>Show window</source>
+        <translation>Mostra finestra</translation>
+    </message>
+    <message>
+        <source>Resume timer</source>
+        <translation>Riprendi timer</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Rimanda</translation>
+    </message>
+    <message>
+        <source>Take a break now</source>
+        <translation>Fai una pausa ora</translation>
+    </message>
+    <message>
+        <source>Restart timer</source>
+        <translation>Riavvia timer</translation>
+    </message>
+    <message>
+        <source>Reading Focus</source>
+        <translation>Focus lettura</translation>
+    </message>
+    <message>
+        <source>Spotlight Focus</source>
+        <translation>Focus riflettore</translation>
+    </message>
+    <message>
+        <source>Display mode</source>
+        <translation>Modalità schermo</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Luminosità</translation>
+    </message>
+    <message>
+        <source>Color temperature</source>
+        <translation>Temperatura colore</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opzioni</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Verifica aggiornamenti</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Esci</translation>
+    </message>
+</context>
+<context>
+    <name>SkipWaitButton</name>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Tieni premuto per saltare</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Continua a tenere premuto</translation>
     </message>
 </context>
 <context>

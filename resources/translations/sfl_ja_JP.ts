@@ -13,6 +13,124 @@
     </message>
 </context>
 <context>
+    <name>FloatClockWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+</context>
+<context>
+    <name>FloatProgressWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+</context>
+<context>
+    <name>Focus</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>Reading Focus</source>
+        <translation>読書フォーカス</translation>
+    </message>
+    <message>
+        <source>Spotlight Focus</source>
+        <translation>スポットライトフォーカス</translation>
+    </message>
+</context>
+<context>
+    <name>FocusBlurSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>Dim and blur background windows to keep the active window in focus.</source>
+        <translation>背景のウィンドウを暗くぼかして、アクティブなウィンドウに集中できるようにします。</translation>
+    </message>
+    <message>
+        <source>Blur background windows</source>
+        <translation>背景のウィンドウをぼかす</translation>
+    </message>
+    <message>
+        <source>Enable transition animation</source>
+        <translation>切り替えアニメーションを有効にする</translation>
+    </message>
+    <message>
+        <source>Animation duration</source>
+        <translation>アニメーションの長さ</translation>
+    </message>
+    <message>
+        <source>Blur current monitor only</source>
+        <translation>現在のモニターのみぼかす</translation>
+    </message>
+    <message>
+        <source>Overlay opacity</source>
+        <translation>オーバーレイの不透明度</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>背景色</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>ホットキー</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ミリ秒</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>色</translation>
+    </message>
+</context>
+<context>
+    <name>FocusReadSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>Helps you stay focused while reading on screen. Ideal for articles, documents, tables, and spreadsheets.</source>
+        <translation>画面で読むときの集中を助けます。記事、文書、表、スプレッドシートに最適です。</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>透明度</translation>
+    </message>
+    <message>
+        <source>Reading area color</source>
+        <translation>読書エリアの色</translation>
+    </message>
+    <message>
+        <source>Reading area height</source>
+        <translation>読書エリアの高さ</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>ホットキー</translation>
+    </message>
+    <message>
+        <source>Preview (Press Esc to exit)</source>
+        <translation>プレビュー（Esc キーで終了）</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>色</translation>
+    </message>
+</context>
+<context>
+    <name>FocusWindow</name>
+    <message>
+        <source>press ESC quit</source>
+        <translation>ESC キーで終了</translation>
+    </message>
+</context>
+<context>
     <name>LanguageManager</name>
     <message>
         <source>English</source>
@@ -21,10 +139,307 @@
     </message>
 </context>
 <context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation>目を休める時間です</translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation>6 メートルほど先を眺めましょう</translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation>長押しでスキップ</translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>画面をロック</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>そのまま押し続けてください</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Soflumina</source>
         <translation>Soflumina</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsDisplay</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>Enable smooth transition</source>
+        <translation>スムーズな切り替えを有効にする</translation>
+    </message>
+    <message>
+        <source>Enable the advanced colour API</source>
+        <translation>高度なカラー API を有効にする</translation>
+    </message>
+    <message>
+        <source>Enable software mouse cursor</source>
+        <translation>ソフトウェアマウスカーソルを有効にする</translation>
+    </message>
+    <message>
+        <source>Use wider color temperature range (0K - 10000K)</source>
+        <translation>より広い色温度範囲を使う (0K - 10000K)</translation>
+    </message>
+    <message>
+        <source>Use wider brightness range (0 - 100)</source>
+        <translation>より広い明るさ範囲を使う (0 - 100)</translation>
+    </message>
+    <message>
+        <source>Keep window background green</source>
+        <translation>ウィンドウの背景を緑のままにする</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsHotkey</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>Increase brightness</source>
+        <translation>明るさを上げる</translation>
+    </message>
+    <message>
+        <source>Decrease brightness</source>
+        <translation>明るさを下げる</translation>
+    </message>
+    <message>
+        <source>Increase color temperature</source>
+        <translation>色温度を上げる</translation>
+    </message>
+    <message>
+        <source>Decrease color temperature</source>
+        <translation>色温度を下げる</translation>
+    </message>
+    <message>
+        <source>Disable/enable color temperature</source>
+        <translation>色温度を無効/有効にする</translation>
+    </message>
+    <message>
+        <source>Disable/enable reading mode</source>
+        <translation>読書モードを無効/有効にする</translation>
+    </message>
+    <message>
+        <source>Disable/enable editing mode</source>
+        <translation>編集モードを無効/有効にする</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsRule</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>Disabled when using full-screen software</source>
+        <translation>全画面ソフトウェアの使用中は無効</translation>
+    </message>
+    <message>
+        <source>Enable custom rules</source>
+        <translation>カスタムルールを有効にする</translation>
+    </message>
+    <message>
+        <source>(When the following program is displayed, the custom rule will be triggered.)</source>
+        <translation>（次のプログラムが表示されると、カスタムルールが適用されます。）</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>ルール</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>モード</translation>
+    </message>
+    <message>
+        <source>Enter process name (e.g. trae.exe)</source>
+        <translation>プロセス名を入力（例: trae.exe）</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>ヘルス</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>ゲーム</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>映画</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>オフィス</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>編集</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>読書</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>カスタム</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation>まもなく目の休憩です</translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation>休憩を開始</translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation>+2 分</translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation>+5 分</translation>
+    </message>
+    <message>
+        <source>+10 min</source>
+        <translation>+10 分</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Pause</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>ヘルス</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>ゲーム</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>映画</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>オフィス</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>編集</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>読書</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>カスタム</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>分</translation>
+    </message>
+    <message>
+        <source>Show window</source>
+        <translation>ウィンドウを表示</translation>
+    </message>
+    <message>
+        <source>Resume timer</source>
+        <translation>タイマーを再開</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>延期</translation>
+    </message>
+    <message>
+        <source>Take a break now</source>
+        <translation>今すぐ休憩</translation>
+    </message>
+    <message>
+        <source>Restart timer</source>
+        <translation>タイマーをリセット</translation>
+    </message>
+    <message>
+        <source>Reading Focus</source>
+        <translation>読書フォーカス</translation>
+    </message>
+    <message>
+        <source>Spotlight Focus</source>
+        <translation>スポットライト</translation>
+    </message>
+    <message>
+        <source>Display mode</source>
+        <translation>表示モード</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>明るさ</translation>
+    </message>
+    <message>
+        <source>Color temperature</source>
+        <translation>色温度</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>フィードバック</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>アップデートを確認</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>終了</translation>
+    </message>
+</context>
+<context>
+    <name>SkipWaitButton</name>
+    <message>
+        <source>Hold to skip</source>
+        <translation>長押しでスキップ</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>そのまま押し続けてください</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,124 @@
     </message>
 </context>
 <context>
+    <name>FloatClockWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+</context>
+<context>
+    <name>FloatProgressWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+</context>
+<context>
+    <name>Focus</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+    <message>
+        <source>Reading Focus</source>
+        <translation>Leesfocus</translation>
+    </message>
+    <message>
+        <source>Spotlight Focus</source>
+        <translation>Spotlightfocus</translation>
+    </message>
+</context>
+<context>
+    <name>FocusBlurSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+    <message>
+        <source>Dim and blur background windows to keep the active window in focus.</source>
+        <translation>Dimt en vervaagt vensters op de achtergrond, zodat het actieve venster de aandacht houdt.</translation>
+    </message>
+    <message>
+        <source>Blur background windows</source>
+        <translation>Achtergrondvensters vervagen</translation>
+    </message>
+    <message>
+        <source>Enable transition animation</source>
+        <translation>Overgangsanimatie inschakelen</translation>
+    </message>
+    <message>
+        <source>Animation duration</source>
+        <translation>Animatieduur</translation>
+    </message>
+    <message>
+        <source>Blur current monitor only</source>
+        <translation>Alleen huidige monitor vervagen</translation>
+    </message>
+    <message>
+        <source>Overlay opacity</source>
+        <translation>Dekking van de laag</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Achtergrondkleur</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>Sneltoets</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Kleur</translation>
+    </message>
+</context>
+<context>
+    <name>FocusReadSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+    <message>
+        <source>Helps you stay focused while reading on screen. Ideal for articles, documents, tables, and spreadsheets.</source>
+        <translation>Helpt u geconcentreerd te blijven bij het lezen op het scherm. Ideaal voor artikelen, documenten, tabellen en spreadsheets.</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparantie</translation>
+    </message>
+    <message>
+        <source>Reading area color</source>
+        <translation>Kleur van het leesgebied</translation>
+    </message>
+    <message>
+        <source>Reading area height</source>
+        <translation>Hoogte van het leesgebied</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>Sneltoets</translation>
+    </message>
+    <message>
+        <source>Preview (Press Esc to exit)</source>
+        <translation>Voorbeeld (druk op Esc om te stoppen)</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Kleur</translation>
+    </message>
+</context>
+<context>
+    <name>FocusWindow</name>
+    <message>
+        <source>press ESC quit</source>
+        <translation>druk op ESC om te stoppen</translation>
+    </message>
+</context>
+<context>
     <name>LanguageManager</name>
     <message>
         <source>English</source>
@@ -21,10 +139,307 @@
     </message>
 </context>
 <context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation>Tijd om je ogen te ontspannen</translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation>Kijk naar iets op 6 meter afstand</translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Ingedrukt houden om over te slaan</translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>Scherm vergrendelen</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Blijf ingedrukt houden</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Soflumina</source>
         <translation>Soflumina</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsDisplay</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+    <message>
+        <source>Enable smooth transition</source>
+        <translation>Vloeiende overgang inschakelen</translation>
+    </message>
+    <message>
+        <source>Enable the advanced colour API</source>
+        <translation>Geavanceerde kleur-API inschakelen</translation>
+    </message>
+    <message>
+        <source>Enable software mouse cursor</source>
+        <translation>Softwarematige muisaanwijzer inschakelen</translation>
+    </message>
+    <message>
+        <source>Use wider color temperature range (0K - 10000K)</source>
+        <translation>Groter kleurtemperatuurbereik gebruiken (0K - 10000K)</translation>
+    </message>
+    <message>
+        <source>Use wider brightness range (0 - 100)</source>
+        <translation>Groter helderheidsbereik gebruiken (0 - 100)</translation>
+    </message>
+    <message>
+        <source>Keep window background green</source>
+        <translation>Vensterachtergrond groen houden</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsHotkey</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+    <message>
+        <source>Increase brightness</source>
+        <translation>Helderheid verhogen</translation>
+    </message>
+    <message>
+        <source>Decrease brightness</source>
+        <translation>Helderheid verlagen</translation>
+    </message>
+    <message>
+        <source>Increase color temperature</source>
+        <translation>Kleurtemperatuur verhogen</translation>
+    </message>
+    <message>
+        <source>Decrease color temperature</source>
+        <translation>Kleurtemperatuur verlagen</translation>
+    </message>
+    <message>
+        <source>Disable/enable color temperature</source>
+        <translation>Kleurtemperatuur uit-/inschakelen</translation>
+    </message>
+    <message>
+        <source>Disable/enable reading mode</source>
+        <translation>Leesmodus uit-/inschakelen</translation>
+    </message>
+    <message>
+        <source>Disable/enable editing mode</source>
+        <translation>Bewerkingsmodus uit-/inschakelen</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsRule</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+    <message>
+        <source>Disabled when using full-screen software</source>
+        <translation>Uitgeschakeld bij programma&apos;s op volledig scherm</translation>
+    </message>
+    <message>
+        <source>Enable custom rules</source>
+        <translation>Eigen regels inschakelen</translation>
+    </message>
+    <message>
+        <source>(When the following program is displayed, the custom rule will be triggered.)</source>
+        <translation>(Wanneer een van de volgende programma&apos;s wordt weergegeven, treedt de eigen regel in werking.)</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>Regel</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modus</translation>
+    </message>
+    <message>
+        <source>Enter process name (e.g. trae.exe)</source>
+        <translation>Voer de procesnaam in (bijv. trae.exe)</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pauze</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Gezondheid</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Game</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>Film</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>Kantoor</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>Bewerken</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lezen</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Aangepast</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Toevoegen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Verwijderen</translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation>Maak je klaar om je ogen rust te geven</translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation>Pauze starten</translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation>+2 min</translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation>+5 min</translation>
+    </message>
+    <message>
+        <source>+10 min</source>
+        <translation>+10 min</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Pause</source>
+        <translation>Pauze</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Gezondheid</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Game</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>Film</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>Kantoor</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>Bewerken</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lezen</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Aangepast</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>minuten</translation>
+    </message>
+    <message>
+        <source>Show window</source>
+        <translation>Venster tonen</translation>
+    </message>
+    <message>
+        <source>Resume timer</source>
+        <translation>Timer hervatten</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Uitstellen</translation>
+    </message>
+    <message>
+        <source>Take a break now</source>
+        <translation>Nu pauze nemen</translation>
+    </message>
+    <message>
+        <source>Restart timer</source>
+        <translation>Timer herstarten</translation>
+    </message>
+    <message>
+        <source>Reading Focus</source>
+        <translation>Leesfocus</translation>
+    </message>
+    <message>
+        <source>Spotlight Focus</source>
+        <translation>Spotlightfocus</translation>
+    </message>
+    <message>
+        <source>Display mode</source>
+        <translation>Weergavemodus</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Helderheid</translation>
+    </message>
+    <message>
+        <source>Color temperature</source>
+        <translation>Kleurtemperatuur</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opties</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Controleren op updates</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Afsluiten</translation>
+    </message>
+</context>
+<context>
+    <name>SkipWaitButton</name>
+    <message>
+        <source>Hold to skip</source>
+        <translation>Ingedrukt houden om over te slaan</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>Blijf ingedrukt houden</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,124 @@
     </message>
 </context>
 <context>
+    <name>FloatClockWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+</context>
+<context>
+    <name>FloatProgressWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+</context>
+<context>
+    <name>Focus</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Reading Focus</source>
+        <translation>阅读聚焦</translation>
+    </message>
+    <message>
+        <source>Spotlight Focus</source>
+        <translation>聚光聚焦</translation>
+    </message>
+</context>
+<context>
+    <name>FocusBlurSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Dim and blur background windows to keep the active window in focus.</source>
+        <translation>调暗并模糊背景窗口，让活动窗口保持焦点。</translation>
+    </message>
+    <message>
+        <source>Blur background windows</source>
+        <translation>模糊背景窗口</translation>
+    </message>
+    <message>
+        <source>Enable transition animation</source>
+        <translation>启用过渡动画</translation>
+    </message>
+    <message>
+        <source>Animation duration</source>
+        <translation>动画时长</translation>
+    </message>
+    <message>
+        <source>Blur current monitor only</source>
+        <translation>仅模糊当前显示器</translation>
+    </message>
+    <message>
+        <source>Overlay opacity</source>
+        <translation>遮罩不透明度</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>背景颜色</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>快捷键</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>毫秒</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+</context>
+<context>
+    <name>FocusReadSettings</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Helps you stay focused while reading on screen. Ideal for articles, documents, tables, and spreadsheets.</source>
+        <translation>帮助您在屏幕阅读时保持专注。适合文章、文档、表格和电子表格。</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>透明度</translation>
+    </message>
+    <message>
+        <source>Reading area color</source>
+        <translation>阅读区域颜色</translation>
+    </message>
+    <message>
+        <source>Reading area height</source>
+        <translation>阅读区域高度</translation>
+    </message>
+    <message>
+        <source>Hotkey</source>
+        <translation>快捷键</translation>
+    </message>
+    <message>
+        <source>Preview (Press Esc to exit)</source>
+        <translation>预览（按 Esc 退出）</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+</context>
+<context>
+    <name>FocusWindow</name>
+    <message>
+        <source>press ESC quit</source>
+        <translation>按 ESC 退出</translation>
+    </message>
+</context>
+<context>
     <name>LanguageManager</name>
     <message>
         <source>English</source>
@@ -21,10 +139,307 @@
     </message>
 </context>
 <context>
+    <name>LockScreenWindow</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Time to relax your eyes</source>
+        <translation>该放松一下眼睛了</translation>
+    </message>
+    <message>
+        <source>Look at something 20 feet away</source>
+        <translation>看看 6 米外的物体</translation>
+    </message>
+    <message>
+        <source>Hold to skip</source>
+        <translation>长按跳过</translation>
+    </message>
+    <message>
+        <source>Lock Screen</source>
+        <translation>锁定屏幕</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>请继续按住</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Soflumina</source>
         <translation>Soflumina</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsDisplay</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Enable smooth transition</source>
+        <translation>启用平滑过渡</translation>
+    </message>
+    <message>
+        <source>Enable the advanced colour API</source>
+        <translation>启用高级颜色接口</translation>
+    </message>
+    <message>
+        <source>Enable software mouse cursor</source>
+        <translation>启用软件鼠标指针</translation>
+    </message>
+    <message>
+        <source>Use wider color temperature range (0K - 10000K)</source>
+        <translation>使用更宽的色温范围 (0K - 10000K)</translation>
+    </message>
+    <message>
+        <source>Use wider brightness range (0 - 100)</source>
+        <translation>使用更宽的亮度范围 (0 - 100)</translation>
+    </message>
+    <message>
+        <source>Keep window background green</source>
+        <translation>保持窗口背景为绿色</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsHotkey</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Increase brightness</source>
+        <translation>增加亮度</translation>
+    </message>
+    <message>
+        <source>Decrease brightness</source>
+        <translation>降低亮度</translation>
+    </message>
+    <message>
+        <source>Increase color temperature</source>
+        <translation>提高色温</translation>
+    </message>
+    <message>
+        <source>Decrease color temperature</source>
+        <translation>降低色温</translation>
+    </message>
+    <message>
+        <source>Disable/enable color temperature</source>
+        <translation>禁用/启用色温</translation>
+    </message>
+    <message>
+        <source>Disable/enable reading mode</source>
+        <translation>禁用/启用阅读模式</translation>
+    </message>
+    <message>
+        <source>Disable/enable editing mode</source>
+        <translation>禁用/启用编辑模式</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsRule</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Disabled when using full-screen software</source>
+        <translation>使用全屏软件时禁用</translation>
+    </message>
+    <message>
+        <source>Enable custom rules</source>
+        <translation>启用自定义规则</translation>
+    </message>
+    <message>
+        <source>(When the following program is displayed, the custom rule will be triggered.)</source>
+        <translation>（显示以下程序时，将触发自定义规则。）</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>规则</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>Enter process name (e.g. trae.exe)</source>
+        <translation>输入进程名称（例如 trae.exe）</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>健康</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>游戏</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>影院</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>办公</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>阅读</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>PreBreakReminder</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Get ready to rest your eyes</source>
+        <translation>准备让眼睛休息一下</translation>
+    </message>
+    <message>
+        <source>Start Break</source>
+        <translation>开始休息</translation>
+    </message>
+    <message>
+        <source>+2 min</source>
+        <translation>+2 分钟</translation>
+    </message>
+    <message>
+        <source>+5 min</source>
+        <translation>+5 分钟</translation>
+    </message>
+    <message>
+        <source>+10 min</source>
+        <translation>+10 分钟</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>健康</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>游戏</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>电影</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>办公</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>修图</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>阅读</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>Show window</source>
+        <translation>显示窗口</translation>
+    </message>
+    <message>
+        <source>Resume timer</source>
+        <translation>继续计时</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>推迟</translation>
+    </message>
+    <message>
+        <source>Take a break now</source>
+        <translation>立即休息</translation>
+    </message>
+    <message>
+        <source>Restart timer</source>
+        <translation>重新计时</translation>
+    </message>
+    <message>
+        <source>Reading Focus</source>
+        <translation>阅读聚焦</translation>
+    </message>
+    <message>
+        <source>Spotlight Focus</source>
+        <translation>聚光灯</translation>
+    </message>
+    <message>
+        <source>Display mode</source>
+        <translation>显示模式</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>亮度</translation>
+    </message>
+    <message>
+        <source>Color temperature</source>
+        <translation>色温</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>选项</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>反馈</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>检查更新</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+</context>
+<context>
+    <name>SkipWaitButton</name>
+    <message>
+        <source>Hold to skip</source>
+        <translation>按住以跳过</translation>
+    </message>
+    <message>
+        <source>Keep holding</source>
+        <translation>请继续按住</translation>
     </message>
 </context>
 <context>

@@ -5,7 +5,9 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
-#include <functional>
+
+class QMenu;
+class QObject;
 
 class ContextMenuModel {
 public:
@@ -48,16 +50,15 @@ public:
         QList<Item> children;
     };
 
+    // The whole menu as it stands now, from the settings and the break timer's run-time state.
+    static QList<Item> Build();
+
+    // Fills the menu (emptied first) from the items; each command dispatches its action. The
+    // connections live as long as `receiver` (the menu itself when null). A null menu is left alone.
+    static void PopulateQMenu(QMenu* menu, const QList<Item>& items, QObject* receiver);
+
     // Runs the action on a later turn of the GUI thread's event loop; returns at once.
     static void Dispatch(const Action& action);
-
-    // The focus tools switch themselves through these until they are part of the program:
-    // the reading band's show/close toggle, and switching the spotlight engine.
-    struct FocusToolHooks {
-        std::function<void()> toggleReadingFocus;
-        std::function<void(bool enabled)> setSpotlightEnabled;
-    };
-    static void setFocusToolHooks(FocusToolHooks hooks);
 
 private:
     static void runAction(const Action& action);

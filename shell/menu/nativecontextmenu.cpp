@@ -1,5 +1,7 @@
 #include "nativecontextmenu.h"
 
+#include "nativemenubuilder.h"
+
 #include "sysapi/statusbar.h"
 #include "sysapi/windows.h"
 
@@ -29,31 +31,6 @@ public:
 // The targets of one menu; attached to the menu so they live exactly as long as it does.
 using TargetArray = std::vector<std::shared_ptr<SFLContextMenuTarget>>;
 
-sb::Menu buildMenu(const QList<ContextMenuModel::Item>& items, TargetArray& targets)
-{
-    const sb::Menu menu = sb::createMenu(QString());
-    sb::setAutoenablesItems(menu, false);
-    for (const auto& item : items) {
-        if (item.kind == ContextMenuModel::Separator) {
-            sb::addItem(menu, sb::createSeparatorItem());
-            continue;
-        }
-        const sb::MenuItem entry = sb::createItem(item.text, QString());
-        sb::setItemEnabled(entry, item.enabled);
-        sb::setItemState(entry, item.checked ? sb::StateOn : sb::StateOff);
-        if (item.kind == ContextMenuModel::Submenu) {
-            sb::setItemSubmenu(entry, buildMenu(item.children, targets));
-        } else {
-            auto target = std::make_shared<SFLContextMenuTarget>();
-            target->action = item.action;
-            targets.push_back(target);
-            sb::setItemTarget(entry, target);
-        }
-        sb::addItem(menu, entry);
-    }
-    return menu;
-}
-
 } // namespace
 
 namespace Platform {
@@ -69,7 +46,12 @@ void showNativeContextMenuMac(unsigned long long view, const QPoint& globalPos,
         return;   // not one of our native views, or it has no window
 
     auto targets = std::make_shared<TargetArray>();
-    const sb::Menu menu = buildMenu(items, *targets);
+    const sb::Menu menu = buildNativeMenu(items, [&targets](const ContextMenuModel::Action& action) {
+        auto target = std::make_shared<SFLContextMenuTarget>();
+        target->action = action;
+        targets->push_back(target);
+        return std::shared_ptr<sb::MenuTarget>(target);
+    });
     sb::setAssociatedObject(menu, QStringLiteral("SFLContextMenuTargets"), targets);
 
     // Qt's top-left global point to the screen's bottom-left space, with the frame of the

@@ -10,7 +10,10 @@ using sysapi::clock::detail::state;
 void setMonotonic(qint64 ms)
 {
     auto g = World::instance().lock();
-    state().fixedMonotonic = ms;
+    auto& s = state();
+    s.fixedMonotonic = ms;
+    if (!s.fixedLocal)
+        s.fixedLocal = QDateTime::currentDateTime();
 }
 
 void setLocalNow(const QDateTime& dt)
@@ -36,6 +39,27 @@ void useRealTime()
     auto g = World::instance().lock();
     state().fixedMonotonic.reset();
     state().fixedLocal.reset();
+}
+
+void setInstantSleeps(bool instant)
+{
+    auto g = World::instance().lock();
+    state().instantSleeps = instant;
+}
+
+QList<Sleep> sleeps()
+{
+    auto g = World::instance().lock();
+    QList<Sleep> out;
+    for (const auto& s : state().sleeps)
+        out.append({s.ms, s.thread});
+    return out;
+}
+
+void clearSleeps()
+{
+    auto g = World::instance().lock();
+    state().sleeps.clear();
 }
 
 } // namespace sysapi::testing::clock

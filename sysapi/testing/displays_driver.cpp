@@ -161,6 +161,24 @@ void setPciDevices(const QList<sysapi::displays::PciDevice>& devices)
     state().pci = devices;
 }
 
+void setInfoIds(DisplayNumber display, const InfoIds& ids)
+{
+    auto g = World::instance().lock();
+    if (auto* x = find(display))
+        x->infoIds = d::detail::Display::InfoIds{ids.vendor, ids.product, ids.serial};
+}
+
+sysapi::displays::ServiceHandle addService(DisplayNumber display)
+{
+    auto g = World::instance().lock();
+    auto* x = find(display);
+    if (!x)
+        return 0;
+    const auto service = state().nextService++;
+    x->otherServices.append(service);
+    return service;
+}
+
 Tables tables(DisplayNumber display)
 {
     auto g = World::instance().lock();

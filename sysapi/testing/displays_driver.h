@@ -52,6 +52,14 @@ void removeService(DisplayNumber display);
 // holds the display's built-in flag.
 void setInfoBuiltinEntry(DisplayNumber display, const std::optional<QVariant>& entry);
 void setPciDevices(const QList<sysapi::displays::PciDevice>& devices);
+// The info dictionary's "DisplayVendorID", "DisplayProductID" and "DisplaySerialNumber"
+// entries (nullopt: missing). By default they hold the display's vendor, model and serial.
+struct InfoIds {
+    std::optional<quint32> vendor, product, serial;
+};
+void setInfoIds(DisplayNumber display, const InfoIds& ids);
+// A further I/O service whose info dictionary describes the display (a second framebuffer).
+sysapi::displays::ServiceHandle addService(DisplayNumber display);
 
 struct Tables {
     QVector<float> red, green, blue;

@@ -169,4 +169,75 @@ QList<PopUp> popUps()
     return out;
 }
 
+QList<StatusItem> statusItems()
+{
+    auto g = World::instance().lock();
+    QList<StatusItem> out;
+    for (const auto& [id, rec] : state().statusItems)
+        out.append(id);
+    return out;
+}
+
+std::optional<StatusItemInfo> statusItem(StatusItem item)
+{
+    auto g = World::instance().lock();
+    auto it = state().statusItems.find(item);
+    if (it == state().statusItems.end())
+        return std::nullopt;
+    const auto& rec = it->second;
+    StatusItemInfo info;
+    info.id = item;
+    info.length = rec.length;
+    info.visible = rec.visible;
+    info.menu = rec.menu;
+    info.button.title = rec.button.title;
+    info.button.attributed = rec.button.attributed;
+    info.button.font = rec.button.font;
+    info.button.color = rec.button.color;
+    info.button.image = rec.button.image;
+    info.button.imagePosition = rec.button.imagePosition;
+    info.button.sendActionOn = rec.button.sendActionOn;
+    info.button.action = rec.button.action;
+    info.button.hasTarget = rec.button.hasTarget;
+    info.button.targetAlive = !rec.button.target.expired();
+    return info;
+}
+
+bool clickButton(StatusItem item, MouseButton button)
+{
+    return d::clickStatusItem(item, button == MouseButton::Left ? d::Click::Left : d::Click::Right);
+}
+
+bool openMenu(StatusItem item)
+{
+    {
+        auto g = World::instance().lock();
+        auto it = state().statusItems.find(item);
+        if (it == state().statusItems.end() || !it->second.menu)
+            return false;
+    }
+    d::clickStatusItem(item, d::Click::MenuOnly);
+    return true;
+}
+
+void setStatusBarThickness(double thickness)
+{
+    auto g = World::instance().lock();
+    state().thickness = thickness;
+}
+
+void setBitmapRepFails(bool fails)
+{
+    auto g = World::instance().lock();
+    state().bitmapRepFails = fails;
+}
+
+void setButtonFrame(StatusItem item, const QRectF& frame)
+{
+    auto g = World::instance().lock();
+    auto it = state().statusItems.find(item);
+    if (it != state().statusItems.end())
+        it->second.frame = frame;
+}
+
 } // namespace sysapi::testing::statusbar

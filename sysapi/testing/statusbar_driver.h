@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace sysapi::testing::statusbar {
 
@@ -57,5 +58,48 @@ struct PopUp {
     quint64 view = 0;
 };
 QList<PopUp> popUps();
+
+// --- Status items ----------------------------------------------------------------------------
+using sysapi::statusbar::StatusItem;
+
+struct ButtonInfo {
+    QString title;
+    bool attributed = false;
+    sysapi::statusbar::Font font;
+    QString color;
+    std::optional<sysapi::statusbar::Image> image;
+    int imagePosition = 0;
+    quint64 sendActionOn = 0;
+    QString action;
+    bool hasTarget = false;
+    bool targetAlive = false;
+};
+
+struct StatusItemInfo {
+    StatusItem id = 0;
+    double length = 0;
+    bool visible = false;
+    Menu menu = 0;
+    ButtonInfo button;
+};
+
+// The items that exist, oldest first.
+QList<StatusItem> statusItems();
+std::optional<StatusItemInfo> statusItem(StatusItem item);
+
+// Clicks the item's button as the user would: a mouse-up of that button in the send-action mask
+// sends the action to the target; then the menu attached by then opens and is tracked (will
+// open, the whenMenuOpens script, did close, the chosen entry's target). Answers whether the
+// action was sent; nothing happens to a hidden or unknown item.
+enum class MouseButton { Left, Right };
+bool clickButton(StatusItem item, MouseButton button = MouseButton::Left);
+// Opens the attached menu without the button's action (as keyboard navigation of the menu bar
+// does); false when the item has no menu.
+bool openMenu(StatusItem item);
+
+void setStatusBarThickness(double thickness);
+void setBitmapRepFails(bool fails);
+// Places a visible item's button (bottom-left space).
+void setButtonFrame(StatusItem item, const QRectF& frame);
 
 } // namespace sysapi::testing::statusbar

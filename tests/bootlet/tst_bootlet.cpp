@@ -81,15 +81,18 @@ private slots:
     {
         QTest::addColumn<QString>("helperPath");
         QTest::addColumn<int>("app");   // 0 none, 1 not executable
-        QTest::newRow("bundle without application") << "Soflumina.app/" + HelperInBundle << 0;
-        QTest::newRow("application not executable") << "Soflumina.app/" + HelperInBundle << 1;
-        QTest::newRow("helper outside any bundle") << QStringLiteral("a/b/c/d/e/Bootlet") << 0;
+        QTest::addColumn<QString>("opened");   // the folder it tries to open as the application
+        QTest::newRow("bundle without application") << "Soflumina.app/" + HelperInBundle << 0 << "Soflumina.app";
+        QTest::newRow("application not executable") << "Soflumina.app/" + HelperInBundle << 1 << "Soflumina.app";
+        // Not in a bundle: its own folder counts as one, and four levels up from there is "a".
+        QTest::newRow("helper outside any bundle") << QStringLiteral("a/b/c/d/e/Bootlet") << 0 << "a";
     }
 
     void failedLaunchIsLoggedAndExitsZero()
     {
         QFETCH(QString, helperPath);
         QFETCH(int, app);
+        QFETCH(QString, opened);
         QTemporaryDir root;
         if (app == 1)
             QVERIFY(writeRecordingApp(root.filePath("Soflumina.app"), false));
@@ -99,6 +102,8 @@ private slots:
         const Run r = runHelper(helper);
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.err.contains(FailureLog), r.err.constData());
+        const QByteArray named = "The application \"" + QFile::encodeName(root.filePath(opened)) + "\" could not be opened";
+        QVERIFY2(r.err.contains(named), r.err.constData());
         QVERIFY(!QFile::exists(root.filePath("Soflumina.app/Contents/MacOS/starts.txt")));
     }
 };

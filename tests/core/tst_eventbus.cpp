@@ -8,6 +8,8 @@
 #include <QtTest>
 #include <memory>
 
+Q_DECLARE_METATYPE(const QString*)
+
 class TestEventBus : public QObject {
     Q_OBJECT
 private slots:
@@ -175,6 +177,122 @@ private slots:
         const QVariant v = QVariant::fromValue(IncreaseColorTemp);
         QCOMPARE(v.metaType(), type);
         QCOMPARE(v.toInt(), 0x1000);
+    }
+
+    // Every event name with its text, payload kind, place in the catalogue and whether it is
+    // ever posted.
+    void eventNameTable_data()
+    {
+        QTest::addColumn<const QString*>("constant");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("payload");
+        QTest::addColumn<bool>("reserved");
+        QTest::newRow("app_started") << &Events::AppStarted << 0 << int(Events::Payload::None) << true;
+        QTest::newRow("app_exiting") << &Events::AppExiting << 1 << int(Events::Payload::None) << false;
+        QTest::newRow("app_close") << &Events::AppClose << 2 << int(Events::Payload::None) << false;
+        QTest::newRow("language_changed") << &Events::LanguageChanged << 3 << int(Events::Payload::None) << true;
+        QTest::newRow("theme_changed") << &Events::ThemeChanged << 4 << int(Events::Payload::None) << true;
+        QTest::newRow("system_locked") << &Events::SystemLocked << 5 << int(Events::Payload::None) << false;
+        QTest::newRow("system_unlocked") << &Events::SystemUnlocked << 6 << int(Events::Payload::None) << false;
+        QTest::newRow("app_tray") << &Events::AppTray << 7 << int(Events::Payload::Bool) << false;
+        QTest::newRow("app_auto_update") << &Events::AppAutoUpdate << 8 << int(Events::Payload::None) << false;
+        QTest::newRow("app_auto_run") << &Events::AppAutoRun << 9 << int(Events::Payload::Bool) << false;
+        QTest::newRow("setting_tray_visibility_changed") << &Events::SettingTrayVisibilityChanged << 10 << int(Events::Payload::Bool) << false;
+        QTest::newRow("setting_tray_countdown_text_changed") << &Events::SettingTrayCountdownTextChanged << 11 << int(Events::Payload::Bool) << false;
+        QTest::newRow("ui_options") << &Events::UiOptions << 12 << int(Events::Payload::None) << false;
+        QTest::newRow("ui_feedback") << &Events::UiFeedback << 13 << int(Events::Payload::None) << false;
+        QTest::newRow("config_changed") << &Events::ConfigChanged << 14 << int(Events::Payload::None) << true;
+        QTest::newRow("timer_config_changed") << &Events::TimerConfigChanged << 15 << int(Events::Payload::None) << false;
+        QTest::newRow("focus_config_changed") << &Events::FocusConfigChanged << 16 << int(Events::Payload::Bool) << false;
+        QTest::newRow("timer_started") << &Events::TimerStarted << 17 << int(Events::Payload::None) << true;
+        QTest::newRow("timer_paused") << &Events::TimerPaused << 18 << int(Events::Payload::Int) << false;
+        QTest::newRow("timer_resume") << &Events::TimerResume << 19 << int(Events::Payload::None) << false;
+        QTest::newRow("timer_stopped") << &Events::TimerStopped << 20 << int(Events::Payload::None) << true;
+        QTest::newRow("timer_finished") << &Events::TimerFinished << 21 << int(Events::Payload::None) << true;
+        QTest::newRow("timer_delay") << &Events::TimerDelay << 22 << int(Events::Payload::Int) << false;
+        QTest::newRow("timer_break") << &Events::TimerBreak << 23 << int(Events::Payload::None) << false;
+        QTest::newRow("timer_restart") << &Events::TimerRestart << 24 << int(Events::Payload::None) << false;
+        QTest::newRow("float_lclick") << &Events::FloatLClick << 25 << int(Events::Payload::None) << false;
+        QTest::newRow("float_rclick") << &Events::FloatRClick << 26 << int(Events::Payload::None) << true;
+        QTest::newRow("timer_reminder_preview") << &Events::TimerReminderPreview << 27 << int(Events::Payload::None) << false;
+        QTest::newRow("display_mode_changed") << &Events::DisplayModeChanged << 28 << int(Events::Payload::Int) << false;
+        QTest::newRow("display_colortemp_changed") << &Events::DisplayColorTempChanged << 29 << int(Events::Payload::Int) << false;
+        QTest::newRow("display_brightness_changed") << &Events::DisplayBrightnessChanged << 30 << int(Events::Payload::Int) << false;
+        QTest::newRow("display_config_changed") << &Events::DisplayConfigChanged << 31 << int(Events::Payload::String) << false;
+        QTest::newRow("display_state_changed") << &Events::DisplayStateChanged << 32 << int(Events::Payload::None) << false;
+        QTest::newRow("display_hotkey") << &Events::DisplayHotkey << 33 << int(Events::Payload::Int) << false;
+        QTest::newRow("user_inactive") << &Events::UserInactive << 34 << int(Events::Payload::None) << true;
+        QTest::newRow("user_active") << &Events::UserActive << 35 << int(Events::Payload::None) << true;
+        QTest::newRow("fullscreen_app_detected") << &Events::FullscreenAppDetected << 36 << int(Events::Payload::None) << false;
+        QTest::newRow("fullscreen_app_exited") << &Events::FullscreenAppExited << 37 << int(Events::Payload::None) << false;
+        QTest::newRow("sunrise_time_updated") << &Events::SunriseTimeUpdated << 38 << int(Events::Payload::None) << true;
+        QTest::newRow("sunset_time_updated") << &Events::SunsetTimeUpdated << 39 << int(Events::Payload::None) << true;
+        QTest::newRow("day_night_mode_changed") << &Events::DayNightModeChanged << 40 << int(Events::Payload::None) << true;
+        QTest::newRow("update_manual_check") << &Events::UpdateManualCheck << 41 << int(Events::Payload::None) << false;
+        QTest::newRow("update_check_started") << &Events::UpdateCheckStarted << 42 << int(Events::Payload::Map) << false;
+        QTest::newRow("update_check_finished") << &Events::UpdateCheckFinished << 43 << int(Events::Payload::Map) << false;
+        QTest::newRow("update_found") << &Events::UpdateFound << 44 << int(Events::Payload::Map) << false;
+        QTest::newRow("update_not_found") << &Events::UpdateNotFound << 45 << int(Events::Payload::Map) << false;
+        QTest::newRow("update_error") << &Events::UpdateError << 46 << int(Events::Payload::Map) << true;
+        QTest::newRow("update_download_started") << &Events::UpdateDownloadStarted << 47 << int(Events::Payload::Map) << true;
+        QTest::newRow("update_download_progress") << &Events::UpdateDownloadProgress << 48 << int(Events::Payload::Map) << true;
+        QTest::newRow("update_download_finished") << &Events::UpdateDownloadFinished << 49 << int(Events::Payload::Map) << false;
+        QTest::newRow("update_download_failed") << &Events::UpdateDownloadFailed << 50 << int(Events::Payload::Map) << false;
+        QTest::newRow("update_download_cancelled") << &Events::UpdateDownloadCancelled << 51 << int(Events::Payload::Map) << false;
+        QTest::newRow("update_will_extract") << &Events::UpdateWillExtract << 52 << int(Events::Payload::Map) << false;
+        QTest::newRow("update_did_extract") << &Events::UpdateDidExtract << 53 << int(Events::Payload::Map) << false;
+        QTest::newRow("update_ready_to_install") << &Events::UpdateReadyToInstall << 54 << int(Events::Payload::Map) << false;
+        QTest::newRow("update_will_install") << &Events::UpdateWillInstall << 55 << int(Events::Payload::Map) << false;
+        QTest::newRow("update_install_on_quit") << &Events::UpdateInstallOnQuit << 56 << int(Events::Payload::Map) << false;
+        QTest::newRow("update_will_relaunch") << &Events::UpdateWillRelaunch << 57 << int(Events::Payload::Map) << false;
+        QTest::newRow("update_cancelled") << &Events::UpdateCancelled << 58 << int(Events::Payload::Map) << false;
+        QTest::newRow("update_aborted") << &Events::UpdateAborted << 59 << int(Events::Payload::Map) << false;
+        QTest::newRow("update_cycle_finished") << &Events::UpdateCycleFinished << 60 << int(Events::Payload::Map) << false;
+        QTest::newRow("update_permission_request") << &Events::UpdatePermissionRequest << 61 << int(Events::Payload::Map) << true;
+        QTest::newRow("update_permission_granted") << &Events::UpdatePermissionGranted << 62 << int(Events::Payload::Map) << true;
+        QTest::newRow("update_permission_denied") << &Events::UpdatePermissionDenied << 63 << int(Events::Payload::Map) << true;
+        QTest::newRow("update_user_choice") << &Events::UpdateUserChoice << 64 << int(Events::Payload::Map) << false;
+        QTest::newRow("update_scheduled") << &Events::UpdateScheduled << 65 << int(Events::Payload::Map) << true;
+    }
+    void eventNameTable()
+    {
+        QFETCH(const QString*, constant);
+        QFETCH(int, index);
+        QFETCH(int, payload);
+        QFETCH(bool, reserved);
+        QCOMPARE(*constant, QString::fromLatin1(QTest::currentDataTag()));
+        const auto& all = Events::catalogue();
+        QVERIFY(index < all.size());
+        QCOMPARE(all[index].name, constant);
+        QCOMPARE(int(all[index].payload), payload);
+        QCOMPARE(all[index].reserved, reserved);
+    }
+
+    // The seven hotkey actions keep their numbers through the bus.
+    void hotKeyTypeValues_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("value");
+        QTest::newRow("colour temperature up") << int(IncreaseColorTemp) << 0x1000;
+        QTest::newRow("colour temperature down") << int(DecreaseColorTemp) << 0x1001;
+        QTest::newRow("brightness up") << int(IncreaseBrightness) << 0x1002;
+        QTest::newRow("brightness down") << int(DecreaseBrightness) << 0x1003;
+        QTest::newRow("toggle pause") << int(ToggleColorTemp) << 0x1004;
+        QTest::newRow("toggle editing") << int(ToggleEditingMode) << 0x100A;
+        QTest::newRow("toggle reading") << int(ToggleReadingMode) << 0x100B;
+    }
+    void hotKeyTypeValues()
+    {
+        QFETCH(int, type);
+        QFETCH(int, value);
+        QCOMPARE(type, value);
+        EventBus bus;
+        QObject receiver;
+        QVariant received;
+        bus.subscribe(Events::DisplayHotkey, &receiver, [&](const QVariant& v) { received = v; });
+        bus.post(Events::DisplayHotkey, QVariant::fromValue(HotKeyType(type)));
+        QCOMPARE(QByteArray(received.metaType().name()), QByteArray("HotKeyType"));
+        QCOMPARE(received.toInt(), value);
     }
 
     void eventNamesAreTheFixedSet()

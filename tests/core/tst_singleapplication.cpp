@@ -2,10 +2,17 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,20 +22,22 @@ struct Instance {
     std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
     QStringList lines;
 
-    void start(const QString& key = Key)
+    void start(const QString& key = Key, const QStringList& more = {})
     {
-        process->start(QStringLiteral(SFL_SINGLEAPP_HELPER), {key});
+        process->start(QStringLiteral(SFL_SINGLEAPP_HELPER), QStringList{key} + more);
     }
     // Waits for the next stdout line starting with prefix; returns it, or empty on timeout.
-    QString waitFor(const QString& prefix, int ms = 5000)
+    QString waitFor(const QString& prefix, int ms = 5000) { return waitForAny({prefix}, ms); }
+    QString waitForAny(const QStringList& prefixes, int ms = 5000)
     {
         QDeadlineTimer deadline(ms);
         forever {
             while (process->canReadLine()) {
                 const QString line = QString::fromLocal8Bit(process->readLine()).trimmed();
                 lines << line;
-                if (line.startsWith(prefix))
-                    return line;
+                for (const QString& prefix : prefixes)
+                    if (line.startsWith(prefix))
+                        return line;
             }
             if (deadline.hasExpired() || process->state() == QProcess::NotRunning)
                 return {};
@@ -155,6 +164,115 @@ private slots:
         QCOMPARE(first.waitFor("activated"), QStringLiteral("activated"));
         QTest::qWait(100);
         QCOMPARE(first.count("activated"), 1);
+    }
+
+    // Copies released at the same instant take turns: exactly one serves, every other one
+    // activates it and leaves with 0. Each round starts over a killed server's socket file.
+    void simultaneousStartsLeaveOneServing()
+    {
+        constexpr int Rounds = 20;
+        constexpr int Copies = 6;
+        const QByteArray barrier = QDir::temp().absoluteFilePath("barrier").toLocal8Bit();
+        for (int round = 0; round < Rounds; ++round) {
+            ::unlink(barrier.constData());
+            QCOMPARE(::mkfifo(barrier.constData(), 0600), 0);
+            // Holding the FIFO open for writing lets the copies open it; closing it releases them.
+            const int gate = ::open(barrier.constData(), O_RDWR | O_CLOEXEC);
+            QVERIFY(gate >= 0);
+            std::vector<std::unique_ptr<Instance>> copies;
+            for (int i = 0; i < Copies; ++i) {
+                copies.push_back(std::make_unique<Instance>());
+                copies.back()->start(Key, {QString::fromLocal8Bit(barrier)});
+            }
+            for (auto& copy : copies)
+                QCOMPARE(copy->waitFor("ready", 20000), QStringLiteral("ready"));
+            ::close(gate);
+
+            Instance* server = nullptr;
+            for (auto& copy : copies) {
+                const QString decision = copy->waitForAny({"serving", "running", "failed"}, 20000);
+                if (decision.startsWith("serving")) {
+                    QVERIFY2(!server, qPrintable(QString("round %1: two servers").arg(round)));
+                    server = copy.get();
+                } else {
+                    QVERIFY2(decision == "running",
+                             qPrintable(QString("round %1: %2 (exit %3, %4)")
+                                            .arg(round)
+                                            .arg(copy->lines.join('|'))
+                                            .arg(copy->process->exitCode())
+                                            .arg(QString::fromLocal8Bit(copy->process->readAllStandardError()))));
+                    QVERIFY(copy->process->waitForFinished(10000));
+                    QCOMPARE(copy->process->exitStatus(), QProcess::NormalExit);
+                    QCOMPARE(copy->process->exitCode(), 0);
+                }
+            }
+            QVERIFY2(server, qPrintable(QString("round %1: nobody serves").arg(round)));
+            QTRY_COMPARE_WITH_TIMEOUT(server->count("activated"), Copies - 1, 10000);
+            QCOMPARE(server->process->state(), QProcess::Running);
+        }
+        ::unlink(barrier.constData());
+    }
+
+    // A copy killed between its probe and its listen leaves the lock file behind, but not the
+    // lock: the next start serves at once.
+    void aKilledLockHolderDoesNotBlockTheNextStart()
+    {
+        Instance holder;
+        holder.process->start(QStringLiteral(SFL_SINGLEAPP_HELPER),
+                              {"--hold-lock", SingleApplication::lockPathFor(Key)});
+        QCOMPARE(holder.waitFor("locked"), QStringLiteral("locked"));
+        holder.process->kill();
+        holder.process->waitForFinished();
+        QVERIFY(QFileInfo::exists(SingleApplication::lockPathFor(Key)));
+
+        Instance next;
+        next.start();
+        QVERIFY(!next.waitFor("serving ", 5000).isEmpty());
+        QCOMPARE(runSecond().first, 0);
+        QCOMPARE(next.waitFor("activated"), QStringLiteral("activated"));
+    }
+
+    // Without a usable runtime folder the socket goes into a folder of our own in the cache
+    // folder, never into the shared temporary folder, where another user may hold the name.
+    void withoutARuntimeFolderTheSocketStaysPrivate()
+    {
+        QTemporaryDir tmp(QStringLiteral("/tmp/sfl-XXXXXX"));   // short: socket paths are limited
+        QVERIFY(tmp.isValid());
+        const QString tempFolder = tmp.filePath("tmp");
+        const QString cacheFolder = tmp.filePath("cache");
+        QVERIFY(QDir().mkpath(tempFolder));
+        // The runtime folder the system would fall back to is taken by a plain file.
+        const QString user = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+        QFile blocker(tempFolder + "/runtime-" + user);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        // Someone listens where the shared temporary folder would put our socket.
+        QLocalServer squatter;
+        squatter.setSocketOptions(QLocalServer::WorldAccessOption);
+        QVERIFY(squatter.listen(tempFolder + "/" + Key + "-" + QString::number(::getuid()) + ".sock"));
+        // Our folder exists already, too open.
+        QVERIFY(QDir().mkpath(cacheFolder + "/" + Key));
+        QVERIFY(QFile::setPermissions(cacheFolder + "/" + Key, QFile::Permissions(0x7777)));
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("XDG_RUNTIME_DIR");
+        env.insert("TMPDIR", tempFolder);
+        env.insert("XDG_CACHE_HOME", cacheFolder);
+        Instance first;
+        first.process->setProcessEnvironment(env);
+        first.start();
+        const QString serving = first.waitForAny({"serving ", "running", "failed"});
+        QCOMPARE(serving, "serving " + cacheFolder + "/" + Key + "/" + Key + ".sock");
+        const auto perms = QFileInfo(cacheFolder + "/" + Key).permissions();
+        QCOMPARE(perms & QFile::Permissions(0x0077), QFile::Permissions());
+
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(QStringLiteral(SFL_SINGLEAPP_HELPER), {Key});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.waitFor("activated"), QStringLiteral("activated"));
+        QVERIFY(!squatter.hasPendingConnections());
     }
 
     // No socket can be made at all (the name is longer than a socket path may be): the start

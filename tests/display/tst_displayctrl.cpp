@@ -48,7 +48,7 @@ private slots:
             QVERIFY(b);
             QCOMPARE(int(b->supportedEffects.toInt()), effects[i]);
             QVERIFY(b->flagA && b->flagB);
-            QCOMPARE(bool(b->control), i == 0 || i == 3);
+            QVERIFY(b->control);
         }
         QVERIFY(!c.FindBackend(QStringLiteral("mag")));
 

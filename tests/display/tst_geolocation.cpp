@@ -134,7 +134,7 @@ void TestGeoLocation::parsers_data()
 
     QTest::newRow("location texts") << int(MyIp) << QByteArray(R"({"location":{"latitude":"52.5","longitude":"-13.25"}})") << true << 52.5f << -13.25f;
     QTest::newRow("location texts with trailing words")
-        << int(MyIp) << QByteArray(R"({"Location":{"LATITUDE":" 48.1 N","longitude":"no number"}})") << true << 48.1f << 0.0f;
+        << int(MyIp) << QByteArray(R"({"Location":{"LATITUDE":" 48.1 N","longitude":"13.4 E"}})") << true << 48.1f << 13.4f;
     QTest::newRow("location numbers") << int(MyIp) << QByteArray(R"({"location":{"latitude":52.5,"longitude":13.4}})") << false << kUnset << kUnset;
     QTest::newRow("location not an object") << int(MyIp) << QByteArray(R"({"location":"Berlin"})") << false << kUnset << kUnset;
     QTest::newRow("top-level texts only") << int(MyIp) << QByteArray(R"({"latitude":"52.5","longitude":"13.4"})") << false << kUnset << kUnset;
@@ -144,6 +144,21 @@ void TestGeoLocation::parsers_data()
     QTest::newRow("latitude null") << int(Common) << QByteArray(R"({"latitude":null,"longitude":2})") << false << kUnset << kUnset;
 
     QTest::newRow("ip object") << int(IpFn) << QByteArray(R"({"ip":{"latitude":1.25,"longitude":2.5}})") << true << 1.25f << 2.5f;
+    // Positions that cannot be: a value that is no number at all, not finite, or off the globe.
+    QTest::newRow("latitude overflows to infinity") << int(IpApi) << QByteArray(R"({"lat":1e999,"lon":0})") << false << kUnset << kUnset;
+    QTest::newRow("longitude overflows to minus infinity") << int(IpApi) << QByteArray(R"({"lat":0,"lon":-1e999})") << false << kUnset << kUnset;
+    QTest::newRow("latitude 91") << int(IpApi) << QByteArray(R"({"lat":91,"lon":0})") << false << kUnset << kUnset;
+    QTest::newRow("longitude 180.5") << int(IpApi) << QByteArray(R"({"lat":0,"lon":180.5})") << false << kUnset << kUnset;
+    QTest::newRow("the poles and the date line") << int(IpApi) << QByteArray(R"({"lat":-90,"lon":180})") << true << -90.0f << 180.0f;
+    QTest::newRow("latitude text nan") << int(MyIp) << QByteArray(R"({"location":{"latitude":"nan","longitude":"0"}})") << false << kUnset << kUnset;
+    QTest::newRow("longitude text inf") << int(MyIp) << QByteArray(R"({"location":{"latitude":"1","longitude":"inf"}})") << false << kUnset << kUnset;
+    QTest::newRow("longitude text 6e895") << int(MyIp) << QByteArray(R"({"location":{"latitude":"1","longitude":"6e895"}})") << false << kUnset << kUnset;
+    QTest::newRow("latitude text -90.01") << int(MyIp) << QByteArray(R"({"location":{"latitude":"-90.01","longitude":"0"}})") << false << kUnset << kUnset;
+    QTest::newRow("empty texts") << int(MyIp) << QByteArray(R"({"location":{"latitude":"","longitude":""}})") << false << kUnset << kUnset;
+    QTest::newRow("longitude text without a number") << int(MyIp) << QByteArray(R"({"location":{"latitude":"48.1","longitude":"no number"}})") << false << kUnset << kUnset;
+    QTest::newRow("common latitude 1e300") << int(Common) << QByteArray(R"({"latitude":1e300,"longitude":0})") << false << kUnset << kUnset;
+    QTest::newRow("ip latitude -91") << int(IpFn) << QByteArray(R"({"ip":{"latitude":-91,"longitude":0}})") << false << kUnset << kUnset;
+
     QTest::newRow("ip as text") << int(IpFn) << QByteArray(R"({"ip":"1.2.3.4","latitude":1,"longitude":2})") << false << kUnset << kUnset;
 }
 
@@ -209,6 +224,18 @@ void TestGeoLocation::lookup_data()
         << true << -33.87f << 151.21f << QList<int>{1, 1, 1, 0};
     QTest::newRow("only the last one answers")
         << QList<int>{200, 404, 200, 200} << QList<QByteArray>{"{}", second, first, common}
+        << true << -33.87f << 151.21f << QList<int>{1, 1, 1, 1};
+    // An impossible position is no answer: the next service is asked.
+    QTest::newRow("infinite latitude, then texts")
+        << QList<int>{200, 200, 200, 200} << QList<QByteArray>{R"({"lat":1e999,"lon":0})", second, common, common}
+        << true << 48.2f << 16.37f << QList<int>{1, 1, 0, 0};
+    QTest::newRow("latitude 91, then NaN texts, then common")
+        << QList<int>{200, 200, 200, 200}
+        << QList<QByteArray>{R"({"lat":91,"lon":0})", R"({"location":{"latitude":"nan","longitude":"0"}})", common, first}
+        << true << -33.87f << 151.21f << QList<int>{1, 1, 1, 0};
+    QTest::newRow("empty texts are no position")
+        << QList<int>{503, 200, 200, 200}
+        << QList<QByteArray>{first, R"({"location":{"latitude":"","longitude":""}})", R"({"latitude":0,"longitude":"6e895"})", common}
         << true << -33.87f << 151.21f << QList<int>{1, 1, 1, 1};
     QTest::newRow("none answers usefully")
         << QList<int>{500, 200, 200, 503} << QList<QByteArray>{first, junk, first, common}

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 namespace {
 
@@ -67,7 +68,10 @@ private slots:
     void zoneFacts();
     void lookupGivesTodaysTimesInSystemZone_data();
     void lookupGivesTodaysTimesInSystemZone();
+    void failedLookupLeavesTimes_data();
     void failedLookupLeavesTimes();
+    void nonFiniteInputIsRefused_data();
+    void nonFiniteInputIsRefused();
     void packTimeOfDay_data();
     void packTimeOfDay();
     void nightTest_data();
@@ -275,17 +279,57 @@ void TestSolarTimes::lookupGivesTodaysTimesInSystemZone()
     QVERIFY(minutesApart(minutesOf(rise) + shift / 60, minutesOf(sunrise)) <= 2);
 }
 
+void TestSolarTimes::failedLookupLeavesTimes_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QList<QByteArray>>("bodies");   // one per service
+    const QByteArray position = R"({"lat":1,"lon":2,"latitude":1,"longitude":2})";
+    QTest::newRow("every service fails") << 503 << QList<QByteArray>(4, position);
+    // Every service answers, none with a position that can be.
+    QTest::newRow("no position can be")
+        << 200
+        << QList<QByteArray>{R"({"lat":1e999,"lon":0})", R"({"location":{"latitude":"nan","longitude":"0"}})",
+                             R"({"latitude":91,"longitude":0})", R"({"latitude":0,"longitude":-1e999})"};
+}
+
 void TestSolarTimes::failedLookupLeavesTimes()
 {
+    QFETCH(int, status);
+    QFETCH(QList<QByteArray>, bodies);
     FakeGeoServices services;
     for (int i = 0; i < 4; ++i)
-        services[i].answer(R"({"lat":1,"lon":2,"latitude":1,"longitude":2})", 503);
+        services[i].answer(bodies[i], status);
 
     SolarTimes::TimeSpan rise{6, 7, 8};
     SolarTimes::TimeSpan set{19, 20, 21};
     QVERIFY(!common_funs::GetSunsetSunrise(rise, set));
     QCOMPARE(rise, (SolarTimes::TimeSpan{6, 7, 8}));
     QCOMPARE(set, (SolarTimes::TimeSpan{19, 20, 21}));
+}
+
+void TestSolarTimes::nonFiniteInputIsRefused_data()
+{
+    QTest::addColumn<float>("latitude");
+    QTest::addColumn<float>("longitude");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    QTest::newRow("latitude NaN") << nan << 0.0f;
+    QTest::newRow("longitude NaN") << 10.0f << nan;
+    QTest::newRow("latitude infinite") << inf << 0.0f;
+    QTest::newRow("longitude minus infinite") << 10.0f << -inf;
+}
+
+void TestSolarTimes::nonFiniteInputIsRefused()
+{
+    QFETCH(float, latitude);
+    QFETCH(float, longitude);
+    SolarTimes::TimeSpan rise{6, 7, 8};
+    SolarTimes::TimeSpan set{19, 20, 21};
+    QVERIFY(!SolarTimes::ComputeSunriseSunset(QDate(2024, 6, 21), latitude, longitude, QTimeZone::utc(), rise, set));
+    QCOMPARE(rise, (SolarTimes::TimeSpan{6, 7, 8}));
+    QCOMPARE(set, (SolarTimes::TimeSpan{19, 20, 21}));
+    QVERIFY(!SolarTimes::ComputeSunTime(172, latitude, longitude, true, SolarTimes::kZenith, 0));
+    QVERIFY(SolarTimes::ComputeSunriseSunset(QDate(2024, 6, 21), 10.0f, 20.0f, QTimeZone::utc(), rise, set));
 }
 
 void TestSolarTimes::packTimeOfDay_data()

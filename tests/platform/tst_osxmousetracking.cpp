@@ -70,6 +70,32 @@ struct Floating {
     }
 };
 
+// Registers a batch of new floating windows the first time its widget sees the chosen event,
+// as a hover handler that opens panels would.
+class RegisterOnEvent : public QObject {
+public:
+    RegisterOnEvent(QEvent::Type type, int count)
+        : m_type(type)
+        , m_count(count)
+    {
+    }
+    std::vector<std::unique_ptr<Floating>> opened;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != m_type || !opened.empty())
+            return false;
+        for (int i = 0; i < m_count; ++i) {
+            opened.push_back(std::make_unique<Floating>(QString("extra%1").arg(i), 1000 + 10 * i, 600));
+            OSXMouseTracking::setupMouseTracking(opened.back()->window.get());
+        }
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int m_count;
+};
+
 void moveTo(int x, int y)
 {
     inp::movePointer({x, y});
@@ -214,6 +240,42 @@ private slots:
         f.window->windowHandle()->destroy();   // the native window goes, the widget stays
         moveTo(130, 130);
         QCOMPARE(inp::monitorCount(), 0);
+    }
+
+    // A hover handler that registers more windows grows the table while the tracking is still
+    // sending to the entry it came from; the tracking must not touch that entry's old storage.
+    void handlersThatRegisterWindowsWhileHovering_data()
+    {
+        QTest::addColumn<int>("eventType");
+        QTest::addColumn<QString>("watched");
+        QTest::newRow("enter of the window") << int(QEvent::Enter) << "float";
+        QTest::newRow("enter of the button") << int(QEvent::Enter) << "float.button";
+        QTest::newRow("leave of the button") << int(QEvent::Leave) << "float.button";
+        QTest::newRow("leave of the window") << int(QEvent::Leave) << "float";
+    }
+    void handlersThatRegisterWindowsWhileHovering()
+    {
+        QFETCH(int, eventType);
+        QFETCH(QString, watched);
+        Floating f("float", 100, 100);
+        OSXMouseTracking::setupMouseTracking(f.window.get());
+        Recorder rec;
+        f.watch(rec);
+        RegisterOnEvent opener(QEvent::Type(eventType), 100);
+        (watched == "float" ? f.window.get() : static_cast<QWidget*>(f.button))->installEventFilter(&opener);
+
+        moveTo(130, 130);   // over the button
+        moveTo(900, 900);   // off the window
+        QCOMPARE(rec.take(), (QStringList{"enter float", "enter float.panel", "enter float.button", "move float.button",
+                                          "leave float.button", "leave float.panel", "leave float"}));
+        QCOMPARE(opener.opened.size(), size_t(100));
+
+        // The tracking still knows what it hovers: back on the window, then activation.
+        moveTo(100 + 150, 100 + 150);
+        QCOMPARE(rec.take(), (QStringList{"enter float", "move float"}));
+        sysapi::apps::activateOwn(true);
+        QCOMPARE(rec.take(), QStringList{"leave float"});
+        QVERIFY(!f.window->testAttribute(Qt::WA_UnderMouse));
     }
 
     void registrationFromAnotherThreadHappensOnTheGuiThread()

@@ -1,6 +1,8 @@
 #include "shell/menu/contextmenumodel.h"
 #include "core/csetting.h"
 #include "core/eventbus.h"
+#include "focus/focusblurmanager.h"
+#include "focus/focusread.h"
 
 #include <QFileInfo>
 
@@ -73,35 +75,39 @@ private slots:
 
     void focusTools()
     {
-        int readingToggles = 0;
-        QList<bool> spotlight;
-        ContextMenuModel::setFocusToolHooks({[&] { ++readingToggles; }, [&](bool on) { spotlight << on; }});
+        FocusRead* band = FocusRead::instance();
+        FocusBlurManager* spotlight = FocusBlurManager::instance();
         ContextMenuModel::Dispatch(Action{ContextMenuModel::ToggleReadingFocus, 0, false});
-        QTRY_COMPARE(readingToggles, 1);
+        QVERIFY(!band->isShowingFocusWindow());   // never inside the caller
+        QTRY_VERIFY(band->isShowingFocusWindow());
+        ContextMenuModel::Dispatch(Action{ContextMenuModel::ToggleReadingFocus, 0, false});
+        QTRY_VERIFY(!band->isShowingFocusWindow());
         QVERIFY(posted.isEmpty());
 
-        // Each toggle stores the new state and saves the file before the engine and the post.
+        // Each toggle stores the new state and saves the file, then switches the engine, then posts.
         CSetting* settings = CSetting::GetInstance();
         QVERIFY(!settings->IsFocusBlurEnable());
         const QString file = settings->GetConfigFilePath();
         QFile::remove(file);
-        QList<bool> savedAtSwitch;
-        ContextMenuModel::setFocusToolHooks({[&] { ++readingToggles; }, [&](bool on) {
-                                                 spotlight << on;
-                                                 savedAtSwitch << QFileInfo::exists(file);
-                                                 QFile::remove(file);
-                                             }});
+        QList<bool> savedAtPost, engineAtPost;
+        QObject receiver;
+        EventBus::instance()->subscribe("focus_config_changed", &receiver, [&](const QVariant&) {
+            savedAtPost << QFileInfo::exists(file);
+            engineAtPost << spotlight->isEnabled();
+            QFile::remove(file);
+        });
         ContextMenuModel::Dispatch(Action{ContextMenuModel::ToggleSpotlightFocus, 0, false});
         QTRY_COMPARE(posted.size(), 1);
         QVERIFY(settings->IsFocusBlurEnable());
+        QVERIFY(!spotlight->setA().isEmpty());
         ContextMenuModel::Dispatch(Action{ContextMenuModel::ToggleSpotlightFocus, 0, false});
         QTRY_COMPARE(posted.size(), 2);
         QVERIFY(!settings->IsFocusBlurEnable());
-        QCOMPARE(spotlight, (QList<bool>{true, false}));
-        QCOMPARE(savedAtSwitch, (QList<bool>{true, true}));
+        QVERIFY(spotlight->setA().isEmpty());
+        QCOMPARE(engineAtPost, (QList<bool>{true, false}));
+        QCOMPARE(savedAtPost, (QList<bool>{true, true}));
         QCOMPARE(posted[0], qMakePair(QString("focus_config_changed"), QVariant(true)));
         QCOMPARE(posted[1], qMakePair(QString("focus_config_changed"), QVariant(false)));
-        ContextMenuModel::setFocusToolHooks({});
     }
 };
 

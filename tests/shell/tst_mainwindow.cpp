@@ -1,17 +1,41 @@
 #include "shell/mainwindow.h"
 
+#include "core/csetting.h"
 #include "core/eventbus.h"
 #include "core/eventnames.h"
+#include "core/languagemanager.h"
 #include "core/qhelper.h"
 #include "display/macgammadisplaycontrol.h"
+#include "focus/focus.h"
+#include "focus/focusblurmanager.h"
+#include "platform/qhotkey.h"
+#include "sysapi/testing/hotkeys_driver.h"
 #include "platform/osxhelper.h"
+#include "shell/menu/menubarstatus.h"
 #include "sysapi/apps.h"
 #include "sysapi/testing/clock_driver.h"
 #include "sysapi/testing/displays_driver.h"
+#include "sysapi/testing/statusbar_driver.h"
 
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+namespace drv = sysapi::testing::statusbar;
+
+namespace {
+drv::StatusItemInfo trayItem()
+{
+    const auto items = drv::statusItems();
+    return items.isEmpty() ? drv::StatusItemInfo{} : *drv::statusItem(items.first());
+}
+
+QString firstMenuEntry(int index)
+{
+    const auto entries = drv::items(trayItem().menu);
+    return index < entries.size() ? entries[index].title : QString();
+}
+} // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -103,6 +127,76 @@ private slots:
         QVERIFY(!window.styleSheet().isEmpty());
         QCOMPARE(window.windowTitle(), QString("Soflumina"));
         QCOMPARE(window.size(), QSize(738, 508));
+    }
+
+    // The Focus page is built with the window: its stored hotkeys register and a stored
+    // spotlight switches itself on.
+    void focusPageStartsTheFocusTools()
+    {
+        CSetting* settings = CSetting::GetInstance();
+        settings->EnableFocusBlur(true);
+        settings->SetFocusHotKey("Ctrl+Shift+R");
+        {
+            MainWindow window;
+            QVERIFY(window.findChild<Focus*>());
+            QVERIFY(FocusBlurManager::instance()->isEnabled());
+            QCOMPARE(sysapi::testing::hotkeys::registrations(),
+                     QList<sysapi::hotkeys::Chord>{*QHotkey::nativeChord(QKeySequence("Ctrl+Shift+R"))});
+        }
+        settings->EnableFocusBlur(false);
+        settings->SetFocusHotKey(QString());
+        FocusBlurManager::instance()->setEnabled(false);
+        QVERIFY(sysapi::testing::hotkeys::registrations().isEmpty());
+    }
+
+    // The window sets up the menu-bar item with the shared menu and keeps it in line with the settings.
+    void menuBarItem()
+    {
+        CSetting* settings = CSetting::GetInstance();
+        settings->EnableClose2Tray(true);
+        settings->EnableShowTrayCountdownText(false);
+        settings->SetTimerPaused(false);
+        auto window = std::make_unique<MainWindow>();
+        MenuBarStatus* status = MenuBarStatus::instance();
+        QVERIFY(status->isVisible());
+        QVERIFY(trayItem().visible);
+        QCOMPARE(status->displayMode(), MenuBarStatus::IconOnly);
+        QVERIFY(trayItem().button.image);
+        QVERIFY(trayItem().button.image->isTemplate);
+        QCOMPARE(firstMenuEntry(0), QString("Show window"));
+
+        // The countdown option takes effect at once; switching it off clears the text.
+        settings->EnableShowTrayCountdownText(true);
+        EventBus::instance()->post(Events::SettingTrayCountdownTextChanged, true);
+        QCOMPARE(status->displayMode(), MenuBarStatus::IconAndText);
+        status->setTitle("24:59");
+        settings->EnableShowTrayCountdownText(false);
+        EventBus::instance()->post(Events::SettingTrayCountdownTextChanged, false);
+        QCOMPARE(status->title(), QString());
+        settings->EnableClose2Tray(false);
+        EventBus::instance()->post(Events::AppTray, false);
+        QVERIFY(!trayItem().visible);
+        settings->EnableClose2Tray(true);
+        EventBus::instance()->post(Events::AppTray, true);
+        QVERIFY(trayItem().visible);
+
+        // A timer event re-reads the menu on the next turn.
+        settings->SetTimerPaused(true);
+        EventBus::instance()->post(Events::TimerPaused, 10);
+        QCOMPARE(firstMenuEntry(1), QString("Pause"));
+        QTRY_COMPARE(firstMenuEntry(1), QString("Resume timer"));
+        settings->SetTimerPaused(false);
+
+        // A language switch rebuilds the menu in the new language.
+        QVERIFY(LanguageManager::instance()->applyLanguage("de_DE"));
+        QTRY_COMPARE(firstMenuEntry(0), QString::fromUtf8("Fenster anzeigen"));
+        QVERIFY(LanguageManager::instance()->applyLanguage("en_US"));
+        QTRY_COMPARE(firstMenuEntry(0), QString("Show window"));
+
+        // Gone with the window: no menu, no item shown.
+        window.reset();
+        QCOMPARE(trayItem().menu, drv::Menu(0));
+        QVERIFY(!trayItem().visible);
     }
 };
 

@@ -1,5 +1,5 @@
 #include "shell/menu/nativecontextmenu.h"
-#include "core/eventbus.h"
+#include "tests/core/eventrecorder.h"
 
 #include "sysapi/testing/statusbar_driver.h"
 #include "sysapi/world.h"
@@ -48,14 +48,10 @@ QList<Item> model()
 
 class TestNativeContextMenu : public QObject {
     Q_OBJECT
-    QList<QPair<QString, QVariant>> posted;
+    EventRecorder recorder;
+    QList<QPair<QString, QVariant>>& posted = recorder.posted;
 
 private slots:
-    void initTestCase()
-    {
-        connect(EventBus::instance(), &EventBus::eventPosted, this,
-                [this](const QString& name, const QVariant& data) { posted.append({name, data}); });
-    }
     void init()
     {
         World::instance().reset();

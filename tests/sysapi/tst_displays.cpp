@@ -38,6 +38,16 @@ void record(displays::DisplayNumber d, quint32 flags, void* info)
 class TestDisplays : public QObject {
     Q_OBJECT
 private slots:
+    // Before any reset and before this thread asked: the application's start built the world,
+    // so another thread asking first reads it.
+    void initTestCase()
+    {
+        qsizetype seen = -1;
+        std::unique_ptr<QThread> t(QThread::create([&seen] { seen = listAll().size(); }));
+        t->start();
+        t->wait();
+        QCOMPARE(seen, 2);
+    }
     void init() { World::instance().reset(); }
 
     void defaultWorldHasOneDisplayPerScreen()
@@ -66,6 +76,34 @@ private slots:
         QVERIFY(desc && desc->screenNumber);
         QCOMPARE(*desc->screenNumber, numbers[1]);
         QVERIFY(!displays::screenOfWindow(nullptr));
+    }
+
+    // Qt's screens belong to the GUI thread: a world reset there builds the default world at
+    // once, for every thread to read.
+    void theGuiThreadBuildsTheDefaultWorld()
+    {
+        QList<displays::DisplayNumber> seen;
+        std::unique_ptr<QThread> t(QThread::create([&seen] { seen = listAll(); }));
+        t->start();
+        t->wait();
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen, listAll());
+    }
+
+    // Another thread that asks first after a reset made off the GUI thread finds no displays
+    // rather than reading Qt's screens itself; the GUI thread's next call builds them.
+    void anotherThreadNeverBuildsTheDefaultWorld()
+    {
+        qsizetype seen = -1;
+        std::unique_ptr<QThread> t(QThread::create([&seen] {
+            World::instance().reset();
+            seen = listAll().size();
+        }));
+        t->start();
+        t->wait();
+        QCOMPARE(seen, 0);
+        QCOMPARE(listAll().size(), 2);
+        QCOMPARE(*displays::screens().at(1).localizedName, QString("Right"));
     }
 
     void tablesReadBackWhatWasWritten()

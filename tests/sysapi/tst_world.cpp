@@ -39,6 +39,41 @@ private slots:
         QCOMPARE(World::instance().offGuiThreadCalls(), 0);
     }
 
+    // The log keeps the latest calls only, in order, however long the program runs.
+    void callLogKeepsTheLatestCalls()
+    {
+        const qsizetype extra = 10;
+        for (qsizetype i = 0; i < World::CallLogCapacity + extra; ++i)
+            World::instance().log(i % 2 ? "a.odd" : "a.even", QString::number(i));
+        const auto calls = World::instance().calls();
+        QCOMPARE(calls.size(), World::CallLogCapacity);
+        QCOMPARE(calls.first().detail, QString::number(extra));
+        QCOMPARE(calls.last().detail, QString::number(World::CallLogCapacity + extra - 1));
+        for (qsizetype i = 1; i < calls.size(); ++i)
+            QCOMPARE(calls[i].seq, calls[i - 1].seq + 1);
+        const auto odd = World::instance().calls("a.odd");
+        QCOMPARE(odd.size(), World::CallLogCapacity / 2);
+        QCOMPARE(odd.last().detail, QString::number(World::CallLogCapacity + extra - 1));
+
+        World::instance().log("a.after");
+        QCOMPARE(World::instance().calls().last().call, QString("a.after"));
+        QCOMPARE(World::instance().calls().first().detail, QString::number(extra + 1));
+        World::instance().reset();
+        World::instance().log("a.fresh");
+        QCOMPARE(World::instance().calls().size(), 1);
+
+        // GUI-only calls from other threads: every one counted, names kept to the same bound.
+        QThread* t = QThread::create([] {
+            for (qsizetype i = 0; i < World::CallLogCapacity + extra; ++i)
+                World::instance().guiOnly("a.offThread");
+        });
+        t->start();
+        t->wait();
+        delete t;
+        QCOMPARE(World::instance().offGuiThreadCalls(), int(World::CallLogCapacity + extra));
+        QCOMPARE(World::instance().offGuiThreadCallNames().size(), World::CallLogCapacity);
+    }
+
     void clockFreezesAndAdvances()
     {
         const QDateTime start(QDate(2026, 3, 1), QTime(8, 0));
@@ -50,6 +85,25 @@ private slots:
         QCOMPARE(clock::localNow(), start.addMSecs(2500));
         World::instance().reset();
         QVERIFY(clock::localNow().secsTo(QDateTime::currentDateTime()) < 5);
+    }
+
+    // Freezing the monotonic clock stops the wall clock too, at the time it had, or at the one
+    // a test set before.
+    void freezingTheMonotonicClockFreezesTheWallClock()
+    {
+        testing::clock::setMonotonic(0);
+        const QDateTime frozen = clock::localNow();
+        QTRY_VERIFY(QDateTime::currentDateTime() > frozen.addMSecs(20));
+        QCOMPARE(clock::localNow(), frozen);
+        QCOMPARE(clock::monotonicMs(), 0);
+        testing::clock::advance(1000);
+        QCOMPARE(clock::localNow(), frozen.addMSecs(1000));
+
+        World::instance().reset();
+        const QDateTime set(QDate(2026, 3, 1), QTime(8, 0));
+        testing::clock::setLocalNow(set);
+        testing::clock::setMonotonic(500);
+        QCOMPARE(clock::localNow(), set);
     }
 
     void platformUuidConversion_data()
@@ -108,6 +162,47 @@ private slots:
         QVERIFY(!frameworks::open("/lib/Test.framework"));
         QVERIFY(!frameworks::open("/lib/Missing.framework"));
         QVERIFY(!frameworks::lastError().isEmpty());
+    }
+
+    // A handle kept across a world reset, as the brightness backend keeps its handles until
+    // exit, still names its library in the new world; its close counts only in its own world.
+    void frameworkHandlesOutliveAReset()
+    {
+        static int called = 0;
+        void (*fn)() = [] { ++called; };
+        const QString lib = QStringLiteral("/lib/Kept.framework");
+        frameworks::provide(lib, "doThing", reinterpret_cast<void*>(fn));
+        const auto kept = frameworks::open(lib);
+        QVERIFY(kept);
+        World::instance().reset();
+
+        // The reset world has no such library: the old handle finds nothing, and says so.
+        QVERIFY(!frameworks::findSymbol(kept, "doThing"));
+        QVERIFY(frameworks::lastError().contains("doThing"));
+        frameworks::provide(lib, "doThing", reinterpret_cast<void*>(fn));
+        auto sym = reinterpret_cast<void (*)()>(frameworks::findSymbol(kept, "doThing"));
+        QVERIFY(sym);
+        sym();
+        QCOMPARE(called, 1);
+
+        const auto fresh = frameworks::open(lib);
+        QVERIFY(fresh);
+        QVERIFY(fresh != kept);
+        QCOMPARE(testing::frameworks::openHandles(lib), 1);
+        frameworks::close(kept);
+        QCOMPARE(testing::frameworks::openHandles(lib), 1);
+        QVERIFY(!frameworks::findSymbol(kept, "doThing"));   // closed
+        frameworks::close(kept);                             // twice: nothing
+        frameworks::close(fresh);
+        QCOMPARE(testing::frameworks::openHandles(lib), 0);
+
+        // The login framework of the default world, through a handle from before a reset.
+        const QString login = QStringLiteral("/System/Library/PrivateFrameworks/login.framework/Versions/Current/login");
+        const auto lock = frameworks::open(login);
+        World::instance().reset();
+        QVERIFY(frameworks::findSymbol(lock, "SACLockScreenImmediate"));
+        frameworks::close(lock);
+        QCOMPARE(testing::frameworks::openHandles(login), 0);
     }
 };
 

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
 
@@ -79,6 +81,9 @@ int main(int argc, char** argv)
     // A person runs this on a desktop too; offscreen keeps windows from flashing up.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Pages that read or save the settings do so in a folder of their own, never the user's.
+    const QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
     QApplication app(argc, argv);
     // The offscreen platform reports every raise() and size-hint call it cannot honour.
     static const QtMessageHandler previous = qInstallMessageHandler(nullptr);

@@ -1,0 +1,59 @@
+#pragma once
+// Counts one work period down with whole-second resolution. Instead of a free-running interval
+// it re-arms a precise single-shot tick to land just after the shown second changes, so a late
+// tick corrects itself and pausing, resuming and adding time stay exact to the millisecond.
+
+#include <QObject>
+#include <QString>
+
+class QTimer;
+
+class CountdownTimer : public QObject {
+    Q_OBJECT
+public:
+    enum TimerStatus { Running = 0, Paused = 1, Stopped = 2 };
+    Q_ENUM(TimerStatus)
+
+    explicit CountdownTimer(QObject* parent = nullptr);
+    ~CountdownTimer() override;
+
+    void setDuration(int seconds);
+    void start();
+    void resume();
+    void pause();
+    void stop();
+    void addSeconds(int seconds);
+    void finishNow();
+
+    QString timeText() const;
+    TimerStatus status() const { return m_status; }
+
+signals:
+    void timeChanged(const QString& timeString, int remainingTotalSeconds);
+    void stateChanged(CountdownTimer::TimerStatus status);
+    void finished();
+
+public slots:
+    void updateTimerState();
+
+private:
+    qint64 elapsedMs() const;
+    qint64 remainingMs() const;
+    void startClock();
+    void armTick();
+    void stopTick();
+    void setShownSeconds(quint32 seconds);
+    void runFromPaused();
+
+    QTimer* m_tick;
+    // Start mark on the system's monotonic clock; not started until the first start.
+    qint64 m_clockStartMs = 0;
+    bool m_clockStarted = false;
+    qint64 m_durationMs = 3600000;
+    qint64 m_pausedElapsedMs = 0;
+    quint32 m_lastSeconds = 3600;
+    int m_hours = 1;
+    int m_minutes = 0;
+    int m_seconds = 0;
+    TimerStatus m_status = Stopped;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// An exclusive lock between processes on a file: the single-instance guard holds it from its
+// probe until its server listens, so two copies started at the same moment take turns. The
+// system releases it when its holder exits, however it ends, so a killed holder never blocks
+// the next start.
+
+#include <QString>
+
+class InstanceLock {
+public:
+    explicit InstanceLock(const QString& path);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    // Waits at most timeoutMs for the lock; true when this object holds it.
+    bool acquire(int timeoutMs);
+    void release();
+    bool isHeld() const { return m_fd >= 0; }
+    // Why the last acquire failed.
+    QString errorString() const { return m_error; }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    QString m_error;
+};

@@ -1,0 +1,3 @@
+#include "imacddctransport.h"
+
+IMacDDCTransport::~IMacDDCTransport() = default;

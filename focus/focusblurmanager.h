@@ -1,0 +1,87 @@
+#pragma once
+// The spotlight engine: a translucent layer on the screen under the pointer (or on every
+// screen) ordered directly below the front window, so only that window stays clear. Two sets of
+// overlays, one window per screen each, let the layer move to a new front window with a
+// cross-fade: the incoming set fades in below the new window while its partner keeps the area
+// behind both at the same strength. GUI thread only.
+
+#include "platform/windowmanager.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QtGlobal>
+
+#include "focusblurwindow.h"
+class QParallelAnimationGroup;
+class QScreen;
+
+class FocusBlurManager {
+public:
+    // One overlay per screen; an overlay deleted by anyone else reads as null.
+    using OverlaySet = QList<QPointer<FocusBlurWindow>>;
+
+    // Created on first use and kept until the process ends; it never touches a widget when it
+    // goes, since the application object is gone by then.
+    static FocusBlurManager* instance();
+
+    void setEnabled(bool on);
+    void setOpacity(float value);
+    void setColor(QColor color);
+    void setAnimationEnabled(bool on);
+    void setAnimationDuration(double seconds);
+    // Screens were added or removed, the primary changed, or the current-monitor option moved.
+    void refreshScreens();
+    void frontWindowChanged(const Platform::WindowHandle& previous, const Platform::WindowHandle& current);
+
+    // The screen whose overlay is in use: -1 for every screen. Pointer outside every screen: the
+    // primary screen; a screen missing from the list: 0.
+    static int monitorIndexOf(const QList<QScreen*>& screens, QScreen* atPointer, QScreen* primary);
+
+    // Read back.
+    bool isEnabled() const { return enabled; }
+    double currentOpacity() const { return opacity; }
+    bool isAnimationEnabled() const { return animationEnabled; }
+    double currentAnimationDuration() const { return animationDuration; }
+    QColor currentColor() const { return color; }
+    QList<FocusBlurWindow*> setA() const { return plain(windowsA); }
+    QList<FocusBlurWindow*> setB() const { return plain(windowsB); }
+    bool selectsSetA() const { return useSetA; }
+    QParallelAnimationGroup* runningAnimation() const { return animation; }
+
+private:
+    FocusBlurManager() = default;
+
+    void rebuildWindows();
+    void applyEnabled();
+    void updatePath();
+    int currentMonitorIndex() const;
+    bool isWindowActiveForMonitor(int index, int monitor) const;
+    bool placeWindowBelowTarget(FocusBlurWindow* window, const Platform::WindowHandle& target, double value);
+    void hideInactiveMonitorWindows(int monitor);
+    void destroyWindows(OverlaySet& windows);
+    void stopCurrentAnimation();
+    void teardownWindows();
+    void hideBlurWindow(FocusBlurWindow* window);
+    void crossFade(const OverlaySet& incoming, const OverlaySet& outgoing,
+                   int monitor, double target, int durationMs);
+
+    OverlaySet& selectedSet() { return useSetA ? windowsA : windowsB; }
+    OverlaySet& otherSet() { return useSetA ? windowsB : windowsA; }
+
+    static QList<FocusBlurWindow*> plain(const OverlaySet& set);
+
+    OverlaySet windowsA;
+    OverlaySet windowsB;
+    bool enabled = false;
+    double opacity = 0.6;
+    bool animationEnabled = false;
+    double animationDuration = 0.2;
+    bool useSetA = true;
+    QParallelAnimationGroup* animation = nullptr;
+    QColor color = Qt::black;
+    quint64 generation = 0;
+    // The set anchored below the current front window: the selected one after a build or an
+    // apply, the one a transition faded in afterwards. An opacity change acts on it.
+    bool frontSetA = true;
+};

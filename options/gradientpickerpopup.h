@@ -1,0 +1,40 @@
+#pragma once
+// A small frameless popup with the 20 break-screen gradients as a 5 x 4 grid of swatches: the
+// current one is ringed in blue, the one under the pointer in white. A click on a swatch
+// chooses it; any press, on the popup or anywhere else in the application, closes it.
+
+#include <QRect>
+#include <QWidget>
+
+class GradientPickerPopup : public QWidget {
+    Q_OBJECT
+public:
+    explicit GradientPickerPopup(QWidget* parent = nullptr);
+
+    // The preset number (1 to 20) to mark; any other number marks none.
+    void setCurrentIndex(int index);
+    int currentIndex() const { return m_currentIndex; }
+    // The cell under the pointer, 0 to 19, or -1.
+    int hoverIndex() const { return m_hoverIndex; }
+
+    // Cell index (0 to 19) shows preset index + 1.
+    QRect cellRect(int index) const;
+    // The first cell whose rectangle holds pos, edges included; -1 in a margin or a gap.
+    int indexAtPos(const QPoint& pos) const;
+
+signals:
+    void gradientSelected(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int m_currentIndex = 1;
+    int m_hoverIndex = -1;
+};

@@ -1,0 +1,111 @@
+#include "qhotkey.h"
+
+#include <QPointer>
+
+namespace hk = sysapi::hotkeys;
+
+namespace {
+std::optional<hk::KeyCode> nativeKey(int key)
+{
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return hk::KeyCode(key);
+    switch (key) {
+    case Qt::Key_Comma: case Qt::Key_Period: case Qt::Key_Slash: case Qt::Key_Semicolon:
+    case Qt::Key_Apostrophe: case Qt::Key_BracketLeft: case Qt::Key_BracketRight:
+    case Qt::Key_Backslash: case Qt::Key_Minus: case Qt::Key_Equal: case Qt::Key_QuoteLeft:
+        return hk::KeyCode(key);
+    case Qt::Key_Escape: return hk::kKeyEscape;
+    case Qt::Key_Return: return hk::kKeyReturn;
+    case Qt::Key_Enter: return hk::kKeyEnter;
+    case Qt::Key_Tab: return hk::kKeyTab;
+    case Qt::Key_Space: return hk::kKeySpace;
+    case Qt::Key_Backspace: return hk::kKeyDelete;
+    case Qt::Key_Delete: return hk::kKeyForwardDelete;
+    case Qt::Key_Home: return hk::kKeyHome;
+    case Qt::Key_End: return hk::kKeyEnd;
+    case Qt::Key_PageUp: return hk::kKeyPageUp;
+    case Qt::Key_PageDown: return hk::kKeyPageDown;
+    case Qt::Key_Left: return hk::kKeyLeft;
+    case Qt::Key_Right: return hk::kKeyRight;
+    case Qt::Key_Up: return hk::kKeyUp;
+    case Qt::Key_Down: return hk::kKeyDown;
+    default: break;
+    }
+    if (key >= Qt::Key_F1 && key < Qt::Key_F1 + hk::kFunctionKeyCount)
+        return hk::kKeyF1 + hk::KeyCode(key - Qt::Key_F1);
+    return std::nullopt;
+}
+} // namespace
+
+QHotkey::QHotkey(QObject* parent)
+    : QObject(parent)
+{
+}
+
+QHotkey::~QHotkey()
+{
+    unregisterHotkey();
+}
+
+std::optional<hk::Chord> QHotkey::nativeChord(const QKeySequence& sequence)
+{
+    if (sequence.count() != 1)
+        return std::nullopt;
+    const QKeyCombination combo = sequence[0];
+    const auto key = nativeKey(combo.key());
+    if (!key)
+        return std::nullopt;
+    const Qt::KeyboardModifiers mods = combo.keyboardModifiers();
+    quint32 native = 0;
+    if (mods & Qt::ShiftModifier)
+        native |= hk::kModShift;
+    if (mods & Qt::ControlModifier)
+        native |= hk::kModCommand;
+    if (mods & Qt::AltModifier)
+        native |= hk::kModOption;
+    if (mods & Qt::MetaModifier)
+        native |= hk::kModControl;
+    return hk::Chord{*key, native};
+}
+
+bool QHotkey::setShortcut(const QKeySequence& shortcut, bool autoRegister)
+{
+    unregisterHotkey();
+    m_shortcut = shortcut;
+    if (!autoRegister)
+        return true;
+    const auto chord = nativeChord(shortcut);
+    if (!chord)
+        return false;
+    QPointer<QHotkey> self(this);
+    m_registration = hk::registerHotkey(*chord, [self] {
+        if (self)
+            emit self->activated();
+    });
+    return m_registration != 0;
+}
+
+bool QHotkey::resetShortcut()
+{
+    unregisterHotkey();
+    m_shortcut = QKeySequence();
+    return true;
+}
+
+bool QHotkey::isRegistered() const
+{
+    return m_registration != 0;
+}
+
+QKeySequence QHotkey::shortcut() const
+{
+    return m_shortcut;
+}
+
+void QHotkey::unregisterHotkey()
+{
+    if (!m_registration)
+        return;
+    hk::unregisterHotkey(m_registration);
+    m_registration = 0;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A system-wide hotkey: one key with any modifiers, registered with the system while set and
+// asked for. Its activations arrive as the signal activated() on the GUI thread.
+
+#include "sysapi/hotkeys.h"
+
+#include <QKeySequence>
+#include <QObject>
+#include <optional>
+
+class QHotkey : public QObject {
+    Q_OBJECT
+public:
+    explicit QHotkey(QObject* parent = nullptr);
+    ~QHotkey() override;
+
+    // Drops the current registration, keeps the sequence and, with autoRegister, registers it.
+    // Only one chord with a key can register; an empty sequence stays unregistered. Answers
+    // whether the hotkey is registered afterwards (true without autoRegister).
+    bool setShortcut(const QKeySequence& shortcut, bool autoRegister = false);
+    // Unregisters and forgets the sequence.
+    bool resetShortcut();
+    bool isRegistered() const;
+    QKeySequence shortcut() const;
+
+    // The system's chord for a sequence; nullopt when it has none (empty, several chords, no key,
+    // or a key the system does not know). Qt's Ctrl is the Command key and Meta the Control key.
+    static std::optional<sysapi::hotkeys::Chord> nativeChord(const QKeySequence& sequence);
+
+signals:
+    void activated();
+
+private:
+    void unregisterHotkey();
+
+    QKeySequence m_shortcut;
+    sysapi::hotkeys::Registration m_registration = 0;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// System-wide hotkeys: one key plus modifiers, held by one owner at a time across every
+// application. Registration and removal are GUI-thread only; an activation runs its handler on
+// the GUI thread.
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+namespace sysapi::hotkeys {
+
+// Keys as the system numbers them (our own values): letters, digits and the unshifted
+// punctuation keys by their character (upper-case letters), named keys from 0x100.
+using KeyCode = quint32;
+inline constexpr KeyCode kKeyEscape = 0x100;
+inline constexpr KeyCode kKeyReturn = 0x101;
+inline constexpr KeyCode kKeyTab = 0x102;
+inline constexpr KeyCode kKeySpace = 0x103;
+inline constexpr KeyCode kKeyDelete = 0x104;          // backspace
+inline constexpr KeyCode kKeyForwardDelete = 0x105;
+inline constexpr KeyCode kKeyHome = 0x106;
+inline constexpr KeyCode kKeyEnd = 0x107;
+inline constexpr KeyCode kKeyPageUp = 0x108;
+inline constexpr KeyCode kKeyPageDown = 0x109;
+inline constexpr KeyCode kKeyLeft = 0x10A;
+inline constexpr KeyCode kKeyRight = 0x10B;
+inline constexpr KeyCode kKeyUp = 0x10C;
+inline constexpr KeyCode kKeyDown = 0x10D;
+inline constexpr KeyCode kKeyEnter = 0x10E;           // keypad enter
+inline constexpr KeyCode kKeyF1 = 0x120;              // F1 to F20: kKeyF1 + 0 .. 19
+inline constexpr int kFunctionKeyCount = 20;
+
+// Modifier flags.
+enum Modifier : quint32 {
+    kModShift = 0x1,
+    kModControl = 0x2,
+    kModOption = 0x4,
+    kModCommand = 0x8,
+};
+inline constexpr quint32 kAllModifiers = kModShift | kModControl | kModOption | kModCommand;
+
+struct Chord {
+    KeyCode key = 0;
+    quint32 modifiers = 0;
+    friend bool operator==(const Chord&, const Chord&) = default;
+};
+QString describe(const Chord& chord);   // e.g. "0x41+9" for logs
+
+using Registration = quint64;   // 0: none
+
+// Takes the chord for this application. 0 when it cannot: the chord is already held (by
+// another application or by an earlier registration of ours), the system refuses, the key is 0,
+// a modifier is unknown or there is no handler.
+Registration registerHotkey(const Chord& chord, std::function<void()> handler);
+// Releases the chord; an unknown registration does nothing.
+void unregisterHotkey(Registration registration);
+
+} // namespace sysapi::hotkeys

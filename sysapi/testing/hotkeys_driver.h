@@ -1,0 +1,29 @@
+#pragma once
+// Test driver for system-wide hotkeys: press a chord, see what we hold, let another
+// application hold a chord, make the system refuse registrations.
+
+#include "sysapi/hotkeys.h"
+
+#include <QList>
+
+namespace sysapi::testing::hotkeys {
+
+using sysapi::hotkeys::Chord;
+
+enum class Delivered { Nobody, Us, OtherApplication };
+
+// Presses the chord as the user would. Our holder's handler runs on the GUI thread: at once
+// when pressed there, else queued to it. Answers who received the press.
+Delivered press(const Chord& chord);
+
+// The chords we hold, in registration order.
+QList<Chord> registrations();
+bool isRegistered(const Chord& chord);
+
+// Another application takes the chord (hold) or lets it go; it does not take one we hold.
+// Answers whether the change happened.
+bool holdAsOtherApplication(const Chord& chord, bool hold = true);
+// The system refuses every new registration while on.
+void setRefuseRegistrations(bool refuse);
+
+} // namespace sysapi::testing::hotkeys

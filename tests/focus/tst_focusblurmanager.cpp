@@ -1,0 +1,396 @@
+#include "focusfixture.h"
+
+#include "focus/focusblur.h"
+#include "focus/focusblurwindow.h"
+
+#include <QImage>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+#include <QtTest>
+
+using namespace focustest;
+namespace wdrv = sysapi::testing::windows;
+
+namespace {
+FocusBlurManager* engine()
+{
+    return FocusBlurManager::instance();
+}
+
+QList<bool> visibility(const QList<FocusBlurWindow*>& set)
+{
+    QList<bool> out;
+    for (auto* w : set)
+        out << w->isVisible();
+    return out;
+}
+
+QList<double> opacities(const QList<FocusBlurWindow*>& set)
+{
+    QList<double> out;
+    for (auto* w : set)
+        out << w->windowOpacity();
+    return out;
+}
+
+// A window keeps its opacity in 255 steps.
+bool fuzzy(double a, double b)
+{
+    return qAbs(a - b) <= 0.5 / 255 + 1e-9;
+}
+} // namespace
+
+class TestFocusBlurManager : public QObject {
+    Q_OBJECT
+    World world;
+    std::unique_ptr<FocusBlur> facade;
+
+private slots:
+    void init()
+    {
+        world.setUp();
+        facade = std::make_unique<FocusBlur>();
+    }
+    void cleanup()
+    {
+        facade.reset();
+        engine()->setAnimationEnabled(false);
+        engine()->setAnimationDuration(0.2);
+        engine()->setOpacity(0.6f);
+        engine()->setColor(Qt::black);
+        engine()->setEnabled(false);
+        QCOMPARE(sysapi::World::instance().offGuiThreadCalls(), 0);
+    }
+
+    void switchOnCoversTheScreenUnderThePointerBelowTheFrontWindow()
+    {
+        facade->setEnabled(true);
+        QCOMPARE(engine()->setA().size(), 3);
+        QCOMPARE(engine()->setB().size(), 3);
+        QCOMPARE(visibility(engine()->setA()), (QList<bool>{false, true, false}));
+        QCOMPARE(visibility(engine()->setB()), (QList<bool>{false, false, false}));
+        FocusBlurWindow* shown = engine()->setA()[1];
+        QVERIFY(fuzzy(shown->windowOpacity(), 0.6));
+        QCOMPARE(opacities(engine()->setB()), (QList<double>{0, 0, 0}));
+        QVERIFY(directlyBelow(shown, world.editorWindow));
+        QCOMPARE(sysapi::windows::level(numberOf(shown)), sysapi::windows::kNormalLevel);
+        QCOMPARE(shown->coveredScreen(), QGuiApplication::screens()[1]);
+        QCOMPARE(shown->geometry(), QGuiApplication::screens()[1]->geometry());
+        QVERIFY(shown->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(shown->windowTitle(), QString("Soflumina Overlay"));
+
+        // Nothing of ours became key or came to the front.
+        QCOMPARE(sysapi::windows::keyWindow(), Number(0));
+        QVERIFY(!sysapi::apps::isOwnActive());
+        QCOMPARE(sysapi::apps::frontmost()->pid, kEditor);
+
+        // Every screen with the option off.
+        CSetting::GetInstance()->EnableFocusBlurCurrentMonitor(false);
+        engine()->refreshScreens();
+        QCOMPARE(visibility(engine()->setA()), (QList<bool>{true, true, true}));
+        // Each went directly below the editor in turn.
+        const qsizetype front = orderIndex(world.editorWindow);
+        QCOMPARE(orderIndex(numberOf(engine()->setA()[2])), front + 1);
+        QCOMPARE(orderIndex(numberOf(engine()->setA()[1])), front + 2);
+        QCOMPARE(orderIndex(numberOf(engine()->setA()[0])), front + 3);
+        QVERIFY(fuzzy(engine()->setA()[0]->windowOpacity(), 0.6));
+        QCOMPARE(visibility(engine()->setB()), (QList<bool>{false, false, false}));
+    }
+
+    void monitorIndex_data()
+    {
+        QTest::addColumn<QList<int>>("list");   // indices into the real screens
+        QTest::addColumn<int>("atPointer");      // -1: on no screen
+        QTest::addColumn<int>("primary");        // -1: none
+        QTest::addColumn<int>("expected");
+        QTest::newRow("under the pointer") << QList<int>{0, 1, 2} << 2 << 0 << 2;
+        QTest::newRow("outside: the primary") << QList<int>{1, 2, 0} << -1 << 0 << 2;
+        QTest::newRow("outside, primary not listed") << QList<int>{1, 2} << -1 << 0 << 0;
+        QTest::newRow("no screens") << QList<int>{} << -1 << -1 << -1;
+    }
+    void monitorIndex()
+    {
+        QFETCH(QList<int>, list);
+        QFETCH(int, atPointer);
+        QFETCH(int, primary);
+        QFETCH(int, expected);
+        const auto all = QGuiApplication::screens();
+        QList<QScreen*> screens;
+        for (int i : list)
+            screens << all[i];
+        QCOMPARE(FocusBlurManager::monitorIndexOf(screens, atPointer < 0 ? nullptr : all[atPointer],
+                                                  primary < 0 ? nullptr : all[primary]),
+                 expected);
+    }
+
+    void aPointerOutsideEveryScreenUsesThePrimary()
+    {
+        sysapi::testing::input::movePointer(QPoint(-5000, -5000));
+        facade->setEnabled(true);
+        QCOMPARE(visibility(engine()->setA()), (QList<bool>{true, false, false}));
+    }
+
+    void noFrontWindowOrFailedReorderingHidesAtZero()
+    {
+        sysapi::testing::apps::setFrontmost(std::nullopt);   // and no window of ours is key or main
+        facade->setEnabled(true);
+        QCOMPARE(engine()->setA().size(), 3);
+        QCOMPARE(visibility(engine()->setA()), (QList<bool>{false, false, false}));
+        QCOMPARE(opacities(engine()->setA()), (QList<double>{0, 0, 0}));
+
+        // A front window again, but the window server has lost our overlays' records: the
+        // reordering fails and the overlay stays hidden at 0.
+        sysapi::testing::apps::setFrontmost(kEditor);
+        engine()->setEnabled(true);
+        QVERIFY(engine()->setA()[1]->isVisible());
+        sysapi::World::instance().reset();
+        engine()->setEnabled(true);
+        QCOMPARE(visibility(engine()->setA()), (QList<bool>{false, false, false}));
+        QCOMPARE(engine()->setA()[1]->windowOpacity(), 0.0);
+    }
+
+    void aPointerMoveDoesNotMoveTheSpotlight()
+    {
+        facade->setEnabled(true);
+        sysapi::testing::input::movePointer(centreOfScreen(0));
+        QTest::qWait(0);
+        QCOMPARE(visibility(engine()->setA()), (QList<bool>{false, true, false}));
+    }
+
+    void transitions_data()
+    {
+        QTest::addColumn<bool>("animate");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<bool>("fades");
+        QTest::newRow("animation off") << false << 0.3 << false;
+        QTest::newRow("animation on, 0 ms") << true << 0.0 << false;
+        QTest::newRow("animation on, below 1 ms") << true << 0.0009 << false;
+        QTest::newRow("animation on") << true << 10.0 << true;
+    }
+    void transitions()
+    {
+        QFETCH(bool, animate);
+        QFETCH(double, seconds);
+        QFETCH(bool, fades);
+        facade->setEnabled(true);
+        engine()->setAnimationEnabled(animate);
+        engine()->setAnimationDuration(seconds);
+        const QList<FocusBlurWindow*> a = engine()->setA();
+        const QList<FocusBlurWindow*> b = engine()->setB();
+
+        // The first transition after switch-on moves the layer without a fade: A is at 0.6
+        // already and goes below the browser, B (at 0) below the editor.
+        World::activate(kBrowser);
+        QVERIFY(!engine()->selectsSetA());
+        QVERIFY(fuzzy(a[1]->windowOpacity(), 0.6));
+        QCOMPARE(b[1]->windowOpacity(), 0.0);
+        QTRY_VERIFY(directlyBelow(a[1], world.browserWindow));
+        QTRY_VERIFY(directlyBelow(b[1], world.editorWindow));
+        if (auto* group = engine()->runningAnimation())
+            group->stop();
+
+        // The second one moves the layer back to the editor: at once, or as a cross-fade.
+        World::activate(kEditor);
+        QVERIFY(engine()->selectsSetA());
+        QParallelAnimationGroup* group = engine()->runningAnimation();
+        QCOMPARE(group != nullptr, fades);
+        if (!fades) {
+            QVERIFY(fuzzy(b[1]->windowOpacity(), 0.6));
+            QCOMPARE(a[1]->windowOpacity(), 0.0);
+            QVERIFY(b[1]->isVisible() && a[1]->isVisible());
+            QCOMPARE(visibility(a), (QList<bool>{false, true, false}));
+        } else {
+            group->pause();
+            // Incoming B, outgoing A: partner = (0.6 - v) / (1 - v).
+            const int d = 10000;
+            const QList<QPair<int, QPair<double, double>>> steps{
+                {0, {0.0, 0.6}}, {d / 2, {0.3, 0.428571}}, {d, {0.6, 0.0}}};
+            for (const auto& [ms, values] : steps) {
+                group->setCurrentTime(ms);
+                QVERIFY2(fuzzy(b[1]->windowOpacity(), values.first), qPrintable(QString::number(ms)));
+                QVERIFY2(fuzzy(a[1]->windowOpacity(), values.second), qPrintable(QString::number(ms)));
+            }
+            QTRY_VERIFY(!engine()->runningAnimation());   // a finished fade deletes itself
+        }
+        QTRY_VERIFY(directlyBelow(b[1], world.editorWindow));
+        QTRY_VERIFY(directlyBelow(a[1], world.browserWindow));
+    }
+
+    void aTransitionMidFadeCompletesTheOldFadeFirst()
+    {
+        facade->setEnabled(true);
+        engine()->setAnimationEnabled(true);
+        engine()->setAnimationDuration(10.0);
+        const QList<FocusBlurWindow*> a = engine()->setA();
+        const QList<FocusBlurWindow*> b = engine()->setB();
+        World::activate(kBrowser);
+        engine()->runningAnimation()->stop();
+        World::activate(kEditor);   // B fades in, A out
+        QPointer<QParallelAnimationGroup> first = engine()->runningAnimation();
+        first->pause();
+        first->setCurrentTime(5000);
+        QVERIFY(fuzzy(b[1]->windowOpacity(), 0.3));
+
+        engine()->frontWindowChanged(Platform::WindowHandle(world.editorWindow),
+                                     Platform::WindowHandle(world.browserWindow));
+        // B landed at 0.6, A starts from 0: the new fade of A begins where the old one ended.
+        QVERIFY(fuzzy(b[1]->windowOpacity(), 0.6));
+        QCOMPARE(a[1]->windowOpacity(), 0.0);
+        QVERIFY(engine()->runningAnimation() && engine()->runningAnimation() != first.data());
+        QTRY_VERIFY(!first);   // the old fade is gone
+        auto* fade = engine()->runningAnimation()->findChild<QPropertyAnimation*>();
+        QCOMPARE(fade->targetObject(), a[1]);
+        QCOMPARE(fade->startValue().toDouble(), 0.0);
+        QVERIFY(fuzzy(fade->endValue().toDouble(), 0.6));
+        QCOMPARE(fade->easingCurve().type(), QEasingCurve::InOutQuad);
+    }
+
+    void theSameWindowTwiceDoesNothing()
+    {
+        facade->setEnabled(true);
+        const qsizetype before = sysapi::World::instance().calls("windows.orderWindow").size();
+        // The editor's own focus notification reports the same window as before and now.
+        QSignalSpy reports(monitor(), &AppActivationMonitor::appActivated);
+        sysapi::testing::ax::postNotification(kEditor, sysapi::ax::kFocusedWindowChanged);
+        QTRY_COMPARE(reports.count(), 1);
+        QVERIFY(engine()->selectsSetA());
+        passReanchorDelay();
+        QCOMPARE(sysapi::World::instance().calls("windows.orderWindow").size(), before);
+    }
+
+    void offOrRebuiltBeforeTheReanchoring_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("switched off") << "off";
+        QTest::newRow("screens changed") << "screens";
+        QTest::newRow("overlay deleted") << "deleted";
+    }
+    void offOrRebuiltBeforeTheReanchoring()
+    {
+        QFETCH(QString, change);
+        facade->setEnabled(true);
+        const QList<FocusBlurWindow*> old = engine()->setA() + engine()->setB();
+        World::activate(kBrowser);   // two re-anchorings pending
+        if (change == "off") {
+            facade->setEnabled(false);
+            QVERIFY(engine()->setA().isEmpty() && engine()->setB().isEmpty());
+        } else if (change == "screens") {
+            facade->onScreenChanged(nullptr);
+            QCOMPARE(engine()->setA().size(), 3);
+            for (auto* w : engine()->setA())
+                QVERIFY(!old.contains(w));
+        } else {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            delete engine()->setA()[1];   // gone before its timer; the other one is still due
+        }
+        const auto mark = sysapi::World::instance().calls().size();
+        passReanchorDelay();
+        QStringList ordered;
+        const auto calls = sysapi::World::instance().calls();
+        for (qsizetype i = mark; i < calls.size(); ++i)
+            if (calls[i].call == "windows.orderWindow")
+                ordered << calls[i].detail;
+        if (change == "deleted") {
+            // Only B, below the editor.
+            QCOMPARE(ordered.size(), 1);
+            QVERIFY(ordered[0].endsWith(QString::number(world.editorWindow)));
+            QCOMPARE(engine()->setA()[1], nullptr);
+            facade->setOpacity(40);   // no call on the deleted window
+            facade->setColor(Qt::red);
+        } else {
+            QVERIFY2(ordered.isEmpty(), qPrintable(ordered.join(", ")));
+        }
+    }
+
+    void anOpacityChangeActsOnTheLayerBelowTheFrontWindow()
+    {
+        facade->setEnabled(true);
+        const QList<FocusBlurWindow*> a = engine()->setA();
+        const QList<FocusBlurWindow*> b = engine()->setB();
+        World::activate(kBrowser);
+        QTRY_VERIFY(directlyBelow(a[1], world.browserWindow));
+        facade->setOpacity(30);
+        QVERIFY(fuzzy(a[1]->windowOpacity(), 0.3));
+        QVERIFY(a[1]->isVisible());
+        QCOMPARE(visibility(b), (QList<bool>{false, false, false}));
+        QCOMPARE(opacities(b), (QList<double>{0, 0, 0}));
+        QVERIFY(directlyBelow(a[1], world.browserWindow));   // not moved
+
+        // The next transition fades in at the new strength.
+        World::activate(kEditor);
+        QVERIFY(fuzzy(b[1]->windowOpacity(), 0.3));
+        QCOMPARE(a[1]->windowOpacity(), 0.0);
+    }
+
+    void anOpacityChangeEndsARunningFade()
+    {
+        facade->setEnabled(true);
+        engine()->setAnimationEnabled(true);
+        engine()->setAnimationDuration(10.0);
+        const QList<FocusBlurWindow*> a = engine()->setA();
+        const QList<FocusBlurWindow*> b = engine()->setB();
+        World::activate(kBrowser);
+        engine()->runningAnimation()->stop();
+        World::activate(kEditor);   // B fades in below the editor
+        QPointer<QParallelAnimationGroup> fade = engine()->runningAnimation();
+        fade->pause();
+        fade->setCurrentTime(5000);
+        facade->setOpacity(80);
+        QVERIFY(!engine()->runningAnimation());
+        QTRY_VERIFY(!fade);
+        QVERIFY(fuzzy(b[1]->windowOpacity(), 0.8));
+        QCOMPARE(a[1]->windowOpacity(), 0.0);
+        QVERIFY(!a[1]->isVisible());
+    }
+
+    void valuesAreClamped()
+    {
+        engine()->setOpacity(1.5f);
+        QCOMPARE(engine()->currentOpacity(), 1.0);
+        engine()->setOpacity(-0.2f);
+        QCOMPARE(engine()->currentOpacity(), 0.0);
+        engine()->setAnimationDuration(-1);
+        QCOMPARE(engine()->currentAnimationDuration(), 0.0);
+        FocusBlurWindow w(QGuiApplication::screens()[0]);
+        w.setImmediateOpacity(2.0);
+        QCOMPARE(w.windowOpacity(), 1.0);
+        w.setImmediateOpacity(-1.0);
+        QCOMPARE(w.windowOpacity(), 0.0);
+    }
+
+    void aColourRecoloursBothSetsInPlace()
+    {
+        facade->setEnabled(true);
+        const Number before = numberOf(engine()->setA()[1]);
+        const qsizetype place = orderIndex(before);
+        facade->setColor(QColor(200, 30, 10));
+        for (const auto& set : {engine()->setA(), engine()->setB()}) {
+            for (FocusBlurWindow* w : set) {
+                QCOMPARE(w->color(), QColor(200, 30, 10));
+                QImage image(200, 100, QImage::Format_ARGB32);
+                image.fill(Qt::transparent);
+                w->render(&image, QPoint(), QRegion(0, 0, 200, 100));
+                QCOMPARE(image.pixelColor(50, 50), QColor(200, 30, 10));
+            }
+        }
+        QCOMPARE(orderIndex(before), place);
+        QVERIFY(fuzzy(engine()->setA()[1]->windowOpacity(), 0.6));
+        // New overlays take the colour too.
+        engine()->refreshScreens();
+        QCOMPARE(engine()->setB()[2]->color(), QColor(200, 30, 10));
+    }
+
+    void switchingOnAgainReplacesTheLayerBelowTheNewFrontWindow()
+    {
+        facade->setEnabled(true);
+        FocusBlurWindow* shown = engine()->setA()[1];
+        sysapi::testing::apps::setFrontmost(kBrowser);
+        sysapi::testing::windows::bringToFront(world.browserWindow);
+        facade->setEnabled(true);
+        QCOMPARE(engine()->setA()[1], shown);   // the same overlays
+        QVERIFY(directlyBelow(shown, world.browserWindow));
+    }
+};
+
+QTEST_MAIN(TestFocusBlurManager)
+#include "tst_focusblurmanager.moc"

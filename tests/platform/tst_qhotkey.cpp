@@ -1,0 +1,154 @@
+#include "platform/qhotkey.h"
+#include "sysapi/testing/hotkeys_driver.h"
+#include "sysapi/world.h"
+
+#include <QSignalSpy>
+#include <QThread>
+#include <QtTest>
+
+namespace hk = sysapi::hotkeys;
+using sysapi::testing::hotkeys::Delivered;
+using sysapi::testing::hotkeys::press;
+using sysapi::testing::hotkeys::registrations;
+
+Q_DECLARE_METATYPE(std::optional<sysapi::hotkeys::Chord>)
+
+namespace {
+const hk::Chord kCmdShiftF{'F', hk::kModCommand | hk::kModShift};
+const hk::Chord kOptG{'G', hk::kModOption};
+} // namespace
+
+class TestQHotkey : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { sysapi::World::instance().reset(); }
+
+    void chords_data()
+    {
+        QTest::addColumn<QKeySequence>("sequence");
+        QTest::addColumn<std::optional<hk::Chord>>("chord");
+        QTest::newRow("letter with Ctrl+Shift")
+            << QKeySequence("Ctrl+Shift+F") << std::optional(kCmdShiftF);
+        QTest::newRow("Meta is the Control key, Alt the Option key")
+            << QKeySequence("Meta+Alt+1") << std::optional(hk::Chord{'1', hk::kModControl | hk::kModOption});
+        QTest::newRow("Escape alone") << QKeySequence(Qt::Key_Escape)
+                                      << std::optional(hk::Chord{hk::kKeyEscape, 0});
+        QTest::newRow("function key") << QKeySequence("Ctrl+F12")
+                                      << std::optional(hk::Chord{hk::kKeyF1 + 11, hk::kModCommand});
+        QTest::newRow("punctuation") << QKeySequence("Ctrl+,")
+                                     << std::optional(hk::Chord{',', hk::kModCommand});
+        QTest::newRow("empty") << QKeySequence() << std::optional<hk::Chord>();
+        QTest::newRow("two chords") << QKeySequence("Ctrl+A, Ctrl+B") << std::optional<hk::Chord>();
+        QTest::newRow("modifiers only") << QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key_unknown))
+                                        << std::optional<hk::Chord>();
+        QTest::newRow("a key with no key of its own") << QKeySequence("Ctrl+!") << std::optional<hk::Chord>();
+    }
+    void chords()
+    {
+        QFETCH(QKeySequence, sequence);
+        QFETCH(std::optional<hk::Chord>, chord);
+        QCOMPARE(QHotkey::nativeChord(sequence), chord);
+
+        QHotkey hotkey;
+        QCOMPARE(hotkey.setShortcut(sequence, true), chord.has_value());
+        QCOMPARE(hotkey.isRegistered(), chord.has_value());
+        QCOMPARE(hotkey.shortcut(), sequence);   // kept even when it cannot register
+        QCOMPARE(registrations(), chord ? QList<hk::Chord>{*chord} : QList<hk::Chord>{});
+    }
+
+    void registerReplaceAndClear()
+    {
+        QHotkey hotkey;
+        QSignalSpy activated(&hotkey, &QHotkey::activated);
+
+        QVERIFY(hotkey.setShortcut(QKeySequence("Ctrl+Shift+F"), false));   // stored only
+        QVERIFY(!hotkey.isRegistered());
+        QCOMPARE(press(kCmdShiftF), Delivered::Nobody);
+
+        QVERIFY(hotkey.setShortcut(QKeySequence("Ctrl+Shift+F"), true));
+        QCOMPARE(press(kCmdShiftF), Delivered::Us);
+        QCOMPARE(activated.count(), 1);
+
+        // Replaced: the old chord is released and reaches nobody.
+        QVERIFY(hotkey.setShortcut(QKeySequence("Alt+G"), true));
+        QCOMPARE(registrations(), QList<hk::Chord>{kOptG});
+        QCOMPARE(press(kCmdShiftF), Delivered::Nobody);
+        QCOMPARE(activated.count(), 1);
+        QCOMPARE(press(kOptG), Delivered::Us);
+        QCOMPARE(activated.count(), 2);
+
+        // Cleared with an empty sequence, then with a reset.
+        QVERIFY(!hotkey.setShortcut(QKeySequence(), true));
+        QVERIFY(!hotkey.isRegistered());
+        QVERIFY(registrations().isEmpty());
+        QVERIFY(hotkey.setShortcut(QKeySequence("Alt+G"), true));
+        QVERIFY(hotkey.resetShortcut());
+        QVERIFY(!hotkey.isRegistered());
+        QVERIFY(hotkey.shortcut().isEmpty());
+        QVERIFY(registrations().isEmpty());
+    }
+
+    void aHeldChordFails()
+    {
+        QVERIFY(sysapi::testing::hotkeys::holdAsOtherApplication(kCmdShiftF));
+        QHotkey theirs;
+        QVERIFY(!theirs.setShortcut(QKeySequence("Ctrl+Shift+F"), true));
+        QVERIFY(!theirs.isRegistered());
+
+        QHotkey first, second;
+        QSignalSpy firstSpy(&first, &QHotkey::activated);
+        QSignalSpy secondSpy(&second, &QHotkey::activated);
+        QVERIFY(first.setShortcut(QKeySequence("Alt+G"), true));
+        QVERIFY(!second.setShortcut(QKeySequence("Alt+G"), true));   // ours already
+        QCOMPARE(second.shortcut(), QKeySequence("Alt+G"));
+        press(kOptG);
+        QCOMPARE(firstSpy.count(), 1);
+        QCOMPARE(secondSpy.count(), 0);
+
+        sysapi::testing::hotkeys::setRefuseRegistrations(true);
+        QVERIFY(!second.setShortcut(QKeySequence("Ctrl+F1"), true));
+    }
+
+    void onePressDeliversOnceOnTheGuiThread()
+    {
+        QHotkey hotkey;
+        QList<bool> onGui;
+        connect(&hotkey, &QHotkey::activated, this,
+                [&] { onGui.append(QThread::currentThread() == qApp->thread()); }, Qt::DirectConnection);
+        QVERIFY(hotkey.setShortcut(QKeySequence("Ctrl+Shift+F"), true));
+        std::unique_ptr<QThread> t(QThread::create([] { press(kCmdShiftF); }));
+        t->start();
+        t->wait();
+        QTRY_COMPARE(onGui, QList<bool>{true});
+        QCoreApplication::processEvents();
+        QCOMPARE(onGui.size(), 1);
+    }
+
+    void destroyingReleasesTheChord()
+    {
+        {
+            QHotkey hotkey;
+            QVERIFY(hotkey.setShortcut(QKeySequence(Qt::Key_Escape), true));
+            QCOMPARE(registrations().size(), 1);
+        }
+        QVERIFY(registrations().isEmpty());
+        QCOMPARE(press({hk::kKeyEscape, 0}), Delivered::Nobody);
+    }
+
+    void aPressQueuedBeforeDestructionIsDropped()
+    {
+        auto* hotkey = new QHotkey;
+        int runs = 0;
+        connect(hotkey, &QHotkey::activated, this, [&] { ++runs; });
+        QVERIFY(hotkey->setShortcut(QKeySequence("Alt+G"), true));
+        std::unique_ptr<QThread> t(QThread::create([] { press(kOptG); }));
+        t->start();
+        t->wait();
+        delete hotkey;
+        QCoreApplication::processEvents();
+        QCOMPARE(runs, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQHotkey)
+#include "tst_qhotkey.moc"

@@ -1,0 +1,131 @@
+#include "sysapi/hotkeys.h"
+#include "sysapi/testing/hotkeys_driver.h"
+#include "sysapi/world.h"
+
+#include <QThread>
+#include <QtTest>
+#include <memory>
+
+using namespace sysapi;
+using hotkeys::Chord;
+using testing::hotkeys::Delivered;
+
+Q_DECLARE_METATYPE(sysapi::hotkeys::Chord)
+
+namespace {
+const Chord kCmdF{'F', hotkeys::kModCommand};
+const Chord kCmdShiftF{'F', hotkeys::kModCommand | hotkeys::kModShift};
+const Chord kEscape{hotkeys::kKeyEscape, 0};
+} // namespace
+
+class TestHotkeys : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { World::instance().reset(); }
+    void cleanup() { QCOMPARE(World::instance().offGuiThreadCalls(), 0); }
+
+    void aChordHasOneHolder()
+    {
+        int ours = 0;
+        const auto id = hotkeys::registerHotkey(kCmdF, [&] { ++ours; });
+        QVERIFY(id);
+        // Held by our own earlier registration: a second one fails.
+        QCOMPARE(hotkeys::registerHotkey(kCmdF, [] {}), hotkeys::Registration(0));
+        // Another application cannot take it either, but may take a different chord.
+        QVERIFY(!testing::hotkeys::holdAsOtherApplication(kCmdF));
+        QVERIFY(testing::hotkeys::holdAsOtherApplication(kCmdShiftF));
+        QCOMPARE(hotkeys::registerHotkey(kCmdShiftF, [] {}), hotkeys::Registration(0));
+        QCOMPARE(testing::hotkeys::registrations(), QList<Chord>{kCmdF});
+
+        QCOMPARE(testing::hotkeys::press(kCmdF), Delivered::Us);
+        QCOMPARE(testing::hotkeys::press(kCmdShiftF), Delivered::OtherApplication);
+        QCOMPARE(testing::hotkeys::press(kEscape), Delivered::Nobody);
+        QCOMPARE(ours, 1);
+
+        hotkeys::unregisterHotkey(id);
+        hotkeys::unregisterHotkey(id);   // twice: nothing more
+        QCOMPARE(testing::hotkeys::press(kCmdF), Delivered::Nobody);
+        QCOMPARE(ours, 1);
+        QVERIFY(testing::hotkeys::registrations().isEmpty());
+        QCOMPARE(World::instance().calls("hotkeys.unregister").size(), 1);
+
+        // Released by the other application: ours to take.
+        QVERIFY(testing::hotkeys::holdAsOtherApplication(kCmdShiftF, false));
+        QVERIFY(hotkeys::registerHotkey(kCmdShiftF, [] {}));
+    }
+
+    void refusedRegistrations_data()
+    {
+        QTest::addColumn<Chord>("chord");
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<bool>("withHandler");
+        QTest::newRow("system refuses") << kCmdF << true << true;
+        QTest::newRow("no key") << Chord{0, hotkeys::kModCommand} << false << true;
+        QTest::newRow("unknown modifier") << Chord{'F', 0x100} << false << true;
+        QTest::newRow("no handler") << kCmdF << false << false;
+    }
+    void refusedRegistrations()
+    {
+        QFETCH(Chord, chord);
+        QFETCH(bool, refuse);
+        QFETCH(bool, withHandler);
+        testing::hotkeys::setRefuseRegistrations(refuse);
+        std::function<void()> handler;
+        if (withHandler)
+            handler = [] {};
+        QCOMPARE(hotkeys::registerHotkey(chord, handler), hotkeys::Registration(0));
+        QVERIFY(testing::hotkeys::registrations().isEmpty());
+        QVERIFY(World::instance().calls("hotkeys.register").isEmpty());
+    }
+
+    void aResetReleasesEverything()
+    {
+        QVERIFY(hotkeys::registerHotkey(kEscape, [] {}));
+        testing::hotkeys::holdAsOtherApplication(kCmdF);
+        testing::hotkeys::setRefuseRegistrations(true);
+        World::instance().reset();
+        QVERIFY(testing::hotkeys::registrations().isEmpty());
+        QVERIFY(hotkeys::registerHotkey(kCmdF, [] {}));
+    }
+
+    void aPressFromAnotherThreadRunsOnTheGuiThread()
+    {
+        QList<bool> onGui;
+        QVERIFY(hotkeys::registerHotkey(kCmdF, [&] { onGui.append(QThread::currentThread() == qApp->thread()); }));
+        Delivered answer = Delivered::Nobody;
+        std::unique_ptr<QThread> t(QThread::create([&] { answer = testing::hotkeys::press(kCmdF); }));
+        t->start();
+        t->wait();
+        QCOMPARE(answer, Delivered::Us);
+        QVERIFY(onGui.isEmpty());   // queued, not run on the pressing thread
+        QTRY_COMPARE(onGui, QList<bool>{true});
+    }
+
+    void aHandlerMayReleaseItsOwnChord()
+    {
+        hotkeys::Registration id = 0;
+        int runs = 0;
+        id = hotkeys::registerHotkey(kEscape, [&] {
+            ++runs;
+            hotkeys::unregisterHotkey(id);
+        });
+        QCOMPARE(testing::hotkeys::press(kEscape), Delivered::Us);
+        QCOMPARE(testing::hotkeys::press(kEscape), Delivered::Nobody);
+        QCOMPARE(runs, 1);
+    }
+
+    void aPressQueuedBeforeTheReleaseIsDropped()
+    {
+        int runs = 0;
+        const auto id = hotkeys::registerHotkey(kCmdF, [&] { ++runs; });
+        std::unique_ptr<QThread> t(QThread::create([] { testing::hotkeys::press(kCmdF); }));
+        t->start();
+        t->wait();
+        hotkeys::unregisterHotkey(id);
+        QCoreApplication::processEvents();
+        QCOMPARE(runs, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHotkeys)
+#include "tst_hotkeys.moc"

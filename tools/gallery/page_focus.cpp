@@ -1,0 +1,93 @@
+// The Focus page on both tabs, a reading-band window and a spotlight overlay.
+
+#include "gallery.h"
+
+#include "core/qhelper.h"
+#include "focus/focus.h"
+#include "focus/focusblurwindow.h"
+#include "focus/focuswindow.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+// A light page of text lines, standing in for what the focus tools cover.
+QImage backdrop(const QSize& size, qreal scale)
+{
+    QImage image((QSizeF(size) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(QColor(0xF7, 0xF7, 0xF4));
+    QPainter p(&image);
+    p.setPen(Qt::NoPen);
+    for (int y = 60; y < size.height() - 40; y += 36) {
+        const int width = size.width() - 240 - ((y / 36) % 4) * 90;
+        p.setBrush(QColor(0x9C, 0xA3, 0xAF));
+        p.drawRoundedRect(QRectF(120, y, width, 12), 6, 6);
+    }
+    return image;
+}
+
+QImage over(QImage base, const QImage& layer, qreal opacity)
+{
+    QPainter p(&base);
+    p.setOpacity(opacity);
+    p.drawImage(QPointF(0, 0), layer);
+    return base;
+}
+
+void focusPage(gallery::Shooter& shooter)
+{
+    // The main window's shared sheet reaches the page through its host.
+    QWidget host;
+    host.setStyleSheet(qhelper::GetQssRes({QStringLiteral(":/res/qss/main.qss"), QStringLiteral(":/res/qss/common.qss")}));
+    host.setAttribute(Qt::WA_StyledBackground);
+    host.setObjectName(QStringLiteral("frame"));
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* page = new Focus;
+    layout->addWidget(page);
+    host.resize(593, 520);
+    shooter.shoot(&host, QStringLiteral("focus_reading"));
+    page->findChild<QPushButton*>(QStringLiteral("focus_blur_btn"))->click();
+    gallery::settle();
+    shooter.shoot(&host, QStringLiteral("focus_spotlight"));
+}
+
+void band(gallery::Shooter& shooter)
+{
+    FocusWindow window;
+    window.setGeometry(0, 0, 1920, 1080);
+    window.setFocusInfo(Qt::black, 50, 300);
+    const QPoint saved = QCursor::pos();
+    QCursor::setPos(960, 500);
+    window.onTimer();
+    gallery::settle();
+    QCursor::setPos(saved);
+    shooter.save(over(backdrop(window.size(), shooter.scale()), shooter.render(&window), 1.0),
+                 QStringLiteral("focus_band_row500"));
+}
+
+void overlay(gallery::Shooter& shooter)
+{
+    FocusBlurWindow window(QGuiApplication::primaryScreen());
+    window.setGeometry(0, 0, 960, 540);
+    window.setColor(Qt::black);
+    window.setImmediateOpacity(0.6);
+    const QImage layer = shooter.render(&window);
+    // Window opacity is the compositor's job: apply it here.
+    shooter.save(over(backdrop(window.size(), shooter.scale()), layer, window.windowOpacity()),
+                 QStringLiteral("focus_spotlight_overlay"));
+}
+
+const gallery::PageRegistrar registrar(QStringLiteral("focus"), [](gallery::Shooter& shooter) {
+    focusPage(shooter);
+    band(shooter);
+    overlay(shooter);
+});
+
+} // namespace

@@ -1,0 +1,76 @@
+// The option pages as the Options window shows them, and the rules page that nothing opens.
+
+#include "gallery.h"
+
+#include "core/csetting.h"
+#include "core/qhelper.h"
+#include "options/gradientpickerpopup.h"
+#include "options/optionsdisplay.h"
+#include "options/optionshotkey.h"
+#include "options/optionsrule.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+// The Options window's background and sheets, around one page.
+class Frame : public QWidget {
+public:
+    explicit Frame(QWidget* page, const QSize& size)
+    {
+        setObjectName(QStringLiteral("optionsFrame"));
+        setAttribute(Qt::WA_StyledBackground);
+        qhelper::ApplyStyle(this, QList<QString>{QStringLiteral("common.qss"), QStringLiteral("options.qss")});
+        setStyleSheet(styleSheet() + QStringLiteral(" #optionsFrame { background: #FEFCFA; }"));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(16, 16, 16, 16);
+        layout->addWidget(page);
+        resize(size);
+    }
+};
+
+void displayPage(gallery::Shooter& shooter)
+{
+    CSetting::GetInstance()->EnableWiderColorTempRange(true);
+    Frame frame(new OptionsDisplay, QSize(560, 220));
+    frame.show();
+    gallery::settle(150);   // the switches slide into place
+    shooter.shoot(&frame, QStringLiteral("options_display"));
+    CSetting::GetInstance()->EnableWiderColorTempRange(false);
+}
+
+void hotkeyPage(gallery::Shooter& shooter)
+{
+    CSetting::GetInstance()->SetColorTempIncHotKey(QStringLiteral("Ctrl+Alt+Up"));
+    Frame frame(new OptionsHotkey, QSize(560, 330));
+    shooter.shoot(&frame, QStringLiteral("options_hotkey"));
+    CSetting::GetInstance()->SetColorTempIncHotKey(QString());
+}
+
+void picker(gallery::Shooter& shooter)
+{
+    GradientPickerPopup popup;
+    popup.setCurrentIndex(3);
+    const QPointF over = popup.cellRect(7).center();
+    QMouseEvent move(QEvent::MouseMove, over, popup.mapToGlobal(over), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(&popup, &move);
+    shooter.shoot(&popup, QStringLiteral("gradient_picker"));
+}
+
+void rulesPage(gallery::Shooter& shooter)
+{
+    OptionsRule page;
+    page.resize(600, 400);
+    shooter.shoot(&page, QStringLiteral("options_rules"));
+}
+
+const gallery::PageRegistrar registrar(QStringLiteral("options"), [](gallery::Shooter& shooter) {
+    displayPage(shooter);
+    hotkeyPage(shooter);
+    picker(shooter);
+    rulesPage(shooter);
+});
+
+} // namespace
