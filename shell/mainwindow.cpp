@@ -8,6 +8,7 @@
 #include "core/qhelper.h"
 #include "display/displayctrl.h"
 #include "focus/focus.h"
+#include "options/options.h"
 #include "platform/appactivationmonitor.h"
 #include "platform/osxhelper.h"
 #include "shell/menu/contextmenu.h"
@@ -33,6 +34,7 @@ MainWindow::MainWindow(QWidget* parent)
     auto* pages = new QStackedWidget(ui->right_container);
     ui->right_container->layout()->addWidget(pages);
     pages->addWidget(new Focus);
+    pages->addWidget(new Options);
 
     // The spotlight follows the front window through it.
     AppActivationMonitor::instance()->start();

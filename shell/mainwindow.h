@@ -1,7 +1,7 @@
 #pragma once
 // The main window. For now it is the frame the start-up needs: it shows and hides, comes to the
 // front on a second start, ends the program on "app_exiting" and keeps the menu-bar item with
-// the shared menu. Pages, sidebar and monitors join it later.
+// the shared menu. It holds the Focus and Options pages; the others, sidebar and monitors come later.
 
 #include <QMainWindow>
 #include <memory>
