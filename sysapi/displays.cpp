@@ -1,4 +1,5 @@
 #include "displays.h"
+#include "displays_gate.h"
 #include "displays_state.h"
 #include "world.h"
 #include "x11gamma.h"
@@ -246,8 +247,9 @@ int getTransferTables(DisplayNumber display, quint32 capacity, float* red, float
     return Success;
 }
 
-int setTransferTables(DisplayNumber display, quint32 count, const float* red, const float* green,
-                      const float* blue)
+namespace {
+int writeTransferTables(DisplayNumber display, quint32 count, const float* red, const float* green,
+                        const float* blue)
 {
     auto g = World::instance().lock();
     auto* d = find(display);
@@ -272,6 +274,18 @@ int setTransferTables(DisplayNumber display, quint32 count, const float* red, co
     }
     ++d->writes;
     return Success;
+}
+} // namespace
+
+int setTransferTables(DisplayNumber display, quint32 count, const float* red, const float* green,
+                      const float* blue)
+{
+    // Outside the world lock: a test may hold the writer here while it reads the world.
+    detail::passWriteGate(display);
+    const int result = writeTransferTables(display, count, red, green, blue);
+    if (result == Success)
+        detail::reportTableWrite(display);
+    return result;
 }
 
 int registerReconfigurationCallback(ReconfigurationCallback callback, void* userInfo)

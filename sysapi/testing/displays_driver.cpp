@@ -1,5 +1,6 @@
 #include "displays_driver.h"
 
+#include "sysapi/displays_gate.h"
 #include "sysapi/displays_state.h"
 #include "sysapi/world.h"
 
@@ -201,6 +202,40 @@ int writes(DisplayNumber display)
     auto g = World::instance().lock();
     const auto* x = find(display);
     return x ? x->writes : 0;
+}
+
+WriteWatch::WriteWatch(DisplayNumber display)
+    : m_display(display)
+    , m_start(d::detail::tableWriteCount(display))
+{
+}
+
+std::optional<WriteTime> WriteWatch::wait(int timeoutMs, int n) const
+{
+    WriteTime time;
+    if (n < 1 || !d::detail::waitForTableWrite(m_display, m_start + quint64(n), timeoutMs, &time))
+        return std::nullopt;
+    return time;
+}
+
+int WriteWatch::count() const
+{
+    return int(d::detail::tableWriteCount(m_display) - m_start);
+}
+
+void holdNextWrite(DisplayNumber display)
+{
+    d::detail::holdNextWrite(display);
+}
+
+bool waitUntilWriteHeld(DisplayNumber display, int timeoutMs)
+{
+    return d::detail::waitUntilWriteHeld(display, timeoutMs);
+}
+
+void releaseWrite(DisplayNumber display)
+{
+    d::detail::releaseWrite(display);
 }
 
 } // namespace sysapi::testing::displays

@@ -5,6 +5,7 @@
 #include "sysapi/displays.h"
 
 #include <QVector>
+#include <chrono>
 
 namespace sysapi::testing::displays {
 
@@ -67,5 +68,30 @@ Tables tables(DisplayNumber display);
 void setTables(DisplayNumber display, const Tables& tables);
 // Successful table writes so far.
 int writes(DisplayNumber display);
+
+// ---- watching and holding table writes (safe from any thread) ----
+
+using WriteTime = std::chrono::steady_clock::time_point;
+
+// Watches a display's successful table writes from the moment it is made.
+class WriteWatch {
+public:
+    explicit WriteWatch(DisplayNumber display);
+    // Waits up to timeoutMs for the n-th write after the watch was made; its time, or nullopt.
+    std::optional<WriteTime> wait(int timeoutMs, int n = 1) const;
+    // Writes since the watch was made.
+    int count() const;
+
+private:
+    DisplayNumber m_display;
+    quint64 m_start;
+};
+
+// The display's next write waits at a gate, before it reaches the tables, until released.
+void holdNextWrite(DisplayNumber display);
+// Waits until a writer waits at the display's gate.
+bool waitUntilWriteHeld(DisplayNumber display, int timeoutMs);
+// Lets the held write (or, when none waits yet, the next one) through and closes the gate.
+void releaseWrite(DisplayNumber display);
 
 } // namespace sysapi::testing::displays

@@ -9,6 +9,7 @@
 #include "core/eventnames.h"
 #include "core/languagemanager.h"
 #include "core/qhelper.h"
+#include "display/macgammadisplaycontrol.h"
 #include "focus/focus.h"
 #include "focus/focusblurmanager.h"
 #include "options/options.h"
@@ -23,6 +24,8 @@
 #include "sysapi/apps.h"
 #include "sysapi/session.h"
 #include "sysapi/testing/apps_driver.h"
+#include "sysapi/testing/clock_driver.h"
+#include "sysapi/testing/displays_driver.h"
 #include "sysapi/testing/hotkeys_driver.h"
 #include "sysapi/testing/session_driver.h"
 #include "sysapi/testing/statusbar_driver.h"
@@ -147,6 +150,29 @@ private slots:
         sidebar->SwitchPage(Sidebar::Timer);
         QCOMPARE(stack->currentWidget()->objectName(), QString("timer"));
         QCOMPARE(checkedButton(window), QString("timer_btn"));
+    }
+
+    // The window applies the stored display values while it lives and gives the displays back
+    // what they had when it goes.
+    void displaysTintedWhileTheWindowLives()
+    {
+        namespace drv = sysapi::testing::displays;
+        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2024, 5, 2), QTime(12, 0)));
+        const auto numbers = drv::numbers();
+        QVERIFY(!numbers.isEmpty());
+        const auto before = drv::tables(numbers.first());
+        {
+            MainWindow window;
+            // Health by day: 5000 K at 90 %, reached from the neutral values in 30 steps of 50 K.
+            const float blue = float(ColorTemperatureToChannels(5000).blue) / 255.0f * 0.9f;
+            QTRY_VERIFY_WITH_TIMEOUT(std::abs(drv::tables(numbers.first()).blue.last() - blue) < 1e-6f, 20000);
+            QVERIFY(drv::writes(numbers.first()) >= 30);
+        }
+        const auto after = drv::tables(numbers.first());
+        QCOMPARE(after.red, before.red);
+        QCOMPARE(after.green, before.green);
+        QCOMPARE(after.blue, before.blue);
+        sysapi::testing::clock::useRealTime();
     }
 
     // The Focus page is built with the window: its stored hotkeys register and a stored

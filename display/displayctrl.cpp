@@ -1,0 +1,210 @@
+#include "displayctrl.h"
+
+#include "core/csetting.h"
+#include "macddcdisplaycontrol.h"
+#include "macdisplayinfoprovider.h"
+#include "macgammadisplaycontrol.h"
+#include "macgrayscaledisplaycontrol.h"
+#include "macnativedisplaycontrol.h"
+#include "sysapi/clock.h"
+
+#include <QDebug>
+#include <QHash>
+#include <system_error>
+
+namespace {
+
+const QString kAllScreens = QStringLiteral("screen");
+
+BackendRegistration registration(const char* id, DisplayEffects effects, std::unique_ptr<IDisplayControl> control)
+{
+    return {QString::fromLatin1(id), effects, true, true, std::move(control)};
+}
+
+} // namespace
+
+DisplayCtrl::DisplayCtrl(QObject* parent)
+    : QObject(parent)
+{
+    platformType = CurrentPlatformType();
+    currentScreenId = CSetting::GetInstance()->GetCurrentScreenId();
+    instant = sysapi::clock::localNow();
+
+    UpdateDeviceIdScreenId();
+    BuildBackendRegistry();
+    plans = BuildDefaultPlanDescriptors(platformType);
+    ValidatePlans();
+
+    try {
+        transitionThread = std::thread([this] { TransitionUpdate(); });
+    } catch (const std::system_error& error) {
+        throw std::system_error(error.code(), "thread constructor failed");
+    }
+    // Work handed over from now on must reach the thread, so wait until it knows its id.
+    {
+        std::unique_lock<std::mutex> lock(taskMutex);
+        taskCondition.wait(lock, [this] { return transitionThreadId != std::thread::id(); });
+    }
+
+    isNight = dayTimeUtils::CurrentIsNightTime();
+}
+
+DisplayCtrl::~DisplayCtrl()
+{
+    // The final restore and the stop are handed over as one task, so no pass can come between
+    // them, whether a ramp is unfinished or a re-application is pending.
+    const auto finalRestore = [this] {
+        RestoreDefaultColorTempInternal(kAllScreens);
+        displaysReleased = true;
+        std::lock_guard<std::mutex> lock(taskMutex);
+        stopping = true;
+    };
+    try {
+        RunOnTransitionSync(finalRestore);
+    } catch (...) {
+        // A backend that throws must not stop the thread from ending.
+    }
+    {
+        std::lock_guard<std::mutex> lock(taskMutex);
+        stopping = true;
+        taskCondition.notify_all();
+    }
+    if (transitionThread.joinable())
+        transitionThread.join();
+}
+
+void DisplayCtrl::BuildBackendRegistry()
+{
+    backends.clear();
+    constexpr DisplayEffect B = DisplayEffect::Brightness;
+    backends.push_back(registration("gamma", DisplayEffects(B) | DisplayEffect::Temperature | DisplayEffect::Invert,
+                                    std::make_unique<MacGammaDisplayControl>()));
+    // No plan of this platform picks the two brightness backends; the DDC/CI one still starts
+    // its worker thread, which then only waits.
+    backends.push_back(registration("ddc", B, std::make_unique<MacDDCDisplayControl>()));
+    backends.push_back(registration("native", B, std::make_unique<MacNativeDisplayControl>()));
+    backends.push_back(registration("mac_grayscale", DisplayEffect::Grayscale,
+                                    std::make_unique<MacGrayscaleDisplayControl>()));
+}
+
+void DisplayCtrl::ValidatePlans()
+{
+    QList<BackendDescriptor> descriptors;
+    for (const auto& b : backends)
+        descriptors.append({b.id, b.supportedEffects, b.flagA, b.flagB});
+    // The plans stay in use whatever the check finds.
+    for (const QString& message : ValidatePlanDescriptors(descriptors, plans))
+        qWarning().noquote() << "Display plan validation error:" << message;
+}
+
+void DisplayCtrl::InitDisplay()
+{
+    // Armed before the restore wakes the thread: its day/night pass may set the first targets
+    // even before this call does, and the first application ramps from the neutral values too.
+    smoothArmed = true;
+    RestoreAllCurrentColorTemp(true);
+}
+
+void DisplayCtrl::UpdateDeviceIdScreenId()
+{
+    std::lock_guard<std::mutex> lock(displayMutex);
+    MacDisplayInfoProvider provider;
+    QList<DisplayInfo> list;
+    provider.GetDispisplayInfo(true, list);
+    QHash<QString, int> seen;
+    for (DisplayInfo& info : list) {
+        const int n = seen[info.name]++;
+        if (n > 0)
+            info.name = QStringLiteral("%1-%2").arg(info.name).arg(n);
+    }
+    displays = list;
+}
+
+void DisplayCtrl::GetAllScreenIds(QList<QString>& ids)
+{
+    std::lock_guard<std::mutex> lock(displayMutex);
+    for (const DisplayInfo& info : displays)
+        ids.append(info.screenId);
+}
+
+QList<DisplayInfo> DisplayCtrl::GetAllScreenInfos()
+{
+    std::lock_guard<std::mutex> lock(displayMutex);
+    return displays;
+}
+
+bool DisplayCtrl::IsNight() const
+{
+    return isNight;
+}
+
+QMap<QString, ScreenValue> DisplayCtrl::GetLastScreenValue()
+{
+    // A map of its own: a shared copy would let the transition thread write into it in place
+    // once this side let go of it, without ordering the two.
+    QMap<QString, ScreenValue> copy;
+    std::lock_guard<std::mutex> lock(valueMutex);
+    for (auto it = currentValues.cbegin(); it != currentValues.cend(); ++it)
+        copy.insert(it.key(), it.value());
+    return copy;
+}
+
+std::unique_ptr<IDisplayInfoProvider> DisplayCtrl::CreateDisplayInfoProvider() const
+{
+    return std::make_unique<MacDisplayInfoProvider>();
+}
+
+BackendRegistration* DisplayCtrl::FindBackend(const QString& id)
+{
+    for (auto& b : backends)
+        if (b.id == id)
+            return &b;
+    return nullptr;
+}
+
+QString DisplayCtrl::GetScreenIdByDeviceId(const QString& id)
+{
+    std::lock_guard<std::mutex> lock(displayMutex);
+    for (const DisplayInfo& info : displays)
+        if (info.screenId == id)
+            return id;
+    return kAllScreens;
+}
+
+QString DisplayCtrl::GetScreenNameByDeviceId(const QString& screenId)
+{
+    std::lock_guard<std::mutex> lock(displayMutex);
+    for (const DisplayInfo& info : displays)
+        if (info.screenId == screenId)
+            return info.name;
+    return {};
+}
+
+bool DisplayCtrl::GetDeviceNameByDeviceId(const QString& screenId, QList<QString>& out)
+{
+    std::lock_guard<std::mutex> lock(displayMutex);
+    if (screenId == kAllScreens) {
+        for (const DisplayInfo& info : displays)
+            out.append(info.displayId);
+        return true;
+    }
+    for (const DisplayInfo& info : displays) {
+        if (info.screenId != screenId)
+            continue;
+        if (info.displayId.isEmpty())
+            return false;
+        out.append(info.displayId);
+        return true;
+    }
+    return false;
+}
+
+bool DisplayCtrl::GetScreenIdByHWND(void* window, QString& screenId)
+{
+    const auto provider = CreateDisplayInfoProvider();
+    QString answer;
+    if (!provider->GetDisplayNameFromWindow(window, answer) || answer.isEmpty())
+        return false;
+    screenId = GetScreenIdByDeviceId(answer);
+    return true;
+}

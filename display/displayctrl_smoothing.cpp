@@ -1,0 +1,256 @@
+// What every pass of the transition thread does besides running handed-over work: the
+// day/night pass that keeps the targets on the schedule, the smoothing pass that moves every
+// screen a bounded step towards its target, and the one-day preview.
+
+#include "displayctrl.h"
+
+#include "core/csetting.h"
+#include "sysapi/clock.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kAllScreens = QStringLiteral("screen");
+
+constexpr double kKelvinStep = 50.0;
+constexpr double kBrightnessStep = 1.0;
+constexpr int kMinutesPerDay = 24 * 60;
+constexpr qint64 kPreviewStepSeconds = 300;
+
+double moveTowards(double current, double target, double step)
+{
+    return current < target ? std::min(current + step, target) : std::max(current - step, target);
+}
+
+// Minutes of the day of a packed time, or -1 when the packed time is no time of day.
+int packedMinutes(PackedTimeOfDay packed)
+{
+    const quint32 hour = PackedHour(packed);
+    const quint32 minute = PackedMinute(packed);
+    if (hour > 23 || minute > 59)
+        return -1;
+    return int(hour * 60 + minute);
+}
+
+int wrapMinutes(int minutes)
+{
+    minutes %= kMinutesPerDay;
+    return minutes < 0 ? minutes + kMinutesPerDay : minutes;
+}
+
+} // namespace
+
+bool DisplayCtrl::SmoothChangeColorTemp()
+{
+    // Taken at the start: a raise during the pass is kept for the next one.
+    passDirty = gammaDirty.exchange(false);
+    QList<QString> ids;
+    GetAllScreenIds(ids);
+    if (ids.isEmpty())
+        ids.append(kAllScreens);
+    bool finished = true;
+    for (const QString& id : ids)
+        if (DidSmoothColorTemp(id))
+            finished = false;
+    if (finished)
+        smoothArmed = true;
+    return finished;
+}
+
+bool DisplayCtrl::IsGammaDirty(const QString& screenId, const ColorBrightnessMap::DisplayConfig& target,
+                               EnumDisplayMode targetMode)
+{
+    if (passDirty)
+        return true;
+    std::lock_guard<std::mutex> lock(valueMutex);
+    const ScreenValue& current = currentValues[screenId];
+    return current.colorTemp != target.colorTemp || current.brightness != target.brightness
+           || current.mode != targetMode;
+}
+
+bool DisplayCtrl::DidSmoothColorTemp(const QString& screenId)
+{
+    ScreenValue target;
+    {
+        std::lock_guard<std::mutex> lock(valueMutex);
+        target = targetValues[screenId];
+    }
+    if (!IsGammaDirty(screenId, target.config(), target.mode))
+        return false;
+    ScreenValue current;
+    {
+        std::lock_guard<std::mutex> lock(valueMutex);
+        current = currentValues[screenId];
+    }
+
+    ColorBrightnessMap::DisplayConfig next = target.config();
+    if (smoothArmed && CSetting::GetInstance()->IsEnableSmooth()) {
+        const double dT = std::abs(target.colorTemp - current.colorTemp);
+        const double dB = std::abs(target.brightness - current.brightness);
+        // The dimension further away in units of 50 K or 1 % moves a full unit, the other in
+        // proportion, so both arrive in the same pass.
+        const bool temperatureLeads = dT / kKelvinStep >= dB;
+        double stepT = kKelvinStep;
+        double stepB = kBrightnessStep;
+        if (temperatureLeads)
+            stepB = (dT == 0 && dB == 0) ? kBrightnessStep : kKelvinStep * dB / dT;
+        else
+            stepT = dT / dB;
+        next.colorTemp = moveTowards(current.colorTemp, target.colorTemp, stepT);
+        next.brightness = moveTowards(current.brightness, target.brightness, stepB);
+        const bool leaderArrived = temperatureLeads ? next.colorTemp == target.colorTemp
+                                                    : next.brightness == target.brightness;
+        if (leaderArrived)
+            next = target.config();   // no rounding remainder left for one more pass
+    }
+
+    ChangeColorTemp(screenId, next.colorTemp, next.brightness, target.mode, false);
+    {
+        std::lock_guard<std::mutex> lock(valueMutex);
+        currentValues[screenId] = {next.colorTemp, next.brightness, target.mode};
+    }
+    const bool reached = next.colorTemp == target.colorTemp && next.brightness == target.brightness;
+    emit UpdateDisplayTips(reached);
+    return !reached;
+}
+
+void DisplayCtrl::TransitionSunriseSunset()
+{
+    UpdateInstant();
+    if (!CSetting::GetInstance()->IsEnableSunset())
+        return;
+    const bool night = dayTimeUtils::CurrentIsNightTime();
+    if (night != isNight) {
+        isNight = night;
+        emit notifyUpdatePanel(true);
+    }
+    if (sliderDragging)
+        return;   // the schedule does not fight a slider
+    QList<QString> ids;
+    GetAllScreenIds(ids);
+    if (ids.isEmpty())
+        ids.append(kAllScreens);
+    for (const QString& id : ids)
+        DidTransition(id);
+}
+
+void DisplayCtrl::DidTransition(const QString& screenId)
+{
+    const EnumDisplayMode mode = StoredMode(screenId);
+    int colorTemp = 0;
+    int brightness = 0;
+    if (!CSetting::GetInstance()->IsEnableTransition()) {
+        StoredValues(screenId, mode, isNight, colorTemp, brightness);
+    } else {
+        int dayT = 0, dayB = 0, nightT = 0, nightB = 0;
+        StoredValues(screenId, mode, false, dayT, dayB);
+        StoredValues(screenId, mode, true, nightT, nightB);
+        colorTemp = InterpolateValue(dayT, nightT, instant);
+        brightness = InterpolateValue(dayB, nightB, instant);
+    }
+    {
+        std::lock_guard<std::mutex> lock(valueMutex);
+        const ScreenValue& target = targetValues[screenId];
+        if (target.colorTemp == colorTemp && target.brightness == brightness)
+            return;
+    }
+    SetTargetTransitionValue(screenId, colorTemp, brightness, mode);
+}
+
+int DisplayCtrl::InterpolateValue(int dayValue, int nightValue, const QDateTime& time) const
+{
+    const CSetting* settings = CSetting::GetInstance();
+    const PackedTimeOfDay packedSunrise = settings->GetSunrise();
+    const PackedTimeOfDay packedSunset = settings->GetSunset();
+    const PackedTimeOfDay packedDuration = settings->GetTransitionDuration();
+    const QTime clock = time.time();
+
+    const int sunrise = packedMinutes(packedSunrise);
+    const int sunset = packedMinutes(packedSunset);
+    const int duration = int(PackedHour(packedDuration)) * 60 + int(PackedMinute(packedDuration));
+    if (sunrise < 0 || sunset < 0 || PackedMinute(packedDuration) > 59 || duration > kMinutesPerDay) {
+        // A hand-edited time that is no time of day: the plain day/night rule.
+        return dayTimeUtils::IsNightAt(packedSunrise, packedSunset, clock) ? nightValue : dayValue;
+    }
+
+    const int sunriseStart = sunrise;
+    const int sunriseEnd = wrapMinutes(sunrise + duration);
+    const int sunsetEnd = sunset;
+    const int sunsetStart = wrapMinutes(sunset - duration);
+    const int now = clock.hour() * 60 + clock.minute();
+    const double span = nightValue - dayValue;
+
+    if (sunriseStart <= now && now <= sunriseEnd) {
+        if (duration == 0)
+            return nightValue;   // the minute of sunrise still counts as night
+        const double fraction = double(now - sunriseStart) / duration;
+        return nightValue - int(std::lround(span * fraction));
+    }
+    if (sunsetStart <= now && now <= sunsetEnd) {
+        if (duration == 0)
+            return nightValue;
+        const double fraction = double(now - sunsetStart) / duration;
+        return dayValue + int(std::lround(span * fraction));
+    }
+    return (sunriseEnd < now && now < sunsetStart) ? dayValue : nightValue;
+}
+
+void DisplayCtrl::UpdateInstant()
+{
+    const QDateTime now = sysapi::clock::localNow();
+    if (previewRestart.exchange(false))
+        instant = now;
+    if (!previewActive) {
+        instant = now;
+        return;
+    }
+    const QDateTime end = now.addDays(1);
+    instant = instant.addSecs(kPreviewStepSeconds);
+    if (instant >= end) {
+        previewActive = false;
+        emit notifyTransitionPreviewStopped();
+    }
+}
+
+void DisplayCtrl::TransitionPreviewSlots(bool bStart)
+{
+    if (!bStart) {
+        previewActive = false;
+        return;
+    }
+    // The thread alone touches the simulated clock: it starts the day from now at its next pass.
+    previewRestart = true;
+    previewActive = true;
+    SetGammaDirty(true);
+}
+
+void DisplayCtrl::FetchSunriseSunsetCompleted(SolarTimes::TimeSpan sunrise, SolarTimes::TimeSpan sunset)
+{
+    CSetting* settings = CSetting::GetInstance();
+    if (!settings->IsEnableSunset() || !settings->IsEnableAutoLocation())
+        return;
+    // The computed times are standard time; the zone's real shift, wrapped past midnight.
+    const int shift = settings->IsEnableAutoDaylightSavingTime() ? common_funs::CurrentDaylightShiftSeconds() : 0;
+    settings->SetSunrise(SolarTimes::PackTimeOfDay(sunrise, shift));
+    settings->SetSunset(SolarTimes::PackTimeOfDay(sunset, shift));
+    settings->SaveSetting();
+}
+
+void DisplayCtrl::GetSunriseBeginEnd(QTime& begin, QTime& end) const
+{
+    const CSetting* settings = CSetting::GetInstance();
+    const PackedTimeOfDay sunrise = settings->GetSunrise();
+    const PackedTimeOfDay duration = settings->GetTransitionDuration();
+    begin = QTime(int(PackedHour(sunrise)), int(PackedMinute(sunrise)), 0);
+    end = begin.addSecs(int(PackedHour(duration)) * 3600 + int(PackedMinute(duration)) * 60);
+}
+
+void DisplayCtrl::GetSunsetBeginEnd(QTime& begin, QTime& end) const
+{
+    const CSetting* settings = CSetting::GetInstance();
+    const PackedTimeOfDay sunset = settings->GetSunset();
+    const PackedTimeOfDay duration = settings->GetTransitionDuration();
+    end = QTime(int(PackedHour(sunset)), int(PackedMinute(sunset)), 0);
+    begin = end.addSecs(-(int(PackedHour(duration)) * 3600 + int(PackedMinute(duration)) * 60));
+}

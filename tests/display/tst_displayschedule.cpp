@@ -1,0 +1,286 @@
+// The display controller's day/night schedule on a set clock: interpolation around sunrise
+// and sunset, the night state, the schedule against a dragged slider, the one-day preview and
+// the storing of fetched sunrise and sunset times.
+
+#include "displayctrlfixture.h"
+
+#include "tests/core/settingsfixture.h"
+
+#include <atomic>
+#include <ctime>
+
+namespace {
+
+QDateTime at(int hour, int minute, QDate date = QDate(2024, 3, 12))
+{
+    return QDateTime(date, QTime(hour, minute));
+}
+
+// The Health values of the fixture: day 5000 K / 90 %, night 3700 K / 80 %.
+constexpr int kDayT = 5000, kDayB = 90, kNightT = 3700, kNightB = 80;
+
+} // namespace
+
+class TestDisplaySchedule : public QObject {
+    Q_OBJECT
+
+    DisplayCtrlFixture fx;
+
+    void useSchedule(quint32 sunrise, quint32 sunset, quint32 duration)
+    {
+        CSetting* s = CSetting::GetInstance();
+        s->SetEnableSunset(true);
+        s->SetSunrise(sunrise);
+        s->SetSunset(sunset);
+        s->SetTransitionDuration(duration);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // A zone with daylight saving time, for the stored sunrise and sunset.
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+    }
+    void init() { fx.setUp(); }
+    void cleanup() { fx.ctrl.reset(); }
+
+    void interpolate_data()
+    {
+        QTest::addColumn<quint32>("sunrise");
+        QTest::addColumn<quint32>("sunset");
+        QTest::addColumn<quint32>("duration");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<int>("night");
+        QTest::addColumn<int>("expected");
+        const quint32 six = PackTimeOfDay(6, 0), six_pm = PackTimeOfDay(18, 0), hour = PackTimeOfDay(1, 0);
+        QTest::newRow("05:59 night") << six << six_pm << hour << QTime(5, 59) << 5001 << 3700 << 3700;
+        QTest::newRow("06:00 sunrise starts at night") << six << six_pm << hour << QTime(6, 0) << 5001 << 3700 << 3700;
+        QTest::newRow("06:30 half way, away from zero") << six << six_pm << hour << QTime(6, 30) << 5001 << 3700 << 4351;
+        QTest::newRow("06:30 rising half way") << six << six_pm << hour << QTime(6, 30) << 3700 << 5001 << 4350;
+        QTest::newRow("06:30 seconds ignored") << six << six_pm << hour << QTime(6, 30, 59) << 90 << 80 << 85;
+        QTest::newRow("07:00 day") << six << six_pm << hour << QTime(7, 0) << 5001 << 3700 << 5001;
+        QTest::newRow("12:00 day") << six << six_pm << hour << QTime(12, 0) << 5001 << 3700 << 5001;
+        QTest::newRow("17:00 sunset starts at day") << six << six_pm << hour << QTime(17, 0) << 5000 << 3700 << 5000;
+        QTest::newRow("17:15 quarter") << six << six_pm << hour << QTime(17, 15) << 5000 << 3700 << 4675;
+        QTest::newRow("18:00 night") << six << six_pm << hour << QTime(18, 0) << 5000 << 3700 << 3700;
+        QTest::newRow("23:00 night") << six << six_pm << hour << QTime(23, 0) << 5000 << 3700 << 3700;
+        const quint32 halfPastMidnight = PackTimeOfDay(0, 30);
+        QTest::newRow("sunset 00:30 at 23:45") << six << halfPastMidnight << hour << QTime(23, 45) << 5000 << 3700 << 3700;
+        QTest::newRow("sunset 00:30 at 00:15") << six << halfPastMidnight << hour << QTime(0, 15) << 5000 << 3700 << 3700;
+        QTest::newRow("sunset 00:30 at 23:15") << six << halfPastMidnight << hour << QTime(23, 15) << 5000 << 3700 << 5000;
+        const quint32 none = PackTimeOfDay(0, 0);
+        QTest::newRow("no transition, sunrise minute") << six << six_pm << none << QTime(6, 0) << 5000 << 3700 << 3700;
+        QTest::newRow("no transition, after sunrise") << six << six_pm << none << QTime(6, 1) << 5000 << 3700 << 5000;
+        QTest::newRow("no transition, sunset minute") << six << six_pm << none << QTime(18, 0) << 5000 << 3700 << 3700;
+        QTest::newRow("no transition, before sunset") << six << six_pm << none << QTime(17, 59) << 5000 << 3700 << 5000;
+        QTest::newRow("90 minutes") << six << six_pm << PackTimeOfDay(1, 30) << QTime(6, 45) << 5000 << 3800 << 4400;
+        // Hand-edited times that are no time of day: the plain day/night rule.
+        QTest::newRow("sunrise hour 30") << PackTimeOfDay(30, 0) << six_pm << hour << QTime(12, 0) << 5000 << 3700 << 3700;
+        QTest::newRow("sunset minute 99") << six << PackTimeOfDay(18, 99) << hour << QTime(12, 0) << 5000 << 3700 << 5000;
+        QTest::newRow("duration minute 90") << six << six_pm << PackTimeOfDay(0, 90) << QTime(6, 10) << 5000 << 3700 << 5000;
+        QTest::newRow("all bits set") << 0xffffffffu << 0xffffffffu << hour << QTime(12, 0) << 5000 << 3700 << 3700;
+    }
+    void interpolate()
+    {
+        QFETCH(quint32, sunrise);
+        QFETCH(quint32, sunset);
+        QFETCH(quint32, duration);
+        QFETCH(QTime, time);
+        QFETCH(int, day);
+        QFETCH(int, night);
+        QFETCH(int, expected);
+        useSchedule(sunrise, sunset, duration);
+        DisplayCtrl& c = fx.start();
+        QCOMPARE(c.InterpolateValue(day, night, QDateTime(QDate(2024, 3, 12), time)), expected);
+    }
+
+    void transitionWindows()
+    {
+        useSchedule(PackTimeOfDay(6, 0), PackTimeOfDay(18, 0), PackTimeOfDay(1, 30));
+        DisplayCtrl& c = fx.start();
+        QTime begin, end;
+        c.GetSunriseBeginEnd(begin, end);
+        QCOMPARE(begin, QTime(6, 0));
+        QCOMPARE(end, QTime(7, 30));
+        c.GetSunsetBeginEnd(begin, end);
+        QCOMPARE(begin, QTime(16, 30));
+        QCOMPARE(end, QTime(18, 0));
+    }
+
+    void targetsFollowTheClock_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<bool>("transition");
+        QTest::addColumn<bool>("night");
+        QTest::addColumn<int>("kelvin");
+        QTest::addColumn<int>("brightness");
+        QTest::newRow("05:59") << at(5, 59) << true << true << kNightT << kNightB;
+        QTest::newRow("06:30") << at(6, 30) << true << false << 4350 << 85;
+        QTest::newRow("07:00") << at(7, 0) << true << false << kDayT << kDayB;
+        QTest::newRow("06:30 without transition") << at(6, 30) << false << false << kDayT << kDayB;
+        QTest::newRow("17:30 without transition") << at(17, 30) << false << false << kDayT << kDayB;
+        QTest::newRow("18:00 without transition") << at(18, 0) << false << true << kNightT << kNightB;
+    }
+    void targetsFollowTheClock()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(bool, transition);
+        QFETCH(bool, night);
+        QFETCH(int, kelvin);
+        QFETCH(int, brightness);
+        useSchedule(PackTimeOfDay(6, 0), PackTimeOfDay(18, 0), PackTimeOfDay(1, 0));
+        CSetting::GetInstance()->EnableTransition(transition);
+        CSetting::GetInstance()->EnableSmooth(false);
+        sysapi::testing::clock::setLocalNow(now);
+        DisplayCtrl& c = fx.start();
+        QCOMPARE(c.IsNight(), night);
+        c.SetGammaDirty(true);
+        SETTLE(fx);
+        for (const QString& id : std::as_const(fx.screenIds)) {
+            const ScreenValue t = fx.target(id);
+            QCOMPARE(t.colorTemp, double(kelvin));
+            QCOMPARE(t.brightness, double(brightness));
+            QCOMPARE(int(t.mode), int(DM_Health));
+        }
+        QVERIFY(fx.sameTables(drv::tables(fx.displays[0]), fx.expectedTables(kelvin, brightness)));
+    }
+
+    void nightComesWhileASliderIsDragged()
+    {
+        useSchedule(PackTimeOfDay(6, 0), PackTimeOfDay(18, 0), PackTimeOfDay(1, 0));
+        DisplayCtrl& c = fx.start();
+        std::atomic<int> panels {0};
+        connect(&c, &DisplayCtrl::notifyUpdatePanel, &c, [&](bool automatic) { panels += automatic ? 1 : 100; },
+                Qt::DirectConnection);
+        CSetting::GetInstance()->SetCurrentScreenId(fx.screenIds[0]);
+        c.SetCurrentScreenId(fx.screenIds[0]);
+        c.OnSliderColorTempPos(20, true, false);   // 2500 K
+        fx.passBarrier();
+        QCOMPARE(fx.target(fx.screenIds[0]).colorTemp, 2500.0);
+
+        sysapi::testing::clock::setLocalNow(at(20, 0));
+        fx.passBarrier();
+        QCOMPARE(panels.load(), 1);
+        QVERIFY(c.IsNight());
+        QCOMPARE(fx.target(fx.screenIds[0]).colorTemp, 2500.0);   // not re-targeted
+        QCOMPARE(fx.target(fx.screenIds[1]).colorTemp, 6500.0);
+
+        c.OnSliderColorTempPos(20, false, false);
+        fx.passBarrier();
+        // Released: the schedule takes over again, with the night values.
+        QTRY_COMPARE(fx.target(fx.screenIds[0]).colorTemp, double(kNightT));
+        QTRY_COMPARE(fx.target(fx.screenIds[1]).colorTemp, double(kNightT));
+        QCOMPARE(panels.load(), 1);
+    }
+
+    void scheduleOffKeepsNightAndTargets()
+    {
+        useSchedule(PackTimeOfDay(6, 0), PackTimeOfDay(18, 0), PackTimeOfDay(1, 0));
+        sysapi::testing::clock::setLocalNow(at(22, 0));
+        DisplayCtrl& c = fx.start();
+        QVERIFY(c.IsNight());
+        CSetting::GetInstance()->SetEnableSunset(false);
+        c.SetTargetTransitionValue(fx.screenIds[0], 4444, 44, DM_Office);
+        sysapi::testing::clock::setLocalNow(at(12, 0));
+        fx.passBarrier();
+        QVERIFY(c.IsNight());
+        QCOMPARE(fx.target(fx.screenIds[0]).colorTemp, 4444.0);
+    }
+
+    void previewRunsOneDay_data()
+    {
+        QTest::addColumn<bool>("transition");
+        QTest::newRow("gradual") << true;
+        QTest::newRow("without transition") << false;
+    }
+    void previewRunsOneDay()
+    {
+        QFETCH(bool, transition);
+        useSchedule(PackTimeOfDay(6, 0), PackTimeOfDay(18, 0), PackTimeOfDay(1, 0));
+        CSetting::GetInstance()->EnableTransition(transition);
+        CSetting::GetInstance()->EnableSmooth(false);
+        DisplayCtrl& c = fx.start();
+        c.SetGammaDirty(true);
+        SETTLE(fx);
+        QCOMPARE(fx.target(fx.screenIds[0]).colorTemp, double(kDayT));
+
+        std::atomic<int> coldest {kDayT};
+        std::atomic<int> stopped {0};
+        connect(&c, &DisplayCtrl::UpdateDisplayTips, &c, [&] {
+            const int t = int(fx.ctrl->GetLastScreenValue().value(fx.screenIds[0]).colorTemp);
+            if (t < coldest)
+                coldest = t;
+        }, Qt::DirectConnection);
+        connect(&c, &DisplayCtrl::notifyTransitionPreviewStopped, &c, [&] { ++stopped; }, Qt::DirectConnection);
+        c.TransitionPreviewSlots(true);
+        QTRY_COMPARE_WITH_TIMEOUT(stopped.load(), 1, 60000);
+        // The simulated day went through the night; without the gradual transition it changed nothing.
+        QCOMPARE(coldest.load(), transition ? kNightT : kDayT);
+        SETTLE(fx);
+        QCOMPARE(fx.target(fx.screenIds[0]).colorTemp, double(kDayT));
+        fx.passBarrier();
+        QCOMPARE(stopped.load(), 1);
+    }
+
+    void previewStoppedEarly()
+    {
+        useSchedule(PackTimeOfDay(6, 0), PackTimeOfDay(18, 0), PackTimeOfDay(1, 0));
+        DisplayCtrl& c = fx.start();
+        std::atomic<int> stopped {0};
+        connect(&c, &DisplayCtrl::notifyTransitionPreviewStopped, &c, [&] { ++stopped; }, Qt::DirectConnection);
+        c.TransitionPreviewSlots(true);
+        fx.passBarrier();
+        c.TransitionPreviewSlots(false);
+        c.SetGammaDirty(true);
+        SETTLE(fx);
+        QCOMPARE(fx.target(fx.screenIds[0]).colorTemp, double(kDayT));
+        QCOMPARE(stopped.load(), 0);
+    }
+
+    void fetchedTimesAreStored_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("schedule");
+        QTest::addColumn<bool>("autoLocation");
+        QTest::addColumn<bool>("autoDst");
+        QTest::addColumn<int>("sunsetHour");
+        QTest::addColumn<quint32>("sunrise");
+        QTest::addColumn<quint32>("sunset");
+        const QDate winter(2024, 1, 15), summer(2024, 7, 15);
+        const quint32 unchangedRise = PackTimeOfDay(6, 0), unchangedSet = PackTimeOfDay(18, 0);
+        QTest::newRow("winter") << winter << true << true << true << 16 << PackTimeOfDay(7, 5) << PackTimeOfDay(16, 40);
+        QTest::newRow("summer") << summer << true << true << true << 20 << PackTimeOfDay(8, 5) << PackTimeOfDay(21, 40);
+        QTest::newRow("summer past midnight") << summer << true << true << true << 23 << PackTimeOfDay(8, 5)
+                                              << PackTimeOfDay(0, 40);
+        QTest::newRow("summer, option off") << summer << true << true << false << 20 << PackTimeOfDay(7, 5)
+                                            << PackTimeOfDay(20, 40);
+        QTest::newRow("schedule off") << summer << false << true << true << 20 << unchangedRise << unchangedSet;
+        QTest::newRow("manual location") << summer << true << false << true << 20 << unchangedRise << unchangedSet;
+    }
+    void fetchedTimesAreStored()
+    {
+        QFETCH(QDate, date);
+        QFETCH(bool, schedule);
+        QFETCH(bool, autoLocation);
+        QFETCH(bool, autoDst);
+        QFETCH(int, sunsetHour);
+        QFETCH(quint32, sunrise);
+        QFETCH(quint32, sunset);
+        CSetting* s = CSetting::GetInstance();
+        s->SetEnableSunset(schedule);
+        s->EnableAutoLocation(autoLocation);
+        s->EnableAutoDaylightSavingTime(autoDst);
+        sysapi::testing::clock::setLocalNow(QDateTime(date, QTime(12, 0)));
+        DisplayCtrl& c = fx.start();
+        c.FetchSunriseSunsetCompleted({7, 5, 59}, {sunsetHour, 40, 10});
+        QCOMPARE(s->GetSunrise(), sunrise);
+        QCOMPARE(s->GetSunset(), sunset);
+        if (schedule && autoLocation)
+            QCOMPARE(fileValue(QStringLiteral("screen"), QStringLiteral("new_sunset2")), QString::number(sunset));
+    }
+};
+
+QTEST_MAIN(TestDisplaySchedule)
+#include "tst_displayschedule.moc"
