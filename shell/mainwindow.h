@@ -1,7 +1,8 @@
 #pragma once
 // The main window. For now it is the frame the start-up needs: it shows and hides, comes to the
 // front on a second start, ends the program on "app_exiting" and keeps the menu-bar item with
-// the shared menu. Pages, sidebar and monitors join it later.
+// the shared menu. It holds the Timer and Focus pages and runs the monitors of the break cycle;
+// the other pages and the sidebar join it later.
 
 #include <QMainWindow>
 #include <memory>
@@ -10,6 +11,7 @@ namespace Ui {
 class MainWindow;
 }
 class ContextMenu;
+class ScreenUnlockMonitor;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -35,7 +37,11 @@ protected:
 
 private:
     void subscribeTrayEvents();
+    // Break reminders: the monitors the break cycle listens to, their signals re-posted as events.
+    void startBreakMonitors();
+    void stopBreakMonitors();
 
     std::unique_ptr<Ui::MainWindow> ui;
     ContextMenu* contextMenu = nullptr;   // source of the menu-bar menu; a child of the window
+    std::unique_ptr<ScreenUnlockMonitor> screenUnlockMonitor;
 };
