@@ -332,6 +332,22 @@ private slots:
         QCOMPARE(t->breakWindows().size(), restarts || !inBreak ? 0 : 2);
     }
 
+    // Strict mode holds only while a break window is there: windows already gone hold nothing.
+    void unlockAfterTheBreakWindowsWentAway()
+    {
+        CSetting* s = CSetting::GetInstance();
+        s->EnableAutoRestartTimer(true);
+        s->EnableForceRest(true);
+        auto t = running();
+        post(Events::TimerBreak);
+        post(Events::SystemUnlocked);
+        QCOMPARE(t->breakWindows().size(), 2);
+        qDeleteAll(t->breakWindows());
+        post(Events::SystemUnlocked);
+        QCOMPARE(t->countdownTimer()->status(), CountdownTimer::Running);
+        QCOMPARE(timeText(*t), QStringLiteral("45:00"));
+    }
+
     // An unlock during a timed pause restarts a full period and cancels the timed resume.
     void unlockDuringAPause()
     {
