@@ -304,29 +304,28 @@ void Timer::LockOS()
 void Timer::playBreakStartSound()
 {
     CSetting* settings = CSetting::GetInstance();
-    if (!settings->IsPlayBreakStartSoundEnabled())
-        return;
     QString id;
-    if (!settings->GetBreakStartSound(id) || id.isEmpty())
-        return;
-    stopAlertSound();
-    stopBreakStartSound();
-    breakStartSound->setSource(SoundPlayer::urlForSound(id));
-    breakStartSound->play();
+    if (settings->IsPlayBreakStartSoundEnabled() && settings->GetBreakStartSound(id))
+        playSound(breakStartSound, id);
 }
 
 void Timer::playAlertSound()
 {
     CSetting* settings = CSetting::GetInstance();
-    if (!settings->IsPlayBreakEndSoundEnabled())
-        return;
     QString id;
-    if (!settings->GetBreakEndSound(id) || id.isEmpty())
+    if (settings->IsPlayBreakEndSoundEnabled() && settings->GetBreakEndSound(id))
+        playSound(alertSound, id);
+}
+
+// One sound at a time: whichever plays is stopped first.
+void Timer::playSound(SoundPlayer* player, const QString& soundId)
+{
+    if (soundId.isEmpty())
         return;
     stopAlertSound();
     stopBreakStartSound();
-    alertSound->setSource(SoundPlayer::urlForSound(id));
-    alertSound->play();
+    player->setSource(SoundPlayer::urlForSound(soundId));
+    player->play();
 }
 
 void Timer::stopAlertSound()

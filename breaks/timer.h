@@ -101,6 +101,7 @@ private:
     // Fills the six duration steppers from the settings; locked while the cycle is active.
     void RefreshSteppers(bool cycleActive);
     bool hasBreakWindows() const;
+    void playSound(SoundPlayer* player, const QString& soundId);
     // Continues a paused period; unlike a start, it keeps the snoozes taken.
     void resumeCountdown();
     void destroyFloatWindow();
