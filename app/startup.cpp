@@ -13,7 +13,12 @@
 #include <QMetaType>
 #include <QPixmap>
 #include <QSharedPointer>
+#include <QSocketNotifier>
+#include <cerrno>
+#include <csignal>
 #include <functional>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +28,18 @@ void customLogHandler(QtMsgType type, const QMessageLogContext& context, const Q
     Q_UNUSED(type);
     Q_UNUSED(context);
     Q_UNUSED(message);
+}
+
+// A signal handler may do next to nothing: it writes one byte, and the event loop that reads
+// it does the quitting. [0] is written by the handler, [1] read by the loop.
+int quitSignalSockets[2] = {-1, -1};
+
+void onQuitSignal(int)
+{
+    const int savedErrno = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(quitSignalSockets[0], &byte, 1);
+    errno = savedErrno;
 }
 
 } // namespace
@@ -57,6 +74,31 @@ void configureApplication(bool quietLog)
     LanguageManager::instance()->initialize();
 }
 
+void quitOnTerminationSignals()
+{
+    auto* app = QCoreApplication::instance();
+    const QString name = QStringLiteral("quitSignalNotifier");
+    if (!app || app->findChild<QSocketNotifier*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    if (quitSignalSockets[0] < 0
+        && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, quitSignalSockets) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(quitSignalSockets[1], QSocketNotifier::Read, app);
+    notifier->setObjectName(name);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char bytes[16];
+        while (::read(quitSignalSockets[1], bytes, sizeof bytes) > 0) {
+        }
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
 std::unique_ptr<MainWindow> createMainWindow(SingleApplication& app, const QStringList& arguments)
 {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/images/main.ico")));
@@ -84,6 +126,7 @@ int run(int argc, char** argv)
         return app.refusalExitCode();
 
     configureApplication(true);
+    quitOnTerminationSignals();
     const std::unique_ptr<MainWindow> window = createMainWindow(app, QCoreApplication::arguments());
     return QApplication::exec();
 }

@@ -8,6 +8,8 @@
 #include <QCryptographicHash>
 #include <QCursor>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -22,6 +24,9 @@ const char* const kFileName = "settings.dat";
 
 // Lengths beyond a day are taken for damage, not intent: they would overflow as milliseconds.
 constexpr unsigned int kMaxMinutes = 24 * 60;
+constexpr unsigned int kMaxSeconds = 24 * 60 * 60;
+// More monitors than any desk has; a longer list in the file is damage.
+constexpr int kMaxScreenRecords = 256;
 constexpr int kMaxAnimationMs = 60 * 1000;
 constexpr quint32 kMaxTransitionHours = 24;
 
@@ -80,131 +85,138 @@ bool verifyPassword(const QString& stored, const QByteArray& candidate)
     return constantTimeEquals(deriveKey(candidate, salt.decoded, iterations, int(hash.decoded.size())), hash.decoded);
 }
 
+// Something is there that a save would replace without having read it.
+bool holdsContent(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() > 0;
+}
+
 } // namespace
 
 struct CSetting::KeyDef {
     const char* section;
     const char* name;
-    std::variant<bool CSetting::*, qint32 CSetting::*, unsigned int CSetting::*, QString CSetting::*> member;
-    bool unsignedText = false;   // read back as an unsigned number (colour values)
+    // Unsigned members are read back as unsigned numbers, so every value they can hold survives.
+    std::variant<bool Stored::*, qint32 Stored::*, unsigned int Stored::*, QString Stored::*> member;
 };
 
 const QList<CSetting::KeyDef>& CSetting::KeyTable()
 {
     static const QList<KeyDef> table = {
         // rest
-        {"rest", "work_duration", &CSetting::m_workDuration},
-        {"rest", "enable_rest_timer", &CSetting::m_enableRestTimer},
-        {"rest", "EnableShowCenter", &CSetting::m_showCenter},
-        {"rest", "ManualCloseWindow", &CSetting::m_showRight},
-        {"rest", "FloatWnd", &CSetting::m_floatWnd},
-        {"rest", "long_duration", &CSetting::m_longDuration},
-        {"rest", "short_duration", &CSetting::m_shortDuration},
-        {"rest", "long_delay", &CSetting::m_longDelay},
-        {"rest", "enable_pomodoro", &CSetting::m_pomodoro},
-        {"rest", "easy_work_duration", &CSetting::m_easyWorkDuration},
-        {"rest", "easy_short_duration", &CSetting::m_easyShortDuration},
-        {"rest", "ShowRestBeforeNotify", &CSetting::m_restBeforeNotify},
-        {"rest", "ForceRest", &CSetting::m_forceRest},
-        {"rest", "used_rest_timer", &CSetting::m_usedRestTimer},
-        {"rest", "24_format", &CSetting::m_24Format},
-        {"rest", "wallpaper", &CSetting::m_randLockWallpaper},
-        {"rest", "green_window", &CSetting::m_greenWindow},
-        {"rest", "alert_sound", &CSetting::m_playBreakEndSound},
-        {"rest", "wallpaper_path", &CSetting::m_wallpaperPath},
-        {"rest", "custom_wallpaper", &CSetting::m_customWallpaper},
-        {"rest", "auto_pause_timer", &CSetting::m_autoPauseTimer},
-        {"rest", "leave_restart_timer", &CSetting::m_leaveRestartTimer},
-        {"rest", "pause_timer_minutes_unit", &CSetting::m_pauseTimerMinutesUnit},
-        {"rest", "restart_timer_minutes_unit", &CSetting::m_restartTimerMinutesUnit},
-        {"rest", "float_alpha", &CSetting::m_floatAlpha},
-        {"rest", "enable_float_alpha", &CSetting::m_enableFloatAlpha},
-        {"rest", "lock_alpha", &CSetting::m_lockAlpha},
-        {"rest", "enable_lock_alpha", &CSetting::m_enableLockAlpha},
-        {"rest", "play_break_music", &CSetting::m_playBreakStartSound},
-        {"rest", "break_sound_pair", &CSetting::m_breakSoundPair},
-        {"rest", "delay_timer", &CSetting::m_delayTimer},
-        {"rest", "delay_times", &CSetting::m_delayTimes},
-        {"rest", "auto_restart_timer", &CSetting::m_autoRestartTimer},
-        {"rest", "psw_protect", &CSetting::m_passwordProtect},
-        {"rest", "psw", &CSetting::m_password},
-        {"rest", "pause_interval", &CSetting::m_pauseInterval},
-        {"rest", "long_pause_interval", &CSetting::m_longPauseInterval},
-        {"rest", "lock_station", &CSetting::m_lockStation},
-        {"rest", "short_lock_station", &CSetting::m_shortLockStation},
-        {"rest", "float_progress", &CSetting::m_floatProgress},
-        {"rest", "short_seconds_unit", &CSetting::m_shortSecondsUnit},
-        {"rest", "easy_short_seconds_unit", &CSetting::m_easyShortSecondsUnit},
-        {"rest", "simple_reminder", &CSetting::m_remindMode},
-        {"rest", "remind_position", &CSetting::m_remindPosition},
-        {"rest", "lock_fade", &CSetting::m_lockFade},
-        {"rest", "lock_fade_speed", &CSetting::m_lockFadeSpeed},
-        {"rest", "lock_bg_style", &CSetting::m_lockBgStyle},
+        {"rest", "work_duration", &Stored::workDuration},
+        {"rest", "enable_rest_timer", &Stored::enableRestTimer},
+        {"rest", "EnableShowCenter", &Stored::showCenter},
+        {"rest", "ManualCloseWindow", &Stored::showRight},
+        {"rest", "FloatWnd", &Stored::floatWnd},
+        {"rest", "long_duration", &Stored::longDuration},
+        {"rest", "short_duration", &Stored::shortDuration},
+        {"rest", "long_delay", &Stored::longDelay},
+        {"rest", "enable_pomodoro", &Stored::pomodoro},
+        {"rest", "easy_work_duration", &Stored::easyWorkDuration},
+        {"rest", "easy_short_duration", &Stored::easyShortDuration},
+        {"rest", "ShowRestBeforeNotify", &Stored::restBeforeNotify},
+        {"rest", "ForceRest", &Stored::forceRest},
+        {"rest", "used_rest_timer", &Stored::usedRestTimer},
+        {"rest", "24_format", &Stored::format24},
+        {"rest", "wallpaper", &Stored::randLockWallpaper},
+        {"rest", "green_window", &Stored::greenWindow},
+        {"rest", "alert_sound", &Stored::playBreakEndSound},
+        {"rest", "wallpaper_path", &Stored::wallpaperPath},
+        {"rest", "custom_wallpaper", &Stored::customWallpaper},
+        {"rest", "auto_pause_timer", &Stored::autoPauseTimer},
+        {"rest", "leave_restart_timer", &Stored::leaveRestartTimer},
+        {"rest", "pause_timer_minutes_unit", &Stored::pauseTimerMinutesUnit},
+        {"rest", "restart_timer_minutes_unit", &Stored::restartTimerMinutesUnit},
+        {"rest", "float_alpha", &Stored::floatAlpha},
+        {"rest", "enable_float_alpha", &Stored::enableFloatAlpha},
+        {"rest", "lock_alpha", &Stored::lockAlpha},
+        {"rest", "enable_lock_alpha", &Stored::enableLockAlpha},
+        {"rest", "play_break_music", &Stored::playBreakStartSound},
+        {"rest", "break_sound_pair", &Stored::breakSoundPair},
+        {"rest", "delay_timer", &Stored::delayTimer},
+        {"rest", "delay_times", &Stored::delayTimes},
+        {"rest", "auto_restart_timer", &Stored::autoRestartTimer},
+        {"rest", "psw_protect", &Stored::passwordProtect},
+        {"rest", "psw", &Stored::password},
+        {"rest", "pause_interval", &Stored::pauseInterval},
+        {"rest", "long_pause_interval", &Stored::longPauseInterval},
+        {"rest", "lock_station", &Stored::lockStation},
+        {"rest", "short_lock_station", &Stored::shortLockStation},
+        {"rest", "float_progress", &Stored::floatProgress},
+        {"rest", "short_seconds_unit", &Stored::shortSecondsUnit},
+        {"rest", "easy_short_seconds_unit", &Stored::easyShortSecondsUnit},
+        {"rest", "simple_reminder", &Stored::remindMode},
+        {"rest", "remind_position", &Stored::remindPosition},
+        {"rest", "lock_fade", &Stored::lockFade},
+        {"rest", "lock_fade_speed", &Stored::lockFadeSpeed},
+        {"rest", "lock_bg_style", &Stored::lockBgStyle},
         // screen (current_screenid and the all-monitors record are handled with the records)
-        {"screen", "float_x", &CSetting::m_floatX},
-        {"screen", "float_y", &CSetting::m_floatY},
-        {"screen", "new_sunrise2", &CSetting::m_sunrise},
-        {"screen", "new_sunset2", &CSetting::m_sunset},
-        {"screen", "enablesunset", &CSetting::m_enableSunset},
-        {"screen", "auto_location", &CSetting::m_autoLocation},
-        {"screen", "daylight_saving_time", &CSetting::m_daylightSaving},
-        {"screen", "transition", &CSetting::m_transition},
-        {"screen", "transition_duration", &CSetting::m_transitionDuration},
-        {"screen", "smooth", &CSetting::m_smooth},
-        {"screen", "wider_range", &CSetting::m_widerColorTemp},
-        {"screen", "high_level_color_api", &CSetting::m_highLevelColorApi},
-        {"screen", "software_mouse", &CSetting::m_softwareMouse},
-        {"screen", "colortemppreviewtips", &CSetting::m_colorTempPreviewTips},
-        {"screen", "used_sunrise_sunset", &CSetting::m_usedSunriseSunset},
-        {"screen", "advanced_api_guide", &CSetting::m_advancedApiGuide},
+        {"screen", "float_x", &Stored::floatX},
+        {"screen", "float_y", &Stored::floatY},
+        {"screen", "new_sunrise2", &Stored::sunrise},
+        {"screen", "new_sunset2", &Stored::sunset},
+        {"screen", "enablesunset", &Stored::enableSunset},
+        {"screen", "auto_location", &Stored::autoLocation},
+        {"screen", "daylight_saving_time", &Stored::daylightSaving},
+        {"screen", "transition", &Stored::transition},
+        {"screen", "transition_duration", &Stored::transitionDuration},
+        {"screen", "smooth", &Stored::smooth},
+        {"screen", "wider_range", &Stored::widerColorTemp},
+        {"screen", "high_level_color_api", &Stored::highLevelColorApi},
+        {"screen", "software_mouse", &Stored::softwareMouse},
+        {"screen", "colortemppreviewtips", &Stored::colorTempPreviewTips},
+        {"screen", "used_sunrise_sunset", &Stored::usedSunriseSunset},
+        {"screen", "advanced_api_guide", &Stored::advancedApiGuide},
         // common
-        {"common", "AntiDisturb", &CSetting::m_antiDisturb},
-        {"common", "Close2Tray", &CSetting::m_close2Tray},
-        {"common", "ShowTrayCountdownText", &CSetting::m_showTrayCountdownText},
-        {"common", "AutoUpdate", &CSetting::m_autoUpdate},
-        {"common", "AutoRun", &CSetting::m_autoRun},
-        {"common", "ppver", &CSetting::m_popVersion},
-        {"common", "uuid", &CSetting::m_uuid},
-        {"common", "exclude_rules", &CSetting::m_excludeRules},
-        {"common", "fullscreen_colortemp", &CSetting::m_fullScreenColorTemp},
-        {"common", "option_red_dot1", &CSetting::m_settingRedDotClick},
-        {"common", "lastLaunch", &CSetting::m_lastLaunch},
-        {"common", "lang", &CSetting::m_lang},
-        {"common", "reviewed", &CSetting::m_reviewed},
-        {"common", "last_review", &CSetting::m_lastReview},
-        {"common", "theme", &CSetting::m_theme},
+        {"common", "AntiDisturb", &Stored::antiDisturb},
+        {"common", "Close2Tray", &Stored::close2Tray},
+        {"common", "ShowTrayCountdownText", &Stored::showTrayCountdownText},
+        {"common", "AutoUpdate", &Stored::autoUpdate},
+        {"common", "AutoRun", &Stored::autoRun},
+        {"common", "ppver", &Stored::popVersion},
+        {"common", "uuid", &Stored::uuid},
+        {"common", "exclude_rules", &Stored::excludeRules},
+        {"common", "fullscreen_colortemp", &Stored::fullScreenColorTemp},
+        {"common", "option_red_dot1", &Stored::settingRedDotClick},
+        {"common", "lastLaunch", &Stored::lastLaunch},
+        {"common", "lang", &Stored::lang},
+        {"common", "reviewed", &Stored::reviewed},
+        {"common", "last_review", &Stored::lastReview},
+        {"common", "theme", &Stored::theme},
         // autodark
-        {"autodark", "app_theme", &CSetting::m_appTheme},
-        {"autodark", "system_theme", &CSetting::m_systemTheme},
-        {"autodark", "taskbar_transparent", &CSetting::m_taskbarTransparent},
+        {"autodark", "app_theme", &Stored::appTheme},
+        {"autodark", "system_theme", &Stored::systemTheme},
+        {"autodark", "taskbar_transparent", &Stored::taskbarTransparent},
         // magic_window (the two key pairs are handled apart)
-        {"magic_window", "magic_window", &CSetting::m_magicWindow},
-        {"magic_window", "magic_toolbar", &CSetting::m_magicToolbar},
-        {"magic_window", "magic_toolbar_position", &CSetting::m_magicToolbarPosition},
-        {"magic_window", "magic_delay_time_per", &CSetting::m_magicDelayTime},
-        {"magic_window", "magic_offset", &CSetting::m_magicOffset},
-        {"magic_window", "magic_color", &CSetting::m_magicColor},
+        {"magic_window", "magic_window", &Stored::magicWindow},
+        {"magic_window", "magic_toolbar", &Stored::magicToolbar},
+        {"magic_window", "magic_toolbar_position", &Stored::magicToolbarPosition},
+        {"magic_window", "magic_delay_time_per", &Stored::magicDelayTime},
+        {"magic_window", "magic_offset", &Stored::magicOffset},
+        {"magic_window", "magic_color", &Stored::magicColor},
         // hotkey
-        {"hotkey", "inc_brightness_hk", &CSetting::m_brightnessIncHotKey},
-        {"hotkey", "dec_brightness_hk", &CSetting::m_brightnessDecHotKey},
-        {"hotkey", "inc_colortemp_hk", &CSetting::m_colorTempIncHotKey},
-        {"hotkey", "dec_colortemp_hk", &CSetting::m_colorTempDecHotKey},
-        {"hotkey", "disable_hk", &CSetting::m_disableHotKey},
-        {"hotkey", "reading_hk", &CSetting::m_readingHotKey},
-        {"hotkey", "editing_hk", &CSetting::m_editingHotKey},
+        {"hotkey", "inc_brightness_hk", &Stored::brightnessIncHotKey},
+        {"hotkey", "dec_brightness_hk", &Stored::brightnessDecHotKey},
+        {"hotkey", "inc_colortemp_hk", &Stored::colorTempIncHotKey},
+        {"hotkey", "dec_colortemp_hk", &Stored::colorTempDecHotKey},
+        {"hotkey", "disable_hk", &Stored::disableHotKey},
+        {"hotkey", "reading_hk", &Stored::readingHotKey},
+        {"hotkey", "editing_hk", &Stored::editingHotKey},
         // focus
-        {"focus", "focus_hk2", &CSetting::m_focusHotKey},
-        {"focus", "height", &CSetting::m_focusHeight},
-        {"focus", "alpha", &CSetting::m_focusAlpha},
-        {"focus", "rgb", &CSetting::m_focusRgb, true},
-        {"focus", "focus_blur_hk", &CSetting::m_focusBlurHotKey},
-        {"focus", "focus_blur_enable", &CSetting::m_focusBlurEnable},
-        {"focus", "focus_blur_include_taskbar", &CSetting::m_focusBlurIncludeTaskbar},
-        {"focus", "focus_blur_animate", &CSetting::m_focusBlurAnimate},
-        {"focus", "focus_blur_animate_duration", &CSetting::m_focusBlurAnimateDuration},
-        {"focus", "focus_blur_alpha", &CSetting::m_focusBlurAlpha},
-        {"focus", "focus_blur_rgb", &CSetting::m_focusBlurRgb, true},
-        {"focus", "focus_blur_current_monitor", &CSetting::m_focusBlurCurrentMonitor},
+        {"focus", "focus_hk2", &Stored::focusHotKey},
+        {"focus", "height", &Stored::focusHeight},
+        {"focus", "alpha", &Stored::focusAlpha},
+        {"focus", "rgb", &Stored::focusRgb},
+        {"focus", "focus_blur_hk", &Stored::focusBlurHotKey},
+        {"focus", "focus_blur_enable", &Stored::focusBlurEnable},
+        {"focus", "focus_blur_include_taskbar", &Stored::focusBlurIncludeTaskbar},
+        {"focus", "focus_blur_animate", &Stored::focusBlurAnimate},
+        {"focus", "focus_blur_animate_duration", &Stored::focusBlurAnimateDuration},
+        {"focus", "focus_blur_alpha", &Stored::focusBlurAlpha},
+        {"focus", "focus_blur_rgb", &Stored::focusBlurRgb},
+        {"focus", "focus_blur_current_monitor", &Stored::focusBlurCurrentMonitor},
     };
     return table;
 }
@@ -234,7 +246,7 @@ QString CSetting::GetConfigFilePath() const
     return QDir(GetProductPath()).filePath(QLatin1String(kFileName));
 }
 
-void CSetting::readKeys(KIniWrap& ini, const char* section)
+void CSetting::readKeys(const KIniWrap& ini, const char* section, Stored& values)
 {
     const QString sec = QLatin1String(section);
     for (const KeyDef& def : KeyTable()) {
@@ -243,14 +255,10 @@ void CSetting::readKeys(KIniWrap& ini, const char* section)
         const QString key = QLatin1String(def.name);
         std::visit(
             [&](auto member) {
-                using T = std::remove_reference_t<decltype(this->*member)>;
-                T& value = this->*member;
+                using T = std::remove_reference_t<decltype(values.*member)>;
+                T& value = values.*member;
                 if constexpr (std::is_same_v<T, bool>)
                     value = ini.Read(sec, key, value ? 1 : 0) != 0;
-                else if constexpr (std::is_same_v<T, qint32>)
-                    value = ini.Read(sec, key, value);
-                else if constexpr (std::is_same_v<T, unsigned int>)
-                    value = def.unsignedText ? ini.Read(sec, key, value) : static_cast<unsigned int>(ini.Read(sec, key, static_cast<int>(value)));
                 else
                     value = ini.Read(sec, key, value);
             },
@@ -258,7 +266,7 @@ void CSetting::readKeys(KIniWrap& ini, const char* section)
     }
 }
 
-void CSetting::writeKeys(KIniWrap& ini, const char* section)
+void CSetting::writeKeys(KIniWrap& ini, const char* section, const Stored& values)
 {
     const QString sec = QLatin1String(section);
     for (const KeyDef& def : KeyTable()) {
@@ -267,8 +275,8 @@ void CSetting::writeKeys(KIniWrap& ini, const char* section)
         const QString key = QLatin1String(def.name);
         std::visit(
             [&](auto member) {
-                using T = std::remove_reference_t<decltype(this->*member)>;
-                const T& value = this->*member;
+                using T = std::remove_reference_t<decltype(values.*member)>;
+                const T& value = values.*member;
                 if constexpr (std::is_same_v<T, bool>)
                     ini.Write(sec, key, value ? 1 : 0);
                 else
@@ -278,86 +286,141 @@ void CSetting::writeKeys(KIniWrap& ini, const char* section)
     }
 }
 
+void CSetting::readAll(KIniWrap& ini, Stored& values)
+{
+    readKeys(ini, "rest", values);
+    values.breakSoundPair = SoundCatalog::normalizeSoundPairId(values.breakSoundPair);
+    readScreens(ini, values);
+    readKeys(ini, "screen", values);
+    readKeys(ini, "common", values);
+    readKeys(ini, "autodark", values);
+    readKeys(ini, "magic_window", values);
+    GetHotKeyNum(ini.Read("magic_window", "magic_dark_hk", QString()), values.magicDarkSecond, values.magicDarkFirst);
+    GetHotKeyNum(ini.Read("magic_window", "magic_gray_hk", QString()), values.magicGraySecond, values.magicGrayFirst);
+    readKeys(ini, "hotkey", values);
+    readKeys(ini, "focus", values);
+}
+
+void CSetting::writeAll(KIniWrap& ini, const Stored& values)
+{
+    writeKeys(ini, "rest", values);
+    writeScreens(ini, values);
+    writeKeys(ini, "screen", values);
+    writeKeys(ini, "common", values);
+    writeKeys(ini, "autodark", values);
+    writeKeys(ini, "magic_window", values);
+    ini.Write("magic_window", "magic_dark_hk", QStringLiteral("%1|%2").arg(values.magicDarkSecond).arg(values.magicDarkFirst));
+    ini.Write("magic_window", "magic_gray_hk", QStringLiteral("%1|%2").arg(values.magicGraySecond).arg(values.magicGrayFirst));
+    writeKeys(ini, "hotkey", values);
+    writeKeys(ini, "focus", values);
+}
+
 void CSetting::ReadSettings()
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    m_settingsPath = GetConfigFilePath();
+    std::lock_guard<std::mutex> saveGuard(m_saveMutex);
+    const QString path = GetConfigFilePath();
+    // A save killed half-way leaves its temporary file behind; nothing else will ever use it.
+    KIniWrap::RemoveStaleTemporaries(path);
 
     KIniWrap ini;
-    ini.LoadFile(m_settingsPath, KIniWrap::Utf8);
-
-    readKeys(ini, "rest");
-    m_breakSoundPair = SoundCatalog::normalizeSoundPairId(m_breakSoundPair);
-    ReadScreenData(ini);
-    readKeys(ini, "screen");
-    readKeys(ini, "common");
-    readKeys(ini, "autodark");
-    readKeys(ini, "magic_window");
-    GetHotKeyNum(ini.Read("magic_window", "magic_dark_hk", QString()), m_magicDarkSecond, m_magicDarkFirst);
-    GetHotKeyNum(ini.Read("magic_window", "magic_gray_hk", QString()), m_magicGraySecond, m_magicGrayFirst);
-    ReadHotKey(ini);
-    ReadFocusSetting(ini);
-
+    ini.LoadFile(path, KIniWrap::Utf8);
+    Stored values;
+    readAll(ini, values);
     // The earlier form kept the password recoverable: replace it and get it off the disk now.
-    if (!m_password.isEmpty() && !isHashedPassword(m_password)) {
-        upgradeLegacyPassword();
-        SaveSetting();
+    const bool upgraded = upgradeLegacyPassword(values);
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_settingsPath = path;
+        m_stored = std::move(values);
     }
+    if (upgraded)
+        saveHoldingSaveLock();
 }
 
-void CSetting::upgradeLegacyPassword()
+bool CSetting::upgradeLegacyPassword(Stored& values)
 {
-    const auto plain = QByteArray::fromBase64Encoding(m_password.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (values.password.isEmpty() || isHashedPassword(values.password))
+        return false;
+    const auto plain = QByteArray::fromBase64Encoding(values.password.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     // Unreadable old values are cleared: nothing could ever match them.
-    m_password = (plain && !plain.decoded.isEmpty()) ? hashPassword(plain.decoded) : QString();
+    values.password = (plain && !plain.decoded.isEmpty()) ? hashPassword(plain.decoded) : QString();
+    return true;
 }
 
-void CSetting::SaveSetting()
+bool CSetting::SaveSetting()
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    if (m_settingsPath.isEmpty())
-        return;
+    std::lock_guard<std::mutex> saveGuard(m_saveMutex);
+    return saveHoldingSaveLock();
+}
+
+bool CSetting::saveHoldingSaveLock()
+{
+    QString path;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        path = m_settingsPath;
+    }
+    if (path.isEmpty())
+        return false;
 
     // Start from the file so entries this store does not know survive.
     KIniWrap ini;
-    ini.LoadFile(m_settingsPath, KIniWrap::Utf8);
+    const bool loaded = ini.LoadFile(path, KIniWrap::Utf8);
+    const bool unreadable = !loaded && ini.ReadAll().isEmpty() && holdsContent(path);
 
-    writeKeys(ini, "rest");
-    SaveScreenData(ini);
-    writeKeys(ini, "screen");
-    writeKeys(ini, "common");
-    writeKeys(ini, "autodark");
-    writeKeys(ini, "magic_window");
-    ini.Write("magic_window", "magic_dark_hk", QStringLiteral("%1|%2").arg(m_magicDarkSecond).arg(m_magicDarkFirst));
-    ini.Write("magic_window", "magic_gray_hk", QStringLiteral("%1|%2").arg(m_magicGraySecond).arg(m_magicGrayFirst));
-    SaveHotkey(ini);
-    SaveFocusSetting(ini);
+    // The values lock is held only for this copy (cheap: texts and the record map are shared).
+    const Stored snapshot = [this] {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return m_stored;
+    }();
+    writeAll(ini, snapshot);
 
-    ini.SaveFile(m_settingsPath, KIniWrap::Utf8);
+    if (unreadable && !moveAsideUnreadable(path))
+        return false;
+    if (!ini.SaveFile(path, KIniWrap::Utf8)) {
+        qWarning("Settings could not be saved to %s; the file there is unchanged", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+bool CSetting::moveAsideUnreadable(const QString& path)
+{
+    const QString target = KIniWrap::ResolvedTarget(path);
+    const QString stamp = sysapi::clock::localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = target + QStringLiteral(".unreadable-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = target + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
+    if (target.isEmpty() || !QFile::rename(target, aside)) {
+        qWarning("Settings not saved: %s could not be read and could not be moved aside", qPrintable(path));
+        return false;
+    }
+    qWarning("Settings file %s could not be read; it is kept as %s and a new one is written", qPrintable(path), qPrintable(aside));
+    return true;
 }
 
 void CSetting::ReadHotKey(KIniWrap& ini)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    readKeys(ini, "hotkey");
+    std::lock_guard<std::mutex> guard(m_mutex);
+    readKeys(ini, "hotkey", m_stored);
 }
 
 void CSetting::SaveHotkey(KIniWrap& ini)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    writeKeys(ini, "hotkey");
+    std::lock_guard<std::mutex> guard(m_mutex);
+    writeKeys(ini, "hotkey", m_stored);
 }
 
 void CSetting::ReadFocusSetting(KIniWrap& ini)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    readKeys(ini, "focus");
+    std::lock_guard<std::mutex> guard(m_mutex);
+    readKeys(ini, "focus", m_stored);
 }
 
 void CSetting::SaveFocusSetting(KIniWrap& ini)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    writeKeys(ini, "focus");
+    std::lock_guard<std::mutex> guard(m_mutex);
+    writeKeys(ini, "focus", m_stored);
 }
 
 bool CSetting::GetHotKeyNum(const QString& text, quint16& firstOut, quint16& secondOut)
@@ -380,9 +443,9 @@ bool CSetting::GetHotKeyNum(const QString& text, quint16& firstOut, quint16& sec
     return true;
 }
 
-bool CSetting::setText(QString CSetting::*member, const QString& value)
+bool CSetting::setText(QString Stored::*member, const QString& value)
 {
-    if (KIniWrap::HasLineBreak(value))
+    if (!KIniWrap::IsStorable(value))
         return false;
     set(member, value);
     return true;
@@ -390,25 +453,34 @@ bool CSetting::setText(QString CSetting::*member, const QString& value)
 
 // ---------------------------------------------------------------- per-monitor records
 
-ScreenData& CSetting::screenRecord(const QString& id)
+ScreenData& CSetting::screenRecordUnlocked(const QString& id)
 {
-    auto it = m_screens.find(id);
-    if (it != m_screens.end())
+    auto& screens = m_stored.screens;
+    auto it = screens.find(id);
+    if (it != screens.end())
         return it.value();
-    const ScreenData all = m_screens[kScreenAll];   // created with the defaults when missing
-    return m_screens.insert(id, all).value();
+    const ScreenData all = screens[kScreenAll];   // created with the defaults when missing
+    return screens.insert(id, all).value();
+}
+
+const ScreenData& CSetting::screenRecordToReadUnlocked(const QString& id)
+{
+    // A look-up that finds the record leaves the map shared with a save's copy: no deep copy.
+    const auto& screens = std::as_const(m_stored.screens);
+    const auto it = screens.constFind(id);
+    return it != screens.cend() ? it.value() : screenRecordUnlocked(id);
 }
 
 ScreenData CSetting::GetScreenData(const QString& id)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    return screenRecord(id);
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return screenRecordToReadUnlocked(id);
 }
 
 bool CSetting::getValue(const QString& id, EnumDisplayMode mode, ScreenData::ValueKind kind, int& value)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    const ScreenData& record = screenRecord(id);
+    std::lock_guard<std::mutex> guard(m_mutex);
+    const ScreenData& record = screenRecordToReadUnlocked(id);
     if (mode == DM_Pause) {
         const bool temperature = kind == ScreenData::DayColorTemp || kind == ScreenData::NightColorTemp;
         value = temperature ? 6500 : 100;
@@ -422,22 +494,33 @@ bool CSetting::getValue(const QString& id, EnumDisplayMode mode, ScreenData::Val
 
 bool CSetting::setValue(const QString& id, EnumDisplayMode mode, ScreenData::ValueKind kind, int value)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    ScreenData& record = screenRecord(id);
+    std::lock_guard<std::mutex> guard(m_mutex);
+    setValueUnlocked(id, mode, kind, value);
+    return true;
+}
+
+void CSetting::setValueUnlocked(const QString& id, EnumDisplayMode mode, ScreenData::ValueKind kind, int value)
+{
+    ScreenData& record = screenRecordUnlocked(id);
     const int index = ScreenData::FieldIndex(mode, kind);
     if (index >= 0)
         record[index] = value;
-    syncValue(id, mode, kind, value);
-    return true;
+    syncValueUnlocked(id, mode, kind, value);
 }
 
 bool CSetting::syncValue(const QString& id, EnumDisplayMode mode, ScreenData::ValueKind kind, int value)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return syncValueUnlocked(id, mode, kind, value);
+}
+
+bool CSetting::syncValueUnlocked(const QString& id, EnumDisplayMode mode, ScreenData::ValueKind kind, int value)
+{
     if (id != kScreenAll)
         return false;
     const int index = ScreenData::FieldIndex(mode, kind);
-    for (auto it = m_screens.begin(); it != m_screens.end(); ++it)
+    auto& screens = m_stored.screens;
+    for (auto it = screens.begin(); it != screens.end(); ++it)
         if (it.key() != kScreenAll && index >= 0)
             it.value()[index] = value;
     return true;
@@ -451,6 +534,7 @@ bool CSetting::SetColorTemp(const QString& id, EnumDisplayMode mode, int value) 
 bool CSetting::SetBrightness(const QString& id, EnumDisplayMode mode, int value) { return setValue(id, mode, ScreenData::DayBrightness, value); }
 bool CSetting::SetNightColorTemp(const QString& id, EnumDisplayMode mode, int value) { return setValue(id, mode, ScreenData::NightColorTemp, value); }
 bool CSetting::SetNightBrightness(const QString& id, EnumDisplayMode mode, int value) { return setValue(id, mode, ScreenData::NightBrightness, value); }
+
 bool CSetting::SyncColorTemp(const QString& id, EnumDisplayMode mode, int value) { return syncValue(id, mode, ScreenData::DayColorTemp, value); }
 bool CSetting::SyncBrightness(const QString& id, EnumDisplayMode mode, int value) { return syncValue(id, mode, ScreenData::DayBrightness, value); }
 bool CSetting::SyncNightColorTemp(const QString& id, EnumDisplayMode mode, int value) { return syncValue(id, mode, ScreenData::NightColorTemp, value); }
@@ -458,25 +542,31 @@ bool CSetting::SyncNightBrightness(const QString& id, EnumDisplayMode mode, int 
 
 bool CSetting::GetScreenWorkType(const QString& id, EnumDisplayMode& mode)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    mode = EnumDisplayMode(screenRecord(id).mode());
+    std::lock_guard<std::mutex> guard(m_mutex);
+    mode = EnumDisplayMode(screenRecordToReadUnlocked(id).mode());
     return true;
 }
 
 bool CSetting::SetScreenWorkType(const QString& id, EnumDisplayMode mode)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    screenRecord(id)[ScreenData::kModeField] = mode;
-    SyncScreenWorkType(id, mode);
+    std::lock_guard<std::mutex> guard(m_mutex);
+    screenRecordUnlocked(id)[ScreenData::kModeField] = mode;
+    syncWorkTypeUnlocked(id, mode);
     return true;
 }
 
 bool CSetting::SyncScreenWorkType(const QString& id, EnumDisplayMode mode)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return syncWorkTypeUnlocked(id, mode);
+}
+
+bool CSetting::syncWorkTypeUnlocked(const QString& id, EnumDisplayMode mode)
+{
     if (id != kScreenAll)
         return false;
-    for (auto it = m_screens.begin(); it != m_screens.end(); ++it)
+    auto& screens = m_stored.screens;
+    for (auto it = screens.begin(); it != screens.end(); ++it)
         if (it.key() != kScreenAll)
             it.value()[ScreenData::kModeField] = mode;
     return true;
@@ -484,23 +574,30 @@ bool CSetting::SyncScreenWorkType(const QString& id, EnumDisplayMode mode)
 
 void CSetting::Restore(const QString& id, EnumDisplayMode mode)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    if (mode == DM_Pause) {
-        screenRecord(id);
-        SaveSetting();
+    if (mode != DM_Pause && ScreenData::FieldIndex(mode, ScreenData::DayColorTemp) < 0)
         return;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        if (mode == DM_Pause) {
+            screenRecordUnlocked(id);
+        } else {
+            auto defaultOf = [mode](ScreenData::ValueKind kind) { return ScreenData::DefaultValue(ScreenData::FieldIndex(mode, kind)); };
+            setValueUnlocked(id, mode, ScreenData::DayColorTemp, defaultOf(ScreenData::DayColorTemp));
+            setValueUnlocked(id, mode, ScreenData::NightColorTemp, defaultOf(ScreenData::NightColorTemp));
+            setValueUnlocked(id, mode, ScreenData::DayBrightness, defaultOf(ScreenData::DayBrightness));
+            setValueUnlocked(id, mode, ScreenData::NightBrightness, defaultOf(ScreenData::NightBrightness));
+        }
     }
-    if (ScreenData::FieldIndex(mode, ScreenData::DayColorTemp) < 0)
-        return;
-    auto defaultOf = [mode](ScreenData::ValueKind kind) { return ScreenData::DefaultValue(ScreenData::FieldIndex(mode, kind)); };
-    SetColorTemp(id, mode, defaultOf(ScreenData::DayColorTemp));
-    SetNightColorTemp(id, mode, defaultOf(ScreenData::NightColorTemp));
-    SetBrightness(id, mode, defaultOf(ScreenData::DayBrightness));
-    SetNightBrightness(id, mode, defaultOf(ScreenData::NightBrightness));
+    // Saved after the values lock is released: a save takes its own lock first.
     SaveSetting();
 }
 
 void CSetting::ReadScreenSection(KIniWrap& ini, ScreenData& data, const QString& section)
+{
+    readScreenSection(ini, data, section);
+}
+
+void CSetting::readScreenSection(const KIniWrap& ini, ScreenData& data, const QString& section)
 {
     for (int i = 0; i < ScreenData::kFieldCount; ++i)
         data[i] = ini.Read(section, ScreenData::KeyName(i), ScreenData::DefaultValue(i));
@@ -508,29 +605,43 @@ void CSetting::ReadScreenSection(KIniWrap& ini, ScreenData& data, const QString&
 
 void CSetting::ReadScreenData(KIniWrap& ini)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    std::lock_guard<std::mutex> guard(m_mutex);
+    readScreens(ini, m_stored);
+}
+
+void CSetting::readScreens(const KIniWrap& ini, Stored& values)
+{
     // Ids name sections: anything but a well-formed id could write into another section.
     const QString current = ini.Read(kScreenAll, QStringLiteral("current_screenid"), kScreenAll);
-    m_currentScreenId = ScreenData::IsValidScreenId(current) ? current : kScreenAll;
+    values.currentScreenId = ScreenData::IsValidScreenId(current) ? current : kScreenAll;
 
-    ReadScreenSection(ini, m_screens[kScreenAll], kScreenAll);
+    readScreenSection(ini, values.screens[kScreenAll], kScreenAll);
 
     const auto& sections = ini.ReadAll();
     const auto listed = sections.constFind(QStringLiteral("screens"));
     if (listed == sections.constEnd())
         return;
-    for (auto it = listed->cbegin(); it != listed->cend(); ++it) {
+    // A list far longer than any desk has is damage: building every record would take seconds
+    // and make a file the reader refuses. Sections past the bound stay in the file untouched.
+    int loaded = 0;
+    for (auto it = listed->cbegin(); it != listed->cend() && loaded < kMaxScreenRecords; ++it) {
         const QString& id = it.key();
         if (id == kScreenAll || !ScreenData::IsValidScreenId(id))
             continue;
-        ReadScreenSection(ini, m_screens[id], id);
+        readScreenSection(ini, values.screens[id], id);
+        ++loaded;
     }
 }
 
 void CSetting::SaveScreenData(KIniWrap& ini)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    for (auto it = m_screens.cbegin(); it != m_screens.cend(); ++it) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    writeScreens(ini, m_stored);
+}
+
+void CSetting::writeScreens(KIniWrap& ini, const Stored& values)
+{
+    for (auto it = values.screens.cbegin(); it != values.screens.cend(); ++it) {
         const QString& id = it.key();
         // An id such as "Screen" lives in memory only: its section would be the all-monitors one.
         if (!ScreenData::IsValidScreenId(id))
@@ -539,24 +650,31 @@ void CSetting::SaveScreenData(KIniWrap& ini)
             ini.Write(id, ScreenData::KeyName(i), int(it.value()[i]));
         ini.Write(QStringLiteral("screens"), id, 1);
     }
-    ini.Write(kScreenAll, QStringLiteral("current_screenid"), m_currentScreenId);
+    ini.Write(kScreenAll, QStringLiteral("current_screenid"), values.currentScreenId);
 }
 
 // ---------------------------------------------------------------- install identifier
 
 bool CSetting::GetNewUUID(QString& uuid)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    if (!m_uuid.isEmpty()) {
-        uuid = m_uuid;
-        return true;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        if (!m_stored.uuid.isEmpty()) {
+            uuid = m_stored.uuid;
+            return true;
+        }
     }
     QString id;
     hardware_info::GetPlatformUUID(id);
     if (id.isEmpty())
         id = GenerateUUID();
-    m_uuid = id;
-    uuid = id;
+    {
+        // Another thread may have made one meanwhile: the first one stays.
+        std::lock_guard<std::mutex> guard(m_mutex);
+        if (m_stored.uuid.isEmpty())
+            m_stored.uuid = id;
+        uuid = m_stored.uuid;
+    }
     SaveSetting();
     return true;
 }
@@ -571,141 +689,140 @@ QString CSetting::GenerateUUID()
 
 bool CSetting::GetPopVersion(unsigned int& version) const
 {
-    version = get(&CSetting::m_popVersion);
+    version = get(&Stored::popVersion);
     return true;
 }
 
 void CSetting::UpdateLastLaunchTime()
 {
-    set(&CSetting::m_lastLaunch, qint32(quint32(sysapi::clock::localNow().toSecsSinceEpoch())));
+    set(&Stored::lastLaunch, qint32(quint32(sysapi::clock::localNow().toSecsSinceEpoch())));
 }
 
 PackedTimeOfDay CSetting::GetTransitionDuration() const
 {
-    const PackedTimeOfDay value = get(&CSetting::m_transitionDuration);
+    const PackedTimeOfDay value = get(&Stored::transitionDuration);
     return PackedHour(value) > kMaxTransitionHours ? PackTimeOfDay(1, 0) : value;
 }
 
 bool CSetting::GetFloatDlgPos(QPoint& pos) const
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    pos = QPoint(m_floatX, m_floatY);
+    std::lock_guard<std::mutex> guard(m_mutex);
+    pos = QPoint(m_stored.floatX, m_stored.floatY);
     return true;
 }
 
 bool CSetting::SetFloatDlgPos(const QPoint& pos)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    m_floatX = pos.x();
-    m_floatY = pos.y();
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_stored.floatX = pos.x();
+    m_stored.floatY = pos.y();
     return true;
 }
 
-unsigned int CSetting::boundedMinutes(unsigned int CSetting::*member, unsigned int fallback) const
+unsigned int CSetting::bounded(unsigned int Stored::*member, unsigned int limit, unsigned int fallback) const
 {
     const unsigned int value = get(member);
-    // A negative number in the file reads as a huge unsigned one.
-    return value > kMaxMinutes ? fallback : value;
+    return value > limit ? fallback : value;
 }
 
-unsigned int CSetting::GetWorkDuration() const { return boundedMinutes(&CSetting::m_workDuration, 25); }
-unsigned int CSetting::GetLongDuration() const { return boundedMinutes(&CSetting::m_longDuration, 15); }
-unsigned int CSetting::GetShortDuration() const { return boundedMinutes(&CSetting::m_shortDuration, 5); }
-unsigned int CSetting::GetEasyWorkDuration() const { return boundedMinutes(&CSetting::m_easyWorkDuration, 45); }
-unsigned int CSetting::GetEasyShortDuration() const { return boundedMinutes(&CSetting::m_easyShortDuration, 5); }
+unsigned int CSetting::GetWorkDuration() const { return bounded(&Stored::workDuration, kMaxMinutes, 25); }
+unsigned int CSetting::GetLongDuration() const { return bounded(&Stored::longDuration, kMaxMinutes, 15); }
+unsigned int CSetting::GetShortDuration() const { return bounded(&Stored::shortDuration, kMaxSeconds, 5); }
+unsigned int CSetting::GetEasyWorkDuration() const { return bounded(&Stored::easyWorkDuration, kMaxMinutes, 45); }
+unsigned int CSetting::GetEasyShortDuration() const { return bounded(&Stored::easyShortDuration, kMaxMinutes, 5); }
 
 unsigned int CSetting::GetLongDelay() const
 {
-    const unsigned int value = get(&CSetting::m_longDelay);
+    const unsigned int value = get(&Stored::longDelay);
     return qint32(value) < 1 ? 1 : value;
 }
 
 unsigned int CSetting::GetPauseInterval() const
 {
-    const unsigned int value = boundedMinutes(&CSetting::m_pauseInterval, 3);
+    const unsigned int value = bounded(&Stored::pauseInterval, kMaxMinutes, 3);
     return value == 0 ? 3 : value;
 }
 
 unsigned int CSetting::GetLongPauseInterval() const
 {
-    const unsigned int value = boundedMinutes(&CSetting::m_longPauseInterval, 15);
+    const unsigned int value = bounded(&Stored::longPauseInterval, kMaxMinutes, 15);
     return value == 0 ? 15 : value;
 }
 
 int CSetting::GetFocusBlurAnimateDurationMs() const
 {
-    const int value = get(&CSetting::m_focusBlurAnimateDuration);
+    const int value = get(&Stored::focusBlurAnimateDuration);
     return (value < 0 || value > kMaxAnimationMs) ? 300 : value;
 }
 
 bool CSetting::GetLockWallpaperPath(QString& path) const
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    if (m_wallpaperPath.isEmpty())
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_stored.wallpaperPath.isEmpty())
         return false;
-    path = m_wallpaperPath;
+    path = m_stored.wallpaperPath;
     return true;
 }
 
 int CSetting::GetLockAlpha()
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    if (m_lockAlpha < 0 || m_lockAlpha > 100)
-        m_lockAlpha = 100;
-    return m_lockAlpha;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_stored.lockAlpha < 0 || m_stored.lockAlpha > 100)
+        m_stored.lockAlpha = 100;
+    return m_stored.lockAlpha;
 }
 
 void CSetting::SetLockAlpha(int v)
 {
-    set(&CSetting::m_lockAlpha, static_cast<unsigned int>(v) <= 99u ? v : 100);
+    set(&Stored::lockAlpha, static_cast<unsigned int>(v) <= 99u ? v : 100);
 }
 
 EnumRemindMode CSetting::GetRemindMode()
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    if (m_remindMode < REMIND_FULL || m_remindMode > REMIND_NONE)
-        m_remindMode = REMIND_FULL;
-    return EnumRemindMode(m_remindMode);
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_stored.remindMode < REMIND_FULL || m_stored.remindMode > REMIND_NONE)
+        m_stored.remindMode = REMIND_FULL;
+    return EnumRemindMode(m_stored.remindMode);
 }
 
 void CSetting::SetRemindMode(EnumRemindMode mode)
 {
-    set(&CSetting::m_remindMode, (mode >= REMIND_FULL && mode <= REMIND_NONE) ? qint32(mode) : qint32(REMIND_FULL));
+    set(&Stored::remindMode, (mode >= REMIND_FULL && mode <= REMIND_NONE) ? qint32(mode) : qint32(REMIND_FULL));
 }
 
 EnumRemindPosition CSetting::GetRemindPosition()
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    if (m_remindPosition < REMIND_POS_LEFT || m_remindPosition > REMIND_POS_RIGHT)
-        m_remindPosition = REMIND_POS_CENTER;
-    return EnumRemindPosition(m_remindPosition);
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_stored.remindPosition < REMIND_POS_LEFT || m_stored.remindPosition > REMIND_POS_RIGHT)
+        m_stored.remindPosition = REMIND_POS_CENTER;
+    return EnumRemindPosition(m_stored.remindPosition);
 }
 
 void CSetting::SetRemindPosition(EnumRemindPosition position)
 {
     const bool known = position >= REMIND_POS_LEFT && position <= REMIND_POS_RIGHT;
-    set(&CSetting::m_remindPosition, known ? qint32(position) : qint32(REMIND_POS_CENTER));
+    set(&Stored::remindPosition, known ? qint32(position) : qint32(REMIND_POS_CENTER));
 }
 
 QString CSetting::GetBreakSoundPair() const
 {
-    return SoundCatalog::normalizeSoundPairId(get(&CSetting::m_breakSoundPair));
+    return SoundCatalog::normalizeSoundPairId(get(&Stored::breakSoundPair));
 }
 
 void CSetting::SetBreakSoundPair(const QString& pairId)
 {
-    set(&CSetting::m_breakSoundPair, SoundCatalog::normalizeSoundPairId(pairId));
+    set(&Stored::breakSoundPair, SoundCatalog::normalizeSoundPairId(pairId));
 }
 
 bool CSetting::GetBreakStartSound(QString& soundId) const
 {
-    soundId = SoundCatalog::breakStartSoundId(get(&CSetting::m_breakSoundPair));
+    soundId = SoundCatalog::breakStartSoundId(get(&Stored::breakSoundPair));
     return true;
 }
 
 bool CSetting::GetBreakEndSound(QString& soundId) const
 {
-    soundId = SoundCatalog::breakEndSoundId(get(&CSetting::m_breakSoundPair));
+    soundId = SoundCatalog::breakEndSoundId(get(&Stored::breakSoundPair));
     return true;
 }
 
@@ -715,12 +832,12 @@ void CSetting::SetPassword(const QString& password)
         return;
     // Hash outside the lock: it takes a while and other threads read the store meanwhile.
     const QString hashed = hashPassword(password.toUtf8());
-    set(&CSetting::m_password, hashed);
+    set(&Stored::password, hashed);
 }
 
 bool CSetting::GetPassword(const QString& text) const
 {
-    const QString stored = get(&CSetting::m_password);
+    const QString stored = get(&Stored::password);
     if (stored.isEmpty())
         return false;
     return verifyPassword(stored, text.toUtf8());
@@ -728,37 +845,37 @@ bool CSetting::GetPassword(const QString& text) const
 
 bool CSetting::GetMagicDrakHotKey(quint16& first, quint16& second) const
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    first = m_magicDarkFirst;
-    second = m_magicDarkSecond;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    first = m_stored.magicDarkFirst;
+    second = m_stored.magicDarkSecond;
     return true;
 }
 
 void CSetting::SetMagicDarkHotKey(quint16 first, quint16 second)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    m_magicDarkFirst = first;
-    m_magicDarkSecond = second;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_stored.magicDarkFirst = first;
+    m_stored.magicDarkSecond = second;
 }
 
 bool CSetting::GetMagicGrayHotKey(quint16& first, quint16& second) const
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    first = m_magicGrayFirst;
-    second = m_magicGraySecond;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    first = m_stored.magicGrayFirst;
+    second = m_stored.magicGraySecond;
     return true;
 }
 
 void CSetting::SetMagicGrayHotKey(quint16 first, quint16 second)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    m_magicGrayFirst = first;
-    m_magicGraySecond = second;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_stored.magicGrayFirst = first;
+    m_stored.magicGraySecond = second;
 }
 
 void CSetting::AddTimerDelayedTimes()
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    std::lock_guard<std::mutex> guard(m_mutex);
     ++m_timerDelayedTimes;
 }
 

@@ -3,7 +3,8 @@
 // and rewritten whole by SaveSetting(). Setters change memory only; the caller saves.
 //
 // Threads: the GUI thread, the display transition thread and the start-up thread all reach the
-// store. One internal mutex serialises every accessor, and values are handed out as copies.
+// store. Accessors take a values lock for a moment and hand out copies; saves are serialised by a
+// lock of their own and do their file work on a copy, so no reader waits for the disk.
 
 #include "screendata.h"
 
@@ -13,6 +14,7 @@
 #include <QtGlobal>
 #include <mutex>
 #include <type_traits>
+#include <utility>
 
 class KIniWrap;
 
@@ -39,7 +41,10 @@ public:
     CSetting& operator=(const CSetting&) = delete;
 
     void ReadSettings();
-    void SaveSetting();
+    // True when the file was written. A failure leaves the file on disk as it was, keeps the
+    // values in memory for the next save and logs one warning. A file that could not be read is
+    // first kept beside it ("settings.dat.unreadable-<date>"), never overwritten.
+    bool SaveSetting();
     QString GetConfigFilePath() const;
     QString GetProductPath() const;
 
@@ -77,242 +82,242 @@ public:
     static bool GetHotKeyNum(const QString& text, quint16& firstOut, quint16& secondOut);
 
     // ---- section common ----
-    bool IsAntiDisturb() const { return get(&CSetting::m_antiDisturb); }
-    void EnableAntiDisturb(bool on) { set(&CSetting::m_antiDisturb, on); }
-    bool IsClose2Tray() const { return get(&CSetting::m_close2Tray); }
-    void EnableClose2Tray(bool on) { set(&CSetting::m_close2Tray, on); }
-    bool IsShowTrayCountdownText() const { return get(&CSetting::m_showTrayCountdownText); }
-    void EnableShowTrayCountdownText(bool on) { set(&CSetting::m_showTrayCountdownText, on); }
-    bool IsEnableAutoUpdate() const { return get(&CSetting::m_autoUpdate); }
-    void EnableAutoUpdate(bool on) { set(&CSetting::m_autoUpdate, on); }
-    bool IsEnableAutoRun() const { return get(&CSetting::m_autoRun); }
-    void EnableAutoRun(bool on) { set(&CSetting::m_autoRun, on); }
+    bool IsAntiDisturb() const { return get(&Stored::antiDisturb); }
+    void EnableAntiDisturb(bool on) { set(&Stored::antiDisturb, on); }
+    bool IsClose2Tray() const { return get(&Stored::close2Tray); }
+    void EnableClose2Tray(bool on) { set(&Stored::close2Tray, on); }
+    bool IsShowTrayCountdownText() const { return get(&Stored::showTrayCountdownText); }
+    void EnableShowTrayCountdownText(bool on) { set(&Stored::showTrayCountdownText, on); }
+    bool IsEnableAutoUpdate() const { return get(&Stored::autoUpdate); }
+    void EnableAutoUpdate(bool on) { set(&Stored::autoUpdate, on); }
+    bool IsEnableAutoRun() const { return get(&Stored::autoRun); }
+    void EnableAutoRun(bool on) { set(&Stored::autoRun, on); }
     bool GetPopVersion(unsigned int& version) const;
-    void SetPopVersion(unsigned int version) { set(&CSetting::m_popVersion, version); }
-    bool IsExcludeRulesEnable() const { return get(&CSetting::m_excludeRules); }
-    void SetExcludeRulesEnable(bool on) { set(&CSetting::m_excludeRules, on); }
-    bool IsEnableFullScreenColorTemp() const { return get(&CSetting::m_fullScreenColorTemp); }
-    void SetFullScreenColorTempEnable(bool on) { set(&CSetting::m_fullScreenColorTemp, on); }
-    bool IsSettingRedDotClick() const { return get(&CSetting::m_settingRedDotClick); }
-    void SetSettingRedDotClick() { set(&CSetting::m_settingRedDotClick, true); }
-    int GetLastLaunchTime() const { return get(&CSetting::m_lastLaunch); }
+    void SetPopVersion(unsigned int version) { set(&Stored::popVersion, version); }
+    bool IsExcludeRulesEnable() const { return get(&Stored::excludeRules); }
+    void SetExcludeRulesEnable(bool on) { set(&Stored::excludeRules, on); }
+    bool IsEnableFullScreenColorTemp() const { return get(&Stored::fullScreenColorTemp); }
+    void SetFullScreenColorTempEnable(bool on) { set(&Stored::fullScreenColorTemp, on); }
+    bool IsSettingRedDotClick() const { return get(&Stored::settingRedDotClick); }
+    void SetSettingRedDotClick() { set(&Stored::settingRedDotClick, true); }
+    int GetLastLaunchTime() const { return get(&Stored::lastLaunch); }
     void UpdateLastLaunchTime();
     bool IsNewLaunch() const { return false; }
-    QString GetLang() const { return get(&CSetting::m_lang); }
-    bool SetLang(const QString& lang) { return setText(&CSetting::m_lang, lang); }
-    bool IsReviewed() const { return get(&CSetting::m_reviewed); }
-    void SetReviewed(bool on) { set(&CSetting::m_reviewed, on); }
-    unsigned int GetLastReviewTime() const { return get(&CSetting::m_lastReview); }
-    void SetLastReviewTime(unsigned int t) { set(&CSetting::m_lastReview, t); }
-    EnumThemeAppearance GetTheme() const { return EnumThemeAppearance(get(&CSetting::m_theme)); }
-    void SetTheme(EnumThemeAppearance theme) { set(&CSetting::m_theme, qint32(theme)); }
+    QString GetLang() const { return get(&Stored::lang); }
+    bool SetLang(const QString& lang) { return setText(&Stored::lang, lang); }
+    bool IsReviewed() const { return get(&Stored::reviewed); }
+    void SetReviewed(bool on) { set(&Stored::reviewed, on); }
+    unsigned int GetLastReviewTime() const { return get(&Stored::lastReview); }
+    void SetLastReviewTime(unsigned int t) { set(&Stored::lastReview, t); }
+    EnumThemeAppearance GetTheme() const { return EnumThemeAppearance(get(&Stored::theme)); }
+    void SetTheme(EnumThemeAppearance theme) { set(&Stored::theme, qint32(theme)); }
 
     // ---- section screen ----
     // A copy: the text may be replaced by another thread right after.
-    QString GetCurrentScreenId() const { return get(&CSetting::m_currentScreenId); }
-    bool SetCurrentScreenId(const QString& id) { return setText(&CSetting::m_currentScreenId, id); }
-    PackedTimeOfDay GetSunrise() const { return get(&CSetting::m_sunrise); }
-    void SetSunrise(PackedTimeOfDay t) { set(&CSetting::m_sunrise, t); }
-    PackedTimeOfDay GetSunset() const { return get(&CSetting::m_sunset); }
-    void SetSunset(PackedTimeOfDay t) { set(&CSetting::m_sunset, t); }
-    bool IsEnableSunset() const { return get(&CSetting::m_enableSunset); }
-    void SetEnableSunset(bool on) { set(&CSetting::m_enableSunset, on); }
-    bool IsEnableAutoLocation() const { return get(&CSetting::m_autoLocation); }
-    void EnableAutoLocation(bool on) { set(&CSetting::m_autoLocation, on); }
-    bool IsEnableAutoDaylightSavingTime() const { return get(&CSetting::m_daylightSaving); }
-    void EnableAutoDaylightSavingTime(bool on) { set(&CSetting::m_daylightSaving, on); }
-    bool IsEnableTransition() const { return get(&CSetting::m_transition); }
-    void EnableTransition(bool on) { set(&CSetting::m_transition, on); }
+    QString GetCurrentScreenId() const { return get(&Stored::currentScreenId); }
+    bool SetCurrentScreenId(const QString& id) { return setText(&Stored::currentScreenId, id); }
+    PackedTimeOfDay GetSunrise() const { return get(&Stored::sunrise); }
+    void SetSunrise(PackedTimeOfDay t) { set(&Stored::sunrise, t); }
+    PackedTimeOfDay GetSunset() const { return get(&Stored::sunset); }
+    void SetSunset(PackedTimeOfDay t) { set(&Stored::sunset, t); }
+    bool IsEnableSunset() const { return get(&Stored::enableSunset); }
+    void SetEnableSunset(bool on) { set(&Stored::enableSunset, on); }
+    bool IsEnableAutoLocation() const { return get(&Stored::autoLocation); }
+    void EnableAutoLocation(bool on) { set(&Stored::autoLocation, on); }
+    bool IsEnableAutoDaylightSavingTime() const { return get(&Stored::daylightSaving); }
+    void EnableAutoDaylightSavingTime(bool on) { set(&Stored::daylightSaving, on); }
+    bool IsEnableTransition() const { return get(&Stored::transition); }
+    void EnableTransition(bool on) { set(&Stored::transition, on); }
     // A stored length of more than a day counts as the default hour.
     PackedTimeOfDay GetTransitionDuration() const;
-    void SetTransitionDuration(PackedTimeOfDay t) { set(&CSetting::m_transitionDuration, t); }
-    bool IsEnableSmooth() const { return get(&CSetting::m_smooth); }
-    void EnableSmooth(bool on) { set(&CSetting::m_smooth, on); }
-    bool IsEnableWiderColorTempRange() const { return get(&CSetting::m_widerColorTemp); }
-    void EnableWiderColorTempRange(bool on) { set(&CSetting::m_widerColorTemp, on); }
-    bool IsEnableHighLevelColorAPI() const { return get(&CSetting::m_highLevelColorApi); }
-    void EnableHighLevelColorAPI(bool on) { set(&CSetting::m_highLevelColorApi, on); }
-    bool IsEnableSoftwareMouse() const { return get(&CSetting::m_softwareMouse); }
-    void EnableSoftwareMouse(bool on) { set(&CSetting::m_softwareMouse, on); }
+    void SetTransitionDuration(PackedTimeOfDay t) { set(&Stored::transitionDuration, t); }
+    bool IsEnableSmooth() const { return get(&Stored::smooth); }
+    void EnableSmooth(bool on) { set(&Stored::smooth, on); }
+    bool IsEnableWiderColorTempRange() const { return get(&Stored::widerColorTemp); }
+    void EnableWiderColorTempRange(bool on) { set(&Stored::widerColorTemp, on); }
+    bool IsEnableHighLevelColorAPI() const { return get(&Stored::highLevelColorApi); }
+    void EnableHighLevelColorAPI(bool on) { set(&Stored::highLevelColorApi, on); }
+    bool IsEnableSoftwareMouse() const { return get(&Stored::softwareMouse); }
+    void EnableSoftwareMouse(bool on) { set(&Stored::softwareMouse, on); }
     bool GetFloatDlgPos(QPoint& pos) const;
     bool SetFloatDlgPos(const QPoint& pos);
-    bool IsEnableColorTempPreviewTips() const { return get(&CSetting::m_colorTempPreviewTips); }
-    void SetEnableColorTempPreviewTips(bool on) { set(&CSetting::m_colorTempPreviewTips, on); }
-    bool IsUsedSunriseSunset() const { return get(&CSetting::m_usedSunriseSunset); }
-    void SetUsedSunriseSunset(bool on) { set(&CSetting::m_usedSunriseSunset, on); }
-    bool IsAdvancedAPIGuideShowed() const { return get(&CSetting::m_advancedApiGuide); }
-    void SetAdvancedAPIGuideShowed(bool on) { set(&CSetting::m_advancedApiGuide, on); }
+    bool IsEnableColorTempPreviewTips() const { return get(&Stored::colorTempPreviewTips); }
+    void SetEnableColorTempPreviewTips(bool on) { set(&Stored::colorTempPreviewTips, on); }
+    bool IsUsedSunriseSunset() const { return get(&Stored::usedSunriseSunset); }
+    void SetUsedSunriseSunset(bool on) { set(&Stored::usedSunriseSunset, on); }
+    bool IsAdvancedAPIGuideShowed() const { return get(&Stored::advancedApiGuide); }
+    void SetAdvancedAPIGuideShowed(bool on) { set(&Stored::advancedApiGuide, on); }
 
     // ---- section rest ----
-    // Durations in minutes; a stored value that is negative or longer than a day gives the default.
+    // Durations in minutes (the short break in seconds); a value longer than a day gives the default.
     unsigned int GetWorkDuration() const;
-    void SetWorkDuration(unsigned int v) { set(&CSetting::m_workDuration, v); }
-    bool IsEnableRestTimer() const { return get(&CSetting::m_enableRestTimer); }
-    void EnableRestTimer(bool on) { set(&CSetting::m_enableRestTimer, on); }
-    bool IsEnableShowCenter() const { return get(&CSetting::m_showCenter); }
-    void EnableShowCenter(bool on) { set(&CSetting::m_showCenter, on); }
-    bool IsEnableShowRight() const { return get(&CSetting::m_showRight); }
-    void EnableShowRight(bool on) { set(&CSetting::m_showRight, on); }
-    bool IsEnableFloatWnd() const { return get(&CSetting::m_floatWnd); }
-    void EnableFloatWnd(bool on) { set(&CSetting::m_floatWnd, on); }
+    void SetWorkDuration(unsigned int v) { set(&Stored::workDuration, v); }
+    bool IsEnableRestTimer() const { return get(&Stored::enableRestTimer); }
+    void EnableRestTimer(bool on) { set(&Stored::enableRestTimer, on); }
+    bool IsEnableShowCenter() const { return get(&Stored::showCenter); }
+    void EnableShowCenter(bool on) { set(&Stored::showCenter, on); }
+    bool IsEnableShowRight() const { return get(&Stored::showRight); }
+    void EnableShowRight(bool on) { set(&Stored::showRight, on); }
+    bool IsEnableFloatWnd() const { return get(&Stored::floatWnd); }
+    void EnableFloatWnd(bool on) { set(&Stored::floatWnd, on); }
     unsigned int GetLongDuration() const;
-    void SetLongDuration(unsigned int v) { set(&CSetting::m_longDuration, v); }
+    void SetLongDuration(unsigned int v) { set(&Stored::longDuration, v); }
     unsigned int GetShortDuration() const;
-    void SetShortDuration(unsigned int v) { set(&CSetting::m_shortDuration, v); }
+    void SetShortDuration(unsigned int v) { set(&Stored::shortDuration, v); }
     // Work periods per long break; used as a divisor, so never below 1.
     unsigned int GetLongDelay() const;
-    void SetLongDelay(unsigned int v) { set(&CSetting::m_longDelay, v); }
-    bool IsEnablePomodoro() const { return get(&CSetting::m_pomodoro); }
-    void EnablePomodoro(bool on) { set(&CSetting::m_pomodoro, on); }
+    void SetLongDelay(unsigned int v) { set(&Stored::longDelay, v); }
+    bool IsEnablePomodoro() const { return get(&Stored::pomodoro); }
+    void EnablePomodoro(bool on) { set(&Stored::pomodoro, on); }
     unsigned int GetEasyWorkDuration() const;
-    void SetEasyWorkDuration(unsigned int v) { set(&CSetting::m_easyWorkDuration, v); }
+    void SetEasyWorkDuration(unsigned int v) { set(&Stored::easyWorkDuration, v); }
     unsigned int GetEasyShortDuration() const;
-    void SetEasyShortDuration(unsigned int v) { set(&CSetting::m_easyShortDuration, v); }
-    bool IsEnableRestBeforeNotify() const { return get(&CSetting::m_restBeforeNotify); }
-    void EnableRestNotifyBefore(bool on) { set(&CSetting::m_restBeforeNotify, on); }
-    bool IsEnableForceRest() const { return get(&CSetting::m_forceRest); }
-    void EnableForceRest(bool on) { set(&CSetting::m_forceRest, on); }
-    bool IsUsedRestTimer() const { return get(&CSetting::m_usedRestTimer); }
-    void SetUsedRestTimer(bool on) { set(&CSetting::m_usedRestTimer, on); }
-    bool IsEnable24Format() const { return get(&CSetting::m_24Format); }
-    void Enable24Format(bool on) { set(&CSetting::m_24Format, on); }
-    bool IsEnableRandLockWallpaper() const { return get(&CSetting::m_randLockWallpaper); }
-    void EnableRandLockWallpaper(bool on) { set(&CSetting::m_randLockWallpaper, on); }
-    bool IsEnableGreenWindow() const { return get(&CSetting::m_greenWindow); }
-    void EnableGreenWindow(bool on) { set(&CSetting::m_greenWindow, on); }
-    bool IsPlayBreakEndSoundEnabled() const { return get(&CSetting::m_playBreakEndSound); }
-    void SetPlayBreakEndSoundEnabled(bool on) { set(&CSetting::m_playBreakEndSound, on); }
+    void SetEasyShortDuration(unsigned int v) { set(&Stored::easyShortDuration, v); }
+    bool IsEnableRestBeforeNotify() const { return get(&Stored::restBeforeNotify); }
+    void EnableRestNotifyBefore(bool on) { set(&Stored::restBeforeNotify, on); }
+    bool IsEnableForceRest() const { return get(&Stored::forceRest); }
+    void EnableForceRest(bool on) { set(&Stored::forceRest, on); }
+    bool IsUsedRestTimer() const { return get(&Stored::usedRestTimer); }
+    void SetUsedRestTimer(bool on) { set(&Stored::usedRestTimer, on); }
+    bool IsEnable24Format() const { return get(&Stored::format24); }
+    void Enable24Format(bool on) { set(&Stored::format24, on); }
+    bool IsEnableRandLockWallpaper() const { return get(&Stored::randLockWallpaper); }
+    void EnableRandLockWallpaper(bool on) { set(&Stored::randLockWallpaper, on); }
+    bool IsEnableGreenWindow() const { return get(&Stored::greenWindow); }
+    void EnableGreenWindow(bool on) { set(&Stored::greenWindow, on); }
+    bool IsPlayBreakEndSoundEnabled() const { return get(&Stored::playBreakEndSound); }
+    void SetPlayBreakEndSoundEnabled(bool on) { set(&Stored::playBreakEndSound, on); }
     bool GetLockWallpaperPath(QString& path) const;
-    bool SetLockWallpaperPath(const QString& path) { return setText(&CSetting::m_wallpaperPath, path); }
-    bool IsEnableCustomWallper() const { return get(&CSetting::m_customWallpaper); }
-    void EnableCustomWallpaper(bool on) { set(&CSetting::m_customWallpaper, on); }
-    bool IsEnableAutoPauseTimer() const { return get(&CSetting::m_autoPauseTimer); }
-    void EnableAutoPauseTimer(bool on) { set(&CSetting::m_autoPauseTimer, on); }
-    bool IsEnableLeaveRestartTimer() const { return get(&CSetting::m_leaveRestartTimer); }
-    void EnableLeaveRestartTimer(bool on) { set(&CSetting::m_leaveRestartTimer, on); }
-    bool IsPauseTimerMinutesUnit() const { return get(&CSetting::m_pauseTimerMinutesUnit); }
-    void EnablePauseTimerMinutesUnit(bool on) { set(&CSetting::m_pauseTimerMinutesUnit, on); }
-    bool IsRestartTimerMinutesUnit() const { return get(&CSetting::m_restartTimerMinutesUnit); }
-    void EnableRestartTimerMinutesUnit(bool on) { set(&CSetting::m_restartTimerMinutesUnit, on); }
-    int GetFloatAlpha() const { return get(&CSetting::m_floatAlpha); }
-    void SetFloatAlpha(int v) { set(&CSetting::m_floatAlpha, v); }
-    bool IsEnableFloatAlpha() const { return get(&CSetting::m_enableFloatAlpha); }
-    void EnableFloatAlpha(bool on) { set(&CSetting::m_enableFloatAlpha, on); }
+    bool SetLockWallpaperPath(const QString& path) { return setText(&Stored::wallpaperPath, path); }
+    bool IsEnableCustomWallper() const { return get(&Stored::customWallpaper); }
+    void EnableCustomWallpaper(bool on) { set(&Stored::customWallpaper, on); }
+    bool IsEnableAutoPauseTimer() const { return get(&Stored::autoPauseTimer); }
+    void EnableAutoPauseTimer(bool on) { set(&Stored::autoPauseTimer, on); }
+    bool IsEnableLeaveRestartTimer() const { return get(&Stored::leaveRestartTimer); }
+    void EnableLeaveRestartTimer(bool on) { set(&Stored::leaveRestartTimer, on); }
+    bool IsPauseTimerMinutesUnit() const { return get(&Stored::pauseTimerMinutesUnit); }
+    void EnablePauseTimerMinutesUnit(bool on) { set(&Stored::pauseTimerMinutesUnit, on); }
+    bool IsRestartTimerMinutesUnit() const { return get(&Stored::restartTimerMinutesUnit); }
+    void EnableRestartTimerMinutesUnit(bool on) { set(&Stored::restartTimerMinutesUnit, on); }
+    int GetFloatAlpha() const { return get(&Stored::floatAlpha); }
+    void SetFloatAlpha(int v) { set(&Stored::floatAlpha, v); }
+    bool IsEnableFloatAlpha() const { return get(&Stored::enableFloatAlpha); }
+    void EnableFloatAlpha(bool on) { set(&Stored::enableFloatAlpha, on); }
     int GetLockAlpha();
     void SetLockAlpha(int v);
-    bool IsEnableLockAlpha() const { return get(&CSetting::m_enableLockAlpha); }
-    void EnableLockAlpha(bool on) { set(&CSetting::m_enableLockAlpha, on); }
-    bool IsPlayBreakStartSoundEnabled() const { return get(&CSetting::m_playBreakStartSound); }
-    void SetPlayBreakStartSoundEnabled(bool on) { set(&CSetting::m_playBreakStartSound, on); }
+    bool IsEnableLockAlpha() const { return get(&Stored::enableLockAlpha); }
+    void EnableLockAlpha(bool on) { set(&Stored::enableLockAlpha, on); }
+    bool IsPlayBreakStartSoundEnabled() const { return get(&Stored::playBreakStartSound); }
+    void SetPlayBreakStartSoundEnabled(bool on) { set(&Stored::playBreakStartSound, on); }
     QString GetBreakSoundPair() const;
     void SetBreakSoundPair(const QString& pairId);
     bool GetBreakStartSound(QString& soundId) const;
     bool GetBreakEndSound(QString& soundId) const;
-    bool IsEnableDelayTimer() const { return get(&CSetting::m_delayTimer); }
-    void EnableDelayTimer(bool on) { set(&CSetting::m_delayTimer, on); }
-    int GetDelayTimes() const { return get(&CSetting::m_delayTimes); }
-    void SetDelayTimes(int v) { set(&CSetting::m_delayTimes, v); }
-    bool IsEnableAutoRestartTimer() const { return get(&CSetting::m_autoRestartTimer); }
-    void EnableAutoRestartTimer(bool on) { set(&CSetting::m_autoRestartTimer, on); }
-    bool IsEnablePasswordProtect() const { return get(&CSetting::m_passwordProtect); }
-    void EnablePasswordProtect(bool on) { set(&CSetting::m_passwordProtect, on); }
+    bool IsEnableDelayTimer() const { return get(&Stored::delayTimer); }
+    void EnableDelayTimer(bool on) { set(&Stored::delayTimer, on); }
+    int GetDelayTimes() const { return get(&Stored::delayTimes); }
+    void SetDelayTimes(int v) { set(&Stored::delayTimes, v); }
+    bool IsEnableAutoRestartTimer() const { return get(&Stored::autoRestartTimer); }
+    void EnableAutoRestartTimer(bool on) { set(&Stored::autoRestartTimer, on); }
+    bool IsEnablePasswordProtect() const { return get(&Stored::passwordProtect); }
+    void EnablePasswordProtect(bool on) { set(&Stored::passwordProtect, on); }
     // Stores a salted one-way hash; an empty text changes nothing.
     void SetPassword(const QString& password);
     // Whether text is the stored password (false when none is stored).
     bool GetPassword(const QString& text) const;
     unsigned int GetPauseInterval() const;
-    void SetPauseInterval(unsigned int v) { set(&CSetting::m_pauseInterval, v); }
+    void SetPauseInterval(unsigned int v) { set(&Stored::pauseInterval, v); }
     unsigned int GetLongPauseInterval() const;
-    void SetLongPauseInterval(unsigned int v) { set(&CSetting::m_longPauseInterval, v); }
-    bool IsEnableLockWorkStation() const { return get(&CSetting::m_lockStation); }
-    void EnableLockWorkStation(bool on) { set(&CSetting::m_lockStation, on); }
-    bool IsEnableShortLockWorkStation() const { return get(&CSetting::m_shortLockStation); }
-    void EnableShortLockWorkStation(bool on) { set(&CSetting::m_shortLockStation, on); }
-    bool IsEnableFloatProgress() const { return get(&CSetting::m_floatProgress); }
-    void EnableFloatProgress(bool on) { set(&CSetting::m_floatProgress, on); }
-    bool IsEnableShortSecondsUnit() const { return get(&CSetting::m_shortSecondsUnit); }
-    void EnableShortSecondsUnit(bool on) { set(&CSetting::m_shortSecondsUnit, on); }
-    bool IsEnableEasyShortSecondsUnit() const { return get(&CSetting::m_easyShortSecondsUnit); }
-    void EnableEasyShortSecondsUnit(bool on) { set(&CSetting::m_easyShortSecondsUnit, on); }
+    void SetLongPauseInterval(unsigned int v) { set(&Stored::longPauseInterval, v); }
+    bool IsEnableLockWorkStation() const { return get(&Stored::lockStation); }
+    void EnableLockWorkStation(bool on) { set(&Stored::lockStation, on); }
+    bool IsEnableShortLockWorkStation() const { return get(&Stored::shortLockStation); }
+    void EnableShortLockWorkStation(bool on) { set(&Stored::shortLockStation, on); }
+    bool IsEnableFloatProgress() const { return get(&Stored::floatProgress); }
+    void EnableFloatProgress(bool on) { set(&Stored::floatProgress, on); }
+    bool IsEnableShortSecondsUnit() const { return get(&Stored::shortSecondsUnit); }
+    void EnableShortSecondsUnit(bool on) { set(&Stored::shortSecondsUnit, on); }
+    bool IsEnableEasyShortSecondsUnit() const { return get(&Stored::easyShortSecondsUnit); }
+    void EnableEasyShortSecondsUnit(bool on) { set(&Stored::easyShortSecondsUnit, on); }
     EnumRemindMode GetRemindMode();
     void SetRemindMode(EnumRemindMode mode);
     EnumRemindPosition GetRemindPosition();
     void SetRemindPosition(EnumRemindPosition position);
-    bool IsEnableLockFade() const { return get(&CSetting::m_lockFade); }
-    void EnableLockFade(bool on) { set(&CSetting::m_lockFade, on); }
-    EnumLockFadeSpeed GetLockFadeSpeed() const { return EnumLockFadeSpeed(get(&CSetting::m_lockFadeSpeed)); }
-    void SetLockFadeSpeed(EnumLockFadeSpeed speed) { set(&CSetting::m_lockFadeSpeed, qint32(speed)); }
-    int GetLockBgStyle() const { return get(&CSetting::m_lockBgStyle); }
-    void SetLockBgStyle(int v) { set(&CSetting::m_lockBgStyle, v); }
+    bool IsEnableLockFade() const { return get(&Stored::lockFade); }
+    void EnableLockFade(bool on) { set(&Stored::lockFade, on); }
+    EnumLockFadeSpeed GetLockFadeSpeed() const { return EnumLockFadeSpeed(get(&Stored::lockFadeSpeed)); }
+    void SetLockFadeSpeed(EnumLockFadeSpeed speed) { set(&Stored::lockFadeSpeed, qint32(speed)); }
+    int GetLockBgStyle() const { return get(&Stored::lockBgStyle); }
+    void SetLockBgStyle(int v) { set(&Stored::lockBgStyle, v); }
 
     // ---- section hotkey ----
-    QString GetBrightnessIncHotKey() const { return get(&CSetting::m_brightnessIncHotKey); }
-    bool SetBrightnessIncHotKey(const QString& k) { return setText(&CSetting::m_brightnessIncHotKey, k); }
-    QString GetBrightnessDecHotKey() const { return get(&CSetting::m_brightnessDecHotKey); }
-    bool SetBrightnessDecHotKey(const QString& k) { return setText(&CSetting::m_brightnessDecHotKey, k); }
-    QString GetColorTempIncHotKey() const { return get(&CSetting::m_colorTempIncHotKey); }
-    bool SetColorTempIncHotKey(const QString& k) { return setText(&CSetting::m_colorTempIncHotKey, k); }
-    QString GetColorTempDecHotKey() const { return get(&CSetting::m_colorTempDecHotKey); }
-    bool SetColorTempDecHotKey(const QString& k) { return setText(&CSetting::m_colorTempDecHotKey, k); }
-    QString GetDisableHotKey() const { return get(&CSetting::m_disableHotKey); }
-    bool SetDisableHotKey(const QString& k) { return setText(&CSetting::m_disableHotKey, k); }
-    QString GetReadingHotKey() const { return get(&CSetting::m_readingHotKey); }
-    bool SetReadingHotKey(const QString& k) { return setText(&CSetting::m_readingHotKey, k); }
-    QString GetEditingHotKey() const { return get(&CSetting::m_editingHotKey); }
-    bool SetEditingHotKey(const QString& k) { return setText(&CSetting::m_editingHotKey, k); }
+    QString GetBrightnessIncHotKey() const { return get(&Stored::brightnessIncHotKey); }
+    bool SetBrightnessIncHotKey(const QString& k) { return setText(&Stored::brightnessIncHotKey, k); }
+    QString GetBrightnessDecHotKey() const { return get(&Stored::brightnessDecHotKey); }
+    bool SetBrightnessDecHotKey(const QString& k) { return setText(&Stored::brightnessDecHotKey, k); }
+    QString GetColorTempIncHotKey() const { return get(&Stored::colorTempIncHotKey); }
+    bool SetColorTempIncHotKey(const QString& k) { return setText(&Stored::colorTempIncHotKey, k); }
+    QString GetColorTempDecHotKey() const { return get(&Stored::colorTempDecHotKey); }
+    bool SetColorTempDecHotKey(const QString& k) { return setText(&Stored::colorTempDecHotKey, k); }
+    QString GetDisableHotKey() const { return get(&Stored::disableHotKey); }
+    bool SetDisableHotKey(const QString& k) { return setText(&Stored::disableHotKey, k); }
+    QString GetReadingHotKey() const { return get(&Stored::readingHotKey); }
+    bool SetReadingHotKey(const QString& k) { return setText(&Stored::readingHotKey, k); }
+    QString GetEditingHotKey() const { return get(&Stored::editingHotKey); }
+    bool SetEditingHotKey(const QString& k) { return setText(&Stored::editingHotKey, k); }
 
     // ---- section focus ----
-    QString GetFocusHotKey() const { return get(&CSetting::m_focusHotKey); }
-    bool SetFocusHotKey(const QString& k) { return setText(&CSetting::m_focusHotKey, k); }
-    int GetFocusHeight() const { return get(&CSetting::m_focusHeight); }
-    void SetFocusHeight(int v) { set(&CSetting::m_focusHeight, v); }
-    int GetFocusAlpha() const { return get(&CSetting::m_focusAlpha); }
-    void SetFocusAlpha(int v) { set(&CSetting::m_focusAlpha, v); }
-    unsigned int GetFocusRGB() const { return get(&CSetting::m_focusRgb); }
-    void SetFocusRGB(unsigned int v) { set(&CSetting::m_focusRgb, v); }
-    QString GetFocusBlurHotKey() const { return get(&CSetting::m_focusBlurHotKey); }
-    bool SetFocusBlurHotKey(const QString& k) { return setText(&CSetting::m_focusBlurHotKey, k); }
-    bool IsFocusBlurEnable() const { return get(&CSetting::m_focusBlurEnable); }
-    void EnableFocusBlur(bool on) { set(&CSetting::m_focusBlurEnable, on); }
-    bool IsFocusBlurIncludeTaskbar() const { return get(&CSetting::m_focusBlurIncludeTaskbar); }
-    void EnableFocusBlurIncludeTaskbar(bool on) { set(&CSetting::m_focusBlurIncludeTaskbar, on); }
-    bool IsFocusBlurAnimateEnable() const { return get(&CSetting::m_focusBlurAnimate); }
-    void EnableFocusBlurAnimate(bool on) { set(&CSetting::m_focusBlurAnimate, on); }
+    QString GetFocusHotKey() const { return get(&Stored::focusHotKey); }
+    bool SetFocusHotKey(const QString& k) { return setText(&Stored::focusHotKey, k); }
+    int GetFocusHeight() const { return get(&Stored::focusHeight); }
+    void SetFocusHeight(int v) { set(&Stored::focusHeight, v); }
+    int GetFocusAlpha() const { return get(&Stored::focusAlpha); }
+    void SetFocusAlpha(int v) { set(&Stored::focusAlpha, v); }
+    unsigned int GetFocusRGB() const { return get(&Stored::focusRgb); }
+    void SetFocusRGB(unsigned int v) { set(&Stored::focusRgb, v); }
+    QString GetFocusBlurHotKey() const { return get(&Stored::focusBlurHotKey); }
+    bool SetFocusBlurHotKey(const QString& k) { return setText(&Stored::focusBlurHotKey, k); }
+    bool IsFocusBlurEnable() const { return get(&Stored::focusBlurEnable); }
+    void EnableFocusBlur(bool on) { set(&Stored::focusBlurEnable, on); }
+    bool IsFocusBlurIncludeTaskbar() const { return get(&Stored::focusBlurIncludeTaskbar); }
+    void EnableFocusBlurIncludeTaskbar(bool on) { set(&Stored::focusBlurIncludeTaskbar, on); }
+    bool IsFocusBlurAnimateEnable() const { return get(&Stored::focusBlurAnimate); }
+    void EnableFocusBlurAnimate(bool on) { set(&Stored::focusBlurAnimate, on); }
     // Milliseconds; a negative or absurd stored length gives the default.
     int GetFocusBlurAnimateDurationMs() const;
-    void SetFocusBlurAnimateDurationMs(int v) { set(&CSetting::m_focusBlurAnimateDuration, v); }
-    unsigned int GetFocusBlurAlpha() const { return get(&CSetting::m_focusBlurAlpha); }
-    void SetFocusBlurAlpha(unsigned int v) { set(&CSetting::m_focusBlurAlpha, v); }
-    unsigned int GetFocusBlurRGB() const { return get(&CSetting::m_focusBlurRgb); }
-    void SetFocusBlurRGB(unsigned int v) { set(&CSetting::m_focusBlurRgb, v); }
-    bool IsFocusBlurCurrentMonitor() const { return get(&CSetting::m_focusBlurCurrentMonitor); }
-    void EnableFocusBlurCurrentMonitor(bool on) { set(&CSetting::m_focusBlurCurrentMonitor, on); }
+    void SetFocusBlurAnimateDurationMs(int v) { set(&Stored::focusBlurAnimateDuration, v); }
+    unsigned int GetFocusBlurAlpha() const { return get(&Stored::focusBlurAlpha); }
+    void SetFocusBlurAlpha(unsigned int v) { set(&Stored::focusBlurAlpha, v); }
+    unsigned int GetFocusBlurRGB() const { return get(&Stored::focusBlurRgb); }
+    void SetFocusBlurRGB(unsigned int v) { set(&Stored::focusBlurRgb, v); }
+    bool IsFocusBlurCurrentMonitor() const { return get(&Stored::focusBlurCurrentMonitor); }
+    void EnableFocusBlurCurrentMonitor(bool on) { set(&Stored::focusBlurCurrentMonitor, on); }
 
     // ---- section magic_window ----
-    bool IsMagicWindowEnable() const { return get(&CSetting::m_magicWindow); }
-    void EnableMagicWindow(bool on) { set(&CSetting::m_magicWindow, on); }
-    bool IsMagicToolbarEnable() const { return get(&CSetting::m_magicToolbar); }
-    void EnableMagicToolbar(bool on) { set(&CSetting::m_magicToolbar, on); }
-    EnumMagicToolbarPosition GetMagicToolbarPosition() const { return EnumMagicToolbarPosition(get(&CSetting::m_magicToolbarPosition)); }
-    void SetMagicToolbarPositon(EnumMagicToolbarPosition p) { set(&CSetting::m_magicToolbarPosition, qint32(p)); }
-    unsigned int GetMagicDelayTime() const { return get(&CSetting::m_magicDelayTime); }
-    void SetMagicDelayTime(unsigned int v) { set(&CSetting::m_magicDelayTime, v); }
-    int GetMagicToolbarOffset() const { return get(&CSetting::m_magicOffset); }
-    void SetMagicToolbarOffset(int v) { set(&CSetting::m_magicOffset, v); }
-    unsigned int GetMagicToolbarRGB() const { return get(&CSetting::m_magicColor); }
-    void SetMagicToolbarRGB(unsigned int v) { set(&CSetting::m_magicColor, v); }
+    bool IsMagicWindowEnable() const { return get(&Stored::magicWindow); }
+    void EnableMagicWindow(bool on) { set(&Stored::magicWindow, on); }
+    bool IsMagicToolbarEnable() const { return get(&Stored::magicToolbar); }
+    void EnableMagicToolbar(bool on) { set(&Stored::magicToolbar, on); }
+    EnumMagicToolbarPosition GetMagicToolbarPosition() const { return EnumMagicToolbarPosition(get(&Stored::magicToolbarPosition)); }
+    void SetMagicToolbarPositon(EnumMagicToolbarPosition p) { set(&Stored::magicToolbarPosition, qint32(p)); }
+    unsigned int GetMagicDelayTime() const { return get(&Stored::magicDelayTime); }
+    void SetMagicDelayTime(unsigned int v) { set(&Stored::magicDelayTime, v); }
+    int GetMagicToolbarOffset() const { return get(&Stored::magicOffset); }
+    void SetMagicToolbarOffset(int v) { set(&Stored::magicOffset, v); }
+    unsigned int GetMagicToolbarRGB() const { return get(&Stored::magicColor); }
+    void SetMagicToolbarRGB(unsigned int v) { set(&Stored::magicColor, v); }
     bool GetMagicDrakHotKey(quint16& first, quint16& second) const;
     void SetMagicDarkHotKey(quint16 first, quint16 second);
     bool GetMagicGrayHotKey(quint16& first, quint16& second) const;
     void SetMagicGrayHotKey(quint16 first, quint16 second);
 
     // ---- section autodark ----
-    EnumAppTheme GetAppTheme() const { return EnumAppTheme(get(&CSetting::m_appTheme)); }
-    void SetAppTheme(EnumAppTheme t) { set(&CSetting::m_appTheme, qint32(t)); }
-    EnumSystemTheme GetSystemTheme() const { return EnumSystemTheme(get(&CSetting::m_systemTheme)); }
-    void SetSystemTheme(EnumSystemTheme t) { set(&CSetting::m_systemTheme, qint32(t)); }
-    bool IsTaskbarTransparent() const { return get(&CSetting::m_taskbarTransparent); }
-    void EnableTaskbarTransparent(bool on) { set(&CSetting::m_taskbarTransparent, on); }
+    EnumAppTheme GetAppTheme() const { return EnumAppTheme(get(&Stored::appTheme)); }
+    void SetAppTheme(EnumAppTheme t) { set(&Stored::appTheme, qint32(t)); }
+    EnumSystemTheme GetSystemTheme() const { return EnumSystemTheme(get(&Stored::systemTheme)); }
+    void SetSystemTheme(EnumSystemTheme t) { set(&Stored::systemTheme, qint32(t)); }
+    bool IsTaskbarTransparent() const { return get(&Stored::taskbarTransparent); }
+    void EnableTaskbarTransparent(bool on) { set(&Stored::taskbarTransparent, on); }
 
     // ---- values that live only while the program runs ----
     bool IsTimerPaused() const { return get(&CSetting::m_timerPaused); }
@@ -345,163 +350,202 @@ protected:
     ~CSetting() = default;
 
 private:
+    // Everything the file holds. A save copies it whole under the lock and works on the copy,
+    // so the file work never holds up a reader.
+    struct Stored {
+        // per-monitor records
+        QMap<QString, ScreenData> screens;
+        QString currentScreenId = QStringLiteral("screen");
+
+        // common
+        bool antiDisturb = true;
+        bool close2Tray = true;
+        bool showTrayCountdownText = false;
+        bool autoUpdate = true;
+        bool autoRun = true;
+        unsigned int popVersion = 0;
+        QString uuid;
+        bool excludeRules = true;
+        bool fullScreenColorTemp = true;
+        bool settingRedDotClick = false;
+        qint32 lastLaunch = 0;
+        QString lang = QStringLiteral("en_us");
+        bool reviewed = false;
+        unsigned int lastReview = 0;
+        qint32 theme = 3;
+
+        // screen
+        PackedTimeOfDay sunrise = PackTimeOfDay(6, 0);
+        PackedTimeOfDay sunset = PackTimeOfDay(18, 0);
+        bool enableSunset = true;
+        bool autoLocation = true;
+        bool daylightSaving = false;
+        bool transition = true;
+        PackedTimeOfDay transitionDuration = PackTimeOfDay(1, 0);
+        bool smooth = true;
+        bool widerColorTemp = false;
+        bool highLevelColorApi = false;
+        bool softwareMouse = false;
+        qint32 floatX = 800;
+        qint32 floatY = 100;
+        bool colorTempPreviewTips = true;
+        bool usedSunriseSunset = false;
+        bool advancedApiGuide = false;
+
+        // rest
+        unsigned int workDuration = 25;
+        bool enableRestTimer = false;
+        bool showCenter = false;
+        bool showRight = false;
+        bool floatWnd = false;
+        unsigned int longDuration = 15;
+        unsigned int shortDuration = 5;
+        unsigned int longDelay = 4;
+        bool pomodoro = false;
+        unsigned int easyWorkDuration = 45;
+        unsigned int easyShortDuration = 5;
+        bool restBeforeNotify = false;
+        bool forceRest = false;
+        bool usedRestTimer = false;
+        bool format24 = true;
+        bool randLockWallpaper = true;
+        bool greenWindow = false;
+        bool playBreakEndSound = false;
+        QString wallpaperPath;
+        bool customWallpaper = false;
+        bool autoPauseTimer = true;
+        bool leaveRestartTimer = true;
+        bool pauseTimerMinutesUnit = true;
+        bool restartTimerMinutesUnit = true;
+        qint32 floatAlpha = 100;
+        bool enableFloatAlpha = true;
+        qint32 lockAlpha = 100;
+        bool enableLockAlpha = true;
+        bool playBreakStartSound = false;
+        QString breakSoundPair = QStringLiteral("classic");
+        bool delayTimer = true;
+        qint32 delayTimes = 3;
+        bool autoRestartTimer = false;
+        bool passwordProtect = false;
+        QString password;
+        unsigned int pauseInterval = 3;
+        unsigned int longPauseInterval = 15;
+        bool lockStation = true;
+        bool shortLockStation = false;
+        bool floatProgress = false;
+        bool shortSecondsUnit = false;
+        bool easyShortSecondsUnit = false;
+        qint32 remindMode = REMIND_FULL;
+        qint32 remindPosition = REMIND_POS_CENTER;
+        bool lockFade = true;
+        qint32 lockFadeSpeed = FADE_FAST;
+        qint32 lockBgStyle = 1;
+
+        // hotkey
+        QString brightnessIncHotKey;
+        QString brightnessDecHotKey;
+        QString colorTempIncHotKey;
+        QString colorTempDecHotKey;
+        QString disableHotKey;
+        QString readingHotKey;
+        QString editingHotKey;
+
+        // focus
+        QString focusHotKey;
+        qint32 focusHeight = 300;
+        qint32 focusAlpha = 50;
+        unsigned int focusRgb = 0;
+        QString focusBlurHotKey;
+        bool focusBlurEnable = false;
+        bool focusBlurIncludeTaskbar = false;
+        bool focusBlurAnimate = false;
+        qint32 focusBlurAnimateDuration = 300;
+        unsigned int focusBlurAlpha = 60;
+        unsigned int focusBlurRgb = 0;
+        bool focusBlurCurrentMonitor = true;
+
+        // magic_window
+        bool magicWindow = false;
+        bool magicToolbar = false;
+        qint32 magicToolbarPosition = 3;
+        unsigned int magicDelayTime = 10;
+        qint32 magicOffset = 0;
+        unsigned int magicColor = 0xFF0080;
+        quint16 magicDarkFirst = 0;
+        quint16 magicDarkSecond = 0;
+        quint16 magicGrayFirst = 0;
+        quint16 magicGraySecond = 0;
+
+        // autodark
+        qint32 appTheme = 4;
+        qint32 systemTheme = 4;
+        bool taskbarTransparent = false;
+    };
+
     struct KeyDef;
     static const QList<KeyDef>& KeyTable();
-    void readKeys(KIniWrap& ini, const char* section);
-    void writeKeys(KIniWrap& ini, const char* section);
-    void upgradeLegacyPassword();
+    static void readKeys(const KIniWrap& ini, const char* section, Stored& values);
+    static void writeKeys(KIniWrap& ini, const char* section, const Stored& values);
+    static void readAll(KIniWrap& ini, Stored& values);
+    static void writeAll(KIniWrap& ini, const Stored& values);
+    static void readScreens(const KIniWrap& ini, Stored& values);
+    static void writeScreens(KIniWrap& ini, const Stored& values);
+    static void readScreenSection(const KIniWrap& ini, ScreenData& data, const QString& section);
+    static bool upgradeLegacyPassword(Stored& values);
+    // The save itself; the caller holds m_saveMutex and not m_mutex.
+    bool saveHoldingSaveLock();
+    // Moves a settings file that could not be read out of the way of a save, so the user's
+    // content is kept; false when it is still in the way.
+    static bool moveAsideUnreadable(const QString& path);
 
+    template <typename T>
+    T get(T Stored::*member) const
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return m_stored.*member;
+    }
+    template <typename T>
+    void set(T Stored::*member, const std::type_identity_t<T>& value)
+    {
+        // Copied before and swapped in under the lock: the replaced text is freed after it.
+        T replaced = value;
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            std::swap(m_stored.*member, replaced);
+        }
+    }
     template <typename T>
     T get(T CSetting::*member) const
     {
-        std::lock_guard<std::recursive_mutex> guard(m_mutex);
+        std::lock_guard<std::mutex> guard(m_mutex);
         return this->*member;
     }
     template <typename T>
     void set(T CSetting::*member, const std::type_identity_t<T>& value)
     {
-        std::lock_guard<std::recursive_mutex> guard(m_mutex);
+        std::lock_guard<std::mutex> guard(m_mutex);
         this->*member = value;
     }
-    // Text with a line break is refused: it could not be stored as one value.
-    bool setText(QString CSetting::*member, const QString& value);
+    // Text holding CR, LF or NUL is refused: it could not be stored as one value.
+    bool setText(QString Stored::*member, const QString& value);
 
-    ScreenData& screenRecord(const QString& id);
+    // The *Unlocked twins expect m_mutex to be held.
+    ScreenData& screenRecordUnlocked(const QString& id);
+    const ScreenData& screenRecordToReadUnlocked(const QString& id);
     bool getValue(const QString& id, EnumDisplayMode mode, ScreenData::ValueKind kind, int& value);
     bool setValue(const QString& id, EnumDisplayMode mode, ScreenData::ValueKind kind, int value);
+    void setValueUnlocked(const QString& id, EnumDisplayMode mode, ScreenData::ValueKind kind, int value);
     bool syncValue(const QString& id, EnumDisplayMode mode, ScreenData::ValueKind kind, int value);
-    unsigned int boundedMinutes(unsigned int CSetting::*member, unsigned int fallback) const;
+    bool syncValueUnlocked(const QString& id, EnumDisplayMode mode, ScreenData::ValueKind kind, int value);
+    bool syncWorkTypeUnlocked(const QString& id, EnumDisplayMode mode);
+    unsigned int bounded(unsigned int Stored::*member, unsigned int limit, unsigned int fallback) const;
 
-    mutable std::recursive_mutex m_mutex;
+    // m_saveMutex serialises whole saves (and the load); m_mutex guards the values and is held
+    // only for moments. Order: m_saveMutex before m_mutex, never the other way.
+    std::mutex m_saveMutex;
+    mutable std::mutex m_mutex;
     QString m_settingsPath;
-
-    // per-monitor records
-    QMap<QString, ScreenData> m_screens;
-    QString m_currentScreenId = QStringLiteral("screen");
-
-    // common
-    bool m_antiDisturb = true;
-    bool m_close2Tray = true;
-    bool m_showTrayCountdownText = false;
-    bool m_autoUpdate = true;
-    bool m_autoRun = true;
-    unsigned int m_popVersion = 0;
-    QString m_uuid;
-    bool m_excludeRules = true;
-    bool m_fullScreenColorTemp = true;
-    bool m_settingRedDotClick = false;
-    qint32 m_lastLaunch = 0;
-    QString m_lang = QStringLiteral("en_us");
-    bool m_reviewed = false;
-    unsigned int m_lastReview = 0;
-    qint32 m_theme = 3;
-
-    // screen
-    PackedTimeOfDay m_sunrise = PackTimeOfDay(6, 0);
-    PackedTimeOfDay m_sunset = PackTimeOfDay(18, 0);
-    bool m_enableSunset = true;
-    bool m_autoLocation = true;
-    bool m_daylightSaving = false;
-    bool m_transition = true;
-    PackedTimeOfDay m_transitionDuration = PackTimeOfDay(1, 0);
-    bool m_smooth = true;
-    bool m_widerColorTemp = false;
-    bool m_highLevelColorApi = false;
-    bool m_softwareMouse = false;
-    qint32 m_floatX = 800;
-    qint32 m_floatY = 100;
-    bool m_colorTempPreviewTips = true;
-    bool m_usedSunriseSunset = false;
-    bool m_advancedApiGuide = false;
-
-    // rest
-    unsigned int m_workDuration = 25;
-    bool m_enableRestTimer = false;
-    bool m_showCenter = false;
-    bool m_showRight = false;
-    bool m_floatWnd = false;
-    unsigned int m_longDuration = 15;
-    unsigned int m_shortDuration = 5;
-    unsigned int m_longDelay = 4;
-    bool m_pomodoro = false;
-    unsigned int m_easyWorkDuration = 45;
-    unsigned int m_easyShortDuration = 5;
-    bool m_restBeforeNotify = false;
-    bool m_forceRest = false;
-    bool m_usedRestTimer = false;
-    bool m_24Format = true;
-    bool m_randLockWallpaper = true;
-    bool m_greenWindow = false;
-    bool m_playBreakEndSound = false;
-    QString m_wallpaperPath;
-    bool m_customWallpaper = false;
-    bool m_autoPauseTimer = true;
-    bool m_leaveRestartTimer = true;
-    bool m_pauseTimerMinutesUnit = true;
-    bool m_restartTimerMinutesUnit = true;
-    qint32 m_floatAlpha = 100;
-    bool m_enableFloatAlpha = true;
-    qint32 m_lockAlpha = 100;
-    bool m_enableLockAlpha = true;
-    bool m_playBreakStartSound = false;
-    QString m_breakSoundPair = QStringLiteral("classic");
-    bool m_delayTimer = true;
-    qint32 m_delayTimes = 3;
-    bool m_autoRestartTimer = false;
-    bool m_passwordProtect = false;
-    QString m_password;
-    unsigned int m_pauseInterval = 3;
-    unsigned int m_longPauseInterval = 15;
-    bool m_lockStation = true;
-    bool m_shortLockStation = false;
-    bool m_floatProgress = false;
-    bool m_shortSecondsUnit = false;
-    bool m_easyShortSecondsUnit = false;
-    qint32 m_remindMode = REMIND_FULL;
-    qint32 m_remindPosition = REMIND_POS_CENTER;
-    bool m_lockFade = true;
-    qint32 m_lockFadeSpeed = FADE_FAST;
-    qint32 m_lockBgStyle = 1;
-
-    // hotkey
-    QString m_brightnessIncHotKey;
-    QString m_brightnessDecHotKey;
-    QString m_colorTempIncHotKey;
-    QString m_colorTempDecHotKey;
-    QString m_disableHotKey;
-    QString m_readingHotKey;
-    QString m_editingHotKey;
-
-    // focus
-    QString m_focusHotKey;
-    qint32 m_focusHeight = 300;
-    qint32 m_focusAlpha = 50;
-    unsigned int m_focusRgb = 0;
-    QString m_focusBlurHotKey;
-    bool m_focusBlurEnable = false;
-    bool m_focusBlurIncludeTaskbar = false;
-    bool m_focusBlurAnimate = false;
-    qint32 m_focusBlurAnimateDuration = 300;
-    unsigned int m_focusBlurAlpha = 60;
-    unsigned int m_focusBlurRgb = 0;
-    bool m_focusBlurCurrentMonitor = true;
-
-    // magic_window
-    bool m_magicWindow = false;
-    bool m_magicToolbar = false;
-    qint32 m_magicToolbarPosition = 3;
-    unsigned int m_magicDelayTime = 10;
-    qint32 m_magicOffset = 0;
-    unsigned int m_magicColor = 0xFF0080;
-    quint16 m_magicDarkFirst = 0;
-    quint16 m_magicDarkSecond = 0;
-    quint16 m_magicGrayFirst = 0;
-    quint16 m_magicGraySecond = 0;
-
-    // autodark
-    qint32 m_appTheme = 4;
-    qint32 m_systemTheme = 4;
-    bool m_taskbarTransparent = false;
+    Stored m_stored;
 
     // runtime only
     bool m_timerPaused = false;

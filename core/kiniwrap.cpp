@@ -1,10 +1,17 @@
 #include "kiniwrap.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStringView>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QtEndian>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,11 +50,108 @@ QString decodeUtf16(const QByteArray& data)
     return text;
 }
 
+// A save writes "<name>.saving-" plus six letters or digits, then renames it over <name>.
+const QLatin1String kTempInfix(".saving-");
+constexpr int kTempRandomChars = 6;
+constexpr int kMaxLinkDepth = 40;
+
+QString temporaryName(const QString& target)
+{
+    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString name = target + kTempInfix;
+    for (int i = 0; i < kTempRandomChars; ++i)
+        name += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet - 1))]);
+    return name;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+// Creates a fresh temporary sibling of target and writes bytes into it; returns its name, or an
+// empty text (and nothing left behind) when that fails.
+QString writeTemporary(const QString& target, const QByteArray& bytes, const QFileInfo& existing)
+{
+    // A replaced file keeps its permissions; a new one gets the usual ones (umask applies).
+    const mode_t mode = existing.exists() ? mode_t(0600) : mode_t(0666);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = temporaryName(target);
+        const QByteArray native = QFile::encodeName(name);
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return QString();
+        }
+        bool ok = true;
+        if (existing.exists()) {
+            struct stat st {};
+            ok = ::stat(QFile::encodeName(target).constData(), &st) == 0 && ::fchmod(fd, st.st_mode & 07777) == 0;
+        }
+        // A file system that cannot sync (EINVAL) still gets the file; any other error fails.
+        ok = ok && writeAll(fd, bytes) && (::fsync(fd) == 0 || errno == EINVAL);
+        ok = (::close(fd) == 0) && ok;
+        if (!ok) {
+            ::unlink(native.constData());
+            return QString();
+        }
+        return name;
+    }
+    return QString();
+}
+
 } // namespace
 
-bool KIniWrap::HasLineBreak(const QString& text)
+bool KIniWrap::IsStorable(const QString& text)
 {
-    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\n' || u == '\r' || u == 0)
+            return false;
+    }
+    return true;
+}
+
+QString KIniWrap::ResolvedTarget(const QString& path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; info.isSymLink(); ++depth) {
+        if (depth == kMaxLinkDepth)
+            return QString();
+        info.setFile(info.symLinkTarget());
+    }
+    return info.absoluteFilePath();
+}
+
+int KIniWrap::RemoveStaleTemporaries(const QString& path)
+{
+    const QString target = ResolvedTarget(path);
+    if (target.isEmpty())
+        return 0;
+    const QFileInfo info(target);
+    const QRegularExpression form(QLatin1Char('^') + QRegularExpression::escape(info.fileName() + kTempInfix)
+                                  + QStringLiteral("[A-Za-z0-9]{%1}$").arg(kTempRandomChars));
+    QDir dir = info.absoluteDir();
+    int removed = 0;
+    const QStringList names = dir.entryList({info.fileName() + kTempInfix + QLatin1Char('*')},
+                                            QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (form.match(name).hasMatch() && QFileInfo(dir.filePath(name)).isFile() && dir.remove(name))
+            ++removed;
+    }
+    return removed;
 }
 
 bool KIniWrap::LoadFile(const QString& path, int encoding)
@@ -87,16 +191,28 @@ bool KIniWrap::LoadFileToBuffer(const QString& path, QByteArray& data)
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         return false;
-    if (info.size() > kMaxFileSize)
-        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    // The file may have grown since the check: never take more than one byte past the limit.
-    data = file.read(kMaxFileSize + 1);
-    if (data.size() > kMaxFileSize) {
+    const qint64 size = file.size();
+    if (size > kMaxFileSize)
+        return false;
+    data.resize(qsizetype(size));
+    const qint64 got = file.read(data.data(), size);
+    if (got < 0) {
         data.clear();
         return false;
+    }
+    data.resize(qsizetype(got));
+    // The file may have grown since its size was taken: never take more than one byte past the limit.
+    char more = 0;
+    if (file.read(&more, 1) == 1) {
+        data += more;
+        data += file.read(kMaxFileSize + 1 - data.size());
+        if (data.size() > kMaxFileSize) {
+            data.clear();
+            return false;
+        }
     }
     return true;
 }
@@ -200,9 +316,12 @@ const QString* KIniWrap::find(const QString& section, const QString& key) const
     return &k.value();
 }
 
-void KIniWrap::store(const QString& section, const QString& key, const QString& value)
+bool KIniWrap::store(const QString& section, const QString& key, const QString& value)
 {
+    if (!IsStorable(section) || !IsStorable(key) || !IsStorable(value))
+        return false;
     m_sections[section.toLower()][key.toLower()] = value;
+    return true;
 }
 
 int KIniWrap::Read(const QString& section, const QString& key, int defaultValue) const
@@ -258,28 +377,22 @@ int KIniWrap::Read(const QString& section, const QString& key, QByteArray& data)
 
 bool KIniWrap::Write(const QString& section, const QString& key, int value)
 {
-    store(section, key, QString::number(value));
-    return true;
+    return store(section, key, QString::number(value));
 }
 
 bool KIniWrap::Write(const QString& section, const QString& key, unsigned int value)
 {
-    store(section, key, QString::number(value));
-    return true;
+    return store(section, key, QString::number(value));
 }
 
 bool KIniWrap::Write(const QString& section, const QString& key, double value)
 {
-    store(section, key, QString::number(value, 'f', 6));
-    return true;
+    return store(section, key, QString::number(value, 'f', 6));
 }
 
 bool KIniWrap::Write(const QString& section, const QString& key, const QString& value)
 {
-    if (HasLineBreak(value) || HasLineBreak(section) || HasLineBreak(key))
-        return false;
-    store(section, key, value);
-    return true;
+    return store(section, key, value);
 }
 
 bool KIniWrap::Write(const QString& section, const QString& key, const char* value)
@@ -291,8 +404,7 @@ bool KIniWrap::Write(const QString& section, const QString& key, const QByteArra
 {
     QString text;
     BinaryToString(data, text);
-    store(section, key, text);
-    return true;
+    return store(section, key, text);
 }
 
 bool KIniWrap::DeleteKey(const QString& section, const QString& key)
@@ -341,17 +453,30 @@ bool KIniWrap::SaveFile(const QString& path, int encoding) const
         return false;
     }
 
-    // Unbuffered, so a short write (full disk) shows in the count: the buffered path of
-    // QFileDevice takes a partial write for success and would commit a truncated file.
+    // What the reader would refuse is not written: the next start would lose every setting.
     const QByteArray bytes = bom + payload;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (bytes.size() > kMaxFileSize)
         return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+
+    const QString target = ResolvedTarget(path);
+    if (target.isEmpty())
+        return false;
+    // Only a regular file is ever replaced: renaming over a device or a folder would destroy it.
+    const QFileInfo existing(target);
+    if (existing.exists() && !existing.isFile())
+        return false;
+    // A file made read-only stays as it is, as the user asked (checked with our effective rights).
+    if (existing.exists() && ::faccessat(AT_FDCWD, QFile::encodeName(target).constData(), W_OK, AT_EACCESS) != 0)
+        return false;
+
+    const QString temporary = writeTemporary(target, bytes, existing);
+    if (temporary.isEmpty())
+        return false;
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        ::unlink(QFile::encodeName(temporary).constData());
         return false;
     }
-    return file.commit();
+    return true;
 }
 
 bool KIniWrap::StringToBinary(const QString& text, QByteArray& data)

@@ -25,6 +25,7 @@ public:
     bool LoadFile(const QString& path, int encoding);
     // Reads the whole file into data; false for anything but a regular file of at most
     // kMaxFileSize bytes (the size is checked before reading; data is then left empty).
+    // The buffer is sized by the file, not by the limit.
     bool LoadFileToBuffer(const QString& path, QByteArray& data);
     void Clear();
 
@@ -42,10 +43,11 @@ public:
     double Read(const QString& section, const QString& key, double defaultValue) const;
     int Read(const QString& section, const QString& key, QByteArray& data) const;
 
+    // Every Write refuses (false, nothing stored) a section, key or value holding CR, LF or NUL:
+    // a line break would split the line, and NUL ends the text when read back as UTF-16.
     bool Write(const QString& section, const QString& key, int value);
     bool Write(const QString& section, const QString& key, unsigned int value);
     bool Write(const QString& section, const QString& key, double value);
-    // Refuses (false, nothing stored) a value holding a line break: it would split the line.
     bool Write(const QString& section, const QString& key, const QString& value);
     bool Write(const QString& section, const QString& key, const char* value);
     bool Write(const QString& section, const QString& key, const QByteArray& data);
@@ -54,17 +56,26 @@ public:
     const Sections& ReadAll() const { return m_sections; }
 
     bool ToString(QString& text) const;
-    // Writes atomically: the old file stays intact unless the whole new text was written.
+    // Writes atomically (a temporary sibling, then a rename): the old file stays intact unless
+    // the whole new text was written. Refused, leaving the old file, when the text would be
+    // larger than the reader accepts, or when path (after symbolic links) names something that
+    // is not a regular file or a file we may not write. A symlink to a regular file stays a link.
     bool SaveFile(const QString& path, int encoding) const;
+    // Deletes temporary files that a save killed half-way left beside path; returns how many.
+    static int RemoveStaleTemporaries(const QString& path);
+    // The file a save to path replaces: path with its symbolic links followed; empty when the
+    // links go round in circles.
+    static QString ResolvedTarget(const QString& path);
 
     static bool StringToBinary(const QString& text, QByteArray& data);
     static bool BinaryToString(const QByteArray& data, QString& text);
 
-    static bool HasLineBreak(const QString& text);
+    // False for text holding CR, LF or NUL, which cannot be stored as one value.
+    static bool IsStorable(const QString& text);
 
 private:
     const QString* find(const QString& section, const QString& key) const;
-    void store(const QString& section, const QString& key, const QString& value);
+    bool store(const QString& section, const QString& key, const QString& value);
 
     QString m_currentSection;
     Sections m_sections;

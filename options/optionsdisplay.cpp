@@ -4,14 +4,13 @@
 #include "core/csetting.h"
 #include "core/eventbus.h"
 #include "core/eventnames.h"
+#include "storesetting.h"
 
 namespace {
 
 void storeOption(void (CSetting::*enable)(bool), int state)
 {
-    CSetting* setting = CSetting::GetInstance();
-    (setting->*enable)(state == Qt::Checked);
-    setting->SaveSetting();
+    storeSetting(enable, state == Qt::Checked);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Runs one test executable in a fresh home of its own: run-test.sh <plain|xvfb> <qpa> <home> <exe> [args]
+# SFL_XVFB_SERVER_ARGS replaces the virtual X server's screens and options.
 set -eu
 mode=$1; qpa=$2; home=$3; shift 3
 rm -rf "$home"
@@ -10,7 +11,7 @@ export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
 cd "$home"
 if [ "$mode" = xvfb ]; then
   export QT_QPA_PLATFORM=xcb
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
+  exec xvfb-run -a -s "${SFL_XVFB_SERVER_ARGS:--screen 0 1920x1080x24}" "$@"
 fi
 export QT_QPA_PLATFORM="$qpa"
 exec "$@"

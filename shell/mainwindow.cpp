@@ -8,6 +8,7 @@
 #include "core/qhelper.h"
 #include "breaks/timer.h"
 #include "focus/focus.h"
+#include "options/options.h"
 #include "platform/appactivationmonitor.h"
 #include "platform/fullscreendetector.h"
 #include "platform/mouseinactivitymonitor.h"
@@ -34,6 +35,7 @@ MainWindow::MainWindow(QWidget* parent)
     ui->right_container->layout()->addWidget(pages);
     pages->addWidget(new Timer);
     pages->addWidget(new Focus);
+    pages->addWidget(new Options);
 
     // The spotlight follows the front window through it.
     AppActivationMonitor::instance()->start();

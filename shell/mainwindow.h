@@ -1,8 +1,8 @@
 #pragma once
 // The main window. For now it is the frame the start-up needs: it shows and hides, comes to the
 // front on a second start, ends the program on "app_exiting" and keeps the menu-bar item with
-// the shared menu. It holds the Timer and Focus pages and runs the monitors of the break cycle;
-// the other pages and the sidebar join it later.
+// the shared menu. It holds the Timer, Focus and Options pages and runs the monitors of the break
+// cycle; the other pages and the sidebar join it later.
 
 #include <QMainWindow>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "displays.h"
 #include "displays_state.h"
 #include "world.h"
+#include "x11gamma.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -22,7 +23,8 @@ void seed(State& s)
     if (!app || !isGuiThread())
         return;
     s.seeded = true;
-    const auto qscreens = QGuiApplication::screens();
+    // On an X server with RandR the displays are the real outputs.
+    const auto qscreens = x11::addOutputs(s) ? QList<QScreen*>() : QGuiApplication::screens();
     for (int i = 0; i < qscreens.size(); ++i) {
         Display d;
         d.number = s.nextNumber++;
@@ -262,6 +264,8 @@ int setTransferTables(DisplayNumber display, quint32 count, const float* red, co
     World::instance().log(QStringLiteral("displays.setTransferTables"), QString::fromLatin1(detail, end - detail));
     if (d->writeResult != Success)
         return d->writeResult;
+    if (d->x11Output != 0 && x11::writeTables(d->x11Output, count, red, green, blue) != Success)
+        return Failure;
     for (auto [table, values] : {std::pair{&d->red, red}, std::pair{&d->green, green}, std::pair{&d->blue, blue}}) {
         table->resize(qsizetype(count));
         std::copy_n(values, count, table->data());

@@ -4,7 +4,8 @@
 // transfer tables. Thread-safe: the display controller calls it from its transition thread.
 //
 // The default world holds one simulated display per QScreen (gamma capacity 256, identity
-// ramps); it is created on first use once a QGuiApplication exists.
+// ramps); it is created on first use once a QGuiApplication exists. On an X server with RandR
+// it holds the real outputs instead, and their tables reach the screens (x11gamma.h).
 
 #include <QList>
 #include <QPair>

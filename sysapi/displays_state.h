@@ -37,6 +37,7 @@ struct Display {
     int writeResult = Success;
     QVector<float> red, green, blue;  // what the display shows
     int writes = 0;
+    quint32 x11Output = 0;            // the real X11 output it stands for; 0: simulated
 };
 
 struct State {

@@ -173,6 +173,29 @@
     </message>
 </context>
 <context>
+    <name>Options</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Timer</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Anzeige</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+</context>
+<context>
     <name>OptionsDisplay</name>
     <message>
         <source>Form</source>
@@ -201,6 +224,45 @@
     <message>
         <source>Keep window background green</source>
         <translation>Fensterhintergrund grün halten</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsGeneral</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation>Automatisch nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>Start Soflumina at system startup</source>
+        <translation>Soflumina beim Systemstart öffnen</translation>
+    </message>
+    <message>
+        <source>Show tray icon</source>
+        <translation>Symbol im Infobereich anzeigen</translation>
+    </message>
+    <message>
+        <source>Do not disturb in full screen</source>
+        <translation>Im Vollbild nicht stören</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Show menu bar icon</source>
+        <translation>Symbol in der Menüleiste anzeigen</translation>
+    </message>
+    <message>
+        <source>Language Switch Failed</source>
+        <translation>Sprachwechsel fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Unable to load the selected language.</source>
+        <translation>Die gewählte Sprache konnte nicht geladen werden.</translation>
     </message>
 </context>
 <context>
@@ -307,6 +369,181 @@
     <message>
         <source>Delete</source>
         <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsTimer</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Show desktop mini window</source>
+        <translation>Mini-Fenster auf dem Schreibtisch anzeigen</translation>
+    </message>
+    <message>
+        <source>Mini progress bar</source>
+        <translation>Mini-Fortschrittsbalken</translation>
+    </message>
+    <message>
+        <source>Mini window</source>
+        <translation>Mini-Fenster</translation>
+    </message>
+    <message>
+        <source>Mini window opacity</source>
+        <translation>Deckkraft des Mini-Fensters</translation>
+    </message>
+    <message>
+        <source>Notification mode</source>
+        <translation>Hinweisart</translation>
+    </message>
+    <message>
+        <source>Professional</source>
+        <translation>Ausführlich</translation>
+    </message>
+    <message>
+        <source>Simplified </source>
+        <translation>Vereinfacht </translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Notification position</source>
+        <translation>Position des Hinweises</translation>
+    </message>
+    <message>
+        <source>Top left</source>
+        <translation>Oben links</translation>
+    </message>
+    <message>
+        <source>Top center</source>
+        <translation>Oben mittig</translation>
+    </message>
+    <message>
+        <source>Top right</source>
+        <translation>Oben rechts</translation>
+    </message>
+    <message>
+        <source>Break enforcement</source>
+        <translation>Pausendurchsetzung</translation>
+    </message>
+    <message>
+        <source>Flexible</source>
+        <translation>Flexibel</translation>
+    </message>
+    <message>
+        <source>Strict</source>
+        <translation>Streng</translation>
+    </message>
+    <message>
+        <source>Break screen background</source>
+        <translation>Hintergrund des Pausenbildschirms</translation>
+    </message>
+    <message>
+        <source>Gradient</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Custom Image</source>
+        <translation>Eigenes Bild</translation>
+    </message>
+    <message>
+        <source>Display system time in 24-Hour format on break screen</source>
+        <translation>Uhrzeit auf dem Pausenbildschirm im 24-Stunden-Format anzeigen</translation>
+    </message>
+    <message>
+        <source>Break screen opacity</source>
+        <translation>Deckkraft des Pausenbildschirms</translation>
+    </message>
+    <message>
+        <source>Break screen fade In/out</source>
+        <translation>Pausenbildschirm ein- und ausblenden</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Langsam</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Schnell</translation>
+    </message>
+    <message>
+        <source>Very Fast</source>
+        <translation>Sehr schnell</translation>
+    </message>
+    <message>
+        <source>Lock the system when the break ends</source>
+        <translation>System am Ende der Pause sperren</translation>
+    </message>
+    <message>
+        <source>Lock the system at the end of the short break</source>
+        <translation>System am Ende der kurzen Pause sperren</translation>
+    </message>
+    <message>
+        <source>Maximum snoozes per break:</source>
+        <translation>Maximale Aufschübe pro Pause:</translation>
+    </message>
+    <message>
+        <source>Pause timer on inactivity (min):</source>
+        <translation>Timer bei Inaktivität anhalten (Min.):</translation>
+    </message>
+    <message>
+        <source>Reset timer on inactivity (min):</source>
+        <translation>Timer bei Inaktivität zurücksetzen (Min.):</translation>
+    </message>
+    <message>
+        <source>Restart the timer after unlocking the system</source>
+        <translation>Timer nach dem Entsperren neu starten</translation>
+    </message>
+    <message>
+        <source>Sound pair</source>
+        <translation>Klangpaar</translation>
+    </message>
+    <message>
+        <source>Play on break start</source>
+        <translation>Zu Beginn der Pause abspielen</translation>
+    </message>
+    <message>
+        <source>Play on break end</source>
+        <translation>Am Ende der Pause abspielen</translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation>Klassisch</translation>
+    </message>
+    <message>
+        <source>Bright chime</source>
+        <translation>Heller Gong</translation>
+    </message>
+    <message>
+        <source>Soft bell</source>
+        <translation>Sanfte Glocke</translation>
+    </message>
+    <message>
+        <source>Focus ping</source>
+        <translation>Fokus-Ton</translation>
+    </message>
+    <message>
+        <source>Warm notice</source>
+        <translation>Warmer Hinweis</translation>
+    </message>
+    <message>
+        <source>Show countdown text in menu bar</source>
+        <translation>Countdown in der Menüleiste anzeigen</translation>
+    </message>
+    <message>
+        <source>Select Wallpaper Folder</source>
+        <translation>Ordner für Hintergrundbilder wählen</translation>
     </message>
 </context>
 <context>

@@ -173,6 +173,29 @@
     </message>
 </context>
 <context>
+    <name>Options</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>OptionsDisplay</name>
     <message>
         <source>Form</source>
@@ -200,6 +223,45 @@
     </message>
     <message>
         <source>Keep window background green</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OptionsGeneral</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Soflumina at system startup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show tray icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do not disturb in full screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show menu bar icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language Switch Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to load the selected language.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -306,6 +368,181 @@
     </message>
     <message>
         <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OptionsTimer</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show desktop mini window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mini progress bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mini window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mini window opacity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notification mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Professional</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Simplified </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notification position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Top left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Top center</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Top right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Break enforcement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flexible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strict</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Break screen background</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gradient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display system time in 24-Hour format on break screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Break screen opacity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Break screen fade In/out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Very Fast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lock the system when the break ends</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lock the system at the end of the short break</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum snoozes per break:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause timer on inactivity (min):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset timer on inactivity (min):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restart the timer after unlocking the system</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sound pair</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play on break start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play on break end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bright chime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soft bell</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Focus ping</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warm notice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show countdown text in menu bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Wallpaper Folder</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -173,6 +173,29 @@
     </message>
 </context>
 <context>
+    <name>Options</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Temporizador</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Pantalla</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Atajos</translation>
+    </message>
+</context>
+<context>
     <name>OptionsDisplay</name>
     <message>
         <source>Form</source>
@@ -201,6 +224,45 @@
     <message>
         <source>Keep window background green</source>
         <translation>Mantener el fondo de las ventanas en verde</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsGeneral</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation>Buscar actualizaciones automáticamente</translation>
+    </message>
+    <message>
+        <source>Start Soflumina at system startup</source>
+        <translation>Iniciar Soflumina al arrancar el sistema</translation>
+    </message>
+    <message>
+        <source>Show tray icon</source>
+        <translation>Mostrar icono en la bandeja</translation>
+    </message>
+    <message>
+        <source>Do not disturb in full screen</source>
+        <translation>No molestar en pantalla completa</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Show menu bar icon</source>
+        <translation>Mostrar icono en la barra de menús</translation>
+    </message>
+    <message>
+        <source>Language Switch Failed</source>
+        <translation>No se pudo cambiar el idioma</translation>
+    </message>
+    <message>
+        <source>Unable to load the selected language.</source>
+        <translation>No se pudo cargar el idioma seleccionado.</translation>
     </message>
 </context>
 <context>
@@ -307,6 +369,181 @@
     <message>
         <source>Delete</source>
         <translation>Eliminar</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsTimer</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Show desktop mini window</source>
+        <translation>Mostrar la miniventana en el escritorio</translation>
+    </message>
+    <message>
+        <source>Mini progress bar</source>
+        <translation>Minibarra de progreso</translation>
+    </message>
+    <message>
+        <source>Mini window</source>
+        <translation>Miniventana</translation>
+    </message>
+    <message>
+        <source>Mini window opacity</source>
+        <translation>Opacidad de la miniventana</translation>
+    </message>
+    <message>
+        <source>Notification mode</source>
+        <translation>Modo de aviso</translation>
+    </message>
+    <message>
+        <source>Professional</source>
+        <translation>Completo</translation>
+    </message>
+    <message>
+        <source>Simplified </source>
+        <translation>Simplificado </translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desactivado</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>Notification position</source>
+        <translation>Posición del aviso</translation>
+    </message>
+    <message>
+        <source>Top left</source>
+        <translation>Arriba a la izquierda</translation>
+    </message>
+    <message>
+        <source>Top center</source>
+        <translation>Arriba en el centro</translation>
+    </message>
+    <message>
+        <source>Top right</source>
+        <translation>Arriba a la derecha</translation>
+    </message>
+    <message>
+        <source>Break enforcement</source>
+        <translation>Cumplimiento de las pausas</translation>
+    </message>
+    <message>
+        <source>Flexible</source>
+        <translation>Flexible</translation>
+    </message>
+    <message>
+        <source>Strict</source>
+        <translation>Estricto</translation>
+    </message>
+    <message>
+        <source>Break screen background</source>
+        <translation>Fondo de la pantalla de pausa</translation>
+    </message>
+    <message>
+        <source>Gradient</source>
+        <translation>Degradado</translation>
+    </message>
+    <message>
+        <source>Custom Image</source>
+        <translation>Imagen personalizada</translation>
+    </message>
+    <message>
+        <source>Display system time in 24-Hour format on break screen</source>
+        <translation>Mostrar la hora en formato de 24 horas en la pantalla de pausa</translation>
+    </message>
+    <message>
+        <source>Break screen opacity</source>
+        <translation>Opacidad de la pantalla de pausa</translation>
+    </message>
+    <message>
+        <source>Break screen fade In/out</source>
+        <translation>Fundido de la pantalla de pausa</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Lento</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Medio</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Rápido</translation>
+    </message>
+    <message>
+        <source>Very Fast</source>
+        <translation>Muy rápido</translation>
+    </message>
+    <message>
+        <source>Lock the system when the break ends</source>
+        <translation>Bloquear el sistema al terminar la pausa</translation>
+    </message>
+    <message>
+        <source>Lock the system at the end of the short break</source>
+        <translation>Bloquear el sistema al final de la pausa corta</translation>
+    </message>
+    <message>
+        <source>Maximum snoozes per break:</source>
+        <translation>Aplazamientos máximos por pausa:</translation>
+    </message>
+    <message>
+        <source>Pause timer on inactivity (min):</source>
+        <translation>Pausar el temporizador por inactividad (min):</translation>
+    </message>
+    <message>
+        <source>Reset timer on inactivity (min):</source>
+        <translation>Reiniciar el temporizador por inactividad (min):</translation>
+    </message>
+    <message>
+        <source>Restart the timer after unlocking the system</source>
+        <translation>Reiniciar el temporizador al desbloquear el sistema</translation>
+    </message>
+    <message>
+        <source>Sound pair</source>
+        <translation>Pareja de sonidos</translation>
+    </message>
+    <message>
+        <source>Play on break start</source>
+        <translation>Reproducir al empezar la pausa</translation>
+    </message>
+    <message>
+        <source>Play on break end</source>
+        <translation>Reproducir al terminar la pausa</translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation>Clásico</translation>
+    </message>
+    <message>
+        <source>Bright chime</source>
+        <translation>Campanilla brillante</translation>
+    </message>
+    <message>
+        <source>Soft bell</source>
+        <translation>Campana suave</translation>
+    </message>
+    <message>
+        <source>Focus ping</source>
+        <translation>Aviso de concentración</translation>
+    </message>
+    <message>
+        <source>Warm notice</source>
+        <translation>Aviso cálido</translation>
+    </message>
+    <message>
+        <source>Show countdown text in menu bar</source>
+        <translation>Mostrar la cuenta atrás en la barra de menús</translation>
+    </message>
+    <message>
+        <source>Select Wallpaper Folder</source>
+        <translation>Seleccionar carpeta de fondos</translation>
     </message>
 </context>
 <context>

@@ -173,6 +173,29 @@
     </message>
 </context>
 <context>
+    <name>Options</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Minuteur</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Affichage</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Raccourcis</translation>
+    </message>
+</context>
+<context>
     <name>OptionsDisplay</name>
     <message>
         <source>Form</source>
@@ -201,6 +224,45 @@
     <message>
         <source>Keep window background green</source>
         <translation>Garder l&apos;arrière-plan des fenêtres en vert</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsGeneral</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation>Rechercher automatiquement les mises à jour</translation>
+    </message>
+    <message>
+        <source>Start Soflumina at system startup</source>
+        <translation>Lancer Soflumina au démarrage du système</translation>
+    </message>
+    <message>
+        <source>Show tray icon</source>
+        <translation>Afficher l’icône dans la zone de notification</translation>
+    </message>
+    <message>
+        <source>Do not disturb in full screen</source>
+        <translation>Ne pas déranger en plein écran</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>Show menu bar icon</source>
+        <translation>Afficher l’icône dans la barre des menus</translation>
+    </message>
+    <message>
+        <source>Language Switch Failed</source>
+        <translation>Échec du changement de langue</translation>
+    </message>
+    <message>
+        <source>Unable to load the selected language.</source>
+        <translation>Impossible de charger la langue choisie.</translation>
     </message>
 </context>
 <context>
@@ -307,6 +369,181 @@
     <message>
         <source>Delete</source>
         <translation>Supprimer</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsTimer</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Show desktop mini window</source>
+        <translation>Afficher la mini-fenêtre sur le bureau</translation>
+    </message>
+    <message>
+        <source>Mini progress bar</source>
+        <translation>Mini barre de progression</translation>
+    </message>
+    <message>
+        <source>Mini window</source>
+        <translation>Mini-fenêtre</translation>
+    </message>
+    <message>
+        <source>Mini window opacity</source>
+        <translation>Opacité de la mini-fenêtre</translation>
+    </message>
+    <message>
+        <source>Notification mode</source>
+        <translation>Mode de notification</translation>
+    </message>
+    <message>
+        <source>Professional</source>
+        <translation>Complet</translation>
+    </message>
+    <message>
+        <source>Simplified </source>
+        <translation>Simplifié </translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>Notification position</source>
+        <translation>Position de la notification</translation>
+    </message>
+    <message>
+        <source>Top left</source>
+        <translation>En haut à gauche</translation>
+    </message>
+    <message>
+        <source>Top center</source>
+        <translation>En haut au centre</translation>
+    </message>
+    <message>
+        <source>Top right</source>
+        <translation>En haut à droite</translation>
+    </message>
+    <message>
+        <source>Break enforcement</source>
+        <translation>Application des pauses</translation>
+    </message>
+    <message>
+        <source>Flexible</source>
+        <translation>Souple</translation>
+    </message>
+    <message>
+        <source>Strict</source>
+        <translation>Strict</translation>
+    </message>
+    <message>
+        <source>Break screen background</source>
+        <translation>Arrière-plan de l’écran de pause</translation>
+    </message>
+    <message>
+        <source>Gradient</source>
+        <translation>Dégradé</translation>
+    </message>
+    <message>
+        <source>Custom Image</source>
+        <translation>Image personnalisée</translation>
+    </message>
+    <message>
+        <source>Display system time in 24-Hour format on break screen</source>
+        <translation>Afficher l’heure au format 24 heures sur l’écran de pause</translation>
+    </message>
+    <message>
+        <source>Break screen opacity</source>
+        <translation>Opacité de l’écran de pause</translation>
+    </message>
+    <message>
+        <source>Break screen fade In/out</source>
+        <translation>Fondu de l’écran de pause</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Lent</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Moyen</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Rapide</translation>
+    </message>
+    <message>
+        <source>Very Fast</source>
+        <translation>Très rapide</translation>
+    </message>
+    <message>
+        <source>Lock the system when the break ends</source>
+        <translation>Verrouiller le système à la fin de la pause</translation>
+    </message>
+    <message>
+        <source>Lock the system at the end of the short break</source>
+        <translation>Verrouiller le système à la fin de la pause courte</translation>
+    </message>
+    <message>
+        <source>Maximum snoozes per break:</source>
+        <translation>Reports maximum par pause :</translation>
+    </message>
+    <message>
+        <source>Pause timer on inactivity (min):</source>
+        <translation>Suspendre le minuteur en cas d’inactivité (min) :</translation>
+    </message>
+    <message>
+        <source>Reset timer on inactivity (min):</source>
+        <translation>Réinitialiser le minuteur en cas d’inactivité (min) :</translation>
+    </message>
+    <message>
+        <source>Restart the timer after unlocking the system</source>
+        <translation>Redémarrer le minuteur après le déverrouillage</translation>
+    </message>
+    <message>
+        <source>Sound pair</source>
+        <translation>Paire de sons</translation>
+    </message>
+    <message>
+        <source>Play on break start</source>
+        <translation>Jouer au début de la pause</translation>
+    </message>
+    <message>
+        <source>Play on break end</source>
+        <translation>Jouer à la fin de la pause</translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation>Classique</translation>
+    </message>
+    <message>
+        <source>Bright chime</source>
+        <translation>Carillon clair</translation>
+    </message>
+    <message>
+        <source>Soft bell</source>
+        <translation>Cloche douce</translation>
+    </message>
+    <message>
+        <source>Focus ping</source>
+        <translation>Signal de concentration</translation>
+    </message>
+    <message>
+        <source>Warm notice</source>
+        <translation>Signal chaleureux</translation>
+    </message>
+    <message>
+        <source>Show countdown text in menu bar</source>
+        <translation>Afficher le compte à rebours dans la barre des menus</translation>
+    </message>
+    <message>
+        <source>Select Wallpaper Folder</source>
+        <translation>Choisir le dossier des fonds d’écran</translation>
     </message>
 </context>
 <context>

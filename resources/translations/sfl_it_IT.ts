@@ -173,6 +173,29 @@
     </message>
 </context>
 <context>
+    <name>Options</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Generale</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Timer</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Schermo</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Scorciatoie</translation>
+    </message>
+</context>
+<context>
     <name>OptionsDisplay</name>
     <message>
         <source>Form</source>
@@ -201,6 +224,45 @@
     <message>
         <source>Keep window background green</source>
         <translation>Mantieni verde lo sfondo delle finestre</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsGeneral</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation>Controlla automaticamente gli aggiornamenti</translation>
+    </message>
+    <message>
+        <source>Start Soflumina at system startup</source>
+        <translation>Avvia Soflumina all’avvio del sistema</translation>
+    </message>
+    <message>
+        <source>Show tray icon</source>
+        <translation>Mostra icona nell’area di notifica</translation>
+    </message>
+    <message>
+        <source>Do not disturb in full screen</source>
+        <translation>Non disturbare a schermo intero</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Lingua</translation>
+    </message>
+    <message>
+        <source>Show menu bar icon</source>
+        <translation>Mostra icona nella barra dei menu</translation>
+    </message>
+    <message>
+        <source>Language Switch Failed</source>
+        <translation>Cambio lingua non riuscito</translation>
+    </message>
+    <message>
+        <source>Unable to load the selected language.</source>
+        <translation>Impossibile caricare la lingua selezionata.</translation>
     </message>
 </context>
 <context>
@@ -307,6 +369,181 @@
     <message>
         <source>Delete</source>
         <translation>Elimina</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsTimer</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>Show desktop mini window</source>
+        <translation>Mostra la mini finestra sul desktop</translation>
+    </message>
+    <message>
+        <source>Mini progress bar</source>
+        <translation>Mini barra di avanzamento</translation>
+    </message>
+    <message>
+        <source>Mini window</source>
+        <translation>Mini finestra</translation>
+    </message>
+    <message>
+        <source>Mini window opacity</source>
+        <translation>Opacità della mini finestra</translation>
+    </message>
+    <message>
+        <source>Notification mode</source>
+        <translation>Modalità di notifica</translation>
+    </message>
+    <message>
+        <source>Professional</source>
+        <translation>Completa</translation>
+    </message>
+    <message>
+        <source>Simplified </source>
+        <translation>Semplificata </translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Disattivata</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Anteprima</translation>
+    </message>
+    <message>
+        <source>Notification position</source>
+        <translation>Posizione della notifica</translation>
+    </message>
+    <message>
+        <source>Top left</source>
+        <translation>In alto a sinistra</translation>
+    </message>
+    <message>
+        <source>Top center</source>
+        <translation>In alto al centro</translation>
+    </message>
+    <message>
+        <source>Top right</source>
+        <translation>In alto a destra</translation>
+    </message>
+    <message>
+        <source>Break enforcement</source>
+        <translation>Rispetto delle pause</translation>
+    </message>
+    <message>
+        <source>Flexible</source>
+        <translation>Flessibile</translation>
+    </message>
+    <message>
+        <source>Strict</source>
+        <translation>Rigoroso</translation>
+    </message>
+    <message>
+        <source>Break screen background</source>
+        <translation>Sfondo della schermata di pausa</translation>
+    </message>
+    <message>
+        <source>Gradient</source>
+        <translation>Sfumatura</translation>
+    </message>
+    <message>
+        <source>Custom Image</source>
+        <translation>Immagine personalizzata</translation>
+    </message>
+    <message>
+        <source>Display system time in 24-Hour format on break screen</source>
+        <translation>Mostra l’ora nel formato 24 ore nella schermata di pausa</translation>
+    </message>
+    <message>
+        <source>Break screen opacity</source>
+        <translation>Opacità della schermata di pausa</translation>
+    </message>
+    <message>
+        <source>Break screen fade In/out</source>
+        <translation>Dissolvenza della schermata di pausa</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Lenta</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Veloce</translation>
+    </message>
+    <message>
+        <source>Very Fast</source>
+        <translation>Molto veloce</translation>
+    </message>
+    <message>
+        <source>Lock the system when the break ends</source>
+        <translation>Blocca il sistema alla fine della pausa</translation>
+    </message>
+    <message>
+        <source>Lock the system at the end of the short break</source>
+        <translation>Blocca il sistema alla fine della pausa breve</translation>
+    </message>
+    <message>
+        <source>Maximum snoozes per break:</source>
+        <translation>Rinvii massimi per pausa:</translation>
+    </message>
+    <message>
+        <source>Pause timer on inactivity (min):</source>
+        <translation>Sospendi il timer in caso di inattività (min):</translation>
+    </message>
+    <message>
+        <source>Reset timer on inactivity (min):</source>
+        <translation>Azzera il timer in caso di inattività (min):</translation>
+    </message>
+    <message>
+        <source>Restart the timer after unlocking the system</source>
+        <translation>Riavvia il timer dopo lo sblocco del sistema</translation>
+    </message>
+    <message>
+        <source>Sound pair</source>
+        <translation>Coppia di suoni</translation>
+    </message>
+    <message>
+        <source>Play on break start</source>
+        <translation>Riproduci all’inizio della pausa</translation>
+    </message>
+    <message>
+        <source>Play on break end</source>
+        <translation>Riproduci alla fine della pausa</translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation>Classico</translation>
+    </message>
+    <message>
+        <source>Bright chime</source>
+        <translation>Rintocco brillante</translation>
+    </message>
+    <message>
+        <source>Soft bell</source>
+        <translation>Campana morbida</translation>
+    </message>
+    <message>
+        <source>Focus ping</source>
+        <translation>Segnale di concentrazione</translation>
+    </message>
+    <message>
+        <source>Warm notice</source>
+        <translation>Avviso caldo</translation>
+    </message>
+    <message>
+        <source>Show countdown text in menu bar</source>
+        <translation>Mostra il conto alla rovescia nella barra dei menu</translation>
+    </message>
+    <message>
+        <source>Select Wallpaper Folder</source>
+        <translation>Seleziona la cartella degli sfondi</translation>
     </message>
 </context>
 <context>

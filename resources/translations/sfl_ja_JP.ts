@@ -173,6 +173,29 @@
     </message>
 </context>
 <context>
+    <name>Options</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>タイマー</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>ディスプレイ</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>ホットキー</translation>
+    </message>
+</context>
+<context>
     <name>OptionsDisplay</name>
     <message>
         <source>Form</source>
@@ -201,6 +224,45 @@
     <message>
         <source>Keep window background green</source>
         <translation>ウィンドウの背景を緑のままにする</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsGeneral</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation>アップデートを自動的に確認</translation>
+    </message>
+    <message>
+        <source>Start Soflumina at system startup</source>
+        <translation>システム起動時に Soflumina を開始</translation>
+    </message>
+    <message>
+        <source>Show tray icon</source>
+        <translation>トレイアイコンを表示</translation>
+    </message>
+    <message>
+        <source>Do not disturb in full screen</source>
+        <translation>フルスクリーン時は通知しない</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>言語</translation>
+    </message>
+    <message>
+        <source>Show menu bar icon</source>
+        <translation>メニューバーにアイコンを表示</translation>
+    </message>
+    <message>
+        <source>Language Switch Failed</source>
+        <translation>言語を切り替えられませんでした</translation>
+    </message>
+    <message>
+        <source>Unable to load the selected language.</source>
+        <translation>選択した言語を読み込めませんでした。</translation>
     </message>
 </context>
 <context>
@@ -307,6 +369,181 @@
     <message>
         <source>Delete</source>
         <translation>削除</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsTimer</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>Show desktop mini window</source>
+        <translation>デスクトップにミニウィンドウを表示</translation>
+    </message>
+    <message>
+        <source>Mini progress bar</source>
+        <translation>ミニ進行バー</translation>
+    </message>
+    <message>
+        <source>Mini window</source>
+        <translation>ミニウィンドウ</translation>
+    </message>
+    <message>
+        <source>Mini window opacity</source>
+        <translation>ミニウィンドウの不透明度</translation>
+    </message>
+    <message>
+        <source>Notification mode</source>
+        <translation>通知モード</translation>
+    </message>
+    <message>
+        <source>Professional</source>
+        <translation>詳細</translation>
+    </message>
+    <message>
+        <source>Simplified </source>
+        <translation>簡易 </translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message>
+        <source>Notification position</source>
+        <translation>通知の位置</translation>
+    </message>
+    <message>
+        <source>Top left</source>
+        <translation>左上</translation>
+    </message>
+    <message>
+        <source>Top center</source>
+        <translation>中央上</translation>
+    </message>
+    <message>
+        <source>Top right</source>
+        <translation>右上</translation>
+    </message>
+    <message>
+        <source>Break enforcement</source>
+        <translation>休憩の強制</translation>
+    </message>
+    <message>
+        <source>Flexible</source>
+        <translation>柔軟</translation>
+    </message>
+    <message>
+        <source>Strict</source>
+        <translation>厳格</translation>
+    </message>
+    <message>
+        <source>Break screen background</source>
+        <translation>休憩画面の背景</translation>
+    </message>
+    <message>
+        <source>Gradient</source>
+        <translation>グラデーション</translation>
+    </message>
+    <message>
+        <source>Custom Image</source>
+        <translation>カスタム画像</translation>
+    </message>
+    <message>
+        <source>Display system time in 24-Hour format on break screen</source>
+        <translation>休憩画面の時刻を 24 時間表示にする</translation>
+    </message>
+    <message>
+        <source>Break screen opacity</source>
+        <translation>休憩画面の不透明度</translation>
+    </message>
+    <message>
+        <source>Break screen fade In/out</source>
+        <translation>休憩画面のフェードイン/アウト</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>遅い</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>速い</translation>
+    </message>
+    <message>
+        <source>Very Fast</source>
+        <translation>とても速い</translation>
+    </message>
+    <message>
+        <source>Lock the system when the break ends</source>
+        <translation>休憩の終了時にシステムをロック</translation>
+    </message>
+    <message>
+        <source>Lock the system at the end of the short break</source>
+        <translation>短い休憩の終了時にシステムをロック</translation>
+    </message>
+    <message>
+        <source>Maximum snoozes per break:</source>
+        <translation>休憩ごとのスヌーズ上限:</translation>
+    </message>
+    <message>
+        <source>Pause timer on inactivity (min):</source>
+        <translation>操作がないときタイマーを一時停止 (分):</translation>
+    </message>
+    <message>
+        <source>Reset timer on inactivity (min):</source>
+        <translation>操作がないときタイマーをリセット (分):</translation>
+    </message>
+    <message>
+        <source>Restart the timer after unlocking the system</source>
+        <translation>システムのロック解除後にタイマーを再開</translation>
+    </message>
+    <message>
+        <source>Sound pair</source>
+        <translation>サウンドの組み合わせ</translation>
+    </message>
+    <message>
+        <source>Play on break start</source>
+        <translation>休憩の開始時に再生</translation>
+    </message>
+    <message>
+        <source>Play on break end</source>
+        <translation>休憩の終了時に再生</translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation>クラシック</translation>
+    </message>
+    <message>
+        <source>Bright chime</source>
+        <translation>明るいチャイム</translation>
+    </message>
+    <message>
+        <source>Soft bell</source>
+        <translation>やわらかいベル</translation>
+    </message>
+    <message>
+        <source>Focus ping</source>
+        <translation>集中の合図</translation>
+    </message>
+    <message>
+        <source>Warm notice</source>
+        <translation>あたたかい通知</translation>
+    </message>
+    <message>
+        <source>Show countdown text in menu bar</source>
+        <translation>メニューバーにカウントダウンを表示</translation>
+    </message>
+    <message>
+        <source>Select Wallpaper Folder</source>
+        <translation>壁紙フォルダーを選択</translation>
     </message>
 </context>
 <context>

@@ -173,6 +173,29 @@
     </message>
 </context>
 <context>
+    <name>Options</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Algemeen</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Timer</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Beeldscherm</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Sneltoetsen</translation>
+    </message>
+</context>
+<context>
     <name>OptionsDisplay</name>
     <message>
         <source>Form</source>
@@ -201,6 +224,45 @@
     <message>
         <source>Keep window background green</source>
         <translation>Vensterachtergrond groen houden</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsGeneral</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation>Automatisch naar updates zoeken</translation>
+    </message>
+    <message>
+        <source>Start Soflumina at system startup</source>
+        <translation>Soflumina starten bij het opstarten van het systeem</translation>
+    </message>
+    <message>
+        <source>Show tray icon</source>
+        <translation>Pictogram in systeemvak tonen</translation>
+    </message>
+    <message>
+        <source>Do not disturb in full screen</source>
+        <translation>Niet storen bij volledig scherm</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Taal</translation>
+    </message>
+    <message>
+        <source>Show menu bar icon</source>
+        <translation>Pictogram in menubalk tonen</translation>
+    </message>
+    <message>
+        <source>Language Switch Failed</source>
+        <translation>Taal wijzigen mislukt</translation>
+    </message>
+    <message>
+        <source>Unable to load the selected language.</source>
+        <translation>De gekozen taal kan niet worden geladen.</translation>
     </message>
 </context>
 <context>
@@ -307,6 +369,181 @@
     <message>
         <source>Delete</source>
         <translation>Verwijderen</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsTimer</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+    <message>
+        <source>Show desktop mini window</source>
+        <translation>Minivenster op het bureaublad tonen</translation>
+    </message>
+    <message>
+        <source>Mini progress bar</source>
+        <translation>Mini-voortgangsbalk</translation>
+    </message>
+    <message>
+        <source>Mini window</source>
+        <translation>Minivenster</translation>
+    </message>
+    <message>
+        <source>Mini window opacity</source>
+        <translation>Dekking van het minivenster</translation>
+    </message>
+    <message>
+        <source>Notification mode</source>
+        <translation>Meldingsmodus</translation>
+    </message>
+    <message>
+        <source>Professional</source>
+        <translation>Uitgebreid</translation>
+    </message>
+    <message>
+        <source>Simplified </source>
+        <translation>Eenvoudig </translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Uit</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Voorbeeld</translation>
+    </message>
+    <message>
+        <source>Notification position</source>
+        <translation>Positie van de melding</translation>
+    </message>
+    <message>
+        <source>Top left</source>
+        <translation>Linksboven</translation>
+    </message>
+    <message>
+        <source>Top center</source>
+        <translation>Midden boven</translation>
+    </message>
+    <message>
+        <source>Top right</source>
+        <translation>Rechtsboven</translation>
+    </message>
+    <message>
+        <source>Break enforcement</source>
+        <translation>Pauzes afdwingen</translation>
+    </message>
+    <message>
+        <source>Flexible</source>
+        <translation>Flexibel</translation>
+    </message>
+    <message>
+        <source>Strict</source>
+        <translation>Strikt</translation>
+    </message>
+    <message>
+        <source>Break screen background</source>
+        <translation>Achtergrond van het pauzescherm</translation>
+    </message>
+    <message>
+        <source>Gradient</source>
+        <translation>Verloop</translation>
+    </message>
+    <message>
+        <source>Custom Image</source>
+        <translation>Eigen afbeelding</translation>
+    </message>
+    <message>
+        <source>Display system time in 24-Hour format on break screen</source>
+        <translation>Tijd in 24-uursnotatie tonen op het pauzescherm</translation>
+    </message>
+    <message>
+        <source>Break screen opacity</source>
+        <translation>Dekking van het pauzescherm</translation>
+    </message>
+    <message>
+        <source>Break screen fade In/out</source>
+        <translation>Pauzescherm in- en uitfaden</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Langzaam</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Gemiddeld</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Snel</translation>
+    </message>
+    <message>
+        <source>Very Fast</source>
+        <translation>Zeer snel</translation>
+    </message>
+    <message>
+        <source>Lock the system when the break ends</source>
+        <translation>Systeem vergrendelen als de pauze eindigt</translation>
+    </message>
+    <message>
+        <source>Lock the system at the end of the short break</source>
+        <translation>Systeem vergrendelen aan het einde van de korte pauze</translation>
+    </message>
+    <message>
+        <source>Maximum snoozes per break:</source>
+        <translation>Maximaal aantal keer uitstellen per pauze:</translation>
+    </message>
+    <message>
+        <source>Pause timer on inactivity (min):</source>
+        <translation>Timer pauzeren bij inactiviteit (min):</translation>
+    </message>
+    <message>
+        <source>Reset timer on inactivity (min):</source>
+        <translation>Timer herstarten bij inactiviteit (min):</translation>
+    </message>
+    <message>
+        <source>Restart the timer after unlocking the system</source>
+        <translation>Timer herstarten na het ontgrendelen van het systeem</translation>
+    </message>
+    <message>
+        <source>Sound pair</source>
+        <translation>Geluidenpaar</translation>
+    </message>
+    <message>
+        <source>Play on break start</source>
+        <translation>Afspelen bij begin van de pauze</translation>
+    </message>
+    <message>
+        <source>Play on break end</source>
+        <translation>Afspelen aan het einde van de pauze</translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation>Klassiek</translation>
+    </message>
+    <message>
+        <source>Bright chime</source>
+        <translation>Helder klokje</translation>
+    </message>
+    <message>
+        <source>Soft bell</source>
+        <translation>Zachte bel</translation>
+    </message>
+    <message>
+        <source>Focus ping</source>
+        <translation>Focustoon</translation>
+    </message>
+    <message>
+        <source>Warm notice</source>
+        <translation>Warme melding</translation>
+    </message>
+    <message>
+        <source>Show countdown text in menu bar</source>
+        <translation>Aftelling in de menubalk tonen</translation>
+    </message>
+    <message>
+        <source>Select Wallpaper Folder</source>
+        <translation>Map met achtergronden kiezen</translation>
     </message>
 </context>
 <context>

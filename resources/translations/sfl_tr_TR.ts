@@ -173,6 +173,29 @@
     </message>
 </context>
 <context>
+    <name>Options</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Genel</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Zamanlayıcı</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Ekran</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Kısayollar</translation>
+    </message>
+</context>
+<context>
     <name>OptionsDisplay</name>
     <message>
         <source>Form</source>
@@ -201,6 +224,45 @@
     <message>
         <source>Keep window background green</source>
         <translation>Pencere arka planını yeşil tut</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsGeneral</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation>Güncellemeleri otomatik denetle</translation>
+    </message>
+    <message>
+        <source>Start Soflumina at system startup</source>
+        <translation>Soflumina’yı sistem açılışında başlat</translation>
+    </message>
+    <message>
+        <source>Show tray icon</source>
+        <translation>Sistem tepsisi simgesini göster</translation>
+    </message>
+    <message>
+        <source>Do not disturb in full screen</source>
+        <translation>Tam ekranda rahatsız etme</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Dil</translation>
+    </message>
+    <message>
+        <source>Show menu bar icon</source>
+        <translation>Menü çubuğu simgesini göster</translation>
+    </message>
+    <message>
+        <source>Language Switch Failed</source>
+        <translation>Dil değiştirilemedi</translation>
+    </message>
+    <message>
+        <source>Unable to load the selected language.</source>
+        <translation>Seçilen dil yüklenemedi.</translation>
     </message>
 </context>
 <context>
@@ -307,6 +369,181 @@
     <message>
         <source>Delete</source>
         <translation>Sil</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsTimer</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Show desktop mini window</source>
+        <translation>Masaüstünde mini pencereyi göster</translation>
+    </message>
+    <message>
+        <source>Mini progress bar</source>
+        <translation>Mini ilerleme çubuğu</translation>
+    </message>
+    <message>
+        <source>Mini window</source>
+        <translation>Mini pencere</translation>
+    </message>
+    <message>
+        <source>Mini window opacity</source>
+        <translation>Mini pencere opaklığı</translation>
+    </message>
+    <message>
+        <source>Notification mode</source>
+        <translation>Bildirim modu</translation>
+    </message>
+    <message>
+        <source>Professional</source>
+        <translation>Ayrıntılı</translation>
+    </message>
+    <message>
+        <source>Simplified </source>
+        <translation>Sade </translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Kapalı</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Önizleme</translation>
+    </message>
+    <message>
+        <source>Notification position</source>
+        <translation>Bildirim konumu</translation>
+    </message>
+    <message>
+        <source>Top left</source>
+        <translation>Sol üst</translation>
+    </message>
+    <message>
+        <source>Top center</source>
+        <translation>Üst orta</translation>
+    </message>
+    <message>
+        <source>Top right</source>
+        <translation>Sağ üst</translation>
+    </message>
+    <message>
+        <source>Break enforcement</source>
+        <translation>Mola zorunluluğu</translation>
+    </message>
+    <message>
+        <source>Flexible</source>
+        <translation>Esnek</translation>
+    </message>
+    <message>
+        <source>Strict</source>
+        <translation>Katı</translation>
+    </message>
+    <message>
+        <source>Break screen background</source>
+        <translation>Mola ekranı arka planı</translation>
+    </message>
+    <message>
+        <source>Gradient</source>
+        <translation>Gradyan</translation>
+    </message>
+    <message>
+        <source>Custom Image</source>
+        <translation>Özel görüntü</translation>
+    </message>
+    <message>
+        <source>Display system time in 24-Hour format on break screen</source>
+        <translation>Mola ekranında saati 24 saat biçiminde göster</translation>
+    </message>
+    <message>
+        <source>Break screen opacity</source>
+        <translation>Mola ekranı opaklığı</translation>
+    </message>
+    <message>
+        <source>Break screen fade In/out</source>
+        <translation>Mola ekranı geçiş efekti</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Yavaş</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Orta</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Hızlı</translation>
+    </message>
+    <message>
+        <source>Very Fast</source>
+        <translation>Çok hızlı</translation>
+    </message>
+    <message>
+        <source>Lock the system when the break ends</source>
+        <translation>Mola bitince sistemi kilitle</translation>
+    </message>
+    <message>
+        <source>Lock the system at the end of the short break</source>
+        <translation>Kısa mola bitince sistemi kilitle</translation>
+    </message>
+    <message>
+        <source>Maximum snoozes per break:</source>
+        <translation>Mola başına en fazla erteleme:</translation>
+    </message>
+    <message>
+        <source>Pause timer on inactivity (min):</source>
+        <translation>Hareketsizlikte zamanlayıcıyı duraklat (dk):</translation>
+    </message>
+    <message>
+        <source>Reset timer on inactivity (min):</source>
+        <translation>Hareketsizlikte zamanlayıcıyı sıfırla (dk):</translation>
+    </message>
+    <message>
+        <source>Restart the timer after unlocking the system</source>
+        <translation>Sistem kilidi açılınca zamanlayıcıyı yeniden başlat</translation>
+    </message>
+    <message>
+        <source>Sound pair</source>
+        <translation>Ses çifti</translation>
+    </message>
+    <message>
+        <source>Play on break start</source>
+        <translation>Mola başında çal</translation>
+    </message>
+    <message>
+        <source>Play on break end</source>
+        <translation>Mola sonunda çal</translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation>Klasik</translation>
+    </message>
+    <message>
+        <source>Bright chime</source>
+        <translation>Parlak çan</translation>
+    </message>
+    <message>
+        <source>Soft bell</source>
+        <translation>Yumuşak zil</translation>
+    </message>
+    <message>
+        <source>Focus ping</source>
+        <translation>Odak sinyali</translation>
+    </message>
+    <message>
+        <source>Warm notice</source>
+        <translation>Sıcak uyarı</translation>
+    </message>
+    <message>
+        <source>Show countdown text in menu bar</source>
+        <translation>Geri sayımı menü çubuğunda göster</translation>
+    </message>
+    <message>
+        <source>Select Wallpaper Folder</source>
+        <translation>Duvar kâğıdı klasörünü seç</translation>
     </message>
 </context>
 <context>

@@ -173,6 +173,29 @@
     </message>
 </context>
 <context>
+    <name>Options</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>常规</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>计时器</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>快捷键</translation>
+    </message>
+</context>
+<context>
     <name>OptionsDisplay</name>
     <message>
         <source>Form</source>
@@ -201,6 +224,45 @@
     <message>
         <source>Keep window background green</source>
         <translation>保持窗口背景为绿色</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsGeneral</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation>自动检查更新</translation>
+    </message>
+    <message>
+        <source>Start Soflumina at system startup</source>
+        <translation>系统启动时启动 Soflumina</translation>
+    </message>
+    <message>
+        <source>Show tray icon</source>
+        <translation>显示托盘图标</translation>
+    </message>
+    <message>
+        <source>Do not disturb in full screen</source>
+        <translation>全屏时勿扰</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Show menu bar icon</source>
+        <translation>显示菜单栏图标</translation>
+    </message>
+    <message>
+        <source>Language Switch Failed</source>
+        <translation>切换语言失败</translation>
+    </message>
+    <message>
+        <source>Unable to load the selected language.</source>
+        <translation>无法加载所选语言。</translation>
     </message>
 </context>
 <context>
@@ -307,6 +369,181 @@
     <message>
         <source>Delete</source>
         <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsTimer</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Show desktop mini window</source>
+        <translation>显示桌面迷你窗口</translation>
+    </message>
+    <message>
+        <source>Mini progress bar</source>
+        <translation>迷你进度条</translation>
+    </message>
+    <message>
+        <source>Mini window</source>
+        <translation>迷你窗口</translation>
+    </message>
+    <message>
+        <source>Mini window opacity</source>
+        <translation>迷你窗口不透明度</translation>
+    </message>
+    <message>
+        <source>Notification mode</source>
+        <translation>通知模式</translation>
+    </message>
+    <message>
+        <source>Professional</source>
+        <translation>专业</translation>
+    </message>
+    <message>
+        <source>Simplified </source>
+        <translation>简化 </translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Notification position</source>
+        <translation>通知位置</translation>
+    </message>
+    <message>
+        <source>Top left</source>
+        <translation>左上</translation>
+    </message>
+    <message>
+        <source>Top center</source>
+        <translation>顶部居中</translation>
+    </message>
+    <message>
+        <source>Top right</source>
+        <translation>右上</translation>
+    </message>
+    <message>
+        <source>Break enforcement</source>
+        <translation>休息强制</translation>
+    </message>
+    <message>
+        <source>Flexible</source>
+        <translation>灵活</translation>
+    </message>
+    <message>
+        <source>Strict</source>
+        <translation>严格</translation>
+    </message>
+    <message>
+        <source>Break screen background</source>
+        <translation>休息屏幕背景</translation>
+    </message>
+    <message>
+        <source>Gradient</source>
+        <translation>渐变</translation>
+    </message>
+    <message>
+        <source>Custom Image</source>
+        <translation>自定义图片</translation>
+    </message>
+    <message>
+        <source>Display system time in 24-Hour format on break screen</source>
+        <translation>在休息屏幕上以 24 小时制显示时间</translation>
+    </message>
+    <message>
+        <source>Break screen opacity</source>
+        <translation>休息屏幕不透明度</translation>
+    </message>
+    <message>
+        <source>Break screen fade In/out</source>
+        <translation>休息屏幕淡入/淡出</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>慢</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>中等</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>快</translation>
+    </message>
+    <message>
+        <source>Very Fast</source>
+        <translation>很快</translation>
+    </message>
+    <message>
+        <source>Lock the system when the break ends</source>
+        <translation>休息结束时锁定系统</translation>
+    </message>
+    <message>
+        <source>Lock the system at the end of the short break</source>
+        <translation>短休息结束时锁定系统</translation>
+    </message>
+    <message>
+        <source>Maximum snoozes per break:</source>
+        <translation>每次休息最多推迟次数:</translation>
+    </message>
+    <message>
+        <source>Pause timer on inactivity (min):</source>
+        <translation>无操作时暂停计时 (分钟):</translation>
+    </message>
+    <message>
+        <source>Reset timer on inactivity (min):</source>
+        <translation>无操作时重置计时 (分钟):</translation>
+    </message>
+    <message>
+        <source>Restart the timer after unlocking the system</source>
+        <translation>解锁系统后重新开始计时</translation>
+    </message>
+    <message>
+        <source>Sound pair</source>
+        <translation>提示音组合</translation>
+    </message>
+    <message>
+        <source>Play on break start</source>
+        <translation>休息开始时播放</translation>
+    </message>
+    <message>
+        <source>Play on break end</source>
+        <translation>休息结束时播放</translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation>经典</translation>
+    </message>
+    <message>
+        <source>Bright chime</source>
+        <translation>清脆钟声</translation>
+    </message>
+    <message>
+        <source>Soft bell</source>
+        <translation>柔和铃声</translation>
+    </message>
+    <message>
+        <source>Focus ping</source>
+        <translation>专注提示音</translation>
+    </message>
+    <message>
+        <source>Warm notice</source>
+        <translation>温和提示</translation>
+    </message>
+    <message>
+        <source>Show countdown text in menu bar</source>
+        <translation>在菜单栏中显示倒计时</translation>
+    </message>
+    <message>
+        <source>Select Wallpaper Folder</source>
+        <translation>选择壁纸文件夹</translation>
     </message>
 </context>
 <context>

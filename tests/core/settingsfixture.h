@@ -31,17 +31,27 @@ inline QString settingsFile()
     return settingsFolder() + QStringLiteral("/settings.dat");
 }
 
+inline bool writeFileAt(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+inline QByteArray readFileAt(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 inline bool writeSettingsFile(const QByteArray& bytes)
 {
     QDir().mkpath(settingsFolder());
-    QFile f(settingsFile());
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    return writeFileAt(settingsFile(), bytes);
 }
 
 inline QByteArray readSettingsFile()
 {
-    QFile f(settingsFile());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return readFileAt(settingsFile());
 }
 
 inline void removeSettingsFile()

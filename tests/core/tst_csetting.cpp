@@ -1,5 +1,6 @@
 #include "core/csetting.h"
 #include "core/kiniwrap.h"
+#include "nodacoverride.h"
 #include "settingsfixture.h"
 #include "sysapi/testing/clock_driver.h"
 #include "writelimit.h"
@@ -7,6 +8,10 @@
 #include <QCursor>
 #include <QtTest>
 #include <functional>
+#include <optional>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -191,6 +196,7 @@ const QMap<QString, Getter>& getters()
         {"LongDelay", [](CSetting& s) { return txt(s.GetLongDelay()); }},
         {"WorkDuration", [](CSetting& s) { return txt(s.GetWorkDuration()); }},
         {"EasyShortDuration", [](CSetting& s) { return txt(s.GetEasyShortDuration()); }},
+        {"ShortDuration", [](CSetting& s) { return txt(s.GetShortDuration()); }},
         {"AnimateMs", [](CSetting& s) { return txt(s.GetFocusBlurAnimateDurationMs()); }},
         {"Transition", [](CSetting& s) { return txt(s.GetTransitionDuration()); }},
         {"FocusRGB", [](CSetting& s) { return txt(s.GetFocusRGB()); }},
@@ -201,7 +207,80 @@ const QMap<QString, Getter>& getters()
     return map;
 }
 
+
+// The one warning a call may log; any other warning about the settings fails the test.
+void expectOneWarning(const QString& pattern)
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(pattern));
+    QTest::failOnWarning(QRegularExpression("[Ss]ettings"));
+}
+
+// The keys whose values are unsigned 32-bit numbers.
+struct UnsignedKey {
+    QString section;
+    QString key;
+    unsigned int defaultValue;
+    std::function<unsigned int(CSetting&)> get;
+    std::function<void(CSetting&, unsigned int)> set;
+    std::optional<unsigned int> bigReadsAs;   // what the getter gives for 2^31 and above, when it bounds
+};
+
+const QList<UnsignedKey>& unsignedKeys()
+{
+#define UKEY(sec, key, def, getter, setter, big) \
+    UnsignedKey { sec, key, def, [](CSetting& s) { return s.getter(); }, [](CSetting& s, unsigned int v) { s.setter(v); }, big }
+    static const QList<UnsignedKey> keys = {
+        UKEY("rest", "work_duration", 25u, GetWorkDuration, SetWorkDuration, 25u),
+        UKEY("rest", "long_duration", 15u, GetLongDuration, SetLongDuration, 15u),
+        UKEY("rest", "short_duration", 5u, GetShortDuration, SetShortDuration, 5u),
+        UKEY("rest", "easy_work_duration", 45u, GetEasyWorkDuration, SetEasyWorkDuration, 45u),
+        UKEY("rest", "easy_short_duration", 5u, GetEasyShortDuration, SetEasyShortDuration, 5u),
+        UKEY("rest", "long_delay", 4u, GetLongDelay, SetLongDelay, 1u),
+        UKEY("rest", "pause_interval", 3u, GetPauseInterval, SetPauseInterval, 3u),
+        UKEY("rest", "long_pause_interval", 15u, GetLongPauseInterval, SetLongPauseInterval, 15u),
+        UnsignedKey {"common", "ppver", 0u, [](CSetting& s) { unsigned int v = 7; s.GetPopVersion(v); return v; },
+                     [](CSetting& s, unsigned int v) { s.SetPopVersion(v); }, std::nullopt},
+        UKEY("common", "last_review", 0u, GetLastReviewTime, SetLastReviewTime, std::nullopt),
+        UKEY("screen", "new_sunrise2", 393216u, GetSunrise, SetSunrise, std::nullopt),
+        UKEY("screen", "new_sunset2", 1179648u, GetSunset, SetSunset, std::nullopt),
+        UKEY("screen", "transition_duration", 65536u, GetTransitionDuration, SetTransitionDuration, 65536u),
+        UKEY("magic_window", "magic_delay_time_per", 10u, GetMagicDelayTime, SetMagicDelayTime, std::nullopt),
+        UKEY("magic_window", "magic_color", 0xFF0080u, GetMagicToolbarRGB, SetMagicToolbarRGB, std::nullopt),
+        UKEY("focus", "focus_blur_alpha", 60u, GetFocusBlurAlpha, SetFocusBlurAlpha, std::nullopt),
+    };
+#undef UKEY
+    return keys;
+}
+
+// What the user had, and where it went.
+const QByteArray kUserFile("[common]\nlang=de_DE\n[rest]\nwork_duration=50\n[mine]\nnote=keep me\n");
+
+enum class FileState {
+    TooLarge,
+    WriteOnly,
+    NothingReadable,
+    Folder,
+    SymlinkToFifo,
+    SymlinkToDevice,
+    SymlinkToRegular,
+    ReadOnlyFolder,
+    ReadOnlyFile,
+    FullDisk,
+};
+
+QStringList asideFiles()
+{
+    return QDir(settingsFolder()).entryList({"settings.dat.unreadable-*"}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+QStringList leftovers()
+{
+    return QDir(settingsFolder()).entryList({"settings.dat.*"}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(FileState)
 
 class TestCSetting : public QObject {
     Q_OBJECT
@@ -282,12 +361,12 @@ private slots:
         QTest::newRow("unknown reminder position") << QByteArray("[rest]\nremind_position=3\n") << "RemindPosition" << "1" << "rest/remind_position" << "1";
         QTest::newRow("pause interval 0 reads 3, kept 0") << QByteArray("[rest]\npause_interval=0\n") << "PauseInterval" << "3" << "rest/pause_interval" << "0";
         QTest::newRow("long pause interval 0 reads 15") << QByteArray("[rest]\nlong_pause_interval=0\n") << "LongPauseInterval" << "15" << "rest/long_pause_interval" << "0";
-        QTest::newRow("negative pause interval") << QByteArray("[rest]\npause_interval=-2\n") << "PauseInterval" << "3" << "rest/pause_interval" << "4294967294";
+        QTest::newRow("negative pause interval") << QByteArray("[rest]\npause_interval=-2\n") << "PauseInterval" << "3" << "rest/pause_interval" << "3";
         QTest::newRow("sound pair in capitals") << QByteArray("[rest]\nbreak_sound_pair=Warm\n") << "BreakSounds" << "classic:break_start:break_end" << "rest/break_sound_pair" << "classic";
         QTest::newRow("sound pair warm") << QByteArray("[rest]\nbreak_sound_pair=warm\n") << "BreakSounds" << "warm:low_warm:gentle_notice" << "rest/break_sound_pair" << "warm";
         QTest::newRow("long delay 0 counts as 1") << QByteArray("[rest]\nlong_delay=0\n") << "LongDelay" << "1" << "rest/long_delay" << "0";
-        QTest::newRow("long delay negative counts as 1") << QByteArray("[rest]\nlong_delay=-3\n") << "LongDelay" << "1" << "rest/long_delay" << "4294967293";
-        QTest::newRow("negative work duration") << QByteArray("[rest]\nwork_duration=-5\n") << "WorkDuration" << "25" << "rest/work_duration" << "4294967291";
+        QTest::newRow("long delay negative is no number") << QByteArray("[rest]\nlong_delay=-3\n") << "LongDelay" << "4" << "rest/long_delay" << "4";
+        QTest::newRow("negative work duration") << QByteArray("[rest]\nwork_duration=-5\n") << "WorkDuration" << "25" << "rest/work_duration" << "25";
         QTest::newRow("absurd work duration") << QByteArray("[rest]\nwork_duration=2000000\n") << "WorkDuration" << "25" << "rest/work_duration" << "2000000";
         QTest::newRow("a day of work is allowed") << QByteArray("[rest]\nwork_duration=1440\n") << "WorkDuration" << "1440" << "rest/work_duration" << "1440";
         QTest::newRow("absurd break") << QByteArray("[rest]\neasy_short_duration=99999\n") << "EasyShortDuration" << "5" << "rest/easy_short_duration" << "99999";
@@ -295,7 +374,10 @@ private slots:
         QTest::newRow("two-hour transition") << QByteArray("[screen]\ntransition_duration=131072\n") << "Transition" << "131072" << "screen/transition_duration" << "131072";
         QTest::newRow("absurd transition") << QByteArray("[screen]\ntransition_duration=1638400\n") << "Transition" << "65536" << "screen/transition_duration" << "1638400";
         QTest::newRow("colour read unsigned") << QByteArray("[focus]\nrgb=4294967295\n") << "FocusRGB" << "4294967295" << "focus/rgb" << "4294967295";
-        QTest::newRow("other unsigned read signed") << QByteArray("[magic_window]\nmagic_color=4294967295\n") << "MagicColor" << "16711808" << "magic_window/magic_color" << "16711808";
+        QTest::newRow("every colour read unsigned") << QByteArray("[magic_window]\nmagic_color=4294967295\n") << "MagicColor" << "4294967295" << "magic_window/magic_color" << "4294967295";
+        QTest::newRow("short break in seconds") << QByteArray("[rest]\nshort_duration=3000\n") << "ShortDuration" << "3000" << "rest/short_duration" << "3000";
+        QTest::newRow("short break of a day") << QByteArray("[rest]\nshort_duration=86400\n") << "ShortDuration" << "86400" << "rest/short_duration" << "86400";
+        QTest::newRow("short break over a day") << QByteArray("[rest]\nshort_duration=86401\n") << "ShortDuration" << "5" << "rest/short_duration" << "86401";
         QTest::newRow("valid current screen") << QByteArray("[screen]\ncurrent_screenid=screen_0123abcd\n") << "CurrentScreen" << "screen_0123abcd" << "screen/current_screenid" << "screen_0123abcd";
         QTest::newRow("upper-case hex screen id") << QByteArray("[screen]\ncurrent_screenid=screen_0123ABCD\n") << "CurrentScreen" << "screen" << "screen/current_screenid" << "screen";
         QTest::newRow("foreign section as screen id") << QByteArray("[screen]\ncurrent_screenid=rest\n") << "CurrentScreen" << "screen" << "screen/current_screenid" << "screen";
@@ -389,7 +471,8 @@ private slots:
         {
             WriteLimit limit(64);
             QVERIFY(limit.active());
-            store->SaveSetting();
+            expectOneWarning("could not be saved");
+            QVERIFY(!store->SaveSetting());
         }
         QCOMPARE(readSettingsFile(), old);
         QCOMPARE(QDir(settingsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList {"settings.dat"});
@@ -405,6 +488,8 @@ private slots:
         QVERIFY(!store->SetLockWallpaperPath("/tmp/a\rforcerest=1"));
         QVERIFY(!store->SetEditingHotKey("Ctrl+E\n"));
         QVERIFY(!store->SetCurrentScreenId("screen\n[rest]"));
+        QVERIFY(!store->SetLang(QString("de_DE") + QChar(0) + "x"));
+        QVERIFY(!store->SetFocusHotKey(QString("Alt+F") + QChar(0)));
         QCOMPARE(store->GetLang(), QString("en_us"));
         QVERIFY(store->SetLockWallpaperPath("/tmp/a b=c"));
         store->SaveSetting();
@@ -559,6 +644,289 @@ private slots:
         QCOMPARE(store->GetPassword(password), !password.isEmpty());
         QVERIFY(!store->GetPassword(legacy));
         QVERIFY(store->IsEnablePasswordProtect());
+    }
+
+    void unsignedKeysReadUnsigned_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("valid");
+        for (int i = 0; i < unsignedKeys().size(); ++i) {
+            const QString name = unsignedKeys()[i].key;
+            QTest::addRow("%s -1", qPrintable(name)) << i << "-1" << false;
+            QTest::addRow("%s 2^31", qPrintable(name)) << i << "2147483648" << true;
+            QTest::addRow("%s 2^32-1", qPrintable(name)) << i << "4294967295" << true;
+            QTest::addRow("%s abc", qPrintable(name)) << i << "abc" << false;
+        }
+    }
+
+    // A stored value is kept when it is an unsigned 32-bit number and gives the default otherwise;
+    // the getters' own bounds apply on top, without changing what is kept.
+    void unsignedKeysReadUnsigned()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, stored);
+        QFETCH(bool, valid);
+        const UnsignedKey& k = unsignedKeys()[row];
+        QVERIFY(writeSettingsFile("[" + k.section.toUtf8() + "]\n" + k.key.toUtf8() + "=" + stored.toUtf8() + "\n"));
+        auto store = loadSettings();
+        const unsigned int kept = valid ? stored.toUInt() : k.defaultValue;
+        QCOMPARE(k.get(*store), valid ? k.bigReadsAs.value_or(kept) : k.defaultValue);
+        QVERIFY(store->SaveSetting());
+        QCOMPARE(fileValue(k.section, k.key), QString::number(kept));
+        QVERIFY(loadSettings()->SaveSetting());
+        QCOMPARE(fileValue(k.section, k.key), QString::number(kept));
+    }
+
+    void unsignedKeysSurviveSaveAndLoad_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<uint>("value");
+        for (int i = 0; i < unsignedKeys().size(); ++i) {
+            const QString name = unsignedKeys()[i].key;
+            QTest::addRow("%s 2^31", qPrintable(name)) << i << 2147483648u;
+            QTest::addRow("%s 2^32-1", qPrintable(name)) << i << 4294967295u;
+        }
+    }
+
+    void unsignedKeysSurviveSaveAndLoad()
+    {
+        QFETCH(int, row);
+        QFETCH(uint, value);
+        const UnsignedKey& k = unsignedKeys()[row];
+        auto store = loadSettings();
+        k.set(*store, value);
+        QVERIFY(store->SaveSetting());
+        QCOMPARE(fileValue(k.section, k.key), QString::number(value));
+        auto back = loadSettings();
+        QCOMPARE(k.get(*back), k.bigReadsAs.value_or(value));
+        QVERIFY(back->SaveSetting());
+        QCOMPARE(fileValue(k.section, k.key), QString::number(value));
+    }
+
+    void fileStates_data()
+    {
+        QTest::addColumn<FileState>("state");
+        QTest::addColumn<bool>("loadsUserValues");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<bool>("keptAside");
+
+        const QString unreadable = "could not be read; it is kept as";
+        const QString notSaved = "could not be saved";
+        QTest::newRow("too large") << FileState::TooLarge << false << true << unreadable << true;
+        QTest::newRow("write-only") << FileState::WriteOnly << false << true << unreadable << true;
+        QTest::newRow("nothing readable") << FileState::NothingReadable << false << true << unreadable << true;
+        QTest::newRow("a folder") << FileState::Folder << false << false << notSaved << false;
+        QTest::newRow("symlink to a fifo") << FileState::SymlinkToFifo << false << false << notSaved << false;
+        QTest::newRow("symlink to a device") << FileState::SymlinkToDevice << false << false << notSaved << false;
+        QTest::newRow("symlink to a regular file") << FileState::SymlinkToRegular << true << true << QString() << false;
+        QTest::newRow("read-only folder") << FileState::ReadOnlyFolder << true << false << notSaved << false;
+        QTest::newRow("read-only file") << FileState::ReadOnlyFile << true << false << notSaved << false;
+        QTest::newRow("full disk") << FileState::FullDisk << true << false << notSaved << false;
+    }
+
+    // What loads, what the first save does and what is on disk afterwards: the user's content is
+    // always there to recover, and the store says when it could not save.
+    void fileStates()
+    {
+        QFETCH(FileState, state);
+        QFETCH(bool, loadsUserValues);
+        QFETCH(bool, saved);
+        QFETCH(QString, warning);
+        QFETCH(bool, keptAside);
+
+        QDir(settingsFolder()).removeRecursively();
+        QVERIFY(QDir().mkpath(settingsFolder()));
+        const QString dat = settingsFile();
+        const QString elsewhere = settingsFolder() + "/../dotfiles";
+        QByteArray original = kUserFile;
+        auto restore = qScopeGuard([&] {
+            QFile::setPermissions(settingsFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(dat, QFile::ReadOwner | QFile::WriteOwner);
+            QDir(settingsFolder()).removeRecursively();
+            QDir(elsewhere).removeRecursively();
+        });
+
+        switch (state) {
+        case FileState::TooLarge:
+            original += "[big]\nblob=" + QByteArray(KIniWrap::kMaxFileSize, 'x') + "\n";
+            QVERIFY(writeSettingsFile(original));
+            break;
+        case FileState::WriteOnly:
+            QVERIFY(writeSettingsFile(original));
+            QVERIFY(QFile::setPermissions(dat, QFile::WriteOwner));
+            break;
+        case FileState::NothingReadable:
+            original = QByteArray("\x00\x01\x02 this is no settings file \xff", 32);
+            QVERIFY(writeSettingsFile(original));
+            break;
+        case FileState::Folder:
+            QVERIFY(QDir().mkpath(dat));
+            QVERIFY(writeFileAt(dat + "/inside", original));
+            break;
+        case FileState::SymlinkToFifo:
+            QVERIFY(::mkfifo(QFile::encodeName(settingsFolder() + "/fifo").constData(), 0600) == 0);
+            QVERIFY(QFile::link(settingsFolder() + "/fifo", dat));
+            break;
+        case FileState::SymlinkToDevice:
+            // Our own node with the numbers of the null device: if anything replaced it, only it is lost.
+            if (::mknod(QFile::encodeName(settingsFolder() + "/device").constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+                QSKIP("creating a device node needs root");
+            QVERIFY(QFile::link(settingsFolder() + "/device", dat));
+            break;
+        case FileState::SymlinkToRegular:
+            QVERIFY(QDir().mkpath(elsewhere));
+            QVERIFY(writeFileAt(elsewhere + "/soflumina.ini", original));
+            QVERIFY(QFile::link("../dotfiles/soflumina.ini", dat));
+            break;
+        case FileState::ReadOnlyFolder:
+            QVERIFY(writeSettingsFile(original));
+            QVERIFY(QFile::setPermissions(settingsFolder(), QFile::ReadOwner | QFile::ExeOwner));
+            break;
+        case FileState::ReadOnlyFile:
+            QVERIFY(writeSettingsFile(original));
+            QVERIFY(QFile::setPermissions(dat, QFile::ReadOwner));
+            break;
+        case FileState::FullDisk:
+            QVERIFY(writeSettingsFile(original));
+            break;
+        }
+
+        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+        auto realTime = qScopeGuard([] { sysapi::testing::clock::useRealTime(); });
+        {
+            NoDacOverride permissionsCount;
+            auto store = loadSettings();
+            QCOMPARE(store->GetLang(), loadsUserValues ? QString("de_DE") : QString("en_us"));
+            QCOMPARE(store->GetWorkDuration(), loadsUserValues ? 50u : 25u);
+            store->SetEasyWorkDuration(33);
+            if (!warning.isEmpty())
+                expectOneWarning(warning);
+            else
+                QTest::failOnWarning(QRegularExpression("[Ss]ettings"));
+            std::optional<WriteLimit> limit;
+            if (state == FileState::FullDisk)
+                limit.emplace(64);
+            const bool result = store->SaveSetting();
+            limit.reset();
+            QCOMPARE(result, saved);
+            if (saved) {
+                // Later saves find a readable file: nothing more is moved aside.
+                QVERIFY(store->SaveSetting());
+            }
+        }
+        QFile::setPermissions(settingsFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        // The user's content is still there to recover.
+        switch (state) {
+        case FileState::Folder:
+            QVERIFY(QFileInfo(dat).isDir());
+            QCOMPARE(readFileAt(dat + "/inside"), original);
+            break;
+        case FileState::SymlinkToFifo:
+        case FileState::SymlinkToDevice: {
+            QVERIFY(QFileInfo(dat).isSymLink());
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(dat).constData(), &st), 0);
+            QVERIFY(state == FileState::SymlinkToFifo ? S_ISFIFO(st.st_mode) : S_ISCHR(st.st_mode));
+            break;
+        }
+        case FileState::SymlinkToRegular:
+            QVERIFY(QFileInfo(dat).isSymLink());
+            QCOMPARE(fileValue("mine", "note"), QString("keep me"));
+            break;
+        default:
+            if (keptAside) {
+                QCOMPARE(asideFiles(), QStringList {"settings.dat.unreadable-20260102-030405"});
+                QFile::setPermissions(settingsFolder() + "/" + asideFiles().value(0), QFile::ReadOwner | QFile::WriteOwner);
+                QCOMPARE(readFileAt(settingsFolder() + "/" + asideFiles().value(0)), original);
+            } else {
+                QFile::setPermissions(dat, QFile::ReadOwner | QFile::WriteOwner);
+                QCOMPARE(readSettingsFile(), original);
+            }
+        }
+        if (!keptAside)
+            QVERIFY(asideFiles().isEmpty());
+
+        // What was saved reads back; a failed save left nothing half-written behind.
+        if (saved) {
+            auto back = loadSettings();
+            QCOMPARE(back->GetEasyWorkDuration(), 33u);
+            QCOMPARE(back->GetLang(), loadsUserValues ? QString("de_DE") : QString("en_us"));
+        }
+        const QStringList rest = leftovers();
+        for (const QString& name : rest)
+            QVERIFY2(name.startsWith("settings.dat.unreadable-"), qPrintable(name));
+    }
+
+    void moveAsideNeverReplacesAnEarlierCopy()
+    {
+        QVERIFY(writeSettingsFile(QByteArray("no section here")));
+        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+        auto realTime = qScopeGuard([] { sysapi::testing::clock::useRealTime(); });
+        QVERIFY(writeFileAt(settingsFolder() + "/settings.dat.unreadable-20260102-030405", "earlier"));
+        auto store = loadSettings();
+        expectOneWarning("kept as .*settings.dat.unreadable-20260102-030405-2");
+        QVERIFY(store->SaveSetting());
+        QCOMPARE(readFileAt(settingsFolder() + "/settings.dat.unreadable-20260102-030405"), QByteArray("earlier"));
+        QCOMPARE(readFileAt(settingsFolder() + "/settings.dat.unreadable-20260102-030405-2"), QByteArray("no section here"));
+        QFile::remove(settingsFolder() + "/settings.dat.unreadable-20260102-030405");
+        QFile::remove(settingsFolder() + "/settings.dat.unreadable-20260102-030405-2");
+    }
+
+    void oversizedSaveKeepsOldFile()
+    {
+        auto store = loadSettings();
+        store->SetLang("it_IT");
+        QVERIFY(store->SaveSetting());
+        const QByteArray old = readSettingsFile();
+        QVERIFY(store->SetLockWallpaperPath(QString(KIniWrap::kMaxFileSize, QLatin1Char('p'))));
+        expectOneWarning("could not be saved");
+        QVERIFY(!store->SaveSetting());
+        QCOMPARE(readSettingsFile(), old);
+        QCOMPARE(loadSettings()->GetLang(), QString("it_IT"));
+    }
+
+    // A monitor list far longer than any desk has loads only so far: building every record would
+    // take seconds and make a file the reader refuses.
+    void longMonitorListIsBounded()
+    {
+        QByteArray file("[screens]\n");
+        for (int i = 0; i < 5000; ++i)
+            file += QStringLiteral("screen_%1=1\n").arg(i, 8, 16, QLatin1Char('0')).toUtf8();
+        file += "[screen_00000000]\nmode=5\n[screen_00001387]\nmode=4\n";
+        QVERIFY(writeSettingsFile(file));
+        auto store = loadSettings();
+        EnumDisplayMode mode = DM_Health;
+        QVERIFY(store->GetScreenWorkType("screen_00000000", mode));
+        QCOMPARE(mode, DM_Game);
+        QVERIFY(store->SaveSetting());
+
+        KIniWrap ini;
+        QVERIFY(ini.LoadFile(settingsFile(), KIniWrap::Utf8));
+        int records = 0;
+        for (const auto& section : ini.ReadAll())
+            records += section.size() == ScreenData::kFieldCount ? 1 : 0;
+        QCOMPARE(records, 256);
+        QCOMPARE(ini.ReadAll().value("screens").size(), 5000 + 1);   // the list is kept, plus "screen"
+        QCOMPARE(ini.Read("screen_00001387", "mode", 0), 4);      // so are sections past the bound
+    }
+
+    void staleTemporariesAreRemovedOnLoad()
+    {
+        QVERIFY(writeSettingsFile("[common]\nlang=nl_NL\n"));
+        const QString folder = settingsFolder();
+        QVERIFY(writeFileAt(folder + "/settings.dat.saving-Ab12Cd", "[common]\nlang=half"));
+        QVERIFY(writeFileAt(folder + "/settings.dat.backup", "mine"));
+        QVERIFY(writeFileAt(folder + "/settings.dat.saving-notmine", "mine too"));
+        auto store = loadSettings();
+        QCOMPARE(store->GetLang(), QString("nl_NL"));
+        QVERIFY(!QFileInfo::exists(folder + "/settings.dat.saving-Ab12Cd"));
+        QCOMPARE(readFileAt(folder + "/settings.dat.backup"), QByteArray("mine"));
+        QCOMPARE(readFileAt(folder + "/settings.dat.saving-notmine"), QByteArray("mine too"));
+        QFile::remove(folder + "/settings.dat.backup");
+        QFile::remove(folder + "/settings.dat.saving-notmine");
     }
 
     void folderThatCannotBeMadeFallsBackToParent()

@@ -1,4 +1,6 @@
 #include "core/kiniwrap.h"
+#include "largestallocation.h"
+#include "nodacoverride.h"
 #include "writelimit.h"
 
 #include <QElapsedTimer>
@@ -349,6 +351,220 @@ private slots:
         KIniWrap back;
         QVERIFY(back.LoadFile(file, 2));
         QCOMPARE(entries(back), QStringList {"a|k=safe"});
+    }
+
+    void writesRefuseBreaksAndNul_data()
+    {
+        QTest::addColumn<int>("overload");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        const QStringList overloads {"int", "unsigned", "double", "text", "bytes"};
+        const QString lf("a\n[evil]\ninjected=1\n[b");
+        const QString cr("a\rinjected=1");
+        const QString nul = QString("a") + QChar(0) + "b";
+        for (int i = 0; i < overloads.size(); ++i) {
+            const QByteArray name = overloads[i].toLatin1();
+            QTest::addRow("%s: LF in section", name.constData()) << i << lf << "k";
+            QTest::addRow("%s: CR in section", name.constData()) << i << cr << "k";
+            QTest::addRow("%s: NUL in section", name.constData()) << i << nul << "k";
+            QTest::addRow("%s: LF in key", name.constData()) << i << "s" << lf;
+            QTest::addRow("%s: CR in key", name.constData()) << i << "s" << cr;
+            QTest::addRow("%s: NUL in key", name.constData()) << i << "s" << nul;
+        }
+    }
+
+    // No Write can put a line into the file that reads back as something else.
+    void writesRefuseBreaksAndNul()
+    {
+        QFETCH(int, overload);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        KIniWrap ini;
+        ini.Write("a", "k", QString("safe"));
+        bool stored = true;
+        switch (overload) {
+        case 0: stored = ini.Write(section, key, 5); break;
+        case 1: stored = ini.Write(section, key, 5u); break;
+        case 2: stored = ini.Write(section, key, 1.5); break;
+        case 3: stored = ini.Write(section, key, QString("v")); break;
+        case 4: stored = ini.Write(section, key, QByteArray("\x01\x02", 2)); break;
+        }
+        QVERIFY(!stored);
+        QCOMPARE(entries(ini), QStringList {"a|k=safe"});
+        for (int encoding : {1, 2, 3}) {
+            const QString file = path("refused.ini");
+            QVERIFY(ini.SaveFile(file, encoding));
+            KIniWrap back;
+            QVERIFY(back.LoadFile(file, encoding));
+            QCOMPARE(entries(back), QStringList {"a|k=safe"});
+        }
+    }
+
+    void nulInValueIsRefused()
+    {
+        KIniWrap ini;
+        QVERIFY(!ini.Write("a", "k", QString("keep") + QChar(0) + "lost"));
+        QVERIFY(!ini.Write("a", "k", QString(QChar(0))));
+        QVERIFY(ini.ReadAll().isEmpty());
+        QVERIFY(ini.Write("a", "k", QString("whole")));
+        QVERIFY(ini.Write("a", "next", QString("after")));
+        const QString file = path("nul.ini");
+        QVERIFY(ini.SaveFile(file, 3));
+        KIniWrap back;
+        QVERIFY(back.LoadFile(file, 3));
+        QCOMPARE(entries(back), (QStringList {"a|k=whole", "a|next=after"}));
+        QVERIFY(KIniWrap::IsStorable("plain text = [ok]"));
+        QVERIFY(!KIniWrap::IsStorable(QString("x") + QChar(0)));
+    }
+
+    void saveRefusesWhatTheReaderRefuses_data()
+    {
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<qint64>("valueLength");
+        QTest::addColumn<bool>("saved");
+        // "[a]\nk=" + value + "\n" after a 3-byte (UTF-8) or 2-byte (UTF-16) byte-order mark
+        const qint64 utf8Room = KIniWrap::kMaxFileSize - 3 - 7;
+        QTest::newRow("utf-8 at the limit") << 2 << utf8Room << true;
+        QTest::newRow("utf-8 one byte over") << 2 << utf8Room + 1 << false;
+        QTest::newRow("utf-16, 1 MiB value") << 3 << qint64(1024 * 1024) << false;
+        QTest::newRow("utf-16 at the limit") << 3 << (KIniWrap::kMaxFileSize - 2) / 2 - 7 << true;
+        QTest::newRow("local 8-bit one byte over") << 1 << KIniWrap::kMaxFileSize - 7 + 1 << false;
+    }
+
+    // A save never writes a file that the next load would refuse whole.
+    void saveRefusesWhatTheReaderRefuses()
+    {
+        QFETCH(int, encoding);
+        QFETCH(qint64, valueLength);
+        QFETCH(bool, saved);
+        const QString file = path("limit.ini");
+        const QByteArray old("[a]\nk=old\n");
+        QVERIFY(writeFile(file, old));
+        KIniWrap ini;
+        QVERIFY(ini.Write("a", "k", QString(valueLength, QLatin1Char('v'))));
+        QCOMPARE(ini.SaveFile(file, encoding), saved);
+        KIniWrap back;
+        QVERIFY(back.LoadFile(file, encoding == 3 && !saved ? 2 : encoding));
+        QCOMPARE(back.Read("a", "k", QString()).size(), saved ? valueLength : 3);
+        QCOMPARE(QDir(m_dir.path()).entryList({"limit.ini*"}, QDir::Files | QDir::Hidden), QStringList {"limit.ini"});
+    }
+
+    void saveTargets_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("folder") << "folder" << false;
+        QTest::newRow("fifo") << "fifo" << false;
+        QTest::newRow("symlink to a fifo") << "link>fifo" << false;
+        QTest::newRow("symlink to a symlink to a fifo") << "link>link>fifo" << false;
+        QTest::newRow("symlink to a folder") << "link>folder" << false;
+        QTest::newRow("symlinks in a circle") << "loop" << false;
+        QTest::newRow("symlink to a regular file") << "link>file" << true;
+        QTest::newRow("symlink to a symlink to a regular file") << "link>link>file" << true;
+        QTest::newRow("dangling symlink") << "link>missing" << true;
+        QTest::newRow("read-only file") << "readonly" << false;
+    }
+
+    // Only a regular file is replaced, and only one we may write; symlinks to one stay links.
+    void saveTargets()
+    {
+        QFETCH(QString, setup);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        const QString save = dir.filePath("settings.ini");
+        const QByteArray old("[a]\nk=old\n");
+        QString final = save;
+        for (const QString& step : setup.split('>')) {
+            const QString here = final;
+            if (step == "link") {
+                final = dir.filePath(QString("hop%1").arg(final.size()));
+                QVERIFY(QFile::link(QFileInfo(final).fileName(), here));
+            } else if (step == "loop") {
+                QVERIFY(QFile::link("other", save));
+                QVERIFY(QFile::link("settings.ini", dir.filePath("other")));
+            } else if (step == "folder") {
+                QVERIFY(QDir().mkpath(here));
+            } else if (step == "fifo") {
+                QVERIFY(::mkfifo(QFile::encodeName(here).constData(), 0600) == 0);
+            } else if (step == "file" || step == "readonly") {
+                QVERIFY(writeFile(here, old));
+                if (step == "readonly")
+                    QVERIFY(QFile::setPermissions(here, QFile::ReadOwner));
+            }
+        }
+        const QFileInfo before(final);
+        KIniWrap ini;
+        ini.Write("a", "k", QString("new"));
+        {
+            NoDacOverride permissionsCount;
+            QCOMPARE(ini.SaveFile(save, 2), saved);
+        }
+        const QFileInfo after(final);
+        if (saved) {
+            QVERIFY(QFileInfo(save).isSymLink());
+            KIniWrap back;
+            QVERIFY(back.LoadFile(save, 2));
+            QCOMPARE(back.Read("a", "k", QString()), QString("new"));
+            QVERIFY(after.isFile());
+        } else if (setup != "loop") {
+            QCOMPARE(after.isDir(), before.isDir());
+            QCOMPARE(after.isFile(), before.isFile());
+            QVERIFY(after.exists());
+            if (after.isFile()) {
+                QFile::setPermissions(final, QFile::ReadOwner | QFile::WriteOwner);
+                QCOMPARE(readFile(final), old);
+            }
+        }
+        const QStringList temporaries = QDir(dir.path()).entryList({"*.saving-*"}, QDir::Files | QDir::Hidden | QDir::System);
+        QVERIFY2(temporaries.isEmpty(), qPrintable(temporaries.join(' ')));
+    }
+
+    void saveKeepsPermissions()
+    {
+        const QString file = path("perm.ini");
+        QVERIFY(writeFile(file, "[a]\nk=1\n"));
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), 0640) == 0);
+        KIniWrap ini;
+        ini.Write("a", "k", 2);
+        QVERIFY(ini.SaveFile(file, 2));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0640));
+        QCOMPARE(readFile(file), QByteArray("\xEF\xBB\xBF[a]\nk=2\n"));
+    }
+
+    void staleTemporaries()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("x.ini");
+        QVERIFY(writeFile(file, "[a]\nk=1\n"));
+        const QStringList stale {"x.ini.saving-Ab12Cd", "x.ini.saving-000000"};
+        const QStringList kept {"x.ini.backup", "x.ini.saving-Ab12C", "x.ini.saving-Ab12Cde", "x.ini.saving-Ab-2Cd", "y.ini.saving-Ab12Cd"};
+        for (const QString& name : stale + kept)
+            QVERIFY(writeFile(dir.filePath(name), "x"));
+        QVERIFY(QDir().mkpath(dir.filePath("x.ini.saving-Folder")));
+        QCOMPARE(KIniWrap::RemoveStaleTemporaries(file), int(stale.size()));
+        QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QStringList expected = kept + QStringList {"x.ini", "x.ini.saving-Folder"};
+        left.sort();
+        expected.sort();
+        QCOMPARE(left, expected);
+    }
+
+    // The reader's buffer follows the file, not the largest file it would accept.
+    void loadAllocatesByFileSize()
+    {
+        const QString file = path("small.ini");
+        QVERIFY(writeFile(file, "[a]\nk=1\n"));
+        KIniWrap ini;
+        std::size_t largest = 0;
+        {
+            LargestAllocation probe;
+            QVERIFY(ini.LoadFile(file, 2));
+            largest = probe.bytes();
+        }
+        QVERIFY2(largest < 64 * 1024, qPrintable(QString::number(largest)));
+        QCOMPARE(entries(ini), QStringList {"a|k=1"});
     }
 
     void failedSaveKeepsOldFile()

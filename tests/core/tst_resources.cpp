@@ -129,6 +129,7 @@ private slots:
         row("pomodoro.png", 48, 48);
         row("magicx.png", 48, 48);
         row("magicx_press.png", 48, 48);
+        row("speaker.png", 16, 16);
     }
 
     void imageLoadsAtItsSize()
@@ -148,9 +149,9 @@ private slots:
 
     void imageSetIsComplete()
     {
-        // 60 files above plus the ICNS icon, nothing else.
+        // 61 files above plus the ICNS icon, nothing else.
         const QStringList files = QDir(":/res/images").entryList(QDir::Files);
-        QCOMPARE(files.size(), 61);
+        QCOMPARE(files.size(), 62);
         QVERIFY(files.contains("main.icns"));
     }
 

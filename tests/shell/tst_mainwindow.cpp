@@ -7,6 +7,7 @@
 #include "core/qhelper.h"
 #include "focus/focus.h"
 #include "focus/focusblurmanager.h"
+#include "options/options.h"
 #include "platform/qhotkey.h"
 #include "sysapi/testing/hotkeys_driver.h"
 #include "platform/osxhelper.h"
@@ -37,6 +38,13 @@ QString firstMenuEntry(int index)
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
+    // The Options page lives in the window, so its settings and hotkeys are live in the program.
+    void holdsTheOptionsPage()
+    {
+        MainWindow window;
+        QCOMPARE(window.findChildren<Options*>().size(), 1);
+    }
+
     // "app_exiting" ends the event loop with 0, on a later turn: posted before the loop runs,
     // an immediate quit would be lost and the loop would run on until the guard timer.
     void appExitingQuitsOnNextTurn()

@@ -5,12 +5,15 @@
 #include "core/csetting.h"
 #include "core/qhelper.h"
 #include "options/gradientpickerpopup.h"
+#include "options/options.h"
 #include "options/optionsdisplay.h"
 #include "options/optionshotkey.h"
 #include "options/optionsrule.h"
+#include "options/optionstimer.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,6 +33,44 @@ public:
         resize(size);
     }
 };
+
+// The Options page as the main window shows it, once on each tab.
+void optionsTabs(gallery::Shooter& shooter)
+{
+    auto* options = new Options;
+    Frame frame(options, QSize(593, 467));
+    frame.show();
+    const char* const tabs[] = {"general", "timer", "display", "hotkeys"};
+    for (int i = 0; i < 4; ++i) {
+        options->findChild<QPushButton*>(QStringLiteral("tab%1_btn").arg(i + 1))->click();
+        gallery::settle(150);   // the switches slide into place
+        shooter.shoot(&frame, QStringLiteral("options_tab_%1").arg(QLatin1String(tabs[i])));
+    }
+}
+
+// The whole Timer page at its full height, then its break-screen panel with either background.
+void timerPage(gallery::Shooter& shooter)
+{
+    CSetting* setting = CSetting::GetInstance();
+    auto* page = new OptionsTimer;
+    auto* contents = page->findChild<QWidget*>(QStringLiteral("scrollAreaWidgetContents"));
+    Frame frame(page, QSize(540, 400));
+    frame.show();
+    gallery::settle(50);
+    frame.resize(540, contents->sizeHint().height() + 60);
+    gallery::settle(150);
+    shooter.shoot(&frame, QStringLiteral("options_timer_full"));
+
+    QWidget* panel = page->findChild<QWidget*>(QStringLiteral("widgetLockScreen"));
+    shooter.save(shooter.render(panel), QStringLiteral("options_background_gradient"));
+    setting->SetLockWallpaperPath(QStringLiteral("/home/user/Pictures/Breaks"));
+    page->findChild<QPushButton*>(QStringLiteral("card4_btn"))->click();
+    gallery::settle(50);
+    shooter.save(shooter.render(panel), QStringLiteral("options_background_custom"));
+
+    page->findChild<QPushButton*>(QStringLiteral("gradientCard"))->click();
+    setting->SetLockWallpaperPath(QString());
+}
 
 void displayPage(gallery::Shooter& shooter)
 {
@@ -67,6 +108,8 @@ void rulesPage(gallery::Shooter& shooter)
 }
 
 const gallery::PageRegistrar registrar(QStringLiteral("options"), [](gallery::Shooter& shooter) {
+    optionsTabs(shooter);
+    timerPage(shooter);
     displayPage(shooter);
     hotkeyPage(shooter);
     picker(shooter);

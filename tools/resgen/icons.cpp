@@ -341,6 +341,16 @@ void pictureGlyph(QPainter& p, const QColor& c)
     p.drawEllipse(QPointF(15.5, 8.8), 1.7, 1.7);
 }
 
+// A loudspeaker with two sound waves.
+void speakerGlyph(QPainter& p, const QColor& c)
+{
+    fill(p, c);
+    p.drawPolygon(QPolygonF({{3.5, 9}, {7.5, 9}, {12.5, 4.5}, {12.5, 19.5}, {7.5, 15}, {3.5, 15}}));
+    stroke(p, c, 1.8);
+    p.drawArc(QRectF(10, 8, 8, 8), -50 * 16, 100 * 16);
+    p.drawArc(QRectF(8, 4.5, 14, 15), -55 * 16, 110 * 16);
+}
+
 void wandGlyph(QPainter& p, const QColor& c)
 {
     stroke(p, c, 2.4);
@@ -669,6 +679,7 @@ QList<Picture> paintAll()
     add("reset", stateStrip(20, resetGlyph));
     add("setting", stateStrip(18, gearGlyph));
     add("image", glyphImage(32, pictureGlyph, QColor(0xE5, 0xE5, 0xEA)));
+    add("speaker", glyphImage(16, speakerGlyph, QColor(0x66, 0x66, 0x66)));
     add("monitor", glyphImage(44, monitorGlyph, kGrey));
     add("monitor_hover", glyphImage(44, monitorGlyph, kAccent));
     add("monitor_press", glyphImage(44, monitorGlyph, kTeal));

@@ -1,0 +1,259 @@
+#include "x11server_driver.h"
+
+#include "sysapi/x11gamma.h"
+
+#include <QHash>
+
+#include <xcb/randr.h>
+#include <xcb/xcb.h>
+
+#include <cmath>
+
+namespace sysapi::testing::x11 {
+
+namespace {
+
+using sysapi::displays::x11::Reply;
+
+struct SavedCrtc {
+    xcb_window_t root = 0;
+    xcb_randr_mode_t mode = 0;
+    qint16 x = 0, y = 0;
+    quint16 rotation = XCB_RANDR_ROTATION_ROTATE_0;
+    QVector<xcb_randr_output_t> outputs;
+};
+
+struct Driver {
+    xcb_connection_t* c = nullptr;
+    bool randr = false;
+    QList<Head> heads;
+    QHash<quint32, xcb_window_t> rootOf;   // crtc -> root window
+    QHash<quint32, SavedCrtc> switchedOff;
+};
+
+Driver& driver()
+{
+    static Driver d = [] {
+        Driver x;
+        x.c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(x.c))
+            return x;
+        const auto* ext = xcb_get_extension_data(x.c, &xcb_randr_id);
+        if (!ext || !ext->present)
+            return x;
+        const Reply<xcb_randr_query_version_reply_t> v(
+            xcb_randr_query_version_reply(x.c, xcb_randr_query_version(x.c, 1, 3), nullptr));
+        x.randr = v && (v->major_version > 1 || v->minor_version >= 2);
+        if (!x.randr)
+            return x;
+        for (auto it = xcb_setup_roots_iterator(xcb_get_setup(x.c)); it.rem; xcb_screen_next(&it)) {
+            const Reply<xcb_randr_get_screen_resources_current_reply_t> r(xcb_randr_get_screen_resources_current_reply(
+                x.c, xcb_randr_get_screen_resources_current(x.c, it.data->root), nullptr));
+            if (!r)
+                continue;
+            const auto* outputs = xcb_randr_get_screen_resources_current_outputs(r.get());
+            for (int i = 0; i < xcb_randr_get_screen_resources_current_outputs_length(r.get()); ++i) {
+                const Reply<xcb_randr_get_output_info_reply_t> info(xcb_randr_get_output_info_reply(
+                    x.c, xcb_randr_get_output_info(x.c, outputs[i], r->config_timestamp), nullptr));
+                if (info && info->connection == XCB_RANDR_CONNECTION_CONNECTED && info->crtc != XCB_NONE) {
+                    x.heads.append({outputs[i], info->crtc});
+                    x.rootOf.insert(info->crtc, it.data->root);
+                    break;
+                }
+            }
+        }
+        return x;
+    }();
+    return d;
+}
+
+xcb_atom_t atom(const char* name)
+{
+    auto* c = driver().c;
+    const Reply<xcb_intern_atom_reply_t> r(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(qstrlen(name)), name), nullptr));
+    return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+bool succeeded(xcb_void_cookie_t cookie)
+{
+    const Reply<xcb_generic_error_t> error(xcb_request_check(driver().c, cookie));
+    return !error;
+}
+
+xcb_timestamp_t configStamp(xcb_window_t root)
+{
+    auto* c = driver().c;
+    const Reply<xcb_randr_get_screen_resources_current_reply_t> r(
+        xcb_randr_get_screen_resources_current_reply(c, xcb_randr_get_screen_resources_current(c, root), nullptr));
+    return r ? r->config_timestamp : XCB_CURRENT_TIME;
+}
+
+} // namespace
+
+bool hasRandr()
+{
+    return driver().randr;
+}
+
+QList<Head> heads()
+{
+    return driver().heads;
+}
+
+Ramp identityRamp(int size)
+{
+    return powerRamp(size, 1.0);
+}
+
+Ramp flatRamp(int size, quint16 level)
+{
+    const QVector<quint16> ch(size, level);
+    return {ch, ch, ch};
+}
+
+Ramp powerRamp(int size, double exponent)
+{
+    QVector<quint16> ch(size);
+    for (int i = 0; i < size; ++i)
+        ch[i] = quint16(std::lround(65535.0 * std::pow(double(i) / double(size - 1), exponent)));
+    return {ch, ch, ch};
+}
+
+Ramp gamma(quint32 crtc)
+{
+    auto* c = driver().c;
+    const Reply<xcb_randr_get_crtc_gamma_reply_t> g(
+        xcb_randr_get_crtc_gamma_reply(c, xcb_randr_get_crtc_gamma(c, crtc), nullptr));
+    if (!g)
+        return {};
+    const auto channel = [](const quint16* p, int n) { return QVector<quint16>(p, p + n); };
+    return {channel(xcb_randr_get_crtc_gamma_red(g.get()), xcb_randr_get_crtc_gamma_red_length(g.get())),
+            channel(xcb_randr_get_crtc_gamma_green(g.get()), xcb_randr_get_crtc_gamma_green_length(g.get())),
+            channel(xcb_randr_get_crtc_gamma_blue(g.get()), xcb_randr_get_crtc_gamma_blue_length(g.get()))};
+}
+
+bool setGamma(quint32 crtc, const Ramp& ramp)
+{
+    auto* c = driver().c;
+    return succeeded(xcb_randr_set_crtc_gamma_checked(c, crtc, quint16(ramp.red.size()), ramp.red.constData(),
+                                                      ramp.green.constData(), ramp.blue.constData()));
+}
+
+int gammaSize(quint32 crtc)
+{
+    auto* c = driver().c;
+    const Reply<xcb_randr_get_crtc_gamma_size_reply_t> r(
+        xcb_randr_get_crtc_gamma_size_reply(c, xcb_randr_get_crtc_gamma_size(c, crtc), nullptr));
+    return r ? r->size : 0;
+}
+
+bool setEdid(quint32 output, const QByteArray& edid)
+{
+    auto* c = driver().c;
+    if (edid.isEmpty()) {
+        const Reply<xcb_randr_get_output_property_reply_t> present(xcb_randr_get_output_property_reply(
+            c, xcb_randr_get_output_property(c, output, atom("EDID"), XCB_ATOM_ANY, 0, 0, 0, 0), nullptr));
+        if (present && present->type == XCB_ATOM_NONE)
+            return true;
+        return succeeded(xcb_randr_delete_output_property_checked(c, output, atom("EDID")));
+    }
+    return succeeded(xcb_randr_change_output_property_checked(c, output, atom("EDID"), XCB_ATOM_INTEGER, 8,
+                                                              XCB_PROP_MODE_REPLACE, quint32(edid.size()),
+                                                              edid.constData()));
+}
+
+QByteArray makeEdid(quint16 vendor, quint16 product, quint32 serial, const QByteArray& name)
+{
+    QByteArray e(128, '\0');
+    e.replace(0, 8, QByteArray::fromHex("00ffffffffffff00"));
+    e[8] = char(vendor >> 8);
+    e[9] = char(vendor);
+    e[10] = char(product);
+    e[11] = char(product >> 8);
+    for (int i = 0; i < 4; ++i)
+        e[12 + i] = char(serial >> (8 * i));
+    e[18] = 1;   // version 1.4
+    e[19] = 4;
+    // The first descriptor names the monitor: up to 13 characters, a line feed, blanks.
+    e[54 + 3] = char(0xfc);
+    QByteArray text = name.left(13);
+    if (text.size() < 13)
+        text += '\n';
+    text = text.leftJustified(13, ' ');
+    e.replace(54 + 5, 13, text);
+    uchar sum = 0;
+    for (int i = 0; i < 127; ++i)
+        sum = uchar(sum + uchar(e[i]));
+    e[127] = char(uchar(256 - sum));
+    return e;
+}
+
+bool switchOff(quint32 crtc)
+{
+    auto& d = driver();
+    const xcb_window_t root = d.rootOf.value(crtc, 0);
+    const Reply<xcb_randr_get_crtc_info_reply_t> info(
+        xcb_randr_get_crtc_info_reply(d.c, xcb_randr_get_crtc_info(d.c, crtc, XCB_CURRENT_TIME), nullptr));
+    if (!root || !info)
+        return false;
+    SavedCrtc saved;
+    saved.root = root;
+    saved.mode = info->mode;
+    saved.x = info->x;
+    saved.y = info->y;
+    saved.rotation = info->rotation;
+    const auto* outputs = xcb_randr_get_crtc_info_outputs(info.get());
+    saved.outputs = QVector<xcb_randr_output_t>(outputs, outputs + xcb_randr_get_crtc_info_outputs_length(info.get()));
+    const Reply<xcb_randr_set_crtc_config_reply_t> r(xcb_randr_set_crtc_config_reply(
+        d.c,
+        xcb_randr_set_crtc_config(d.c, crtc, XCB_CURRENT_TIME, configStamp(root), 0, 0, XCB_NONE,
+                                  XCB_RANDR_ROTATION_ROTATE_0, 0, nullptr),
+        nullptr));
+    if (!r || r->status != XCB_RANDR_SET_CONFIG_SUCCESS)
+        return false;
+    if (!d.switchedOff.contains(crtc))
+        d.switchedOff.insert(crtc, saved);
+    return true;
+}
+
+void switchOnAgain()
+{
+    auto& d = driver();
+    for (auto it = d.switchedOff.cbegin(); it != d.switchedOff.cend(); ++it) {
+        const SavedCrtc& s = it.value();
+        const Reply<xcb_randr_set_crtc_config_reply_t> r(xcb_randr_set_crtc_config_reply(
+            d.c,
+            xcb_randr_set_crtc_config(d.c, it.key(), XCB_CURRENT_TIME, configStamp(s.root), s.x, s.y, s.mode,
+                                      s.rotation, quint32(s.outputs.size()), s.outputs.constData()),
+            nullptr));
+        Q_UNUSED(r);
+    }
+    d.switchedOff.clear();
+}
+
+bool showsWindow(qint64 pid)
+{
+    auto* c = driver().c;
+    const xcb_atom_t pidAtom = atom("_NET_WM_PID");
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it)) {
+        const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, it.data->root), nullptr));
+        if (!tree)
+            continue;
+        const auto* children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            const Reply<xcb_get_window_attributes_reply_t> attrs(
+                xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
+            if (!attrs || attrs->map_state != XCB_MAP_STATE_VIEWABLE)
+                continue;
+            const Reply<xcb_get_property_reply_t> prop(xcb_get_property_reply(
+                c, xcb_get_property(c, 0, children[i], pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr));
+            if (prop && prop->format == 32 && xcb_get_property_value_length(prop.get()) == 4
+                && *static_cast<const quint32*>(xcb_get_property_value(prop.get())) == quint32(pid))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace sysapi::testing::x11

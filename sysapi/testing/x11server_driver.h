@@ -1,0 +1,51 @@
+#pragma once
+// Test driver for the real X server a test runs on (Xvfb): the CRTCs' gamma ramps, the outputs'
+// EDID, switching a CRTC off as when its monitor is unplugged, and the windows a process shows.
+// It talks to the server directly, past the stand-in, so tests see what really reached it.
+
+#include <QByteArray>
+#include <QList>
+#include <QVector>
+#include <QtGlobal>
+
+namespace sysapi::testing::x11 {
+
+// True when DISPLAY names a server with RandR 1.2 or later.
+bool hasRandr();
+
+// The first connected output of each X screen with the CRTC that showed it when first asked,
+// in X screen order.
+struct Head {
+    quint32 output = 0;
+    quint32 crtc = 0;
+};
+QList<Head> heads();
+
+struct Ramp {
+    QVector<quint16> red, green, blue;
+    bool operator==(const Ramp&) const = default;
+};
+Ramp identityRamp(int size);
+// Every entry of every channel the same level (a fresh Xvfb answers all zeros).
+Ramp flatRamp(int size, quint16 level);
+// A ramp of its own: level i = 65535 * (i / (size-1))^exponent.
+Ramp powerRamp(int size, double exponent);
+
+Ramp gamma(quint32 crtc);
+bool setGamma(quint32 crtc, const Ramp& ramp);
+int gammaSize(quint32 crtc);
+
+// Sets the output's "EDID" property; an empty block deletes it.
+bool setEdid(quint32 output, const QByteArray& edid);
+// A 128-byte EDID block with these identification numbers and monitor name, checksum included.
+QByteArray makeEdid(quint16 vendor, quint16 product, quint32 serial, const QByteArray& name);
+
+// Switches the CRTC off: its output keeps no picture, as when the monitor is unplugged.
+bool switchOff(quint32 crtc);
+// Switches every CRTC switched off by switchOff back on as it was.
+void switchOnAgain();
+
+// Whether the process shows a window: a mapped top-level window carrying its _NET_WM_PID.
+bool showsWindow(qint64 pid);
+
+} // namespace sysapi::testing::x11

@@ -1,0 +1,120 @@
+#include "options/options.h"
+
+#include "controls/switch.h"
+#include "core/eventnames.h"
+#include "options/optionsdisplay.h"
+#include "options/optionsgeneral.h"
+#include "options/optionshotkey.h"
+#include "options/optionstimer.h"
+#include "tests/controls/test_translator.h"
+#include "timersettings.h"
+
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+namespace {
+
+QStackedWidget* stack(Options& page)
+{
+    return page.findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+}
+
+QPushButton* tab(Options& page, int number)
+{
+    return page.findChild<QPushButton*>(QStringLiteral("tab%1_btn").arg(number));
+}
+
+} // namespace
+
+class TestOptions : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QVERIFY(loadOptionPages()); }
+
+    // The four pages in tab order; a tab's id in the group is its page's index.
+    void startsOnGeneral()
+    {
+        Options page;
+        QStackedWidget* pages = stack(page);
+        QCOMPARE(pages->count(), 4);
+        QVERIFY(qobject_cast<OptionsGeneral*>(pages->widget(0)));
+        QVERIFY(qobject_cast<OptionsTimer*>(pages->widget(1)));
+        QVERIFY(qobject_cast<OptionsDisplay*>(pages->widget(2)));
+        QVERIFY(qobject_cast<OptionsHotkey*>(pages->widget(3)));
+        QCOMPARE(pages->currentIndex(), 0);
+
+        auto* group = page.findChild<QButtonGroup*>(QStringLiteral("buttonGroup"));
+        QVERIFY(group->exclusive());
+        QCOMPARE(group->checkedButton(), tab(page, 1));
+        for (int id = 0; id < 4; ++id)
+            QCOMPARE(group->button(id), tab(page, id + 1));
+        QCOMPARE(tab(page, 1)->text(), QStringLiteral("General"));
+        QCOMPARE(tab(page, 4)->text(), QStringLiteral("Hotkeys"));
+    }
+
+    void tabShowsItsPage_data()
+    {
+        QTest::addColumn<QList<int>>("clicks");
+        QTest::addColumn<int>("expectedPage");
+        QTest::newRow("timer") << QList<int>{2} << 1;
+        QTest::newRow("hotkeys") << QList<int>{4} << 3;
+        QTest::newRow("display, then display again") << QList<int>{3, 3} << 2;
+        QTest::newRow("general again") << QList<int>{1} << 0;
+        QTest::newRow("there and back") << QList<int>{2, 4, 1} << 0;
+    }
+    void tabShowsItsPage()
+    {
+        QFETCH(QList<int>, clicks);
+        QFETCH(int, expectedPage);
+        Options page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        for (int number : clicks)
+            QTest::mouseClick(tab(page, number), Qt::LeftButton);
+        QCOMPARE(stack(page)->currentIndex(), expectedPage);
+        QVERIFY(tab(page, expectedPage + 1)->isChecked());
+        for (int number = 1; number <= 4; ++number)
+            QCOMPARE(tab(page, number)->isChecked(), number == expectedPage + 1);
+    }
+
+    void languageChangeKeepsTheTab()
+    {
+        Options page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTest::mouseClick(tab(page, 3), Qt::LeftButton);
+
+        MapTranslator german;
+        german.add("Options", "Display", QStringLiteral("Anzeige"));
+        german.add("Options", "General", QStringLiteral("Allgemein"));
+        german.add("Options", "Form", QStringLiteral("Formular"));
+        QVERIFY(QCoreApplication::installTranslator(&german));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(tab(page, 3)->text(), QStringLiteral("Anzeige"));
+        QCOMPARE(tab(page, 1)->text(), QStringLiteral("Allgemein"));
+        QCOMPARE(page.windowTitle(), QStringLiteral("Formular"));
+        QCOMPARE(stack(page)->currentIndex(), 2);
+        QVERIFY(tab(page, 3)->isChecked());
+
+        QCoreApplication::removeTranslator(&german);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(tab(page, 3)->text(), QStringLiteral("Display"));
+        QCOMPARE(stack(page)->currentIndex(), 2);
+    }
+
+    // The General page is built first, so it hears what the Timer page posts while it is built.
+    void generalPageHearsTheTimerPage()
+    {
+        QVERIFY(loadOptionPages({{"common/Close2Tray", "0"}, {"common/ShowTrayCountdownText", "1"}}));
+        BusRecorder bus({Events::AppTray});
+        Options page;
+        QCOMPARE(bus.payloads(Events::AppTray), QVariantList{true});
+        auto* general = qobject_cast<OptionsGeneral*>(stack(page)->widget(0));
+        QVERIFY(general->findChild<Switch*>(QStringLiteral("checkShowTrayIcon"))->isChecked());
+    }
+};
+
+QTEST_MAIN(TestOptions)
+#include "tst_options.moc"
