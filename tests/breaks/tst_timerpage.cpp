@@ -140,7 +140,7 @@ private slots:
         QTest::newRow("zero") << QList<int>{0, 0, 0, 0, 0, 0} << QList<int>{1, 1, 1, 1, 1, 1};
         // Negative or beyond a day: the settings give the defaults.
         QTest::newRow("negative") << QList<int>{-5, -5, -5, -5, -5, -5} << QList<int>{45, 5, 25, 15, 5, 1};
-        QTest::newRow("over a day") << QList<int>{1441, 1441, 1441, 1441, 1441, 4} << QList<int>{45, 5, 25, 15, 5, 4};
+        QTest::newRow("over a day") << QList<int>{1441, 1441, 1441, 1441, 86401, 4} << QList<int>{45, 5, 25, 15, 5, 4};
     }
     void steppersShowTheSettings()
     {
