@@ -6,11 +6,15 @@
 #include "core/eventbus.h"
 #include "core/eventnames.h"
 #include "core/qhelper.h"
+#include "breaks/timer.h"
 #include "display/displayctrl.h"
 #include "focus/focus.h"
 #include "options/options.h"
 #include "platform/appactivationmonitor.h"
+#include "platform/fullscreendetector.h"
+#include "platform/mouseinactivitymonitor.h"
 #include "platform/osxhelper.h"
+#include "platform/screenunlockmonitor.h"
 #include "shell/menu/contextmenu.h"
 #include "shell/menu/menubarstatus.h"
 
@@ -33,6 +37,7 @@ MainWindow::MainWindow(QWidget* parent)
     // The pages, until the sidebar's page stack holds them.
     auto* pages = new QStackedWidget(ui->right_container);
     ui->right_container->layout()->addWidget(pages);
+    pages->addWidget(new Timer);
     pages->addWidget(new Focus);
     pages->addWidget(new Options);
 
@@ -49,6 +54,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     subscribeTrayEvents();
     InitTray();
+    startBreakMonitors();
 }
 
 MainWindow::~MainWindow()
@@ -58,6 +64,7 @@ MainWindow::~MainWindow()
     delete contextMenu;
     contextMenu = nullptr;
     AppActivationMonitor::instance()->stop();
+    stopBreakMonitors();
 }
 
 void MainWindow::ShowForegroundWindow()
@@ -134,4 +141,37 @@ void MainWindow::RefreshContextMenuAsync()
         RefreshTrayPresentation();
         MenuBarStatus::instance()->syncMenu();
     });
+}
+
+// ---- Monitors of the break cycle ----------------------------------------------------------------
+
+void MainWindow::startBreakMonitors()
+{
+    // The pointer sampled every second, idle after 30 s; the Timer page takes its signals itself.
+    MouseInactivityMonitor::GetInstance()->startMonitoring(1000, 30);
+
+    auto post = [](const QString& event) { return [event] { EventBus::instance()->post(event); }; };
+    FullScreenDetector* fullScreen = FullScreenDetector::GetInstance(nullptr);
+    connect(fullScreen, &FullScreenDetector::fullScreenAppDetected, this, post(Events::FullscreenAppDetected));
+    connect(fullScreen, &FullScreenDetector::fullScreenAppExited, this, post(Events::FullscreenAppExited));
+    fullScreen->startDetection(2000);
+
+    screenUnlockMonitor.reset(ScreenUnlockMonitorFactory::createMonitor(nullptr));
+    if (!screenUnlockMonitor) {
+        qDebug("Screen unlock monitor not supported on current platform");
+        return;
+    }
+    connect(screenUnlockMonitor.get(), &ScreenUnlockMonitor::screenLocked, this, post(Events::SystemLocked));
+    connect(screenUnlockMonitor.get(), &ScreenUnlockMonitor::screenUnlocked, this, post(Events::SystemUnlocked));
+    screenUnlockMonitor->start();
+}
+
+void MainWindow::stopBreakMonitors()
+{
+    MouseInactivityMonitor::GetInstance()->stopMonitoring();
+    FullScreenDetector::GetInstance(nullptr)->stopDetection();
+    if (screenUnlockMonitor) {
+        screenUnlockMonitor->stop();
+        screenUnlockMonitor.reset();
+    }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The main window. For now it is the frame the start-up needs: it shows and hides, comes to the
 // front on a second start, ends the program on "app_exiting" and keeps the menu-bar item with
-// the shared menu. It holds the Focus and Options pages; the others, sidebar and monitors come later.
+// the shared menu. It holds the Timer, Focus and Options pages and runs the monitors of the break
+// cycle; the other pages and the sidebar join it later.
 
 #include <QMainWindow>
 #include <memory>
@@ -12,6 +13,7 @@ namespace Ui {
 class MainWindow;
 }
 class ContextMenu;
+class ScreenUnlockMonitor;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -37,9 +39,13 @@ protected:
 
 private:
     void subscribeTrayEvents();
+    // Break reminders: the monitors the break cycle listens to, their signals re-posted as events.
+    void startBreakMonitors();
+    void stopBreakMonitors();
 
     std::unique_ptr<Ui::MainWindow> ui;
     // Kept here until the Display page owns it; child of the window, so it restores the displays at exit.
     DisplayCtrl* m_displayCtrl = nullptr;
     ContextMenu* contextMenu = nullptr;   // source of the menu-bar menu; a child of the window
+    std::unique_ptr<ScreenUnlockMonitor> screenUnlockMonitor;
 };
