@@ -27,6 +27,8 @@ public:
 
     QString timeText() const;
     TimerStatus status() const { return m_status; }
+    // Length of the current run: a resume or a snooze starts a new run with the time left.
+    qint64 durationMs() const { return m_durationMs; }
 
 signals:
     void timeChanged(const QString& timeString, int remainingTotalSeconds);

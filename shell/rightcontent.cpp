@@ -2,6 +2,7 @@
 
 #include "ui_rightcontent.h"
 
+#include "breaks/timer.h"
 #include "focus/focus.h"
 #include "options/options.h"
 #include "shell/about.h"
@@ -38,7 +39,7 @@ QWidget* RightContent::createDisplayPage()
 
 QWidget* RightContent::createTimerPage()
 {
-    return placeholderPage();
+    return new Timer;
 }
 
 QWidget* RightContent::createFocusPage()

@@ -802,6 +802,61 @@ Für lange Stunden am Bildschirm: schonend für die Augen, bei Tag und Nacht.</t
     </message>
 </context>
 <context>
+    <name>Timer</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Starten</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stoppen</translation>
+    </message>
+    <message>
+        <source>Pomodoro Settings</source>
+        <translation>Pomodoro-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Work and break timer</source>
+        <translation>Arbeits- und Pausentimer</translation>
+    </message>
+    <message>
+        <source>Work time</source>
+        <translation>Arbeitszeit</translation>
+    </message>
+    <message>
+        <source>Break time</source>
+        <translation>Pausenzeit</translation>
+    </message>
+    <message>
+        <source>Short break</source>
+        <translation>Kurze Pause</translation>
+    </message>
+    <message>
+        <source>Long break</source>
+        <translation>Lange Pause</translation>
+    </message>
+    <message>
+        <source>Long break interval</source>
+        <translation>Intervall der langen Pause</translation>
+    </message>
+    <message>
+        <source>Stop the break to change settings</source>
+        <translation>Stoppen Sie den Timer, um die Einstellungen zu ändern</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>cycles</source>
+        <translation>Zyklen</translation>
+    </message>
+</context>
+<context>
     <name>ValueStepper</name>
     <message>
         <source>Form</source>

@@ -801,6 +801,61 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     </message>
 </context>
 <context>
+    <name>Timer</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pomodoro Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Work and break timer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Work time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Break time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Short break</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Long break</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Long break interval</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop the break to change settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cycles</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ValueStepper</name>
     <message>
         <source>Form</source>

@@ -802,6 +802,61 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
     </message>
 </context>
 <context>
+    <name>Timer</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Iniciar</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Pomodoro Settings</source>
+        <translation>Ajustes Pomodoro</translation>
+    </message>
+    <message>
+        <source>Work and break timer</source>
+        <translation>Temporizador de trabajo y descanso</translation>
+    </message>
+    <message>
+        <source>Work time</source>
+        <translation>Tiempo de trabajo</translation>
+    </message>
+    <message>
+        <source>Break time</source>
+        <translation>Tiempo de descanso</translation>
+    </message>
+    <message>
+        <source>Short break</source>
+        <translation>Descanso corto</translation>
+    </message>
+    <message>
+        <source>Long break</source>
+        <translation>Descanso largo</translation>
+    </message>
+    <message>
+        <source>Long break interval</source>
+        <translation>Intervalo de descanso largo</translation>
+    </message>
+    <message>
+        <source>Stop the break to change settings</source>
+        <translation>Detén el temporizador para cambiar los ajustes</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>cycles</source>
+        <translation>ciclos</translation>
+    </message>
+</context>
+<context>
     <name>ValueStepper</name>
     <message>
         <source>Form</source>

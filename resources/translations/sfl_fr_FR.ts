@@ -802,6 +802,61 @@ Conçu pour les longues heures devant l’écran : doux pour les yeux, de jour c
     </message>
 </context>
 <context>
+    <name>Timer</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Démarrer</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Pomodoro Settings</source>
+        <translation>Réglages Pomodoro</translation>
+    </message>
+    <message>
+        <source>Work and break timer</source>
+        <translation>Minuteur de travail et de pause</translation>
+    </message>
+    <message>
+        <source>Work time</source>
+        <translation>Temps de travail</translation>
+    </message>
+    <message>
+        <source>Break time</source>
+        <translation>Temps de pause</translation>
+    </message>
+    <message>
+        <source>Short break</source>
+        <translation>Pause courte</translation>
+    </message>
+    <message>
+        <source>Long break</source>
+        <translation>Pause longue</translation>
+    </message>
+    <message>
+        <source>Long break interval</source>
+        <translation>Intervalle de pause longue</translation>
+    </message>
+    <message>
+        <source>Stop the break to change settings</source>
+        <translation>Arrêtez le minuteur pour modifier les réglages</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>cycles</source>
+        <translation>cycles</translation>
+    </message>
+</context>
+<context>
     <name>ValueStepper</name>
     <message>
         <source>Form</source>

@@ -802,6 +802,61 @@ Pensato per le lunghe ore davanti allo schermo: riposante per gli occhi, di gior
     </message>
 </context>
 <context>
+    <name>Timer</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Avvia</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Interrompi</translation>
+    </message>
+    <message>
+        <source>Pomodoro Settings</source>
+        <translation>Impostazioni Pomodoro</translation>
+    </message>
+    <message>
+        <source>Work and break timer</source>
+        <translation>Timer di lavoro e pausa</translation>
+    </message>
+    <message>
+        <source>Work time</source>
+        <translation>Tempo di lavoro</translation>
+    </message>
+    <message>
+        <source>Break time</source>
+        <translation>Tempo di pausa</translation>
+    </message>
+    <message>
+        <source>Short break</source>
+        <translation>Pausa breve</translation>
+    </message>
+    <message>
+        <source>Long break</source>
+        <translation>Pausa lunga</translation>
+    </message>
+    <message>
+        <source>Long break interval</source>
+        <translation>Intervallo pausa lunga</translation>
+    </message>
+    <message>
+        <source>Stop the break to change settings</source>
+        <translation>Ferma il timer per modificare le impostazioni</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>cycles</source>
+        <translation>cicli</translation>
+    </message>
+</context>
+<context>
     <name>ValueStepper</name>
     <message>
         <source>Form</source>

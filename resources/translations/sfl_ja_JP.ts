@@ -802,6 +802,61 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     </message>
 </context>
 <context>
+    <name>Timer</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Pomodoro Settings</source>
+        <translation>ポモドーロ設定</translation>
+    </message>
+    <message>
+        <source>Work and break timer</source>
+        <translation>作業と休憩のタイマー</translation>
+    </message>
+    <message>
+        <source>Work time</source>
+        <translation>作業時間</translation>
+    </message>
+    <message>
+        <source>Break time</source>
+        <translation>休憩時間</translation>
+    </message>
+    <message>
+        <source>Short break</source>
+        <translation>短い休憩</translation>
+    </message>
+    <message>
+        <source>Long break</source>
+        <translation>長い休憩</translation>
+    </message>
+    <message>
+        <source>Long break interval</source>
+        <translation>長い休憩の間隔</translation>
+    </message>
+    <message>
+        <source>Stop the break to change settings</source>
+        <translation>設定を変更するにはタイマーを停止してください</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>cycles</source>
+        <translation>サイクル</translation>
+    </message>
+</context>
+<context>
     <name>ValueStepper</name>
     <message>
         <source>Form</source>

@@ -802,6 +802,61 @@ Gemaakt voor lange uren achter het scherm: rustig voor de ogen, dag en nacht.</t
     </message>
 </context>
 <context>
+    <name>Timer</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Starten</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stoppen</translation>
+    </message>
+    <message>
+        <source>Pomodoro Settings</source>
+        <translation>Pomodoro-instellingen</translation>
+    </message>
+    <message>
+        <source>Work and break timer</source>
+        <translation>Werk- en pauzetimer</translation>
+    </message>
+    <message>
+        <source>Work time</source>
+        <translation>Werktijd</translation>
+    </message>
+    <message>
+        <source>Break time</source>
+        <translation>Pauzetijd</translation>
+    </message>
+    <message>
+        <source>Short break</source>
+        <translation>Korte pauze</translation>
+    </message>
+    <message>
+        <source>Long break</source>
+        <translation>Lange pauze</translation>
+    </message>
+    <message>
+        <source>Long break interval</source>
+        <translation>Interval lange pauze</translation>
+    </message>
+    <message>
+        <source>Stop the break to change settings</source>
+        <translation>Stop de timer om de instellingen te wijzigen</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>cycles</source>
+        <translation>cycli</translation>
+    </message>
+</context>
+<context>
     <name>ValueStepper</name>
     <message>
         <source>Form</source>

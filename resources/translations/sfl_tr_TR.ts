@@ -802,6 +802,61 @@ Ekran başında uzun saatler için: gece gündüz gözleri yormaz.</translation>
     </message>
 </context>
 <context>
+    <name>Timer</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Başlat</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Durdur</translation>
+    </message>
+    <message>
+        <source>Pomodoro Settings</source>
+        <translation>Pomodoro Ayarları</translation>
+    </message>
+    <message>
+        <source>Work and break timer</source>
+        <translation>Çalışma ve mola zamanlayıcısı</translation>
+    </message>
+    <message>
+        <source>Work time</source>
+        <translation>Çalışma süresi</translation>
+    </message>
+    <message>
+        <source>Break time</source>
+        <translation>Mola süresi</translation>
+    </message>
+    <message>
+        <source>Short break</source>
+        <translation>Kısa mola</translation>
+    </message>
+    <message>
+        <source>Long break</source>
+        <translation>Uzun mola</translation>
+    </message>
+    <message>
+        <source>Long break interval</source>
+        <translation>Uzun mola aralığı</translation>
+    </message>
+    <message>
+        <source>Stop the break to change settings</source>
+        <translation>Ayarları değiştirmek için zamanlayıcıyı durdurun</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>sn</translation>
+    </message>
+    <message>
+        <source>cycles</source>
+        <translation>döngü</translation>
+    </message>
+</context>
+<context>
     <name>ValueStepper</name>
     <message>
         <source>Form</source>

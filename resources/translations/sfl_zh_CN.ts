@@ -802,6 +802,61 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     </message>
 </context>
 <context>
+    <name>Timer</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Pomodoro Settings</source>
+        <translation>番茄钟设置</translation>
+    </message>
+    <message>
+        <source>Work and break timer</source>
+        <translation>工作与休息计时器</translation>
+    </message>
+    <message>
+        <source>Work time</source>
+        <translation>工作时长</translation>
+    </message>
+    <message>
+        <source>Break time</source>
+        <translation>休息时长</translation>
+    </message>
+    <message>
+        <source>Short break</source>
+        <translation>短休息</translation>
+    </message>
+    <message>
+        <source>Long break</source>
+        <translation>长休息</translation>
+    </message>
+    <message>
+        <source>Long break interval</source>
+        <translation>长休息间隔</translation>
+    </message>
+    <message>
+        <source>Stop the break to change settings</source>
+        <translation>请先停止计时再修改设置</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>cycles</source>
+        <translation>轮</translation>
+    </message>
+</context>
+<context>
     <name>ValueStepper</name>
     <message>
         <source>Form</source>

@@ -115,6 +115,8 @@ private slots:
         QVERIFY(process.waitForStarted());
         // The main window is shown after the signals are taken over.
         QTRY_VERIFY_WITH_TIMEOUT(x11::showsWindow(process.processId()), 30000);
+        // The display controller tints both screens with the default mode's values.
+        QTRY_VERIFY_WITH_TIMEOUT(x11::gamma(heads[0].crtc) != first && x11::gamma(heads[1].crtc) != second, 30000);
 
         sendAndWait(signal);
         QCOMPARE(x11::gamma(heads[0].crtc), first);

@@ -3,14 +3,17 @@
 // frozen clock and the break settings at their defaults; and helpers that end an animation at
 // once instead of waiting for it.
 
+#include "breaks/skipwaitbutton.h"
 #include "core/csetting.h"
 #include "sysapi/testing/clock_driver.h"
 #include "sysapi/windows.h"
 #include "sysapi/world.h"
 
 #include <QAbstractAnimation>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QTimer>
 #include <QWidget>
@@ -54,6 +57,22 @@ inline QPropertyAnimation* animation(QObject* owner, const char* name)
 inline QTimer* countdownTimerOf(QWidget* w)
 {
     return w->findChild<QTimer*>(QStringLiteral("countdownTimer"));
+}
+
+inline SkipWaitButton* skipOf(QWidget* w)
+{
+    return w->findChild<SkipWaitButton*>(QStringLiteral("skip_btn"));
+}
+
+// Completes a hold on a break window's skip button, timed by the settable clock.
+inline void completeHold(QWidget* w)
+{
+    SkipWaitButton* skip = skipOf(w);
+    const QPointF at(10, 10);
+    QMouseEvent press(QEvent::MouseButtonPress, at, skip->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(skip, &press);
+    sysapi::testing::clock::advance(qint64(skip->waitSeconds()) * 1000);
+    skip->updateWaitingState();
 }
 
 // Runs a running animation to its end, as if its time had passed.

@@ -46,11 +46,6 @@ AnimatedTimeLabel* countdownOf(QWidget* w)
     return w->findChild<AnimatedTimeLabel*>(QStringLiteral("countdownLabel"));
 }
 
-SkipWaitButton* skipOf(QWidget* w)
-{
-    return w->findChild<SkipWaitButton*>(QStringLiteral("skip_btn"));
-}
-
 PaintedPushButton* lockOf(QWidget* w)
 {
     return w->findChild<PaintedPushButton*>(QStringLiteral("lockos_btn"));
@@ -76,17 +71,6 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-// Completes a hold on the skip button, timed by the settable clock.
-void completeHold(LockScreenWindow* w)
-{
-    SkipWaitButton* skip = skipOf(w);
-    const QPointF at(10, 10);
-    QMouseEvent press(QEvent::MouseButtonPress, at, skip->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(skip, &press);
-    sysapi::testing::clock::advance(qint64(skip->waitSeconds()) * 1000);
-    skip->updateWaitingState();
 }
 
 bool sameColor(QRgb a, const QColor& b, int tolerance)

@@ -62,6 +62,19 @@ QString firstMenuEntry(int index)
     return index < entries.size() ? entries[index].title : QString();
 }
 
+// The checked entry of the menu-bar menu's "Display mode" submenu.
+QString checkedDisplayMode()
+{
+    for (const drv::ItemInfo& entry : drv::items(trayItem().menu)) {
+        if (entry.title != "Display mode")
+            continue;
+        for (const drv::ItemInfo& mode : entry.children)
+            if (mode.state == 1)
+                return mode.title;
+    }
+    return QString();
+}
+
 QStackedWidget* pages(MainWindow& window)
 {
     return window.findChild<RightContent*>("content")->stack();
@@ -377,17 +390,20 @@ private slots:
             QTest::newRow(name) << name;
     }
 
+    // The menu shows the current screen's mode, which none of these events changes itself.
     void stateEventsResyncTheMenuNextTurn()
     {
         QFETCH(QString, event);
         CSetting* settings = CSetting::GetInstance();
+        const QString screen = settings->GetCurrentScreenId();
+        settings->SetScreenWorkType(screen, DM_Health);
         MainWindow window;
-        QTRY_COMPARE(firstMenuEntry(1), QString("Pause"));
-        settings->SetTimerPaused(true);
+        QTRY_COMPARE(checkedDisplayMode(), QString("Health"));
+        settings->SetScreenWorkType(screen, DM_Pause);
         EventBus::instance()->post(event);
-        QCOMPARE(firstMenuEntry(1), QString("Pause"));
-        QTRY_COMPARE(firstMenuEntry(1), QString("Resume timer"));
-        settings->SetTimerPaused(false);
+        QCOMPARE(checkedDisplayMode(), QString("Health"));
+        QTRY_COMPARE(checkedDisplayMode(), QString("Pause"));
+        settings->SetScreenWorkType(screen, DM_Health);
     }
 
     // A language switch rebuilds the menu and re-translates the window, keeping the sidebar's
