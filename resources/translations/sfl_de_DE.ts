@@ -863,16 +863,8 @@ Für lange Stunden am Bildschirm: schonend für die Augen, bei Tag und Nacht.</t
         <translation>Formular</translation>
     </message>
     <message>
-        <source>−</source>
-        <translation>−</translation>
-    </message>
-    <message>
         <source>min</source>
         <translation>Min.</translation>
-    </message>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
     </message>
     <message>
         <source>This field is read-only</source>

@@ -863,16 +863,8 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
         <translation>Formulario</translation>
     </message>
     <message>
-        <source>−</source>
-        <translation>−</translation>
-    </message>
-    <message>
         <source>min</source>
         <translation>min</translation>
-    </message>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
     </message>
     <message>
         <source>This field is read-only</source>

@@ -863,16 +863,8 @@ Conçu pour les longues heures devant l’écran : doux pour les yeux, de jour c
         <translation>Formulaire</translation>
     </message>
     <message>
-        <source>−</source>
-        <translation>−</translation>
-    </message>
-    <message>
         <source>min</source>
         <translation>min</translation>
-    </message>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
     </message>
     <message>
         <source>This field is read-only</source>

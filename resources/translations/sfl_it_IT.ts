@@ -863,16 +863,8 @@ Pensato per le lunghe ore davanti allo schermo: riposante per gli occhi, di gior
         <translation>Modulo</translation>
     </message>
     <message>
-        <source>−</source>
-        <translation>−</translation>
-    </message>
-    <message>
         <source>min</source>
         <translation>min</translation>
-    </message>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
     </message>
     <message>
         <source>This field is read-only</source>

@@ -863,16 +863,8 @@ Gemaakt voor lange uren achter het scherm: rustig voor de ogen, dag en nacht.</t
         <translation>Formulier</translation>
     </message>
     <message>
-        <source>−</source>
-        <translation>−</translation>
-    </message>
-    <message>
         <source>min</source>
         <translation>min</translation>
-    </message>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
     </message>
     <message>
         <source>This field is read-only</source>

@@ -863,16 +863,8 @@ Ekran başında uzun saatler için: gece gündüz gözleri yormaz.</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <source>−</source>
-        <translation>−</translation>
-    </message>
-    <message>
         <source>min</source>
         <translation>dk</translation>
-    </message>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
     </message>
     <message>
         <source>This field is read-only</source>
