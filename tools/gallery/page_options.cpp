@@ -40,6 +40,7 @@ void optionsTabs(gallery::Shooter& shooter)
     auto* options = new Options;
     Frame frame(options, QSize(593, 467));
     frame.show();
+    gallery::markLanguageNames(shooter, options);
     const char* const tabs[] = {"general", "timer", "display", "hotkeys"};
     for (int i = 0; i < 4; ++i) {
         options->findChild<QPushButton*>(QStringLiteral("tab%1_btn").arg(i + 1))->click();
@@ -63,7 +64,9 @@ void timerPage(gallery::Shooter& shooter)
 
     QWidget* panel = page->findChild<QWidget*>(QStringLiteral("widgetLockScreen"));
     shooter.save(shooter.render(panel), QStringLiteral("options_background_gradient"));
-    setting->SetLockWallpaperPath(QStringLiteral("/home/user/Pictures/Breaks"));
+    const QString folder = QStringLiteral("/home/user/Pictures/Breaks");
+    shooter.markData(folder);
+    setting->SetLockWallpaperPath(folder);
     page->findChild<QPushButton*>(QStringLiteral("card4_btn"))->click();
     gallery::settle(50);
     shooter.save(shooter.render(panel), QStringLiteral("options_background_custom"));

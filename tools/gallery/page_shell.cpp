@@ -35,6 +35,7 @@ void mainWindow(gallery::Shooter& shooter, MainWindow& window)
 {
     window.show();
     gallery::settle(100);
+    gallery::markLanguageNames(shooter, &window);
     auto* sidebar = window.findChild<Sidebar*>(QStringLiteral("sidebar"));
     const struct { Sidebar::Tab tab; const char* name; } tabs[] = {
         {Sidebar::Display, "main_display"}, {Sidebar::Timer, "main_timer"}, {Sidebar::Focus, "main_focus"},
