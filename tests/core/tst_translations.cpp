@@ -5,7 +5,10 @@
 #include "tests/common/tsfile.h"
 
 #include <QDirIterator>
+#include <QFont>
+#include <QFontDatabase>
 #include <QProcess>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -229,6 +232,43 @@ private slots:
         failWith(wordless, "entries without words (numbers or symbols; mark them notr=\"true\" or leave out tr())");
     }
 
+    void everyCharacterHasAFont_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const QString& language : kLanguages + QStringList{QStringLiteral("en_US")})
+            QTest::newRow(qPrintable(language)) << language;
+    }
+
+    // The installed fonts draw every character of the texts (a missing one shows as a box);
+    // scripts/deps.sh installs the fonts for Chinese and Japanese.
+    void everyCharacterHasAFont()
+    {
+        QFETCH(QString, language);
+        const TsFile file = TsFile::read(tsPath(committedDir(), language));
+        QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+        QList<QRawFont> fonts;
+        for (const QString& family : QFontDatabase::families()) {
+            const QRawFont raw = QRawFont::fromFont(QFont(family));
+            if (raw.isValid())
+                fonts << raw;
+        }
+        QSet<char32_t> seen;
+        QStringList missing;
+        for (const TsMessage& m : file.messages) {
+            for (const QString& text : m.translations() + QStringList{m.source}) {
+                for (const char32_t c : text.toUcs4()) {
+                    if (c < 0x80 || QChar::isSpace(c) || seen.contains(c))
+                        continue;
+                    seen.insert(c);
+                    if (std::none_of(fonts.cbegin(), fonts.cend(), [c](const QRawFont& f) { return f.supportsCharacter(c); }))
+                        missing << QStringLiteral("U+%1 %2 in %3").arg(QString::number(quint32(c), 16).toUpper(),
+                                                                      QString::fromUcs4(&c, 1), describe(m));
+                }
+            }
+        }
+        failWith(missing, "characters no installed font draws");
+    }
+
 private:
     void languages()
     {
@@ -241,5 +281,5 @@ private:
     QSet<QString> m_inCode;
 };
 
-QTEST_GUILESS_MAIN(TestTranslations)
+QTEST_MAIN(TestTranslations)
 #include "tst_translations.moc"
