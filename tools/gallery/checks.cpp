@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QLabel>
@@ -126,7 +127,8 @@ QRect labelTextRect(const QLabel* label)
 void checkLabel(const QLabel* label, QList<Finding>& out)
 {
     const QString text = label->text();
-    if (text.isEmpty() || !label->pixmap().isNull())
+    // A tip bubble sizes itself to its text and wraps at the screen's width.
+    if (text.isEmpty() || !label->pixmap().isNull() || label->inherits("TipLabel"))
         return;
     const QRect box = labelTextRect(label);
     const QFontMetrics fm = label->fontMetrics();
@@ -299,6 +301,21 @@ QList<ShownText> shownTexts(const QWidget* w)
         // What the user typed is theirs; a key sequence is named by Qt.
         if (edit->isReadOnly() && !w->inherits("CustomKeySequenceEdit"))
             add(edit->text(), edit->text());
+    } else if (const auto* header = qobject_cast<const QHeaderView*>(w)) {
+        if (const QAbstractItemModel* model = header->model())
+            for (int i = 0; i < header->count(); ++i)
+                if (!header->isSectionHidden(i)) {
+                    const QString text = model->headerData(i, header->orientation()).toString();
+                    add(text, text);
+                }
+    } else if (const auto* view = qobject_cast<const QAbstractItemView*>(w)) {
+        // The cells in view; a long list is sampled from its start.
+        if (const QAbstractItemModel* model = view->model())
+            for (int row = 0; row < qMin(model->rowCount(view->rootIndex()), 50); ++row)
+                for (int column = 0; column < qMin(model->columnCount(view->rootIndex()), 10); ++column) {
+                    const QString text = model->index(row, column, view->rootIndex()).data().toString();
+                    add(text, text);
+                }
     } else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w)) {
         add(plain->placeholderText(), plain->placeholderText());
     } else if (const auto* rich = qobject_cast<const QTextEdit*>(w)) {

@@ -55,6 +55,10 @@ private:
     int m_failures = 0;
 };
 
+// A window with a pop-up of its own (a tip bubble) painted where the pop-up shows, on a canvas
+// grown to hold both; the window alone when the pop-up is hidden.
+QImage withPopup(Shooter& shooter, QWidget* window, QWidget* popup);
+
 // The language list names each language in its own words, the same in every run.
 void markLanguageNames(Shooter& shooter, QWidget* root);
 

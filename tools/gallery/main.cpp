@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -49,6 +50,23 @@ QString localeOf(const QString& language)
 void registerPage(const QString& name, Page page)
 {
     pages()[name] = std::move(page);
+}
+
+QImage withPopup(Shooter& shooter, QWidget* window, QWidget* popup)
+{
+    const QImage base = shooter.render(window);
+    if (!popup || !popup->isVisible())
+        return base;
+    const QRect windowRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QRect popupRect(popup->mapToGlobal(QPoint(0, 0)), popup->size());
+    const QRect all = windowRect.united(popupRect);
+    QImage canvas((QSizeF(all.size()) * shooter.scale()).toSize(), QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(shooter.scale());
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.drawImage(windowRect.topLeft() - all.topLeft(), base);
+    painter.drawImage(popupRect.topLeft() - all.topLeft(), shooter.render(popup));
+    return canvas;
 }
 
 void markLanguageNames(Shooter& shooter, QWidget* root)

@@ -17,7 +17,6 @@
 #include <QHoverEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -63,19 +62,6 @@ void hover(QWidget* w, bool on)
     QHoverEvent e(on ? QEvent::HoverEnter : QEvent::HoverLeave, QPointF(5, 5), QPointF(5, 5), QPointF(-1, -1));
     QApplication::sendEvent(w, &e);
     gallery::settle(60);
-}
-
-// Paints a tool-tip window over the card image at its place on the screen.
-QImage withTip(gallery::Shooter& shooter, QWidget* card, TipLabel* tip)
-{
-    QImage base = shooter.render(card);
-    if (!tip->isVisible())
-        return base;
-    const QPoint offset = tip->pos() - card->mapToGlobal(QPoint(0, 0));
-    const QImage bubble = shooter.render(tip);
-    QPainter p(&base);
-    p.drawImage(offset, bubble);
-    return base;
 }
 
 void switches(gallery::Shooter& shooter)
@@ -155,7 +141,7 @@ void tips(gallery::Shooter& shooter)
         shooter.markData(s.text);   // the gallery's own example
         tip.showTip(s.text, anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height() - 4)), 0);
         gallery::settle();
-        shooter.save(withTip(shooter, &card, &tip), QString::fromLatin1(s.name));
+        shooter.save(gallery::withPopup(shooter, &card, &tip), QString::fromLatin1(s.name));
     }
 
     // A long text near the right edge of the screen: clamped and wrapped.
@@ -172,7 +158,7 @@ void tips(gallery::Shooter& shooter)
     shooter.markData(example);
     tip.showTip(example, anchor->mapToGlobal(QPoint(anchor->width() - 6, 50)), 0);
     gallery::settle();
-    shooter.save(withTip(shooter, &card, &tip), QStringLiteral("tiplabel_clamped"));
+    shooter.save(gallery::withPopup(shooter, &card, &tip), QStringLiteral("tiplabel_clamped"));
 }
 
 void sliders(gallery::Shooter& shooter)
@@ -269,7 +255,7 @@ void steppers(gallery::Shooter& shooter)
                       Qt::LeftButton, {});
     QApplication::sendEvent(s, &click);
     gallery::settle(600);   // the shake, then the notice
-    shooter.save(withTip(shooter, card.get(), s->tipLabel()), QStringLiteral("valuestepper_readonly_notice"));
+    shooter.save(gallery::withPopup(shooter, card.get(), s->tipLabel()), QStringLiteral("valuestepper_readonly_notice"));
 }
 
 void hotkeysAndLinks(gallery::Shooter& shooter)
