@@ -280,11 +280,13 @@ int runAll(const Options& o)
     struct Job {
         QString language, page;
         std::unique_ptr<QProcess> process;
+        QElapsedTimer clock;
     };
+    constexpr qint64 kPageTimeoutMs = 120000;
     std::deque<Job> waiting;
     for (const QString& language : o.languages)
         for (const QString& page : o.pages)
-            waiting.push_back(Job{language, page, nullptr});
+            waiting.push_back(Job{language, page, nullptr, {}});
     std::vector<Job> running;
     QStringList broken;
     const QString self = QCoreApplication::applicationFilePath();
@@ -297,19 +299,27 @@ int runAll(const Options& o)
             job.process->setStandardOutputFile(QProcess::nullDevice());
             job.process->start(self, {QStringLiteral("--child"), o.outPath, QStringLiteral("--lang"), job.language,
                                       QStringLiteral("--page"), job.page, QStringLiteral("--scale"), QString::number(o.scale)});
+            job.clock.start();
             running.push_back(std::move(job));
         }
         for (auto it = running.begin(); it != running.end();) {
             QProcess& p = *it->process;
             if (p.state() != QProcess::NotRunning && !p.waitForFinished(20)) {
-                ++it;
-                continue;
+                if (it->clock.elapsed() < kPageTimeoutMs) {
+                    ++it;
+                    continue;
+                }
+                p.kill();
+                p.waitForFinished();
+                broken << QStringLiteral("%1 (%2) took longer than %3 s").arg(it->page, it->language).arg(kPageTimeoutMs / 1000);
+            } else if (p.error() == QProcess::FailedToStart) {
+                broken << QStringLiteral("%1 (%2) did not start: %3").arg(it->page, it->language, p.errorString());
+            } else if (p.exitStatus() != QProcess::NormalExit || (p.exitCode() != 0 && p.exitCode() != 2)) {
+                broken << QStringLiteral("%1 (%2) %3").arg(it->page, it->language,
+                                                           p.exitStatus() == QProcess::NormalExit
+                                                               ? QStringLiteral("ended with exit code %1").arg(p.exitCode())
+                                                               : QStringLiteral("crashed"));
             }
-            if (p.exitStatus() != QProcess::NormalExit || (p.exitCode() != 0 && p.exitCode() != 2))
-                broken << QStringLiteral("%1 (%2): %3").arg(it->page, it->language,
-                                                            p.exitStatus() == QProcess::NormalExit
-                                                                ? QStringLiteral("exit code %1").arg(p.exitCode())
-                                                                : QStringLiteral("crashed"));
             it = running.erase(it);
         }
     }
@@ -331,6 +341,16 @@ int runAll(const Options& o)
     for (const PageRun& run : runs)
         if (o.languages.contains(run.language) && o.pages.contains(run.page))
             ours << run;
+    // Every language shows the same pictures: one missing means a page lost its way there.
+    std::map<QString, std::map<QString, QStringList>> taken;   // page -> shot -> languages
+    for (const PageRun& run : std::as_const(ours))
+        for (const Shot& shot : run.shots)
+            taken[run.page][shot.name] << run.language;
+    for (const auto& [page, shots] : taken)
+        for (const auto& [shot, languages] : shots)
+            for (const QString& language : o.languages)
+                if (!languages.contains(language))
+                    broken << QStringLiteral("%1: %2 has no picture in %3").arg(page, shot, language);
     if (notes) {
         std::printf("gallery: %d notes (not failures):\n", notes);
         printFindings(ours, false);
@@ -340,7 +360,7 @@ int runAll(const Options& o)
         printFindings(ours, true);
     }
     for (const QString& b : std::as_const(broken))
-        std::printf("gallery: page failed: %s\n", qPrintable(b));
+        std::printf("gallery: %s\n", qPrintable(b));
     std::printf("gallery: %d pictures of %lld pages in %s; %d findings; contact sheet %s\n", pictures,
                 qlonglong(o.pages.size()), qPrintable(o.languages.join(QLatin1Char(','))), failing,
                 qPrintable(outDir.filePath(QStringLiteral("index.html"))));
