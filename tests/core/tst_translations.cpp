@@ -119,12 +119,7 @@ private slots:
             m_inCode.insert(key(m));
     }
 
-    void filesRead_data()
-    {
-        QTest::addColumn<QString>("language");
-        for (const QString& language : kLanguages + QStringList{QStringLiteral("en_US")})
-            QTest::newRow(qPrintable(language)) << language;
-    }
+    void filesRead_data() { languages(true); }
 
     // Each file parses, names its language, and holds exactly the texts the code has.
     void filesRead()
@@ -149,7 +144,7 @@ private slots:
         failWith(missing, "texts of the code not in the file (run scripts/update-translations.sh)");
     }
 
-    void finished_data() { languages(); }
+    void finished_data() { languages(false); }
 
     // Every entry is translated, keeps its placeholders and is not marked unfinished.
     void finished()
@@ -232,12 +227,7 @@ private slots:
         failWith(wordless, "entries without words (numbers or symbols; mark them notr=\"true\" or leave out tr())");
     }
 
-    void everyCharacterHasAFont_data()
-    {
-        QTest::addColumn<QString>("language");
-        for (const QString& language : kLanguages + QStringList{QStringLiteral("en_US")})
-            QTest::newRow(qPrintable(language)) << language;
-    }
+    void everyCharacterHasAFont_data() { languages(true); }
 
     // The installed fonts draw every character of the texts (a missing one shows as a box);
     // scripts/deps.sh installs the fonts for Chinese and Japanese.
@@ -270,10 +260,11 @@ private slots:
     }
 
 private:
-    void languages()
+    // One row per translation, and the source file when asked.
+    void languages(bool withSource)
     {
         QTest::addColumn<QString>("language");
-        for (const QString& language : kLanguages)
+        for (const QString& language : kLanguages + (withSource ? QStringList{QStringLiteral("en_US")} : QStringList()))
             QTest::newRow(qPrintable(language)) << language;
     }
 
