@@ -90,8 +90,9 @@ def build(build_dir, port, jobs):
         configure.append("-DCMAKE_CXX_COMPILER_LAUNCHER=ccache")
     configure += [f"-D{key}={value}" for key, value in addresses.items()]
     subprocess.run(configure, check=True, stdout=subprocess.DEVNULL)
+    # The build talks on stderr, so stdout carries the report alone.
     subprocess.run(["cmake", "--build", str(build_dir), "-j", str(jobs), "--target",
-                    "Soflumina", "sfl_footprint_probe", "sfl_footprint_floor"], check=True)
+                    "Soflumina", "sfl_footprint_probe", "sfl_footprint_floor"], check=True, stdout=sys.stderr)
 
 
 # ---------------------------------------------------------------------------------------------
