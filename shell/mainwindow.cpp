@@ -7,7 +7,7 @@
 #include "core/eventnames.h"
 #include "core/qhelper.h"
 #include "breaks/timer.h"
-#include "display/displayctrl.h"
+#include "display/display.h"
 #include "focus/focus.h"
 #include "options/options.h"
 #include "platform/appactivationmonitor.h"
@@ -29,17 +29,16 @@ MainWindow::MainWindow(QWidget* parent)
     , ui(std::make_unique<Ui::MainWindow>())
 {
     ui->setupUi(this);
-    m_displayCtrl = new DisplayCtrl(this);
-    m_displayCtrl->UpdateDeviceIdScreenId();
-    m_displayCtrl->InitDisplay();
     qhelper::ApplyStyle(this, QList<QString>{QStringLiteral("main.qss"), QStringLiteral("common.qss")});
 
     // The pages, until the sidebar's page stack holds them.
     auto* pages = new QStackedWidget(ui->right_container);
     ui->right_container->layout()->addWidget(pages);
+    pages->addWidget(new Display);
     pages->addWidget(new Timer);
     pages->addWidget(new Focus);
     pages->addWidget(new Options);
+    pages->setCurrentIndex(0);
 
     // The spotlight follows the front window through it.
     AppActivationMonitor::instance()->start();

@@ -1,13 +1,11 @@
 #pragma once
 // The main window. For now it is the frame the start-up needs: it shows and hides, comes to the
 // front on a second start, ends the program on "app_exiting" and keeps the menu-bar item with
-// the shared menu. It holds the Timer, Focus and Options pages and runs the monitors of the break
-// cycle; the other pages and the sidebar join it later.
+// the shared menu. It holds the Display (shown), Timer, Focus and Options pages and runs the
+// monitors of the break cycle; the other pages and the sidebar join it later.
 
 #include <QMainWindow>
 #include <memory>
-
-class DisplayCtrl;
 
 namespace Ui {
 class MainWindow;
@@ -44,8 +42,6 @@ private:
     void stopBreakMonitors();
 
     std::unique_ptr<Ui::MainWindow> ui;
-    // Kept here until the Display page owns it; child of the window, so it restores the displays at exit.
-    DisplayCtrl* m_displayCtrl = nullptr;
     ContextMenu* contextMenu = nullptr;   // source of the menu-bar menu; a child of the window
     std::unique_ptr<ScreenUnlockMonitor> screenUnlockMonitor;
 };

@@ -5,6 +5,7 @@
 #include "core/eventnames.h"
 #include "core/languagemanager.h"
 #include "core/qhelper.h"
+#include "display/display.h"
 #include "display/macgammadisplaycontrol.h"
 #include "focus/focus.h"
 #include "focus/focusblurmanager.h"
@@ -17,8 +18,10 @@
 #include "sysapi/testing/clock_driver.h"
 #include "sysapi/testing/displays_driver.h"
 #include "sysapi/testing/statusbar_driver.h"
+#include "tests/display/geoservices.h"
 
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -40,7 +43,33 @@ QString firstMenuEntry(int index)
 
 class TestMainWindow : public QObject {
     Q_OBJECT
+    // The Display page looks the location up when it starts: never on the internet.
+    std::unique_ptr<FakeGeoServices> geo;
+
 private slots:
+    void initTestCase()
+    {
+        geo = std::make_unique<FakeGeoServices>();
+        for (int i = 0; i < 4; ++i)
+            (*geo)[i].setMode(FakeGeoService::Mode::Close);
+    }
+    void cleanupTestCase() { geo.reset(); }
+
+    // The Display page comes first and shows; it alone holds the display controller.
+    void displayPageFirstAndShown()
+    {
+        MainWindow window;
+        auto* pages = window.findChild<QStackedWidget*>();
+        QVERIFY(pages);
+        auto* display = qobject_cast<Display*>(pages->widget(0));
+        QVERIFY(display);
+        QCOMPARE(pages->currentWidget(), display);
+        QCOMPARE(window.findChildren<Display*>().size(), 1);
+        const auto controllers = window.findChildren<DisplayCtrl*>();
+        QCOMPARE(controllers.size(), 1);
+        QCOMPARE(controllers.first()->parent(), display);
+    }
+
     // The Options page lives in the window, so its settings and hotkeys are live in the program.
     void holdsTheOptionsPage()
     {

@@ -11,6 +11,7 @@
 #include "sysapi/testing/session_driver.h"
 #include "sysapi/testing/windows_driver.h"
 #include "tests/core/eventrecorder.h"
+#include "tests/display/geoservices.h"
 
 #include <QStackedWidget>
 #include <QtTest>
@@ -38,7 +39,17 @@ QStringList postedNames(const EventRecorder& recorder)
 
 class TestMainWindowBreaks : public QObject {
     Q_OBJECT
+    // The Display page looks the location up when it starts: never on the internet.
+    std::unique_ptr<FakeGeoServices> geo;
+
 private slots:
+    void initTestCase()
+    {
+        geo = std::make_unique<FakeGeoServices>();
+        for (int i = 0; i < 4; ++i)
+            (*geo)[i].setMode(FakeGeoService::Mode::Close);
+    }
+    void cleanupTestCase() { geo.reset(); }
     void init()
     {
         resetAll();
@@ -56,9 +67,8 @@ private slots:
             QVERIFY(pages);
             Timer* timer = window.findChild<Timer*>();
             QVERIFY(timer);
-            QCOMPARE(pages->indexOf(timer), 0);
-            QCOMPARE(pages->indexOf(window.findChild<Focus*>()), 1);
-            QCOMPARE(pages->currentWidget(), timer);
+            QCOMPARE(pages->indexOf(timer), 1);
+            QCOMPARE(pages->indexOf(window.findChild<Focus*>()), 2);
 
             MouseInactivityMonitor* inactivity = MouseInactivityMonitor::GetInstance();
             QTRY_VERIFY(inactivity->isMonitoring());
