@@ -364,30 +364,26 @@ void Display::Sync2EachScreen(const QString& screenId)
 
 void Display::OnClickChangeColorTemp(int kelvin)
 {
-    CSetting* settings = CSetting::GetInstance();
-    const QString id = settings->GetCurrentScreenId();
-    if (nightShown)
-        settings->SetNightColorTemp(id, currentMode(id), kelvin);
-    else
-        settings->SetColorTemp(id, currentMode(id), kelvin);
-    settings->SaveSetting();
-    displayCtrl.SetGammaDirty(true);
-    // The values in force become the target at once, so the choice shows with the schedule off.
-    displayCtrl.RestoreCurrentColorTemp(false);
-    UpdatePanel(true);
-    EventBus::instance()->post(Events::DisplayStateChanged);
+    StoreMenuChoice(true, kelvin);
 }
 
 void Display::OnClickChangeBrightness(int percent)
 {
+    StoreMenuChoice(false, percent);
+}
+
+void Display::StoreMenuChoice(bool colorTemp, int value)
+{
     CSetting* settings = CSetting::GetInstance();
     const QString id = settings->GetCurrentScreenId();
-    if (nightShown)
-        settings->SetNightBrightness(id, currentMode(id), percent);
+    const EnumDisplayMode mode = currentMode(id);
+    if (colorTemp)
+        nightShown ? settings->SetNightColorTemp(id, mode, value) : settings->SetColorTemp(id, mode, value);
     else
-        settings->SetBrightness(id, currentMode(id), percent);
+        nightShown ? settings->SetNightBrightness(id, mode, value) : settings->SetBrightness(id, mode, value);
     settings->SaveSetting();
     displayCtrl.SetGammaDirty(true);
+    // The values in force become the target at once, so the choice shows with the schedule off.
     displayCtrl.RestoreCurrentColorTemp(false);
     UpdatePanel(true);
     EventBus::instance()->post(Events::DisplayStateChanged);

@@ -91,6 +91,8 @@ private:
     void InitCtrls();
     // A slider released: its value is stored; editing the period not in force previews it only.
     void OnSliderReleased();
+    // A menu choice stored for the shown period of the current mode.
+    void StoreMenuChoice(bool colorTemp, int value);
     // Runs on the GUI thread once the worker's thread has started.
     void FetchSunriseSunsetOnStart();
     void OnDisplayModeChangedEvent(const QVariant& data);

@@ -10,6 +10,7 @@
 #include "display/sunrisesunsetworker.h"
 #include "platform/appactivationmonitor.h"
 #include "tests/core/settingsfixture.h"
+#include "tests/sysapi/pluggedscreen.h"
 
 #include <QEventLoop>
 #include <QThread>
@@ -19,24 +20,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <qpa/qplatformscreen.h>
-#include <qpa/qwindowsysteminterface.h>
 
 using namespace pagefixture;
 
 namespace {
 
 constexpr int kDayT = 5000, kDayB = 90;
-
-// A monitor plugged in while the program runs.
-class ExtraScreen : public QPlatformScreen {
-public:
-    QRect geometry() const override { return QRect(3360, 0, 1280, 1024); }
-    int depth() const override { return 32; }
-    QImage::Format format() const override { return QImage::Format_RGB32; }
-    QString name() const override { return QStringLiteral("Extra"); }
-    QDpi logicalDpi() const override { return QDpi(96, 96); }
-};
 
 // Runs on the worker's thread once it runs its event loop, so the thread has started and its
 // start-up call to the page has been posted.
@@ -188,8 +177,7 @@ private slots:
         click(page, "night_btn");
 
         const auto pluggedIn = std::chrono::steady_clock::now();
-        auto* extra = new ExtraScreen;
-        QWindowSystemInterface::handleScreenAdded(extra);
+        PluggedScreen* extra = PluggedScreen::plugIn(QRect(3360, 0, 1280, 1024), QStringLiteral("Extra"));
         // Restored at once; the next writes are the timed ones.
         drv::WriteWatch watch(displays[0]);
         QCOMPARE(drv::numbers().size(), 3);
@@ -210,7 +198,7 @@ private slots:
         QCOMPARE(watch.count(), 3);
         QVERIFY(tablesShow(displays[0], kDayT, kDayB));
 
-        QWindowSystemInterface::handleScreenRemoved(extra);
+        PluggedScreen::unplug(extra);
         QCOMPARE(drv::numbers().size(), 2);
         QCOMPARE(listedIds(page).size(), 3);
         QVERIFY(page.isNightShown());

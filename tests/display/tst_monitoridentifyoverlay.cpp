@@ -5,27 +5,16 @@
 #include "displaypagefixture.h"
 
 #include "display/monitoridentifyoverlay.h"
+#include "tests/sysapi/pluggedscreen.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScopeGuard>
 #include <QScreen>
-#include <qpa/qplatformscreen.h>
-#include <qpa/qwindowsysteminterface.h>
 
 using namespace pagefixture;
 
 namespace {
-
-// A monitor plugged in whose window system gives it no name.
-class NamelessScreen : public QPlatformScreen {
-public:
-    QRect geometry() const override { return QRect(3360, 0, 1280, 1024); }
-    int depth() const override { return 32; }
-    QImage::Format format() const override { return QImage::Format_RGB32; }
-    QString name() const override { return QString(); }
-    QDpi logicalDpi() const override { return QDpi(96, 96); }
-};
 
 QStringList badgeNames(const Display& page)
 {
@@ -187,9 +176,9 @@ private slots:
         Display page;
         drv::clear();
         addNamed(QString("Solo"), 4);
-        auto* nameless = new NamelessScreen;
-        QWindowSystemInterface::handleScreenAdded(nameless);
-        const auto unplug = qScopeGuard([nameless] { QWindowSystemInterface::handleScreenRemoved(nameless); });
+        // Its window system gives it no name.
+        PluggedScreen* nameless = PluggedScreen::plugIn(QRect(3360, 0, 1280, 1024), QString());
+        const auto unplug = qScopeGuard([nameless] { PluggedScreen::unplug(nameless); });
         click(page, "aim_btn");
         QCOMPARE(badgeNames(page), QStringList({"Solo", "Main", "Unknown monitor"}));
     }

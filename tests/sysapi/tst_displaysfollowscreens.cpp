@@ -9,22 +9,17 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QtTest>
-#include <qpa/qplatformscreen.h>
-#include <qpa/qwindowsysteminterface.h>
+#include "pluggedscreen.h"
 
 namespace displays = sysapi::displays;
 namespace drv = sysapi::testing::displays;
 
 namespace {
 
-class ExtraScreen : public QPlatformScreen {
-public:
-    QRect geometry() const override { return QRect(1920, 0, 1280, 1024); }
-    int depth() const override { return 32; }
-    QImage::Format format() const override { return QImage::Format_RGB32; }
-    QString name() const override { return QStringLiteral("Extra"); }
-    QDpi logicalDpi() const override { return QDpi(96, 96); }
-};
+PluggedScreen* plugIn()
+{
+    return PluggedScreen::plugIn(QRect(1920, 0, 1280, 1024), QStringLiteral("Extra"));
+}
 
 struct Change {
     displays::DisplayNumber display;
@@ -65,8 +60,7 @@ private slots:
         QList<int> countsSeen;
         QMetaObject::Connection seen = connect(qGuiApp, &QGuiApplication::screenAdded, this,
                                                [&] { countsSeen << int(drv::numbers().size()); });
-        auto* extra = new ExtraScreen;
-        QWindowSystemInterface::handleScreenAdded(extra);
+        PluggedScreen* extra = plugIn();
         disconnect(seen);
         QCOMPARE(countsSeen, QList<int>{2});
         const auto numbers = drv::numbers();
@@ -85,18 +79,17 @@ private slots:
         emit qGuiApp->screenAdded(QGuiApplication::screens().last());
         QCOMPARE(drv::numbers().size(), 2);
 
-        QWindowSystemInterface::handleScreenRemoved(extra);
+        PluggedScreen::unplug(extra);
         QCOMPARE(drv::numbers(), QList<displays::DisplayNumber>{numbers[0]});
         QCOMPARE(changes.size(), 2);
         QCOMPARE(changes[1].display, numbers[1]);
         QCOMPARE(changes[1].flags, quint32(displays::Removed));
 
         // Plugged in again: a new number, never the old one.
-        auto* again = new ExtraScreen;
-        QWindowSystemInterface::handleScreenAdded(again);
+        PluggedScreen* again = plugIn();
         QCOMPARE(drv::numbers().size(), 2);
         QVERIFY(drv::numbers()[1] != numbers[1]);
-        QWindowSystemInterface::handleScreenRemoved(again);
+        PluggedScreen::unplug(again);
     }
 
     void aWorldTheTestBuiltStaysAsItIs()
@@ -104,10 +97,9 @@ private slots:
         drv::clear();
         drv::addDisplay();
         changes.clear();
-        auto* extra = new ExtraScreen;
-        QWindowSystemInterface::handleScreenAdded(extra);
+        PluggedScreen* extra = plugIn();
         QCOMPARE(drv::numbers().size(), 1);
-        QWindowSystemInterface::handleScreenRemoved(extra);
+        PluggedScreen::unplug(extra);
         QCOMPARE(drv::numbers().size(), 1);
         QVERIFY(changes.isEmpty());
     }
@@ -117,10 +109,9 @@ private slots:
     {
         drv::clear();
         sysapi::World::instance().reset();
-        auto* extra = new ExtraScreen;
-        QWindowSystemInterface::handleScreenAdded(extra);
+        PluggedScreen* extra = plugIn();
         QCOMPARE(drv::numbers().size(), 2);
-        QWindowSystemInterface::handleScreenRemoved(extra);
+        PluggedScreen::unplug(extra);
         QCOMPARE(drv::numbers().size(), 1);
     }
 };

@@ -3,6 +3,8 @@
 
 #include "gallery.h"
 
+#include "core/qhelper.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -10,6 +12,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdio>
@@ -37,6 +40,17 @@ void settle(int ms)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(2);
     } while (clock.elapsed() < ms);
+}
+
+PageHost::PageHost(QWidget* page, const QSize& size)
+{
+    setStyleSheet(qhelper::GetQssRes({QStringLiteral(":/res/qss/main.qss"), QStringLiteral(":/res/qss/common.qss")}));
+    setAttribute(Qt::WA_StyledBackground);
+    setObjectName(QStringLiteral("frame"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    resize(size);
 }
 
 Shooter::Shooter(const QDir& outDir, qreal scale)

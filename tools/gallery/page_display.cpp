@@ -4,7 +4,6 @@
 #include "gallery.h"
 
 #include "core/csetting.h"
-#include "core/qhelper.h"
 #include "display/display.h"
 #include "display/monitoridentifyoverlay.h"
 #include "display/sunrisesunset.h"
@@ -14,7 +13,6 @@
 
 #include <QAbstractButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 #include <ctime>
 
@@ -23,20 +21,11 @@ namespace {
 namespace drv = sysapi::testing::displays;
 
 // The main window's shared sheet reaches the page through its host.
-class Host : public QWidget {
-public:
+struct Host : gallery::HostOf<Display> {
     Host()
+        : HostOf(QSize(593, 520))
     {
-        setStyleSheet(qhelper::GetQssRes({QStringLiteral(":/res/qss/main.qss"), QStringLiteral(":/res/qss/common.qss")}));
-        setAttribute(Qt::WA_StyledBackground);
-        setObjectName(QStringLiteral("frame"));
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        page = new Display;
-        layout->addWidget(page);
-        resize(593, 520);
     }
-    Display* page;
 };
 
 void useZone(const char* zone)
