@@ -126,6 +126,7 @@ private slots:
         row("break_green.png", 32, 32);
         row("break_red.png", 32, 32);
         row("float_eye.png", 32, 32);
+        row("eye.png", 40, 40);
         row("pomodoro.png", 48, 48);
         row("magicx.png", 48, 48);
         row("magicx_press.png", 48, 48);
@@ -149,9 +150,9 @@ private slots:
 
     void imageSetIsComplete()
     {
-        // 61 files above plus the ICNS icon, nothing else.
+        // 62 files above plus the ICNS icon, nothing else.
         const QStringList files = QDir(":/res/images").entryList(QDir::Files);
-        QCOMPARE(files.size(), 62);
+        QCOMPARE(files.size(), 63);
         QVERIFY(files.contains("main.icns"));
     }
 

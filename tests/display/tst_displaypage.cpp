@@ -5,6 +5,7 @@
 #include "displaypagefixture.h"
 
 #include "controls/tiplabel.h"
+#include "display/monitoridentifyoverlay.h"
 #include "core/eventnames.h"
 #include "core/qhelper.h"
 #include "sysapi/testing/input_driver.h"
@@ -400,16 +401,42 @@ private slots:
         QCOMPARE(text(page, "warm_label"), QString("Warm"));
     }
 
+    // The page going (with the main window) gives the displays back what they showed, also
+    // while a one-day preview plays, and takes its identify badges along.
+    void displaysComeBackWhenThePageGoes_data()
+    {
+        QTest::addColumn<bool>("preview");
+        QTest::addColumn<bool>("badges");
+        QTest::newRow("settled") << false << false;
+        QTest::newRow("preview running") << true << false;
+        QTest::newRow("badges showing") << false << true;
+    }
     void displaysComeBackWhenThePageGoes()
     {
+        QFETCH(bool, preview);
+        QFETCH(bool, badges);
         const auto displays = drv::numbers();
+        QList<QPointer<QWidget>> shown;
         {
             Display page;
             PAGE_SETTLE(page.displayController());
             QVERIFY(!showsIdentity(displays[0]));
+            if (preview) {
+                drv::WriteWatch watch(displays[0]);
+                emit page.TransitionPreview(true);
+                QVERIFY(watch.wait(10000, 2));
+            }
+            if (badges) {
+                click(page, "aim_btn");
+                for (QWidget* badge : page.identifyBadges())
+                    shown << badge;
+                QCOMPARE(shown.size(), 2);
+            }
         }
         for (quint32 d : displays)
             QVERIFY(showsIdentity(d));
+        for (const auto& badge : shown)
+            QVERIFY(badge && !badge->isVisible());
     }
 };
 
