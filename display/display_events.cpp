@@ -19,8 +19,20 @@
 #include <QScreen>
 #include <QThread>
 
+#include <optional>
+
 namespace {
+
 const QString kAllScreens = QStringLiteral("screen");
+
+// A payload that is no number (a null or a text) is no choice: nothing for 0 to stand for.
+std::optional<int> numberIn(const QVariant& data)
+{
+    bool ok = false;
+    const int value = data.toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
 } // namespace
 
 void Display::InitEvents()
@@ -74,17 +86,19 @@ void Display::InitEvents()
 
 void Display::OnDisplayModeChangedEvent(const QVariant& data)
 {
-    OnModeChange(data.toInt());
+    OnModeChange(numberIn(data).value_or(-1));
 }
 
 void Display::OnDisplayColorTempChangedEvent(const QVariant& data)
 {
-    OnClickChangeColorTemp(data.toInt());
+    if (const auto kelvin = numberIn(data))
+        OnClickChangeColorTemp(*kelvin);
 }
 
 void Display::OnDisplayBrightnessChangedEvent(const QVariant& data)
 {
-    OnClickChangeBrightness(data.toInt());
+    if (const auto percent = numberIn(data))
+        OnClickChangeBrightness(*percent);
 }
 
 void Display::OnDisplayConfigChangedEvent(const QVariant& data)

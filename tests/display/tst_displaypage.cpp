@@ -57,27 +57,31 @@ private slots:
     void modeButtonsAndEvent_data()
     {
         QTest::addColumn<bool>("button");
-        QTest::addColumn<int>("index");
+        QTest::addColumn<QVariant>("index");
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("shown");
         const int modes[] = {DM_Pause, DM_Health, DM_Game, DM_Movie, DM_Office, DM_Editing, DM_Reading, DM_Custom};
         for (int i = 0; i < 8; ++i) {
-            QTest::addRow("event %d", i) << false << i << modes[i] << i;
-            QTest::addRow("button %d", i) << true << i << modes[i] << i;
+            QTest::addRow("event %d", i) << false << QVariant(i) << modes[i] << i;
+            QTest::addRow("button %d", i) << true << QVariant(i) << modes[i] << i;
         }
-        QTest::newRow("event 8") << false << 8 << int(DM_Health) << 1;
-        QTest::newRow("event -1") << false << -1 << int(DM_Health) << 1;
+        QTest::newRow("event 8") << false << QVariant(8) << int(DM_Health) << 1;
+        QTest::newRow("event -1") << false << QVariant(-1) << int(DM_Health) << 1;
+        QTest::newRow("event \"3\"") << false << QVariant(QStringLiteral("3")) << int(DM_Movie) << 3;
+        // No number is no mode (not Pause, which 0 would be).
+        QTest::newRow("event without payload") << false << QVariant() << int(DM_Health) << 1;
+        QTest::newRow("event \"dark\"") << false << QVariant(QStringLiteral("dark")) << int(DM_Health) << 1;
     }
     void modeButtonsAndEvent()
     {
         QFETCH(bool, button);
-        QFETCH(int, index);
+        QFETCH(QVariant, index);
         QFETCH(int, mode);
         QFETCH(int, shown);
         Display page;
         PostCounter stateChanged(Events::DisplayStateChanged);
         if (button)
-            child<QToolButton>(&page, kModeButtons[index])->click();
+            child<QToolButton>(&page, kModeButtons[index.toInt()])->click();
         else
             EventBus::instance()->post(Events::DisplayModeChanged, index);
         QCOMPARE(int(storedMode(kAll)), mode);
@@ -359,6 +363,27 @@ private slots:
         PAGE_SETTLE(ctrl);
         for (quint32 d : drv::numbers())
             QVERIFY(tablesShow(d, t, b));
+    }
+
+    // A menu choice without a number stores nothing (0 K or 0 % would be no choice).
+    void menuChoiceWithoutANumber_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QVariant>("payload");
+        QTest::newRow("colour, no payload") << Events::DisplayColorTempChanged << QVariant();
+        QTest::newRow("colour, text") << Events::DisplayColorTempChanged << QVariant(QStringLiteral("warm"));
+        QTest::newRow("brightness, no payload") << Events::DisplayBrightnessChanged << QVariant();
+    }
+    void menuChoiceWithoutANumber()
+    {
+        QFETCH(QString, event);
+        QFETCH(QVariant, payload);
+        Display page;
+        PostCounter stateChanged(Events::DisplayStateChanged);
+        EventBus::instance()->post(event, payload);
+        QCOMPARE(storedValue(kAll, DM_Health, false, true), kDayT);
+        QCOMPARE(storedValue(kAll, DM_Health, false, false), kDayB);
+        QCOMPARE(stateChanged.count, 0);
     }
 
     void scheduleSwitch()

@@ -176,6 +176,13 @@ private slots:
         QVERIFY(tablesShow(displays[0], kDayT, kDayB));
         click(page, "night_btn");
 
+        SpyControl::Log spy;
+        ctrl.RunOnTransitionSync([&] {
+            for (const QString& id : {QStringLiteral("gamma"), QStringLiteral("mac_grayscale")}) {
+                BackendRegistration* backend = ctrl.FindBackend(id);
+                backend->control = std::make_unique<SpyControl>(id, std::move(backend->control), &spy);
+            }
+        });
         const auto pluggedIn = std::chrono::steady_clock::now();
         PluggedScreen* extra = PluggedScreen::plugIn(QRect(3360, 0, 1280, 1024), QStringLiteral("Extra"));
         // Restored at once; the next writes are the timed ones.
@@ -185,6 +192,9 @@ private slots:
         QCOMPARE(monitorList(page)->itemText(3), QString("Extra"));
         QVERIFY(showsIdentity(displays[0]));
         QVERIFY(showsIdentity(displays[1]));
+        for (quint32 d : displays)
+            for (const QString& backend : {QStringLiteral("gamma"), QStringLiteral("mac_grayscale")})
+                QVERIFY(spy.texts().contains(QStringLiteral("reset %1 %2").arg(backend).arg(d)));
         QVERIFY(page.isNightShown());
 
         QTRY_VERIFY_WITH_TIMEOUT(watch.count() >= 3, 20000);

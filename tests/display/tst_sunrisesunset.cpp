@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTimeZone>
+#include <QTimer>
 
 using namespace pagefixture;
 
@@ -175,25 +176,44 @@ private slots:
         QCOMPARE(settings()->GetSunrise(), PackTimeOfDay(6, 0));
     }
 
-    // A failed look-up leaves the labels and stores nothing; the dialog answers meanwhile. (A
-    // closed connection is asked once more by the network layer.)
+    // A failed or silent look-up leaves the labels and stores nothing, and the dialog answers
+    // while it waits: the look-up runs on the worker. (A closed connection is asked once more
+    // by the network layer.)
+    void failedLookupChangesNothing_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("refused") << int(FakeGeoService::Mode::Close);
+        QTest::newRow("silent") << int(FakeGeoService::Mode::Silent);
+    }
     void failedLookupChangesNothing()
     {
+        QFETCH(int, mode);
         FakeGeoServices geo;
+        CGeoLocation::SetTimeoutForTesting(700);
         for (int i = 0; i < 4; ++i)
-            geo[i].setMode(FakeGeoService::Mode::Close);
+            geo[i].setMode(FakeGeoService::Mode(mode));
         Display page;
         bool unchanged = false;
+        bool answeredWhileWaiting = false;
         dialoghook::answerDialogs([&](QDialog& dialog) {
             press(&dialog, "locationRadioButton");
             SunriseSunSetWorker* worker = page.sunriseSunsetWorker();
+            if (mode == int(FakeGeoService::Mode::Silent) && QTest::qWaitFor([&] { return !geo[0].requests().isEmpty(); }, 10000)) {
+                bool fired = false;
+                QTimer::singleShot(0, &dialog, [&] {
+                    fired = true;
+                    answeredWhileWaiting = worker->IsBusy();
+                });
+                (void)QTest::qWaitFor([&] { return fired; }, 10000);
+            }
             unchanged = QTest::qWaitFor([&] { return !geo[3].requests().isEmpty() && !worker->IsBusy(); }, 20000)
-                        && label(&dialog, "sunriseTimeLabel") == "06:00"
-                        && label(&dialog, "sunsetTimeLabel") == "21:00";
+                        && label(&dialog, "sunriseTimeLabel") == "06:00" && label(&dialog, "sunsetTimeLabel") == "21:00";
             return int(QDialog::Rejected);
         });
         click(page, "config_btn");
         QVERIFY(unchanged);
+        if (mode == int(FakeGeoService::Mode::Silent))
+            QVERIFY(answeredWhileWaiting);
         QCOMPARE(settings()->GetSunrise(), PackTimeOfDay(6, 0));
     }
 
