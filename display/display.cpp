@@ -51,13 +51,6 @@ QString percentText(int percent)
     return QString::number(percent) + QLatin1Char('%');
 }
 
-EnumDisplayMode currentMode(const QString& screenId)
-{
-    EnumDisplayMode mode = DM_Health;
-    CSetting::GetInstance()->GetScreenWorkType(screenId, mode);
-    return mode;
-}
-
 } // namespace
 
 Display::Display(QWidget* parent)
@@ -155,7 +148,7 @@ void Display::OnModeChange(int index)
 void Display::UpdateModeButton()
 {
     // Looked up in this page's own group: every page keeps its own buttons.
-    const auto index = DisplayModes::indexForMode(currentMode(CSetting::GetInstance()->GetCurrentScreenId()));
+    const auto index = DisplayModes::indexForMode(DisplayCtrl::StoredMode(CSetting::GetInstance()->GetCurrentScreenId()));
     if (!index)
         return;
     if (QAbstractButton* button = ui->buttonGroup->button(*index))
@@ -226,7 +219,7 @@ void Display::UpdateSlider(bool bAuto)
 {
     CSetting* settings = CSetting::GetInstance();
     const QString id = settings->GetCurrentScreenId();
-    const EnumDisplayMode mode = currentMode(id);
+    const EnumDisplayMode mode = DisplayCtrl::StoredMode(id);
     ui->colortemp_slider->setEnabled(mode != DM_Pause);
     ui->brightness_slider->setEnabled(mode != DM_Pause);
 
@@ -235,13 +228,7 @@ void Display::UpdateSlider(bool bAuto)
 
     int brightness = 100;
     int colorTemp = 6500;
-    if (nightShown) {
-        settings->GetNightBrightness(id, mode, brightness);
-        settings->GetNightColorTemp(id, mode, colorTemp);
-    } else {
-        settings->GetBrightness(id, mode, brightness);
-        settings->GetColorTemp(id, mode, colorTemp);
-    }
+    DisplayCtrl::StoredValues(id, mode, nightShown, colorTemp, brightness);
 
     ui->brightness_slider->setMinimum(settings->IsEnableWiderBrightnessRange()
                                           ? 0
@@ -323,7 +310,7 @@ void Display::on_config_btn_clicked()
 void Display::on_reset_btn_clicked()
 {
     const QString id = CSetting::GetInstance()->GetCurrentScreenId();
-    CSetting::GetInstance()->Restore(id, currentMode(id));
+    CSetting::GetInstance()->Restore(id, DisplayCtrl::StoredMode(id));
     UpdatePanel(true);
     displayCtrl.RestoreCurrentColorTemp(false);
 }
@@ -345,15 +332,13 @@ void Display::on_monitor_list_activated(int)
 void Display::Sync2EachScreen(const QString& screenId)
 {
     CSetting* settings = CSetting::GetInstance();
-    const EnumDisplayMode mode = currentMode(screenId);
+    const EnumDisplayMode mode = DisplayCtrl::StoredMode(screenId);
     int nightBrightness = 0;
     int nightColorTemp = 0;
     int brightness = 0;
     int colorTemp = 0;
-    settings->GetNightBrightness(screenId, mode, nightBrightness);
-    settings->GetNightColorTemp(screenId, mode, nightColorTemp);
-    settings->GetBrightness(screenId, mode, brightness);
-    settings->GetColorTemp(screenId, mode, colorTemp);
+    DisplayCtrl::StoredValues(screenId, mode, true, nightColorTemp, nightBrightness);
+    DisplayCtrl::StoredValues(screenId, mode, false, colorTemp, brightness);
     settings->SyncColorTemp(screenId, mode, colorTemp);
     settings->SyncBrightness(screenId, mode, brightness);
     settings->SyncNightColorTemp(screenId, mode, nightColorTemp);
@@ -376,7 +361,7 @@ void Display::StoreMenuChoice(bool colorTemp, int value)
 {
     CSetting* settings = CSetting::GetInstance();
     const QString id = settings->GetCurrentScreenId();
-    const EnumDisplayMode mode = currentMode(id);
+    const EnumDisplayMode mode = DisplayCtrl::StoredMode(id);
     if (colorTemp)
         nightShown ? settings->SetNightColorTemp(id, mode, value) : settings->SetColorTemp(id, mode, value);
     else

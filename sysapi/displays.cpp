@@ -35,17 +35,23 @@ Display simulatedDisplay(State& s, QScreen* screen, int index)
     return d;
 }
 
+// The display standing for a Qt screen; 0 when none does.
+DisplayNumber displayOf(const State& s, const QScreen* screen)
+{
+    for (const Display& d : s.displays)
+        if (screen && d.qscreen == screen)
+            return d.number;
+    return 0;
+}
+
 void onScreenAdded(QScreen* screen)
 {
     DisplayNumber added = 0;
     {
         auto g = World::instance().lock();
         State& s = state();
-        if (!s.followsScreens || !screen)
+        if (!s.followsScreens || !screen || displayOf(s, screen) != 0)
             return;
-        for (const Display& d : std::as_const(s.displays))
-            if (d.qscreen == screen)
-                return;
         // Numbers are never reused, so the index keeps a new monitor's identity apart.
         s.displays.append(simulatedDisplay(s, screen, int(s.nextNumber)));
         added = s.displays.last().number;
@@ -61,12 +67,8 @@ void onScreenRemoved(QScreen* screen)
     {
         auto g = World::instance().lock();
         State& s = state();
-        if (!s.followsScreens || !screen)
-            return;
-        for (const Display& d : std::as_const(s.displays))
-            if (d.qscreen == screen)
-                removed = d.number;
-        if (removed == 0)
+        removed = displayOf(s, screen);
+        if (!s.followsScreens || removed == 0)
             return;
         s.displays.removeIf([&](const Display& d) { return d.number == removed; });
         if (s.mainNumber == removed)
