@@ -1,7 +1,10 @@
 #pragma once
-// The one application object the widget benchmarks share, offscreen unless told otherwise.
+// The one application object the widget benchmarks share, offscreen unless told otherwise, with
+// the settings in a temporary folder of their own.
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 inline QApplication& benchApp()
 {
@@ -10,6 +13,8 @@ inline QApplication& benchApp()
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    static const QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
     static QApplication instance(argc, argv);
     return instance;
 }

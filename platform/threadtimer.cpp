@@ -49,7 +49,12 @@ ThreadTimer::ThreadTimer(QObject* parent)
     m_worker->moveToThread(&m_thread);
     m_worker->timer().moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    connect(m_worker, &TimerWorker::timeout, this, &ThreadTimer::timeout, Qt::QueuedConnection);
+    // A tick may already be queued for this thread when stop() returns: it is dropped here, so
+    // the owner never hears from a timer it stopped.
+    connect(m_worker, &TimerWorker::timeout, this, [this] {
+        if (m_requested)
+            emit timeout();
+    }, Qt::QueuedConnection);
     m_thread.start(QThread::InheritPriority);
 }
 

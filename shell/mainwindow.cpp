@@ -3,68 +3,176 @@
 #include "ui_mainwindow.h"
 
 #include "core/csetting.h"
+#include "core/dialoghook.h"
 #include "core/eventbus.h"
 #include "core/eventnames.h"
 #include "core/qhelper.h"
-#include "breaks/timer.h"
-#include "display/display.h"
-#include "focus/focus.h"
-#include "options/options.h"
+#include "display/solartimes.h"
 #include "platform/appactivationmonitor.h"
 #include "platform/fullscreendetector.h"
 #include "platform/mouseinactivitymonitor.h"
 #include "platform/osxhelper.h"
 #include "platform/screenunlockmonitor.h"
+#include "shell/activityreport.h"
+#include "shell/appupdater.h"
+#include "shell/feedback.h"
 #include "shell/menu/contextmenu.h"
 #include "shell/menu/menubarstatus.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QEvent>
 #include <QIcon>
-#include <QStackedWidget>
-#include <QTimer>
+#include <QPointer>
+
+namespace {
+constexpr int kInactivityPollMs = 1000;
+constexpr int kInactivityThresholdSeconds = 30;
+constexpr int kFullScreenPollMs = 2000;
+constexpr int kUpdateCheckIntervalSeconds = 18000;
+constexpr int kUpdateRetryMs = 300;
+constexpr int kUpdateRetryLimit = 20;
+} // namespace
+
+// ---- Construction --------------------------------------------------------------------------
 
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent)
+    : FramelessWindowMixin<QMainWindow>(parent)
     , ui(std::make_unique<Ui::MainWindow>())
+    , foregroundTimer(new QTimer(this))
+    , updater(new AppUpdater(this))
 {
+    // The form builds the sidebar and the page stack, and the stack builds every page, each
+    // with its own subscriptions: their handlers run before the window's.
     ui->setupUi(this);
+    setupFrame();
     qhelper::ApplyStyle(this, QList<QString>{QStringLiteral("main.qss"), QStringLiteral("common.qss")});
+    connectNavigation();
+    connectUpdater();
+    installDockHandler();
+    subscribeEvents();
+    InitTray();
+    startMonitors();
+    ui->sidebar->SwitchPage(Sidebar::Display);
+    initScreenUnlockMonitor();
+    startSunriseSunsetThread();
+    CheckTimeZoneDaylight();
+    SyncAutoRunWithSystem(CSetting::GetInstance()->IsEnableAutoRun());
+    StartBackgroundUpdate();
+    ReportActive();
+}
 
-    // The pages, until the sidebar's page stack holds them.
-    auto* pages = new QStackedWidget(ui->right_container);
-    ui->right_container->layout()->addWidget(pages);
-    pages->addWidget(new Display);
-    pages->addWidget(new Timer);
-    pages->addWidget(new Focus);
-    pages->addWidget(new Options);
-    pages->setCurrentIndex(0);
+void MainWindow::setupFrame()
+{
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
+    titleWidget = ui->header;
+    // From here on the native close button posts "app_close".
+    setupTitleBar(true, true);
+}
 
-    // The spotlight follows the front window through it.
-    AppActivationMonitor::instance()->start();
-
+void MainWindow::connectNavigation()
+{
+    connect(ui->sidebar, &Sidebar::notifySwitchPage, ui->content, &RightContent::OnSwitchPage);
     connect(ui->closeButton, &QPushButton::clicked, this, &MainWindow::OnClose);
     connect(ui->minButton, &QPushButton::clicked, this, &QWidget::showMinimized);
-
-    // Quit on a later turn: the poster (a menu action) finishes before the loop ends.
-    EventBus::instance()->subscribe(Events::AppExiting, this, [this](const QVariant&) {
-        QTimer::singleShot(0, this, [] { QCoreApplication::exit(0); });
-    });
-
-    subscribeTrayEvents();
-    InitTray();
-    startBreakMonitors();
 }
+
+void MainWindow::connectUpdater()
+{
+    connect(updater, &AppUpdater::updateAvailable, this, [] { qDebug() << "Update available"; });
+    connect(updater, &AppUpdater::updateNotAvailable, this, [] { qDebug() << "No update available"; });
+    connect(updater, &AppUpdater::updateError, this, [](const QString& error) { qDebug() << "Update error:" << error; });
+    connect(updater, &AppUpdater::updateCheckFinished, this, &MainWindow::TryRunPendingUpdateCheck);
+    connect(updater, &AppUpdater::updateCycleFinished, this, &MainWindow::TryRunPendingUpdateCheck);
+
+    updateCheckRetryTimer.setSingleShot(true);
+    connect(&updateCheckRetryTimer, &QTimer::timeout, this, &MainWindow::TryRunPendingUpdateCheck);
+}
+
+void MainWindow::installDockHandler()
+{
+    // A Dock click shows the window on a later turn, outside the system's callback.
+    OSXHelper::installDockReopenHandler([this] {
+        QMetaObject::invokeMethod(this, [this] { ShowForegroundWindow(); }, Qt::QueuedConnection);
+    });
+}
+
+void MainWindow::subscribeEvents()
+{
+    EventBus* bus = EventBus::instance();
+    bus->subscribe(Events::FloatLClick, this, [this](const QVariant&) {
+        RunAfterTrayMenuIdle([this] { ShowForegroundWindow(); });
+    });
+    bus->subscribe(Events::AppExiting, this, [](const QVariant&) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
+    });
+    bus->subscribe(Events::UiOptions, this, [this](const QVariant&) {
+        RunAfterTrayMenuIdle([this] {
+            ui->sidebar->SwitchPage(Sidebar::Options);
+            ShowForegroundWindow();
+        });
+    });
+    bus->subscribe(Events::UpdateManualCheck, this, [this](const QVariant&) { CheckForUpdates(); });
+    bus->subscribe(Events::AppAutoUpdate, this, [this](const QVariant&) { StartBackgroundUpdate(); });
+    bus->subscribe(Events::AppAutoRun, this, [this](const QVariant& data) { SyncAutoRunWithSystem(data.toBool()); });
+    bus->subscribe(Events::AppClose, this, [this](const QVariant&) {
+        qDebug() << "app_close";
+        setVisible(false);
+    });
+    bus->subscribe(Events::UiFeedback, this, [this](const QVariant&) {
+        RunAfterTrayMenuIdle([this] {
+            ShowForegroundWindow();
+            Feedback dialog(this);
+            dialoghook::exec(dialog);
+        });
+    });
+    bus->subscribe(Events::AppTray, this, [this](const QVariant&) { RefreshTrayPresentation(); });
+    bus->subscribe(Events::SettingTrayCountdownTextChanged, this, [this](const QVariant&) { RefreshTrayPresentation(); });
+    for (const QString* name : {&Events::TimerPaused, &Events::TimerResume, &Events::TimerRestart, &Events::TimerDelay,
+                                &Events::TimerBreak, &Events::TimerConfigChanged, &Events::DisplayConfigChanged,
+                                &Events::DisplayStateChanged, &Events::FocusConfigChanged})
+        bus->subscribe(*name, this, [this](const QVariant&) { RefreshContextMenuAsync(); });
+}
+
+void MainWindow::startMonitors()
+{
+    MouseInactivityMonitor::GetInstance()->startMonitoring(kInactivityPollMs, kInactivityThresholdSeconds);
+    FullScreenDetector* fullScreen = FullScreenDetector::GetInstance(nullptr);
+    connect(fullScreen, &FullScreenDetector::fullScreenAppDetected, this, &MainWindow::onFullScreenAppDetected);
+    connect(fullScreen, &FullScreenDetector::fullScreenAppExited, this, &MainWindow::onFullScreenAppExited);
+    AppActivationMonitor::instance()->start();
+    fullScreen->startDetection(kFullScreenPollMs);
+}
+
+void MainWindow::startSunriseSunsetThread()
+{
+    sunriseSunsetThread = std::thread(&MainWindow::BackgroundThread, this);
+}
+
+// ---- Destruction ---------------------------------------------------------------------------
 
 MainWindow::~MainWindow()
 {
+    OSXHelper::clearDockReopenHandler();
     MenuBarStatus::instance()->setMenuModelProvider({});
     MenuBarStatus::instance()->setVisible(false);
     delete contextMenu;
     contextMenu = nullptr;
     AppActivationMonitor::instance()->stop();
-    stopBreakMonitors();
+    MouseInactivityMonitor::GetInstance()->stopMonitoring();
+    FullScreenDetector::GetInstance(nullptr)->stopDetection();
+    if (screenUnlockMonitor) {
+        screenUnlockMonitor->stop();
+        delete screenUnlockMonitor;
+        screenUnlockMonitor = nullptr;
+    }
+    // A start-up lookup still running is waited for.
+    if (sunriseSunsetThread.joinable())
+        sunriseSunsetThread.join();
+    ui.reset();
 }
+
+// ---- Showing and hiding ----------------------------------------------------------------------
 
 void MainWindow::ShowForegroundWindow()
 {
@@ -79,27 +187,42 @@ void MainWindow::OnClose()
     setVisible(false);
 }
 
+void MainWindow::showEvent(QShowEvent* event)
+{
+    FramelessWindowMixin<QMainWindow>::showEvent(event);
+    OSXHelper::showDockIcon();
+}
+
+void MainWindow::hideEvent(QHideEvent* event)
+{
+    FramelessWindowMixin<QMainWindow>::hideEvent(event);
+    // With the menu-bar icon off the Dock icon stays, so a click on it can bring the window back.
+    QTimer::singleShot(0, this, [] {
+        if (CSetting::GetInstance()->IsClose2Tray())
+            OSXHelper::hideDockIcon();
+    });
+}
+
 void MainWindow::changeEvent(QEvent* event)
 {
-    QMainWindow::changeEvent(event);
+    FramelessWindowMixin<QMainWindow>::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
         InitTray();   // the menu in the new language
     }
 }
 
-// ---- Menu-bar item ------------------------------------------------------------------------------
-
-void MainWindow::subscribeTrayEvents()
+void MainWindow::ShowDockIcon()
 {
-    EventBus* bus = EventBus::instance();
-    bus->subscribe(Events::AppTray, this, [this](const QVariant&) { RefreshTrayPresentation(); });
-    bus->subscribe(Events::SettingTrayCountdownTextChanged, this, [this](const QVariant&) { RefreshTrayPresentation(); });
-    for (const QString* name : {&Events::TimerPaused, &Events::TimerResume, &Events::TimerRestart, &Events::TimerDelay,
-                                &Events::TimerBreak, &Events::TimerConfigChanged, &Events::DisplayConfigChanged,
-                                &Events::DisplayStateChanged, &Events::FocusConfigChanged})
-        bus->subscribe(*name, this, [this](const QVariant&) { RefreshContextMenuAsync(); });
+    OSXHelper::showDockIcon();
 }
+
+void MainWindow::HideDockIcon()
+{
+    OSXHelper::hideDockIcon();
+}
+
+// ---- Menu-bar item ------------------------------------------------------------------------------
 
 void MainWindow::InitTray()
 {
@@ -142,35 +265,162 @@ void MainWindow::RefreshContextMenuAsync()
     });
 }
 
-// ---- Monitors of the break cycle ----------------------------------------------------------------
-
-void MainWindow::startBreakMonitors()
+void MainWindow::RunAfterTrayMenuIdle(std::function<void()> job)
 {
-    // The pointer sampled every second, idle after 30 s; the Timer page takes its signals itself.
-    MouseInactivityMonitor::GetInstance()->startMonitoring(1000, 30);
+    QPointer<MainWindow> self(this);
+    MenuBarStatus::instance()->runAfterNativeMenuIdle([self, job = std::move(job)] {
+        if (self)
+            job();
+    });
+}
 
-    auto post = [](const QString& event) { return [event] { EventBus::instance()->post(event); }; };
-    FullScreenDetector* fullScreen = FullScreenDetector::GetInstance(nullptr);
-    connect(fullScreen, &FullScreenDetector::fullScreenAppDetected, this, post(Events::FullscreenAppDetected));
-    connect(fullScreen, &FullScreenDetector::fullScreenAppExited, this, post(Events::FullscreenAppExited));
-    fullScreen->startDetection(2000);
+// ---- Update checks ---------------------------------------------------------------------------
 
-    screenUnlockMonitor.reset(ScreenUnlockMonitorFactory::createMonitor(nullptr));
-    if (!screenUnlockMonitor) {
-        qDebug("Screen unlock monitor not supported on current platform");
+void MainWindow::CheckForUpdates()
+{
+    if (!updater)
+        return;
+    pendingManualUpdateCheck = true;
+    updateCheckRetries = 0;
+    TryRunPendingUpdateCheck();
+}
+
+void MainWindow::TryRunPendingUpdateCheck()
+{
+    if (!updater || !pendingManualUpdateCheck)
+        return;
+    if (updater->canCheckForUpdates()) {
+        pendingManualUpdateCheck = false;
+        updateCheckRetries = 0;
+        updateCheckRetryTimer.stop();
+        updater->checkForUpdates();
         return;
     }
-    connect(screenUnlockMonitor.get(), &ScreenUnlockMonitor::screenLocked, this, post(Events::SystemLocked));
-    connect(screenUnlockMonitor.get(), &ScreenUnlockMonitor::screenUnlocked, this, post(Events::SystemUnlocked));
+    SchedulePendingUpdateCheckRetry();
+}
+
+void MainWindow::SchedulePendingUpdateCheckRetry()
+{
+    if (updateCheckRetries >= kUpdateRetryLimit) {
+        // Dropped without a message.
+        pendingManualUpdateCheck = false;
+        updateCheckRetries = 0;
+        return;
+    }
+    if (!updateCheckRetryTimer.isActive()) {
+        ++updateCheckRetries;
+        updateCheckRetryTimer.start(kUpdateRetryMs);
+    }
+}
+
+void MainWindow::StartBackgroundUpdate()
+{
+    if (CSetting::GetInstance()->IsEnableAutoUpdate()) {
+        updater->setAutomaticCheckForUpdatesEnabled(true);
+        updater->setUpdateCheckInterval(kUpdateCheckIntervalSeconds);
+        updater->checkForUpdatesInBackground();
+    } else {
+        updater->setAutomaticCheckForUpdatesEnabled(false);
+    }
+}
+
+// ---- Start-up work ---------------------------------------------------------------------------
+
+void MainWindow::SyncAutoRunWithSystem(bool enabled)
+{
+    OSXHelper::setAutoStartEnabled(enabled);
+}
+
+void MainWindow::CheckTimeZoneDaylight()
+{
+    // Switched off at every start in a zone without daylight saving, whatever the user chose.
+    if (!common_funs::IsZoneSupportDaylight()) {
+        CSetting* settings = CSetting::GetInstance();
+        settings->EnableAutoDaylightSavingTime(false);
+        settings->SaveSetting();
+    }
+}
+
+void MainWindow::BackgroundThread()
+{
+    UpdateSunriseSunset();
+}
+
+// Runs on the start-up thread; the settings store serialises its accesses itself.
+void MainWindow::UpdateSunriseSunset()
+{
+    CSetting* settings = CSetting::GetInstance();
+    if (!settings->IsEnableSunset() || !settings->IsEnableAutoLocation())
+        return;
+    SolarTimes::TimeSpan sunrise;
+    SolarTimes::TimeSpan sunset;
+    if (!common_funs::GetSunsetSunrise(sunrise, sunset))
+        return;
+    // The zone's real daylight shift, wrapped past midnight: never hour 24.
+    const auto daylightShift = [settings] {
+        return settings->IsEnableAutoDaylightSavingTime() && common_funs::IsZoneInDaylight()
+                   ? common_funs::CurrentDaylightShiftSeconds()
+                   : 0;
+    };
+    settings->SetSunrise(SolarTimes::PackTimeOfDay(sunrise, daylightShift()));
+    settings->SetSunset(SolarTimes::PackTimeOfDay(sunset, daylightShift()));
+    settings->SaveSetting();
+}
+
+void MainWindow::initScreenUnlockMonitor()
+{
+    screenUnlockMonitor = ScreenUnlockMonitorFactory::createMonitor(this);
+    if (!screenUnlockMonitor) {
+        qDebug() << "Screen unlock monitor not supported on current platform";
+        return;
+    }
+    connect(screenUnlockMonitor, &ScreenUnlockMonitor::screenLocked, this, &MainWindow::onScreenLocked);
+    connect(screenUnlockMonitor, &ScreenUnlockMonitor::screenUnlocked, this, &MainWindow::onScreenUnlocked);
     screenUnlockMonitor->start();
 }
 
-void MainWindow::stopBreakMonitors()
+void MainWindow::ReportActive()
 {
-    MouseInactivityMonitor::GetInstance()->stopMonitoring();
-    FullScreenDetector::GetInstance(nullptr)->stopDetection();
-    if (screenUnlockMonitor) {
-        screenUnlockMonitor->stop();
-        screenUnlockMonitor.reset();
-    }
+    activityreport::send(this);
+}
+
+// ---- Platform signals ------------------------------------------------------------------------
+
+void MainWindow::onFullScreenAppDetected(QString appName)
+{
+    Q_UNUSED(appName);
+    EventBus::instance()->post(Events::FullscreenAppDetected, QVariant());
+}
+
+void MainWindow::onFullScreenAppExited()
+{
+    EventBus::instance()->post(Events::FullscreenAppExited, QVariant());
+}
+
+void MainWindow::onScreenLocked(qlonglong timestamp)
+{
+    Q_UNUSED(timestamp);
+    EventBus::instance()->post(Events::SystemLocked, QVariant());
+}
+
+void MainWindow::onScreenUnlocked(qlonglong timestamp)
+{
+    Q_UNUSED(timestamp);
+    EventBus::instance()->post(Events::SystemUnlocked, QVariant());
+}
+
+// The foreground poll: nothing connects it and its timer never starts.
+void MainWindow::CommonTimerTimeout()
+{
+    MonitorForegroundWindowChange();
+}
+
+void MainWindow::MonitorForegroundWindowChange()
+{
+    const Platform::WindowHandle current = Platform::WindowManager::instance()->getForegroundWindow();
+    if (current == lastForegroundWindow)
+        return;
+    const Platform::WindowHandle before = lastForegroundWindow;
+    lastForegroundWindow = current;
+    emit foregroundWindowChange(before, current);
 }

@@ -2,6 +2,47 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en_US">
 <context>
+    <name>About</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Soflumina Pro</source>
+        <translation>Soflumina Pro</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Homepage</source>
+        <translation>Website</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Driver Info</source>
+        <translation>Treiberinfo</translation>
+    </message>
+    <message>
+        <source>Copyright © 2025 Soflumina. All rights reserved.
+Made for long hours at the screen: easy on the eyes, day and night.</source>
+        <translation>Copyright © 2025 Soflumina. Alle Rechte vorbehalten.
+Für lange Stunden am Bildschirm: schonend für die Augen, bei Tag und Nacht.</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+</context>
+<context>
     <name>CustomKeySequenceEdit</name>
     <message>
         <source>Press Hotkey</source>
@@ -125,6 +166,49 @@
     <message>
         <source>Unknown monitor</source>
         <translation>Unbekannter Monitor</translation>
+    </message>
+</context>
+<context>
+    <name>Feedback</name>
+    <message>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Enter your questions or comments in the field below</source>
+        <translation>Geben Sie Ihre Fragen oder Anmerkungen in das Feld unten ein</translation>
+    </message>
+    <message>
+        <source>Please leave your email address</source>
+        <translation>Bitte hinterlassen Sie Ihre E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <source>name@example.com</source>
+        <translation>name@example.com</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Senden</translation>
+    </message>
+    <message>
+        <source>Please enter your feedback</source>
+        <translation>Bitte geben Sie Ihr Feedback ein</translation>
+    </message>
+    <message>
+        <source>Please enter a valid email address</source>
+        <translation>Bitte geben Sie eine gültige E-Mail-Adresse ein</translation>
+    </message>
+    <message>
+        <source>Submitting...</source>
+        <translation>Wird gesendet …</translation>
+    </message>
+    <message>
+        <source>An error occurred while submitting your feedback. Please try again later, code: %1</source>
+        <translation>Beim Senden Ihres Feedbacks ist ein Fehler aufgetreten. Bitte versuchen Sie es später erneut, Code: %1</translation>
+    </message>
+    <message>
+        <source>Thank you for your feedback! We will process it as soon as possible.</source>
+        <translation>Vielen Dank für Ihr Feedback! Wir bearbeiten es so schnell wie möglich.</translation>
     </message>
 </context>
 <context>
@@ -791,6 +875,40 @@
     </message>
 </context>
 <context>
+    <name>RightContent</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+</context>
+<context>
+    <name>Sidebar</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Anzeige</translation>
+    </message>
+    <message>
+        <source>Break</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Focus</source>
+        <translation>Fokus</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+</context>
+<context>
     <name>SkipWaitButton</name>
     <message>
         <source>Hold to skip</source>
@@ -914,16 +1032,8 @@
         <translation>Formular</translation>
     </message>
     <message>
-        <source>−</source>
-        <translation>−</translation>
-    </message>
-    <message>
         <source>min</source>
         <translation>Min.</translation>
-    </message>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
     </message>
     <message>
         <source>This field is read-only</source>

@@ -2,6 +2,47 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="en_US">
 <context>
+    <name>About</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Soflumina Pro</source>
+        <translation>Soflumina Pro</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Versión</translation>
+    </message>
+    <message>
+        <source>Homepage</source>
+        <translation>Sitio web</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>Comentarios</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>Driver Info</source>
+        <translation>Información del controlador</translation>
+    </message>
+    <message>
+        <source>Copyright © 2025 Soflumina. All rights reserved.
+Made for long hours at the screen: easy on the eyes, day and night.</source>
+        <translation>Copyright © 2025 Soflumina. Todos los derechos reservados.
+Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Versión %1</translation>
+    </message>
+</context>
+<context>
     <name>CustomKeySequenceEdit</name>
     <message>
         <source>Press Hotkey</source>
@@ -125,6 +166,49 @@
     <message>
         <source>Unknown monitor</source>
         <translation>Monitor desconocido</translation>
+    </message>
+</context>
+<context>
+    <name>Feedback</name>
+    <message>
+        <source>Feedback</source>
+        <translation>Comentarios</translation>
+    </message>
+    <message>
+        <source>Enter your questions or comments in the field below</source>
+        <translation>Escribe tus preguntas o comentarios en el campo de abajo</translation>
+    </message>
+    <message>
+        <source>Please leave your email address</source>
+        <translation>Déjanos tu dirección de correo electrónico</translation>
+    </message>
+    <message>
+        <source>name@example.com</source>
+        <translation>name@example.com</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Enviar</translation>
+    </message>
+    <message>
+        <source>Please enter your feedback</source>
+        <translation>Escribe tus comentarios</translation>
+    </message>
+    <message>
+        <source>Please enter a valid email address</source>
+        <translation>Introduce una dirección de correo electrónico válida</translation>
+    </message>
+    <message>
+        <source>Submitting...</source>
+        <translation>Enviando...</translation>
+    </message>
+    <message>
+        <source>An error occurred while submitting your feedback. Please try again later, code: %1</source>
+        <translation>Se produjo un error al enviar tus comentarios. Inténtalo de nuevo más tarde, código: %1</translation>
+    </message>
+    <message>
+        <source>Thank you for your feedback! We will process it as soon as possible.</source>
+        <translation>¡Gracias por tus comentarios! Los revisaremos lo antes posible.</translation>
     </message>
 </context>
 <context>
@@ -791,6 +875,40 @@
     </message>
 </context>
 <context>
+    <name>RightContent</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+</context>
+<context>
+    <name>Sidebar</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Pantalla</translation>
+    </message>
+    <message>
+        <source>Break</source>
+        <translation>Descanso</translation>
+    </message>
+    <message>
+        <source>Focus</source>
+        <translation>Enfoque</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+</context>
+<context>
     <name>SkipWaitButton</name>
     <message>
         <source>Hold to skip</source>
@@ -914,16 +1032,8 @@
         <translation>Formulario</translation>
     </message>
     <message>
-        <source>−</source>
-        <translation>−</translation>
-    </message>
-    <message>
         <source>min</source>
         <translation>min</translation>
-    </message>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
     </message>
     <message>
         <source>This field is read-only</source>

@@ -2,6 +2,47 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT" sourcelanguage="en_US">
 <context>
+    <name>About</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>Soflumina Pro</source>
+        <translation>Soflumina Pro</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Versione</translation>
+    </message>
+    <message>
+        <source>Homepage</source>
+        <translation>Sito web</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aggiorna</translation>
+    </message>
+    <message>
+        <source>Driver Info</source>
+        <translation>Info driver</translation>
+    </message>
+    <message>
+        <source>Copyright © 2025 Soflumina. All rights reserved.
+Made for long hours at the screen: easy on the eyes, day and night.</source>
+        <translation>Copyright © 2025 Soflumina. Tutti i diritti riservati.
+Pensato per le lunghe ore allo schermo: riposante per gli occhi, giorno e notte.</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Versione %1</translation>
+    </message>
+</context>
+<context>
     <name>CustomKeySequenceEdit</name>
     <message>
         <source>Press Hotkey</source>
@@ -125,6 +166,49 @@
     <message>
         <source>Unknown monitor</source>
         <translation>Monitor sconosciuto</translation>
+    </message>
+</context>
+<context>
+    <name>Feedback</name>
+    <message>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Enter your questions or comments in the field below</source>
+        <translation>Scrivi domande o commenti nel campo qui sotto</translation>
+    </message>
+    <message>
+        <source>Please leave your email address</source>
+        <translation>Lascia il tuo indirizzo e-mail</translation>
+    </message>
+    <message>
+        <source>name@example.com</source>
+        <translation>name@example.com</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Invia</translation>
+    </message>
+    <message>
+        <source>Please enter your feedback</source>
+        <translation>Scrivi il tuo feedback</translation>
+    </message>
+    <message>
+        <source>Please enter a valid email address</source>
+        <translation>Inserisci un indirizzo e-mail valido</translation>
+    </message>
+    <message>
+        <source>Submitting...</source>
+        <translation>Invio in corso...</translation>
+    </message>
+    <message>
+        <source>An error occurred while submitting your feedback. Please try again later, code: %1</source>
+        <translation>Si è verificato un errore durante l’invio del feedback. Riprova più tardi, codice: %1</translation>
+    </message>
+    <message>
+        <source>Thank you for your feedback! We will process it as soon as possible.</source>
+        <translation>Grazie per il tuo feedback! Lo esamineremo il prima possibile.</translation>
     </message>
 </context>
 <context>
@@ -791,6 +875,40 @@
     </message>
 </context>
 <context>
+    <name>RightContent</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+</context>
+<context>
+    <name>Sidebar</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Schermo</translation>
+    </message>
+    <message>
+        <source>Break</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Focus</source>
+        <translation>Focus</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opzioni</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Informazioni</translation>
+    </message>
+</context>
+<context>
     <name>SkipWaitButton</name>
     <message>
         <source>Hold to skip</source>
@@ -914,16 +1032,8 @@
         <translation>Modulo</translation>
     </message>
     <message>
-        <source>−</source>
-        <translation>−</translation>
-    </message>
-    <message>
         <source>min</source>
         <translation>min</translation>
-    </message>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
     </message>
     <message>
         <source>This field is read-only</source>

@@ -2,6 +2,47 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="tr_TR" sourcelanguage="en_US">
 <context>
+    <name>About</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Soflumina Pro</source>
+        <translation>Soflumina Pro</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Sürüm</translation>
+    </message>
+    <message>
+        <source>Homepage</source>
+        <translation>Web sitesi</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>Geri bildirim</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Güncelle</translation>
+    </message>
+    <message>
+        <source>Driver Info</source>
+        <translation>Sürücü bilgisi</translation>
+    </message>
+    <message>
+        <source>Copyright © 2025 Soflumina. All rights reserved.
+Made for long hours at the screen: easy on the eyes, day and night.</source>
+        <translation>Telif hakkı © 2025 Soflumina. Tüm hakları saklıdır.
+Ekran başında uzun saatler için: gece gündüz gözleri yormaz.</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Sürüm %1</translation>
+    </message>
+</context>
+<context>
     <name>CustomKeySequenceEdit</name>
     <message>
         <source>Press Hotkey</source>
@@ -125,6 +166,49 @@
     <message>
         <source>Unknown monitor</source>
         <translation>Bilinmeyen monitör</translation>
+    </message>
+</context>
+<context>
+    <name>Feedback</name>
+    <message>
+        <source>Feedback</source>
+        <translation>Geri bildirim</translation>
+    </message>
+    <message>
+        <source>Enter your questions or comments in the field below</source>
+        <translation>Sorularınızı veya yorumlarınızı aşağıdaki alana yazın</translation>
+    </message>
+    <message>
+        <source>Please leave your email address</source>
+        <translation>Lütfen e-posta adresinizi bırakın</translation>
+    </message>
+    <message>
+        <source>name@example.com</source>
+        <translation>name@example.com</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>Gönder</translation>
+    </message>
+    <message>
+        <source>Please enter your feedback</source>
+        <translation>Lütfen geri bildiriminizi yazın</translation>
+    </message>
+    <message>
+        <source>Please enter a valid email address</source>
+        <translation>Lütfen geçerli bir e-posta adresi girin</translation>
+    </message>
+    <message>
+        <source>Submitting...</source>
+        <translation>Gönderiliyor...</translation>
+    </message>
+    <message>
+        <source>An error occurred while submitting your feedback. Please try again later, code: %1</source>
+        <translation>Geri bildiriminiz gönderilirken bir hata oluştu. Lütfen daha sonra tekrar deneyin, kod: %1</translation>
+    </message>
+    <message>
+        <source>Thank you for your feedback! We will process it as soon as possible.</source>
+        <translation>Geri bildiriminiz için teşekkürler! En kısa sürede ilgileneceğiz.</translation>
     </message>
 </context>
 <context>
@@ -791,6 +875,40 @@
     </message>
 </context>
 <context>
+    <name>RightContent</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>Sidebar</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Ekran</translation>
+    </message>
+    <message>
+        <source>Break</source>
+        <translation>Mola</translation>
+    </message>
+    <message>
+        <source>Focus</source>
+        <translation>Odak</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Seçenekler</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Hakkında</translation>
+    </message>
+</context>
+<context>
     <name>SkipWaitButton</name>
     <message>
         <source>Hold to skip</source>
@@ -914,16 +1032,8 @@
         <translation>Form</translation>
     </message>
     <message>
-        <source>−</source>
-        <translation>−</translation>
-    </message>
-    <message>
         <source>min</source>
         <translation>dk</translation>
-    </message>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
     </message>
     <message>
         <source>This field is read-only</source>

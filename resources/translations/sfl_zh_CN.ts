@@ -2,6 +2,47 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en_US">
 <context>
+    <name>About</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Soflumina Pro</source>
+        <translation>Soflumina Pro</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>Homepage</source>
+        <translation>官网</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>反馈</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Driver Info</source>
+        <translation>驱动信息</translation>
+    </message>
+    <message>
+        <source>Copyright © 2025 Soflumina. All rights reserved.
+Made for long hours at the screen: easy on the eyes, day and night.</source>
+        <translation>版权所有 © 2025 Soflumina。保留所有权利。
+为长时间面对屏幕而生：日夜护眼。</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>版本 %1</translation>
+    </message>
+</context>
+<context>
     <name>CustomKeySequenceEdit</name>
     <message>
         <source>Press Hotkey</source>
@@ -125,6 +166,49 @@
     <message>
         <source>Unknown monitor</source>
         <translation>未知显示器</translation>
+    </message>
+</context>
+<context>
+    <name>Feedback</name>
+    <message>
+        <source>Feedback</source>
+        <translation>反馈</translation>
+    </message>
+    <message>
+        <source>Enter your questions or comments in the field below</source>
+        <translation>请在下方输入您的问题或意见</translation>
+    </message>
+    <message>
+        <source>Please leave your email address</source>
+        <translation>请留下您的电子邮箱地址</translation>
+    </message>
+    <message>
+        <source>name@example.com</source>
+        <translation>name@example.com</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>提交</translation>
+    </message>
+    <message>
+        <source>Please enter your feedback</source>
+        <translation>请输入您的反馈</translation>
+    </message>
+    <message>
+        <source>Please enter a valid email address</source>
+        <translation>请输入有效的电子邮箱地址</translation>
+    </message>
+    <message>
+        <source>Submitting...</source>
+        <translation>正在提交...</translation>
+    </message>
+    <message>
+        <source>An error occurred while submitting your feedback. Please try again later, code: %1</source>
+        <translation>提交反馈时出错，请稍后重试，错误代码：%1</translation>
+    </message>
+    <message>
+        <source>Thank you for your feedback! We will process it as soon as possible.</source>
+        <translation>感谢您的反馈！我们会尽快处理。</translation>
     </message>
 </context>
 <context>
@@ -791,6 +875,40 @@
     </message>
 </context>
 <context>
+    <name>RightContent</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+</context>
+<context>
+    <name>Sidebar</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>Break</source>
+        <translation>休息</translation>
+    </message>
+    <message>
+        <source>Focus</source>
+        <translation>专注</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>选项</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+</context>
+<context>
     <name>SkipWaitButton</name>
     <message>
         <source>Hold to skip</source>
@@ -914,16 +1032,8 @@
         <translation>表单</translation>
     </message>
     <message>
-        <source>−</source>
-        <translation>−</translation>
-    </message>
-    <message>
         <source>min</source>
         <translation>分钟</translation>
-    </message>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
     </message>
     <message>
         <source>This field is read-only</source>

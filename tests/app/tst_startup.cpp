@@ -1,7 +1,10 @@
 // The application started as a process: one instance only, a quiet log, and main's wiring as a
-// user sees it (watched by a small library loaded into the program).
+// user sees it (watched by a small library loaded into the program). Its web requests go to a
+// local proxy that refuses them, so nothing leaves the machine.
 
+#include "core/kiniwrap.h"
 #include "core/singleapplication.h"
+#include "tests/common/localhttpserver.h"
 
 #include <QFile>
 #include <QProcess>
@@ -17,11 +20,31 @@ QString settingsFile()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/soflumina/settings.dat";
 }
 
-void loadProbe(QProcess& process)
+// Every web request of the program goes to this proxy, which refuses it.
+QString g_proxy;
+
+QProcessEnvironment programEnvironment()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy"})
+        env.insert(name, g_proxy);
+    env.remove("no_proxy");
+    env.remove("NO_PROXY");
+    return env;
+}
+
+void loadProbe(QProcess& process)
+{
+    QProcessEnvironment env = programEnvironment();
     env.insert("LD_PRELOAD", SFL_STARTUP_PROBE);
     process.setProcessEnvironment(env);
+}
+
+QString storedUuid()
+{
+    KIniWrap ini;
+    ini.LoadFile(settingsFile(), KIniWrap::Utf8);
+    return ini.Read("common", "uuid", QString());
 }
 
 // The probe's lines so far, without their prefix.
@@ -52,15 +75,22 @@ class TestStartup : public QObject {
     Q_OBJECT
 private:
     QProcess first;
+    LocalHttpServer proxy;
 
 private slots:
+    void initTestCase()
+    {
+        proxy.setMode(LocalHttpServer::Mode::Close);
+        g_proxy = proxy.origin();
+    }
+
     void cleanup()
     {
         if (first.state() != QProcess::NotRunning) {
             first.kill();
             first.waitForFinished(5000);
         }
-        first.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        first.setProcessEnvironment(programEnvironment());
         // A killed instance leaves its socket file behind; the next row waits for a fresh one.
         QFile::remove(SingleApplication::socketPathFor(kKey));
         QFile::remove(settingsFile());
@@ -112,6 +142,7 @@ private slots:
     {
         QFETCH(QStringList, firstArgs);
         QVERIFY(!QFile::exists(settingsFile()));
+        first.setProcessEnvironment(programEnvironment());
         first.start(SFL_APP_EXECUTABLE, firstArgs);
         QVERIFY(first.waitForStarted());
         const QString socket = SingleApplication::socketPathFor(kKey);
@@ -120,19 +151,23 @@ private slots:
         QCOMPARE(first.state(), QProcess::Running);
 
         QProcess second;
+        second.setProcessEnvironment(programEnvironment());
         second.start(SFL_APP_EXECUTABLE, {"/autorun"});
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(first.state(), QProcess::Running);
 
+        // The activity report made the install identifier and saved it.
+        QTRY_VERIFY_WITH_TIMEOUT(QRegularExpression("^[0-9a-f]{32}$").match(storedUuid()).hasMatch(), 10000);
+
         // The start-up diagnostics are written after the discarding handler is installed.
         first.kill();
         first.waitForFinished(5000);
         const QByteArray log = first.readAllStandardError() + first.readAllStandardOutput();
         QVERIFY2(!log.contains("Startup auto-start detection"), log.constData());
-        // The focus pages load their settings with live signals: the band height is stored
-        // back (and saved) while the first instance starts.
+        // Saved while the first instance started: the focus pages store their settings back as
+        // they load, and the report stores the identifier.
         QVERIFY(QFile::exists(settingsFile()));
     }
 };

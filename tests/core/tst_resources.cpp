@@ -131,6 +131,10 @@ private slots:
         row("magicx.png", 48, 48);
         row("magicx_press.png", 48, 48);
         row("speaker.png", 16, 16);
+        row("about_homepage.png", 32, 32);
+        row("about_feedback.png", 32, 32);
+        row("about_update.png", 32, 32);
+        row("about_driver.png", 32, 32);
     }
 
     void imageLoadsAtItsSize()
@@ -150,9 +154,9 @@ private slots:
 
     void imageSetIsComplete()
     {
-        // 62 files above plus the ICNS icon, nothing else.
+        // 66 files above plus the ICNS icon, nothing else.
         const QStringList files = QDir(":/res/images").entryList(QDir::Files);
-        QCOMPARE(files.size(), 63);
+        QCOMPARE(files.size(), 67);
         QVERIFY(files.contains("main.icns"));
     }
 

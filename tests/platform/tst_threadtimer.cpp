@@ -39,6 +39,22 @@ private slots:
         QVERIFY(!timer.isActive());
     }
 
+    // Ticks the timer thread sent before stop() returned wait in this thread's queue; the owner
+    // must not see them after it stopped the timer.
+    void ticksQueuedBeforeStopAreDropped()
+    {
+        ThreadTimer timer;
+        int ticks = 0;
+        connect(&timer, &ThreadTimer::timeout, this, [&] { ++ticks; });
+        timer.start(1);
+        QTRY_VERIFY(timer.isActive());
+        ticks = 0;
+        QThread::msleep(30);   // ticks pile up in this thread's queue, undelivered
+        timer.stop();
+        QTest::qWait(30);
+        QCOMPARE(ticks, 0);
+    }
+
     void stopOfAnIdleTimerDoesNotWaitForTheTimerThread()
     {
         ThreadTimer timer;

@@ -1,6 +1,10 @@
+// The main window as the program builds it, every web address on a local server: its form and
+// pages, the event handlers, the menu-bar item, the platform monitors and the shut-down.
+
 #include "shell/mainwindow.h"
 
 #include "core/csetting.h"
+#include "core/dialoghook.h"
 #include "core/eventbus.h"
 #include "core/eventnames.h"
 #include "core/languagemanager.h"
@@ -10,17 +14,33 @@
 #include "focus/focus.h"
 #include "focus/focusblurmanager.h"
 #include "options/options.h"
-#include "platform/qhotkey.h"
-#include "sysapi/testing/hotkeys_driver.h"
+#include "platform/fullscreendetector.h"
+#include "platform/mouseinactivitymonitor.h"
 #include "platform/osxhelper.h"
+#include "platform/qhotkey.h"
+#include "shell/feedback.h"
 #include "shell/menu/menubarstatus.h"
+#include "shell/rightcontent.h"
+#include "shell/sidebar.h"
 #include "sysapi/apps.h"
+#include "sysapi/session.h"
+#include "sysapi/testing/apps_driver.h"
 #include "sysapi/testing/clock_driver.h"
 #include "sysapi/testing/displays_driver.h"
+#include "sysapi/testing/hotkeys_driver.h"
+#include "sysapi/testing/session_driver.h"
 #include "sysapi/testing/statusbar_driver.h"
-#include "tests/display/geoservices.h"
+#include "sysapi/testing/windows_driver.h"
+#include "sysapi/windows.h"
+#include "sysapi/world.h"
+#include "tests/common/localendpoints.h"
+#include "tests/common/queuedcalls.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QtTest>
@@ -28,6 +48,9 @@
 namespace drv = sysapi::testing::statusbar;
 
 namespace {
+
+constexpr int kSettleMs = 200;
+
 drv::StatusItemInfo trayItem()
 {
     const auto items = drv::statusItems();
@@ -39,100 +62,113 @@ QString firstMenuEntry(int index)
     const auto entries = drv::items(trayItem().menu);
     return index < entries.size() ? entries[index].title : QString();
 }
+
+// The checked entry of the menu-bar menu's "Display mode" submenu.
+QString checkedDisplayMode()
+{
+    for (const drv::ItemInfo& entry : drv::items(trayItem().menu)) {
+        if (entry.title != "Display mode")
+            continue;
+        for (const drv::ItemInfo& mode : entry.children)
+            if (mode.state == 1)
+                return mode.title;
+    }
+    return QString();
+}
+
+QStackedWidget* pages(MainWindow& window)
+{
+    return window.findChild<RightContent*>("content")->stack();
+}
+
+QString checkedButton(MainWindow& window)
+{
+    return window.findChild<Sidebar*>("sidebar")->findChild<QButtonGroup*>()->checkedButton()->objectName();
+}
+
+bool dockIconShown()
+{
+    return sysapi::apps::activationPolicy() == sysapi::apps::ActivationPolicy::Regular;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
-    // The Display page looks the location up when it starts: never on the internet.
-    std::unique_ptr<FakeGeoServices> geo;
+private:
+    std::unique_ptr<LocalEndpoints> servers;
 
 private slots:
-    void initTestCase()
-    {
-        geo = std::make_unique<FakeGeoServices>();
-        for (int i = 0; i < 4; ++i)
-            (*geo)[i].setMode(FakeGeoService::Mode::Close);
-    }
-    void cleanupTestCase() { geo.reset(); }
+    void initTestCase() { QCoreApplication::setApplicationVersion("2.5.1"); }
 
-    // The Display page comes first and shows; it alone holds the display controller.
-    void displayPageFirstAndShown()
+    void init()
+    {
+        servers = std::make_unique<LocalEndpoints>();
+        CSetting* settings = CSetting::GetInstance();
+        settings->EnableClose2Tray(true);
+        settings->EnableShowTrayCountdownText(false);
+        settings->SetTimerPaused(false);
+        settings->EnableAutoUpdate(false);
+    }
+
+    void cleanup()
+    {
+        drv::whenMenuOpens({});
+        dialoghook::clearAnswers();
+        servers.reset();
+    }
+
+    void formAsBuilt()
     {
         MainWindow window;
-        auto* pages = window.findChild<QStackedWidget*>();
-        QVERIFY(pages);
-        auto* display = qobject_cast<Display*>(pages->widget(0));
-        QVERIFY(display);
-        QCOMPARE(pages->currentWidget(), display);
-        QCOMPARE(window.findChildren<Display*>().size(), 1);
+        QCOMPARE(window.styleSheet(), qhelper::GetQssRes({":/res/qss/main.qss", ":/res/qss/common.qss"}));
+        QCOMPARE(window.windowTitle(), QString("Soflumina"));
+        QCOMPARE(window.objectName(), QString("MainWindow"));
+        QCOMPARE(window.size(), QSize(738, 508));
+        QCOMPARE(window.minimumSize(), QSize(738, 508));
+        QCOMPARE(window.maximumSize(), QSize(738, 508));
+        QCOMPARE(window.windowFlags() & (Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint),
+                 Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
+        // The header is the drag area; the native title bar stands in for it.
+        QVERIFY(window.findChild<QWidget*>("header")->isHidden());
+        QCOMPARE(window.findChild<Sidebar*>("sidebar")->parentWidget()->objectName(), QString("left_container"));
+        QCOMPARE(window.findChild<RightContent*>("content")->parentWidget()->objectName(), QString("right_container"));
+    }
+
+    // Every page once, in page order; after construction the Display page shows with its
+    // button checked (the stack had the Timer page until then).
+    void pagesInOrderAndDisplayShown()
+    {
+        MainWindow window;
+        QStackedWidget* stack = pages(window);
+        QStringList names;
+        for (int i = 0; i < stack->count(); ++i)
+            names << stack->widget(i)->objectName();
+        QCOMPARE(names, (QStringList{"display", "timer", "focus", "options", "about"}));
+        // The Display page alone holds the display controller.
+        QVERIFY(qobject_cast<Display*>(stack->widget(Sidebar::Display)));
         const auto controllers = window.findChildren<DisplayCtrl*>();
         QCOMPARE(controllers.size(), 1);
-        QCOMPARE(controllers.first()->parent(), display);
-    }
-
-    // The Options page lives in the window, so its settings and hotkeys are live in the program.
-    void holdsTheOptionsPage()
-    {
-        MainWindow window;
+        QCOMPARE(controllers.first()->parent(), stack->widget(Sidebar::Display));
+        QCOMPARE(window.findChildren<Focus*>().size(), 1);
         QCOMPARE(window.findChildren<Options*>().size(), 1);
-    }
+        QCOMPARE(stack->widget(Sidebar::Focus)->metaObject()->className(), "Focus");
+        QCOMPARE(stack->widget(Sidebar::Options)->metaObject()->className(), "Options");
+        QCOMPARE(window.findChildren<QWidget*>("about").size(), 1);
+        QCOMPARE(stack->currentIndex(), 0);
+        QCOMPARE(checkedButton(window), QString("display_btn"));
 
-    // "app_exiting" ends the event loop with 0, on a later turn: posted before the loop runs,
-    // an immediate quit would be lost and the loop would run on until the guard timer.
-    void appExitingQuitsOnNextTurn()
-    {
-        MainWindow window;
-        window.show();
-        EventBus::instance()->post(Events::AppExiting);
-        QVERIFY(window.isVisible());
-        QTimer guard;
-        guard.setSingleShot(true);
-        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
-        guard.start(5000);
-        QCOMPARE(QCoreApplication::exec(), 0);
-        QVERIFY(guard.isActive());
-    }
-
-    void appExitingFromInsideTheLoop()
-    {
-        MainWindow window;
-        QTimer::singleShot(0, [] { EventBus::instance()->post(Events::AppExiting); });
-        QTimer::singleShot(5000, [] { QCoreApplication::exit(3); });
-        QCOMPARE(QCoreApplication::exec(), 0);
-    }
-
-    // A window destroyed before the next turn quits nothing.
-    void destroyedWindowDoesNotQuit()
-    {
-        {
-            MainWindow window;
-            EventBus::instance()->post(Events::AppExiting);
+        auto* sidebar = window.findChild<Sidebar*>("sidebar");
+        sidebar->findChild<QAbstractButton*>("about_btn")->click();
+        QCOMPARE(stack->currentWidget()->objectName(), QString("about"));
+        for (int outside : {-1, 5}) {
+            sidebar->SwitchPage(Sidebar::Tab(outside));
+            QCOMPARE(stack->currentIndex(), 4);
+            QCOMPARE(checkedButton(window), QString("about_btn"));
         }
-        QTimer::singleShot(50, [] { QCoreApplication::exit(5); });
-        QCOMPARE(QCoreApplication::exec(), 5);
-    }
-
-    void showForegroundWindowAfterHideAndMinimise()
-    {
-        MainWindow window;
-        window.showMinimized();
-        window.hide();
-        OSXHelper::hideDockIcon();
-        QCOMPARE(sysapi::apps::activationPolicy(), sysapi::apps::ActivationPolicy::Accessory);
-        window.ShowForegroundWindow();
-        QVERIFY(window.isVisible());
-        QVERIFY(!window.isMinimized());
-        QCOMPARE(sysapi::apps::activationPolicy(), sysapi::apps::ActivationPolicy::Regular);
-    }
-
-    void closeButtonHides()
-    {
-        MainWindow window;
-        window.show();
-        auto* close = window.findChild<QPushButton*>("closeButton");
-        QVERIFY(close);
-        close->click();
-        QVERIFY(!window.isVisible());
+        sidebar->SwitchPage(Sidebar::Timer);
+        QCOMPARE(stack->currentWidget()->objectName(), QString("timer"));
+        QCOMPARE(checkedButton(window), QString("timer_btn"));
     }
 
     // The window applies the stored display values while it lives and gives the displays back
@@ -155,15 +191,7 @@ private slots:
         QCOMPARE(after.red, before.red);
         QCOMPARE(after.green, before.green);
         QCOMPARE(after.blue, before.blue);
-    }
-
-    void windowSheetIsMainThenCommon()
-    {
-        MainWindow window;
-        QCOMPARE(window.styleSheet(), qhelper::GetQssRes({":/res/qss/main.qss", ":/res/qss/common.qss"}));
-        QVERIFY(!window.styleSheet().isEmpty());
-        QCOMPARE(window.windowTitle(), QString("Soflumina"));
-        QCOMPARE(window.size(), QSize(738, 508));
+        sysapi::testing::clock::useRealTime();
     }
 
     // The Focus page is built with the window: its stored hotkeys register and a stored
@@ -175,7 +203,7 @@ private slots:
         settings->SetFocusHotKey("Ctrl+Shift+R");
         {
             MainWindow window;
-            QVERIFY(window.findChild<Focus*>());
+            QCOMPARE(pages(window)->widget(Sidebar::Focus)->metaObject()->className(), "Focus");
             QVERIFY(FocusBlurManager::instance()->isEnabled());
             QCOMPARE(sysapi::testing::hotkeys::registrations(),
                      QList<sysapi::hotkeys::Chord>{*QHotkey::nativeChord(QKeySequence("Ctrl+Shift+R"))});
@@ -186,13 +214,148 @@ private slots:
         QVERIFY(sysapi::testing::hotkeys::registrations().isEmpty());
     }
 
-    // The window sets up the menu-bar item with the shared menu and keeps it in line with the settings.
+    // "app_exiting" ends the event loop with 0, on a later turn: posted before the loop runs,
+    // an immediate quit would be lost and the loop would run on until the guard timer.
+    void appExitingQuitsOnNextTurn()
+    {
+        MainWindow window;
+        window.show();
+        EventBus::instance()->post(Events::AppExiting);
+        QVERIFY(window.isVisible());
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+        guard.start(5000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(guard.isActive());
+    }
+
+    // The quit is queued on the application object: it happens even if the window went first.
+    void appExitingQuitBelongsToTheApplication()
+    {
+        {
+            MainWindow window;
+            EventBus::instance()->post(Events::AppExiting);
+        }
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(5); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+    }
+
+    void showForegroundWindowAfterHideAndMinimise()
+    {
+        MainWindow window;
+        window.showMinimized();
+        window.hide();
+        OSXHelper::hideDockIcon();
+        QVERIFY(!dockIconShown());
+        window.ShowForegroundWindow();
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.isMinimized());
+        QVERIFY(dockIconShown());
+    }
+
+    void closeButtonHides()
+    {
+        MainWindow window;
+        window.show();
+        window.findChild<QPushButton*>("closeButton")->click();
+        QVERIFY(!window.isVisible());
+    }
+
+    // "app_close" hides the window; the Dock icon goes one turn later, and only while the
+    // menu-bar icon is on. Without it a Dock click brings the window back, later.
+    void appCloseAndTheDockIcon_data()
+    {
+        QTest::addColumn<bool>("close2Tray");
+        QTest::newRow("menu-bar icon on") << true;
+        QTest::newRow("menu-bar icon off") << false;
+    }
+
+    void appCloseAndTheDockIcon()
+    {
+        QFETCH(bool, close2Tray);
+        CSetting::GetInstance()->EnableClose2Tray(close2Tray);
+        MainWindow window;
+        window.show();
+        QVERIFY(dockIconShown());
+        EventBus::instance()->post(Events::AppClose);
+        QVERIFY(!window.isVisible());
+        QVERIFY(dockIconShown());
+        QCoreApplication::processEvents();
+        QCOMPARE(dockIconShown(), !close2Tray);
+
+        sysapi::testing::apps::clickDockIcon(false);
+        QVERIFY(!window.isVisible());
+        QTRY_VERIFY(window.isVisible());
+        QVERIFY(dockIconShown());
+    }
+
+    // Windows are opened only once the menu-bar menu has closed and settled.
+    void windowJobsWaitForTheMenu_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("float_lclick") << "float_lclick" << "display";
+        QTest::newRow("ui_options") << "ui_options" << "options";
+        QTest::newRow("ui_feedback") << "ui_feedback" << "display";
+    }
+
+    void windowJobsWaitForTheMenu()
+    {
+        QFETCH(QString, event);
+        QFETCH(QString, page);
+        MainWindow window;
+        QVERIFY(!window.isVisible());
+        QPointer<QDialog> ran;
+        bool shownBeforeDialog = false;
+        dialoghook::answerDialogs([&](QDialog& dialog) {
+            ran = &dialog;
+            shownBeforeDialog = window.isVisible();
+            return int(QDialog::Rejected);
+        });
+        drv::whenMenuOpens([&](drv::Menu m) {
+            EventBus::instance()->post(event);
+            QCoreApplication::processEvents();
+            QVERIFY(!window.isVisible());
+            drv::dismiss(m);
+        });
+        QVERIFY(drv::clickButton(drv::statusItems().first()));
+        QElapsedTimer sinceClose;
+        sinceClose.start();
+        QCoreApplication::processEvents();
+        QVERIFY(!window.isVisible());
+        QTRY_VERIFY(window.isVisible());
+        QVERIFY(sinceClose.elapsed() >= kSettleMs - 5);
+        QCOMPARE(pages(window)->currentWidget()->objectName(), page);
+        if (event == "ui_feedback") {
+            QTRY_VERIFY(shownBeforeDialog);
+            QVERIFY(!ran);   // destroyed when the run returned
+        } else {
+            QVERIFY(!shownBeforeDialog);
+        }
+    }
+
+    // With the menu idle the job runs on the next turn, not inside the post.
+    void feedbackDialogRunsModallyWithTheWindowAsParent()
+    {
+        MainWindow window;
+        QWidget* parentSeen = nullptr;
+        QString classSeen;
+        dialoghook::answerDialogs([&](QDialog& dialog) {
+            parentSeen = dialog.parentWidget();
+            classSeen = dialog.metaObject()->className();
+            return int(QDialog::Rejected);
+        });
+        EventBus::instance()->post(Events::UiFeedback);
+        QVERIFY(classSeen.isEmpty());
+        QTRY_COMPARE(classSeen, QString("Feedback"));
+        QCOMPARE(parentSeen, &window);
+        QVERIFY(window.isVisible());
+    }
+
     void menuBarItem()
     {
         CSetting* settings = CSetting::GetInstance();
-        settings->EnableClose2Tray(true);
-        settings->EnableShowTrayCountdownText(false);
-        settings->SetTimerPaused(false);
         auto window = std::make_unique<MainWindow>();
         MenuBarStatus* status = MenuBarStatus::instance();
         QVERIFY(status->isVisible());
@@ -202,7 +365,7 @@ private slots:
         QVERIFY(trayItem().button.image->isTemplate);
         QCOMPARE(firstMenuEntry(0), QString("Show window"));
 
-        // The countdown option takes effect at once; switching it off clears the text.
+        // The countdown and icon options take effect at once; countdown off clears the text.
         settings->EnableShowTrayCountdownText(true);
         EventBus::instance()->post(Events::SettingTrayCountdownTextChanged, true);
         QCOMPARE(status->displayMode(), MenuBarStatus::IconAndText);
@@ -217,23 +380,142 @@ private slots:
         EventBus::instance()->post(Events::AppTray, true);
         QVERIFY(trayItem().visible);
 
-        // A timer event re-reads the menu on the next turn.
-        settings->SetTimerPaused(true);
-        EventBus::instance()->post(Events::TimerPaused, 10);
-        QCOMPARE(firstMenuEntry(1), QString("Pause"));
-        QTRY_COMPARE(firstMenuEntry(1), QString("Resume timer"));
-        settings->SetTimerPaused(false);
-
-        // A language switch rebuilds the menu in the new language.
-        QVERIFY(LanguageManager::instance()->applyLanguage("de_DE"));
-        QTRY_COMPARE(firstMenuEntry(0), QString::fromUtf8("Fenster anzeigen"));
-        QVERIFY(LanguageManager::instance()->applyLanguage("en_US"));
-        QTRY_COMPARE(firstMenuEntry(0), QString("Show window"));
-
         // Gone with the window: no menu, no item shown.
         window.reset();
         QCOMPARE(trayItem().menu, drv::Menu(0));
         QVERIFY(!trayItem().visible);
+    }
+
+    // Timer, display and focus events re-read the menu on the next turn.
+    void stateEventsResyncTheMenuNextTurn_data()
+    {
+        QTest::addColumn<QString>("event");
+        for (const char* name : {"timer_paused", "timer_resume", "timer_restart", "timer_delay", "timer_break",
+                                 "timer_config_changed", "display_config_changed", "display_state_changed",
+                                 "focus_config_changed"})
+            QTest::newRow(name) << name;
+    }
+
+    // The menu shows the current screen's mode, which none of these events changes itself.
+    void stateEventsResyncTheMenuNextTurn()
+    {
+        QFETCH(QString, event);
+        CSetting* settings = CSetting::GetInstance();
+        const QString screen = settings->GetCurrentScreenId();
+        settings->SetScreenWorkType(screen, DM_Health);
+        MainWindow window;
+        QTRY_COMPARE(checkedDisplayMode(), QString("Health"));
+        settings->SetScreenWorkType(screen, DM_Pause);
+        EventBus::instance()->post(event);
+        QCOMPARE(checkedDisplayMode(), QString("Health"));
+        QTRY_COMPARE(checkedDisplayMode(), QString("Pause"));
+        settings->SetScreenWorkType(screen, DM_Health);
+    }
+
+    // A language switch rebuilds the menu and re-translates the window, keeping the sidebar's
+    // leading blank.
+    void languageSwitch()
+    {
+        MainWindow window;
+        QVERIFY(LanguageManager::instance()->applyLanguage("de_DE"));
+        QTRY_COMPARE(firstMenuEntry(0), QString::fromUtf8("Fenster anzeigen"));
+        const QString display = window.findChild<QAbstractButton*>("display_btn")->text();
+        QVERIFY2(display.startsWith(' ') && display != " Display", qPrintable(display));
+        QVERIFY(window.findChild<QAbstractButton*>("about_btn")->text().startsWith(' '));
+        QVERIFY(LanguageManager::instance()->applyLanguage("en_US"));
+        QTRY_COMPARE(firstMenuEntry(0), QString("Show window"));
+        QCOMPARE(window.findChild<QAbstractButton*>("display_btn")->text(), QString(" Display"));
+        QCOMPARE(window.windowTitle(), QString("Soflumina"));
+    }
+
+    void monitorsRunAndTheirSignalsBecomeEvents()
+    {
+        MainWindow window;
+        QVERIFY(MouseInactivityMonitor::GetInstance()->isMonitoring());
+        QCOMPARE(MouseInactivityMonitor::GetInstance()->inactivityThreshold(), 30);
+        QVERIFY(FullScreenDetector::GetInstance(nullptr)->isDetecting());
+
+        QSignalSpy posted(EventBus::instance(), &EventBus::eventPosted);
+        emit FullScreenDetector::GetInstance(nullptr)->fullScreenAppDetected("Player");
+        emit FullScreenDetector::GetInstance(nullptr)->fullScreenAppExited();
+        sysapi::testing::session::lockSession();
+        QTRY_COMPARE(posted.count(), 3);
+        sysapi::testing::session::unlockSession();
+        QTRY_COMPARE(posted.count(), 4);
+        const QStringList expected = {"fullscreen_app_detected", "fullscreen_app_exited", "system_locked", "system_unlocked"};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(posted[i][0].toString(), expected[i]);
+            QVERIFY(!posted[i][1].isValid());
+        }
+    }
+
+    // Shut-down: item hidden, monitors stopped, a Dock click or a later lock reaches nothing.
+    void destructionStopsEverything()
+    {
+        auto window = std::make_unique<MainWindow>();
+        window.reset();
+        QVERIFY(!trayItem().visible);
+        QVERIFY(!MouseInactivityMonitor::GetInstance()->isMonitoring());
+        QVERIFY(!FullScreenDetector::GetInstance(nullptr)->isDetecting());
+        QSignalSpy posted(EventBus::instance(), &EventBus::eventPosted);
+        sysapi::testing::session::lockSession();
+        sysapi::testing::apps::clickDockIcon(false);
+        sysapi::testing::session::unlockSession();
+        drainQueuedCalls();
+        QCOMPARE(posted.count(), 0);
+    }
+
+    // The foreground poll has no caller in the program; called, it reports each change once.
+    void foregroundPollReportsChangesOnce()
+    {
+        MainWindow window;
+        QSignalSpy changes(&window, &MainWindow::foregroundWindowChange);
+        sysapi::testing::windows::setKeyWindow(sysapi::windows::numberForView(window.winId()));
+        window.MonitorForegroundWindowChange();
+        const Platform::WindowHandle front = Platform::WindowManager::instance()->getForegroundWindow();
+        QVERIFY(front != Platform::WindowHandle());
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes[0][0].value<Platform::WindowHandle>(), Platform::WindowHandle());
+        QCOMPARE(changes[0][1].value<Platform::WindowHandle>(), front);
+        window.CommonTimerTimeout();
+        QCOMPARE(changes.count(), 1);
+    }
+
+    // Start at login follows the setting at start and the General page's event.
+    void loginItemFollowsTheSetting()
+    {
+        using sysapi::session::LoginItemStatus;
+        const QString id = OSXHelper::loginItemIdentifier();
+        CSetting::GetInstance()->EnableAutoRun(true);
+        MainWindow window;
+        QCOMPARE(sysapi::session::loginItemStatus(id), LoginItemStatus::Enabled);
+        EventBus::instance()->post(Events::AppAutoRun, false);
+        QCOMPARE(sysapi::session::loginItemStatus(id), LoginItemStatus::NotRegistered);
+        EventBus::instance()->post(Events::AppAutoRun, true);
+        QCOMPARE(sysapi::session::loginItemStatus(id), LoginItemStatus::Enabled);
+    }
+
+    // One report per start, after everything else.
+    void oneReportPerStart()
+    {
+        {
+            MainWindow window;
+            QTRY_COMPARE(servers->report.records().size(), 1);
+            QCOMPARE(servers->report.records()[0].path(), QString("/soflumina/v1/main/report.php"));
+        }
+        MainWindow second;
+        QTRY_COMPARE(servers->report.records().size(), 2);
+        QCOMPARE(servers->report.records()[1].queryItems().value(0), servers->report.records()[0].queryItems().value(0));
+    }
+
+    // The report's failure is only a warning: the window is built as usual.
+    void failedReportChangesNothing()
+    {
+        servers->report.setMode(LocalHttpServer::Mode::Close);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ReportActive failed error: "));
+        MainWindow window;
+        QVERIFY(window.findChild<QAbstractButton*>("display_btn")->isChecked());
+        QTRY_VERIFY(window.findChildren<QNetworkAccessManager*>().isEmpty());
     }
 };
 

@@ -1,5 +1,6 @@
 // The main window runs the break cycle: it builds the Timer page before the Focus page, starts
-// the monitors the cycle depends on, turns their signals into events and stops them again.
+// the monitors the cycle depends on, turns their signals into events and stops them again. Every
+// web address points at local servers.
 
 #include "tests/breaks/timerfixture.h"
 
@@ -7,11 +8,13 @@
 #include "focus/focus.h"
 #include "platform/fullscreendetector.h"
 #include "shell/mainwindow.h"
+#include "shell/rightcontent.h"
+#include "shell/sidebar.h"
 #include "sysapi/testing/apps_driver.h"
 #include "sysapi/testing/session_driver.h"
 #include "sysapi/testing/windows_driver.h"
+#include "tests/common/localendpoints.h"
 #include "tests/core/eventrecorder.h"
-#include "tests/display/geoservices.h"
 
 #include <QStackedWidget>
 #include <QtTest>
@@ -39,36 +42,31 @@ QStringList postedNames(const EventRecorder& recorder)
 
 class TestMainWindowBreaks : public QObject {
     Q_OBJECT
-    // The Display page looks the location up when it starts: never on the internet.
-    std::unique_ptr<FakeGeoServices> geo;
+private:
+    std::unique_ptr<LocalEndpoints> servers;
 
 private slots:
-    void initTestCase()
-    {
-        geo = std::make_unique<FakeGeoServices>();
-        for (int i = 0; i < 4; ++i)
-            (*geo)[i].setMode(FakeGeoService::Mode::Close);
-    }
-    void cleanupTestCase() { geo.reset(); }
     void init()
     {
         resetAll();
+        servers = std::make_unique<LocalEndpoints>();
     }
     void cleanup()
     {
         closeLeftovers();
+        servers.reset();
     }
 
     void timerPageAndMonitors()
     {
         {
             MainWindow window;
-            auto* pages = window.findChild<QStackedWidget*>();
-            QVERIFY(pages);
+            QStackedWidget* pages = window.findChild<RightContent*>()->stack();
             Timer* timer = window.findChild<Timer*>();
             QVERIFY(timer);
-            QCOMPARE(pages->indexOf(timer), 1);
-            QCOMPARE(pages->indexOf(window.findChild<Focus*>()), 2);
+            QCOMPARE(pages->indexOf(timer), int(Sidebar::Timer));
+            QCOMPARE(pages->indexOf(window.findChild<Focus*>()), int(Sidebar::Focus));
+            QCOMPARE(pages->currentIndex(), int(Sidebar::Display));
 
             MouseInactivityMonitor* inactivity = MouseInactivityMonitor::GetInstance();
             QTRY_VERIFY(inactivity->isMonitoring());

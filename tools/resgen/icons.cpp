@@ -299,6 +299,39 @@ void envelopeGlyph(QPainter& p, const QColor& c)
     p.drawPolyline(QPolygonF({{3.8, 7}, {12, 13}, {20.2, 7}}));
 }
 
+void homeGlyph(QPainter& p, const QColor& c)
+{
+    stroke(p, c);
+    p.drawPolyline(QPolygonF({{3, 11.5}, {12, 3.5}, {21, 11.5}}));
+    p.drawPolyline(QPolygonF({{5.5, 9.5}, {5.5, 20}, {18.5, 20}, {18.5, 9.5}}));
+    p.drawRect(QRectF(10, 14, 4, 6));
+}
+
+// An open letter with a tick: a message read.
+void letterGlyph(QPainter& p, const QColor& c)
+{
+    envelopeGlyph(p, c);
+    stroke(p, c, 1.8);
+    p.drawPolyline(QPolygonF({{14.5, 16.2}, {16.5, 18}, {20.5, 14}}));
+}
+
+// Two arrows chasing each other round a circle.
+void syncGlyph(QPainter& p, const QColor& c)
+{
+    stroke(p, c);
+    const QRectF box(4.5, 4.5, 15, 15);
+    p.drawArc(box, 30 * 16, 130 * 16);
+    p.drawArc(box, 210 * 16, 130 * 16);
+    fill(p, c);
+    p.drawPolygon(QPolygonF({{18.3, 4.2}, {19.7, 9.8}, {14.2, 8.4}}));
+    p.drawPolygon(QPolygonF({{5.7, 19.8}, {4.3, 14.2}, {9.8, 15.6}}));
+}
+
+void infoGlyph(QPainter& p, const QColor& c)
+{
+    aboutGlyph(p, c);
+}
+
 void eyeGlyph(QPainter& p, const QColor& c)
 {
     stroke(p, c);
@@ -686,6 +719,10 @@ QList<Picture> paintAll()
     add("icon_brightness", glyphImage(24, sunGlyph, kGrey));
     add("icon_colortemp", glyphImage(24, thermometerGlyph, kGrey));
     add("icon_contact", glyphImage(24, envelopeGlyph, kGrey));
+    add("about_homepage", glyphImage(32, homeGlyph, kGrey));
+    add("about_feedback", glyphImage(32, letterGlyph, kGrey));
+    add("about_update", glyphImage(32, syncGlyph, kGrey));
+    add("about_driver", glyphImage(32, infoGlyph, kGrey));
 
     add("alarm_clock_bg", alarmClockBackground(160));
     add("clock_bg", pillImage(80, 28, QColor(30, 30, 30, 166), QColor(150, 150, 150, 26), 14));

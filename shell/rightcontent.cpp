@@ -1,0 +1,75 @@
+#include "rightcontent.h"
+
+#include "ui_rightcontent.h"
+
+#include "breaks/timer.h"
+#include "display/display.h"
+#include "focus/focus.h"
+#include "options/options.h"
+#include "shell/about.h"
+
+#include <QEvent>
+
+RightContent::RightContent(QWidget* parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::RightContent>())
+{
+    ui->setupUi(this);
+    addPage(createDisplayPage(), QStringLiteral("display"));
+    addPage(createTimerPage(), QStringLiteral("timer"));
+    addPage(createFocusPage(), QStringLiteral("focus"));
+    addPage(createOptionsPage(), QStringLiteral("options"));
+    addPage(createAboutPage(), QStringLiteral("about"));
+    // The main window shows the Display page once it is built.
+    ui->stackedWidget->setCurrentIndex(1);
+}
+
+RightContent::~RightContent() = default;
+
+QStackedWidget* RightContent::stack() const
+{
+    return ui->stackedWidget;
+}
+
+QWidget* RightContent::createDisplayPage()
+{
+    return new Display;
+}
+
+QWidget* RightContent::createTimerPage()
+{
+    return new Timer;
+}
+
+QWidget* RightContent::createFocusPage()
+{
+    return new Focus;
+}
+
+QWidget* RightContent::createOptionsPage()
+{
+    return new Options;
+}
+
+QWidget* RightContent::createAboutPage()
+{
+    return new About;
+}
+
+void RightContent::addPage(QWidget* page, const QString& objectName)
+{
+    page->setObjectName(objectName);
+    ui->stackedWidget->addWidget(page);
+}
+
+void RightContent::OnSwitchPage(int index)
+{
+    ui->stackedWidget->setCurrentIndex(index);
+}
+
+void RightContent::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+}

@@ -1,0 +1,94 @@
+// The main window on each of its pages, the About page, and the feedback dialog with its tip
+// and while it sends. Every web address points at local servers, so nothing leaves the machine.
+
+#include "gallery.h"
+
+#include "controls/tiplabel.h"
+#include "core/csetting.h"
+#include "shell/about.h"
+#include "shell/feedback.h"
+#include "shell/mainwindow.h"
+#include "shell/sidebar.h"
+#include "tests/common/localendpoints.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+void mainWindow(gallery::Shooter& shooter, MainWindow& window)
+{
+    window.show();
+    gallery::settle(100);
+    gallery::markLanguageNames(shooter, &window);
+    auto* sidebar = window.findChild<Sidebar*>(QStringLiteral("sidebar"));
+    const struct { Sidebar::Tab tab; const char* name; } tabs[] = {
+        {Sidebar::Display, "main_display"}, {Sidebar::Timer, "main_timer"}, {Sidebar::Focus, "main_focus"},
+        {Sidebar::Options, "main_options"}, {Sidebar::About, "main_about"}};
+    for (const auto& tab : tabs) {
+        sidebar->SwitchPage(tab.tab);
+        gallery::settle();
+        shooter.shoot(&window, QString::fromLatin1(tab.name));
+    }
+}
+
+void aboutPage(gallery::Shooter& shooter)
+{
+    About page;
+    page.resize(629, 503);
+    shooter.shoot(&page, QStringLiteral("about"));
+}
+
+// The main window is the dialog's parent, as in the program: its sheet gives the common look.
+void feedbackDialog(gallery::Shooter& shooter, LocalEndpoints& servers, MainWindow& window)
+{
+    Feedback dialog(&window);
+    dialog.show();
+    gallery::settle();
+    dialog.move(200, 200);
+    gallery::settle();
+    shooter.save(shooter.render(&dialog), QStringLiteral("feedback"));
+
+    // Submit with an empty message: the tip asks for one.
+    dialog.findChild<QPushButton*>(QStringLiteral("submitButton"))->click();
+    gallery::settle();
+    shooter.save(gallery::withPopup(shooter, &dialog, dialog.findChild<TipLabel*>()), QStringLiteral("feedback_tip"));
+
+    // Filled in and sent: the server thanks, fails, or has not answered yet.
+    auto* submit = dialog.findChild<QPushButton*>(QStringLiteral("submitButton"));
+    auto send = [&](const QString& name, bool wait) {
+        dialog.findChild<TipLabel*>()->hideTip();
+        dialog.findChild<QPlainTextEdit*>(QStringLiteral("feedbackTextEdit"))
+            ->setPlainText(QStringLiteral("The evening warmth could start half an hour earlier."));
+        dialog.findChild<QLineEdit*>(QStringLiteral("emailLineEdit"))->setText(QStringLiteral("ann@example.org"));
+        submit->click();
+        gallery::settle(50);
+        for (int i = 0; wait && !submit->isEnabled() && i < 500; ++i)
+            gallery::settle(10);
+        shooter.save(gallery::withPopup(shooter, &dialog, dialog.findChild<TipLabel*>()), name);
+    };
+    shooter.markData(QStringLiteral("The evening warmth could start half an hour earlier."));
+    shooter.markData(QStringLiteral("ann@example.org"));
+    servers.feedback.answer("ok", 200, "text/plain");
+    send(QStringLiteral("feedback_thanks"), true);
+    servers.feedback.answer("busy", 503, "text/plain");
+    send(QStringLiteral("feedback_error"), true);
+    servers.feedback.setMode(LocalHttpServer::Mode::Silent);
+    send(QStringLiteral("feedback_sending"), false);
+}
+
+const gallery::PageRegistrar registrar(QStringLiteral("shell"), [](gallery::Shooter& shooter) {
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.5.1"));
+    CSetting* settings = CSetting::GetInstance();
+    settings->EnableAutoUpdate(false);
+    settings->SetEnableSunset(false);
+    LocalEndpoints servers;
+    MainWindow window;
+    mainWindow(shooter, window);
+    aboutPage(shooter);
+    feedbackDialog(shooter, servers, window);
+});
+
+} // namespace
