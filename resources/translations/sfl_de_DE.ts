@@ -353,11 +353,11 @@ Für lange Stunden am Bildschirm: schonend für die Augen, bei Tag und Nacht.</t
     </message>
     <message>
         <source>Hold to skip</source>
-        <translation>Zum Überspringen halten</translation>
+        <translation>Gedrückt halten</translation>
     </message>
     <message>
         <source>Lock Screen</source>
-        <translation>Bildschirm sperren</translation>
+        <translation>Sperren</translation>
     </message>
     <message>
         <source>Keep holding</source>
@@ -912,7 +912,7 @@ Für lange Stunden am Bildschirm: schonend für die Augen, bei Tag und Nacht.</t
     <name>SkipWaitButton</name>
     <message>
         <source>Hold to skip</source>
-        <translation>Zum Überspringen halten</translation>
+        <translation>Gedrückt halten</translation>
     </message>
     <message>
         <source>Keep holding</source>
@@ -1033,7 +1033,7 @@ Für lange Stunden am Bildschirm: schonend für die Augen, bei Tag und Nacht.</t
     </message>
     <message>
         <source>min</source>
-        <translation>Min.</translation>
+        <translation>Min</translation>
     </message>
     <message>
         <source>This field is read-only</source>

@@ -353,15 +353,15 @@ Conçu pour les longues heures d’écran : doux pour les yeux, jour et nuit.</t
     </message>
     <message>
         <source>Hold to skip</source>
-        <translation>Maintenir pour passer</translation>
+        <translation>Maintenir appuyé</translation>
     </message>
     <message>
         <source>Lock Screen</source>
-        <translation>Verrouiller l&apos;écran</translation>
+        <translation>Verrouiller</translation>
     </message>
     <message>
         <source>Keep holding</source>
-        <translation>Continuez d&apos;appuyer</translation>
+        <translation>Restez appuyé</translation>
     </message>
 </context>
 <context>
@@ -912,11 +912,11 @@ Conçu pour les longues heures d’écran : doux pour les yeux, jour et nuit.</t
     <name>SkipWaitButton</name>
     <message>
         <source>Hold to skip</source>
-        <translation>Maintenir pour passer</translation>
+        <translation>Maintenir appuyé</translation>
     </message>
     <message>
         <source>Keep holding</source>
-        <translation>Continuez à maintenir</translation>
+        <translation>Restez appuyé</translation>
     </message>
 </context>
 <context>

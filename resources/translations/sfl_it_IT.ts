@@ -353,7 +353,7 @@ Pensato per le lunghe ore allo schermo: riposante per gli occhi, giorno e notte.
     </message>
     <message>
         <source>Hold to skip</source>
-        <translation>Tieni premuto per saltare</translation>
+        <translation>Tieni premuto</translation>
     </message>
     <message>
         <source>Lock Screen</source>
@@ -361,7 +361,7 @@ Pensato per le lunghe ore allo schermo: riposante per gli occhi, giorno e notte.
     </message>
     <message>
         <source>Keep holding</source>
-        <translation>Continua a tenere premuto</translation>
+        <translation>Tieni ancora</translation>
     </message>
 </context>
 <context>
@@ -912,11 +912,11 @@ Pensato per le lunghe ore allo schermo: riposante per gli occhi, giorno e notte.
     <name>SkipWaitButton</name>
     <message>
         <source>Hold to skip</source>
-        <translation>Tieni premuto per saltare</translation>
+        <translation>Tieni premuto</translation>
     </message>
     <message>
         <source>Keep holding</source>
-        <translation>Continua a tenere premuto</translation>
+        <translation>Tieni ancora</translation>
     </message>
 </context>
 <context>

@@ -361,7 +361,7 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     </message>
     <message>
         <source>Keep holding</source>
-        <translation>そのまま押し続けてください</translation>
+        <translation>押し続けてください</translation>
     </message>
 </context>
 <context>
@@ -916,7 +916,7 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     </message>
     <message>
         <source>Keep holding</source>
-        <translation>そのまま押し続けてください</translation>
+        <translation>押し続けてください</translation>
     </message>
 </context>
 <context>
@@ -1022,7 +1022,7 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     </message>
     <message>
         <source>cycles</source>
-        <translation>サイクル</translation>
+        <translation>回</translation>
     </message>
 </context>
 <context>

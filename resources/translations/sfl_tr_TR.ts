@@ -353,7 +353,7 @@ Ekran başında uzun saatler için: gece gündüz gözleri yormaz.</translation>
     </message>
     <message>
         <source>Hold to skip</source>
-        <translation>Atlamak için basılı tutun</translation>
+        <translation>Basılı tutun</translation>
     </message>
     <message>
         <source>Lock Screen</source>
@@ -361,7 +361,7 @@ Ekran başında uzun saatler için: gece gündüz gözleri yormaz.</translation>
     </message>
     <message>
         <source>Keep holding</source>
-        <translation>Basılı tutmaya devam edin</translation>
+        <translation>Bırakmayın</translation>
     </message>
 </context>
 <context>
@@ -912,11 +912,11 @@ Ekran başında uzun saatler için: gece gündüz gözleri yormaz.</translation>
     <name>SkipWaitButton</name>
     <message>
         <source>Hold to skip</source>
-        <translation>Atlamak için basılı tutun</translation>
+        <translation>Basılı tutun</translation>
     </message>
     <message>
         <source>Keep holding</source>
-        <translation>Basılı tutmaya devam edin</translation>
+        <translation>Bırakmayın</translation>
     </message>
 </context>
 <context>

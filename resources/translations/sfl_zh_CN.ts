@@ -1033,7 +1033,7 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     </message>
     <message>
         <source>min</source>
-        <translation>分钟</translation>
+        <translation>分</translation>
     </message>
     <message>
         <source>This field is read-only</source>

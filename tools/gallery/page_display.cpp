@@ -54,7 +54,7 @@ void freshWorld()
     sysapi::testing::clock::setLocalNow(QDateTime(QDate(2024, 7, 10), QTime(12, 0)));
 }
 
-void twoMonitors()
+void twoMonitors(gallery::Shooter& shooter)
 {
     freshWorld();
     drv::DisplaySpec spec;
@@ -62,6 +62,7 @@ void twoMonitors()
     spec.productNames = QList<QPair<QString, QString>>{{QStringLiteral("en_US"), *spec.name}};
     spec.serial = 7301;
     drv::addDisplay(spec);
+    shooter.markData(*spec.name);   // a monitor's own name
 }
 
 void displayPages(gallery::Shooter& shooter)
@@ -74,7 +75,7 @@ void displayPages(gallery::Shooter& shooter)
     settings->SetCurrentScreenId(QStringLiteral("screen"));
     settings->SetScreenWorkType(QStringLiteral("screen"), DM_Health);
 
-    twoMonitors();
+    twoMonitors(shooter);
     {
         Host host;
         host.show();
@@ -135,6 +136,7 @@ void badge(gallery::Shooter& shooter)
 {
     MonitorIdentifyOverlay overlay;
     overlay.setMonitorName(QStringLiteral("DELL U2720Q"));
+    shooter.markData(overlay.monitorName());
     overlay.moveToScreenCorner(nullptr);
     shooter.shoot(&overlay, QStringLiteral("monitor_identify_badge"));
 }
