@@ -117,6 +117,24 @@ bool sameTables(const QList<displays::Tables>& a, const QList<displays::Tables>&
     return true;
 }
 
+// Every display shows these tables (to float rounding).
+bool showsOnEveryDisplay(const displays::Tables& expected)
+{
+    const QList<displays::Tables> all = allTables();
+    return !all.isEmpty() && std::all_of(all.begin(), all.end(), [&](const displays::Tables& t) {
+        return DisplayCtrlFixture::sameTables(t, expected);
+    });
+}
+
+bool isIdentity(const displays::Tables& t)
+{
+    for (const QVector<float>* ramp : {&t.red, &t.green, &t.blue})
+        for (qsizetype i = 0; i < ramp->size(); ++i)
+            if (std::abs(ramp->at(i) - float(i) / float(ramp->size() - 1)) > 1e-6f)
+                return false;
+    return t.red.size() == 256;
+}
+
 // The options page, on the tab of the given number (1 General ... 4 Hotkeys).
 Options* openOptionsTab(ProgramRun& run, int tab)
 {
@@ -178,6 +196,51 @@ private slots:
         servers = std::make_unique<LocalEndpoints>();
     }
     void cleanupTestCase() { servers.reset(); }
+
+    // A fresh home: the settings file made with every default, the window on the Display page,
+    // the menu-bar item with its menu, and both displays taken from their identity tables to
+    // the default mode's day values and back at the end.
+    void firstStart()
+    {
+        QVERIFY(!QFile::exists(settingsFile()));
+        const QList<displays::Tables> identity = allTables();
+        for (const displays::Tables& t : identity)
+            QVERIFY(isIdentity(t));
+
+        ProgramRun run(app);
+        MainWindow& window = run.start();
+        QVERIFY(window.isVisible());
+        QCOMPARE(run.pages()->currentWidget()->objectName(), QStringLiteral("display"));
+        QVERIFY(child<QAbstractButton>(&window, "display_btn")->isChecked());
+
+        // Every key with its default, and this installation's identifier.
+        QCOMPARE(fileValue("screen", "current_screenid"), QStringLiteral("screen"));
+        QCOMPARE(fileValue("screen", "health_colortemp"), QStringLiteral("5000"));
+        QCOMPARE(fileValue("screen", "health_night_brightness"), QStringLiteral("80"));
+        QCOMPARE(fileValue("rest", "easy_work_duration"), QStringLiteral("45"));
+        QCOMPARE(fileValue("rest", "lock_station"), QStringLiteral("1"));
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(fileValue("common", "uuid")).hasMatch());
+
+        const auto item = menuBarItem();
+        QVERIFY(item && item->visible && item->button.image);
+        QTRY_COMPARE(menuBarEntries().value(0), QStringLiteral("Show window"));
+        QCOMPARE(menuBarEntries().last(), QStringLiteral("Exit"));
+        QCOMPARE(menuBarEntries().size(), 18);
+
+        // Health by day on both displays.
+        const displays::Tables day = DisplayCtrlFixture::expectedTables(5000, 90);
+        QTRY_VERIFY_WITH_TIMEOUT(showsOnEveryDisplay(day), 20000);
+
+        QCOMPARE(run.exitFromMenu(), 0);
+        QVERIFY(sameTables(allTables(), identity));
+
+        // The defaults were written once: a second start finds them and leaves them as they are.
+        const QByteArray written = readSettingsFile();
+        ProgramRun second(app);
+        second.start();
+        QCOMPARE(second.exitFromMenu(), 0);
+        QCOMPARE(readSettingsFile(), written);
+    }
 
     // A change on each options tab reaches what it steers, and a second start of the program
     // finds every one of them again in settings.dat.
