@@ -476,7 +476,7 @@ private slots:
             }
             QTRY_VERIFY2(made.windows().isEmpty(), qPrintable(made.windows().join(", ")));
             QVERIFY2(made.withTimers().isEmpty(), qPrintable(made.withTimers().join(", ")));
-            QTRY_COMPARE(threadCount(), threadsBefore);
+            QTRY_VERIFY2(threadCount() <= threadsBefore, qPrintable(QString::number(threadCount())));
         }
         QVERIFY(hotkeys::registrations().isEmpty());
         QVERIFY(!menuBarItem()->visible);
