@@ -2,7 +2,11 @@
 # Refreshes the translation sources (resources/translations/*.ts) from the texts in the code.
 # The build compiles them into the application; run this after adding or changing texts, then
 # translate the new entries (Qt Linguist, or by hand) and commit the .ts files.
+# update-translations.sh [FOLDER] writes the files into FOLDER instead (the translation test
+# makes fresh ones there to compare with the committed files).
 set -eu
+out=resources/translations
+[ $# -eq 0 ] || out=$(realpath -m "$1")
 cd "$(dirname "$0")/.."
 lupdate=${LUPDATE:-}
 if [ -z "$lupdate" ]; then
@@ -17,5 +21,5 @@ folders=(core platform controls display breaks focus shell options app bootlet)
 # source texts only; it is compiled but never loaded.
 for l in zh_CN es_ES de_DE it_IT ja_JP tr_TR fr_FR nl_NL en_US; do
   "$lupdate" -silent -locations none -no-obsolete -source-language en_US -target-language "$l" \
-      "${folders[@]}" -ts "resources/translations/sfl_${l}.ts"
+      "${folders[@]}" -ts "$out/sfl_${l}.ts"
 done

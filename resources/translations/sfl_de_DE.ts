@@ -238,11 +238,11 @@ Für lange Stunden am Bildschirm: schonend für die Augen, bei Tag und Nacht.</t
     </message>
     <message>
         <source>Hold to skip</source>
-        <translation>Zum Überspringen halten</translation>
+        <translation>Gedrückt halten</translation>
     </message>
     <message>
         <source>Lock Screen</source>
-        <translation>Bildschirm sperren</translation>
+        <translation>Sperren</translation>
     </message>
     <message>
         <source>Keep holding</source>
@@ -794,7 +794,7 @@ Für lange Stunden am Bildschirm: schonend für die Augen, bei Tag und Nacht.</t
     <name>SkipWaitButton</name>
     <message>
         <source>Hold to skip</source>
-        <translation>Zum Überspringen halten</translation>
+        <translation>Gedrückt halten</translation>
     </message>
     <message>
         <source>Keep holding</source>
@@ -863,16 +863,8 @@ Für lange Stunden am Bildschirm: schonend für die Augen, bei Tag und Nacht.</t
         <translation>Formular</translation>
     </message>
     <message>
-        <source>−</source>
-        <translation>−</translation>
-    </message>
-    <message>
         <source>min</source>
-        <translation>Min.</translation>
-    </message>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
+        <translation>Min</translation>
     </message>
     <message>
         <source>This field is read-only</source>

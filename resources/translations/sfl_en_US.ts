@@ -862,15 +862,7 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>−</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>min</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>+</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

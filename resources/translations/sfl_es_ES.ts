@@ -238,11 +238,11 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
     </message>
     <message>
         <source>Hold to skip</source>
-        <translation>Mantenga pulsado para omitir</translation>
+        <translation>Mantén pulsado</translation>
     </message>
     <message>
         <source>Lock Screen</source>
-        <translation>Bloquear pantalla</translation>
+        <translation>Bloquear</translation>
     </message>
     <message>
         <source>Keep holding</source>
@@ -412,7 +412,7 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
     </message>
     <message>
         <source>Enter process name (e.g. trae.exe)</source>
-        <translation>Introduce el nombre del proceso (p. ej. trae.exe)</translation>
+        <translation>Nombre del proceso (p. ej. trae.exe)</translation>
     </message>
     <message>
         <source>Pause</source>
@@ -495,7 +495,7 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
     </message>
     <message>
         <source>Preview</source>
-        <translation>Vista previa</translation>
+        <translation>Ver</translation>
     </message>
     <message>
         <source>Notification position</source>
@@ -794,7 +794,7 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
     <name>SkipWaitButton</name>
     <message>
         <source>Hold to skip</source>
-        <translation>Mantén pulsado para omitir</translation>
+        <translation>Mantén pulsado</translation>
     </message>
     <message>
         <source>Keep holding</source>
@@ -863,16 +863,8 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
         <translation>Formulario</translation>
     </message>
     <message>
-        <source>−</source>
-        <translation>−</translation>
-    </message>
-    <message>
         <source>min</source>
         <translation>min</translation>
-    </message>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
     </message>
     <message>
         <source>This field is read-only</source>

@@ -35,7 +35,7 @@
         <source>Copyright © 2025 Soflumina. All rights reserved.
 Made for long hours at the screen: easy on the eyes, day and night.</source>
         <translation>Copyright © 2025 Soflumina. Tous droits réservés.
-Conçu pour les longues heures devant l’écran : doux pour les yeux, de jour comme de nuit.</translation>
+Conçu pour les longues heures d’écran : doux pour les yeux, jour et nuit.</translation>
     </message>
     <message>
         <source>Version %1</source>
@@ -238,15 +238,15 @@ Conçu pour les longues heures devant l’écran : doux pour les yeux, de jour c
     </message>
     <message>
         <source>Hold to skip</source>
-        <translation>Maintenir pour passer</translation>
+        <translation>Maintenir appuyé</translation>
     </message>
     <message>
         <source>Lock Screen</source>
-        <translation>Verrouiller l&apos;écran</translation>
+        <translation>Verrouiller</translation>
     </message>
     <message>
         <source>Keep holding</source>
-        <translation>Continuez d&apos;appuyer</translation>
+        <translation>Restez appuyé</translation>
     </message>
 </context>
 <context>
@@ -794,11 +794,11 @@ Conçu pour les longues heures devant l’écran : doux pour les yeux, de jour c
     <name>SkipWaitButton</name>
     <message>
         <source>Hold to skip</source>
-        <translation>Maintenir pour passer</translation>
+        <translation>Maintenir appuyé</translation>
     </message>
     <message>
         <source>Keep holding</source>
-        <translation>Continuez à maintenir</translation>
+        <translation>Restez appuyé</translation>
     </message>
 </context>
 <context>
@@ -863,16 +863,8 @@ Conçu pour les longues heures devant l’écran : doux pour les yeux, de jour c
         <translation>Formulaire</translation>
     </message>
     <message>
-        <source>−</source>
-        <translation>−</translation>
-    </message>
-    <message>
         <source>min</source>
         <translation>min</translation>
-    </message>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
     </message>
     <message>
         <source>This field is read-only</source>

@@ -35,7 +35,7 @@
         <source>Copyright © 2025 Soflumina. All rights reserved.
 Made for long hours at the screen: easy on the eyes, day and night.</source>
         <translation>Copyright © 2025 Soflumina. Tutti i diritti riservati.
-Pensato per le lunghe ore davanti allo schermo: riposante per gli occhi, di giorno e di notte.</translation>
+Pensato per le lunghe ore allo schermo: riposante per gli occhi, giorno e notte.</translation>
     </message>
     <message>
         <source>Version %1</source>
@@ -238,7 +238,7 @@ Pensato per le lunghe ore davanti allo schermo: riposante per gli occhi, di gior
     </message>
     <message>
         <source>Hold to skip</source>
-        <translation>Tieni premuto per saltare</translation>
+        <translation>Tieni premuto</translation>
     </message>
     <message>
         <source>Lock Screen</source>
@@ -246,7 +246,7 @@ Pensato per le lunghe ore davanti allo schermo: riposante per gli occhi, di gior
     </message>
     <message>
         <source>Keep holding</source>
-        <translation>Continua a tenere premuto</translation>
+        <translation>Tieni ancora</translation>
     </message>
 </context>
 <context>
@@ -779,7 +779,7 @@ Pensato per le lunghe ore davanti allo schermo: riposante per gli occhi, di gior
     </message>
     <message>
         <source>Focus</source>
-        <translation>Concentrazione</translation>
+        <translation>Focus</translation>
     </message>
     <message>
         <source>Options</source>
@@ -794,11 +794,11 @@ Pensato per le lunghe ore davanti allo schermo: riposante per gli occhi, di gior
     <name>SkipWaitButton</name>
     <message>
         <source>Hold to skip</source>
-        <translation>Tieni premuto per saltare</translation>
+        <translation>Tieni premuto</translation>
     </message>
     <message>
         <source>Keep holding</source>
-        <translation>Continua a tenere premuto</translation>
+        <translation>Tieni ancora</translation>
     </message>
 </context>
 <context>
@@ -863,16 +863,8 @@ Pensato per le lunghe ore davanti allo schermo: riposante per gli occhi, di gior
         <translation>Modulo</translation>
     </message>
     <message>
-        <source>−</source>
-        <translation>−</translation>
-    </message>
-    <message>
         <source>min</source>
         <translation>min</translation>
-    </message>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
     </message>
     <message>
         <source>This field is read-only</source>

@@ -246,7 +246,7 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     </message>
     <message>
         <source>Keep holding</source>
-        <translation>そのまま押し続けてください</translation>
+        <translation>押し続けてください</translation>
     </message>
 </context>
 <context>
@@ -798,7 +798,7 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     </message>
     <message>
         <source>Keep holding</source>
-        <translation>そのまま押し続けてください</translation>
+        <translation>押し続けてください</translation>
     </message>
 </context>
 <context>
@@ -853,7 +853,7 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     </message>
     <message>
         <source>cycles</source>
-        <translation>サイクル</translation>
+        <translation>回</translation>
     </message>
 </context>
 <context>
@@ -863,16 +863,8 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
         <translation>フォーム</translation>
     </message>
     <message>
-        <source>−</source>
-        <translation>−</translation>
-    </message>
-    <message>
         <source>min</source>
         <translation>分</translation>
-    </message>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
     </message>
     <message>
         <source>This field is read-only</source>

@@ -238,15 +238,15 @@ Gemaakt voor lange uren achter het scherm: rustig voor de ogen, dag en nacht.</t
     </message>
     <message>
         <source>Hold to skip</source>
-        <translation>Ingedrukt houden om over te slaan</translation>
+        <translation>Houd ingedrukt</translation>
     </message>
     <message>
         <source>Lock Screen</source>
-        <translation>Scherm vergrendelen</translation>
+        <translation>Vergrendelen</translation>
     </message>
     <message>
         <source>Keep holding</source>
-        <translation>Blijf ingedrukt houden</translation>
+        <translation>Blijf vasthouden</translation>
     </message>
 </context>
 <context>
@@ -794,11 +794,11 @@ Gemaakt voor lange uren achter het scherm: rustig voor de ogen, dag en nacht.</t
     <name>SkipWaitButton</name>
     <message>
         <source>Hold to skip</source>
-        <translation>Ingedrukt houden om over te slaan</translation>
+        <translation>Houd ingedrukt</translation>
     </message>
     <message>
         <source>Keep holding</source>
-        <translation>Blijf ingedrukt houden</translation>
+        <translation>Blijf vasthouden</translation>
     </message>
 </context>
 <context>
@@ -863,16 +863,8 @@ Gemaakt voor lange uren achter het scherm: rustig voor de ogen, dag en nacht.</t
         <translation>Formulier</translation>
     </message>
     <message>
-        <source>−</source>
-        <translation>−</translation>
-    </message>
-    <message>
         <source>min</source>
         <translation>min</translation>
-    </message>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
     </message>
     <message>
         <source>This field is read-only</source>

@@ -238,7 +238,7 @@ Ekran başında uzun saatler için: gece gündüz gözleri yormaz.</translation>
     </message>
     <message>
         <source>Hold to skip</source>
-        <translation>Atlamak için basılı tutun</translation>
+        <translation>Basılı tutun</translation>
     </message>
     <message>
         <source>Lock Screen</source>
@@ -246,7 +246,7 @@ Ekran başında uzun saatler için: gece gündüz gözleri yormaz.</translation>
     </message>
     <message>
         <source>Keep holding</source>
-        <translation>Basılı tutmaya devam edin</translation>
+        <translation>Bırakmayın</translation>
     </message>
 </context>
 <context>
@@ -794,11 +794,11 @@ Ekran başında uzun saatler için: gece gündüz gözleri yormaz.</translation>
     <name>SkipWaitButton</name>
     <message>
         <source>Hold to skip</source>
-        <translation>Atlamak için basılı tutun</translation>
+        <translation>Basılı tutun</translation>
     </message>
     <message>
         <source>Keep holding</source>
-        <translation>Basılı tutmaya devam edin</translation>
+        <translation>Bırakmayın</translation>
     </message>
 </context>
 <context>
@@ -863,16 +863,8 @@ Ekran başında uzun saatler için: gece gündüz gözleri yormaz.</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <source>−</source>
-        <translation>−</translation>
-    </message>
-    <message>
         <source>min</source>
         <translation>dk</translation>
-    </message>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
     </message>
     <message>
         <source>This field is read-only</source>

@@ -863,16 +863,8 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
         <translation>表单</translation>
     </message>
     <message>
-        <source>−</source>
-        <translation>−</translation>
-    </message>
-    <message>
         <source>min</source>
-        <translation>分钟</translation>
-    </message>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
+        <translation>分</translation>
     </message>
     <message>
         <source>This field is read-only</source>

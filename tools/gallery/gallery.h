@@ -1,9 +1,13 @@
 #pragma once
 // The gallery renders widgets offscreen into PNG files. Each area of the program registers a
-// page function that builds its widgets in their main states and hands them to the Shooter.
+// page function that builds its widgets in their main states and hands them to the Shooter,
+// which checks every picture it takes (see checks.h).
+
+#include "checks.h"
 
 #include <QDir>
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -13,28 +17,50 @@ class QWidget;
 
 namespace gallery {
 
+struct Shot {
+    QString name;
+    QString file;  // relative to the output folder: "de/options_tab_timer.png"
+    QSize size;    // in points
+    QList<Finding> findings;
+};
+
 class Shooter {
 public:
-    explicit Shooter(const QDir& outDir, qreal scale);
+    // Writes into outDir/language/; a null catalog leaves the translation check out.
+    Shooter(const QDir& outDir, const QString& language, qreal scale, const TextCatalog* catalog);
 
     // Shows the widget offscreen, lets it settle and writes <name>.png. The widget stays alive
     // (the caller owns it) so a page can change its state and shoot it again.
     void shoot(QWidget* widget, const QString& name);
-    // Renders a widget to an image at the gallery's scale, without writing it.
+    // Renders a widget to an image at the gallery's scale, without writing it. Its checks are
+    // kept for the picture saved next.
     QImage render(QWidget* widget);
-    // Writes an already composed image.
+    // Writes an already composed image, with the checks of what was rendered for it.
     void save(const QImage& image, const QString& name);
+    // A text the page shows as data (a folder, a typed message): not judged as a translation.
+    void markData(const QString& text) { m_context.dataTexts.insert(text); }
 
     qreal scale() const { return m_scale; }
-    const QStringList& written() const { return m_written; }
+    QString language() const { return m_language; }
+    const QList<Shot>& shots() const { return m_shots; }
     int failures() const { return m_failures; }
 
 private:
     QDir m_outDir;
+    QString m_language;
     qreal m_scale;
-    QStringList m_written;
+    CheckContext m_context;
+    QList<Finding> m_pending;
+    QList<Shot> m_shots;
     int m_failures = 0;
 };
+
+// A window with a pop-up of its own (a tip bubble) painted where the pop-up shows, on a canvas
+// grown to hold both; the window alone when the pop-up is hidden.
+QImage withPopup(Shooter& shooter, QWidget* window, QWidget* popup);
+
+// The language list names each language in its own words, the same in every run.
+void markLanguageNames(Shooter& shooter, QWidget* root);
 
 // Lets pending events (layouts, polish, animations) run for a while.
 void settle(int ms = 30);

@@ -12,6 +12,7 @@
 #include "sysapi/testing/clock_driver.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,6 +59,7 @@ public:
 QLabel* caption(const QString& text, const QString& color = QStringLiteral("#6B7280"))
 {
     auto* label = new QLabel(text);
+    label->setObjectName(QStringLiteral("galleryCaption"));
     label->setStyleSheet(QStringLiteral("color: %1; font-size: 11px; background: transparent;").arg(color));
     return label;
 }
@@ -148,7 +150,7 @@ void paintedButtons(gallery::Shooter& shooter)
         grid->addWidget(caption(states[i].second, QStringLiteral("#FFFFFF")), 0, i);
         auto* b = new PaintedPushButton;
         b->setObjectName(QStringLiteral("lockos_btn"));
-        b->setText(QStringLiteral("Lock Screen"));
+        b->setText(QCoreApplication::translate("LockScreenWindow", "Lock Screen"));
         b->setFixedSize(200, 52);
         grid->addWidget(b, 1, i);
         setState(b, states[i].first);
@@ -165,7 +167,7 @@ void paintedButtons(gallery::Shooter& shooter)
         ngrid->addWidget(caption(states[i].second), 0, i);
         auto* b = new PaintedPushButton;
         b->setObjectName(QString::fromLatin1(names[i]));
-        b->setText(QString::fromLatin1(texts[i]));
+        b->setText(QCoreApplication::translate("PreBreakReminder", texts[i]));
         b->setFixedSize(72, 28);
         ngrid->addWidget(b, 1, i);
         setState(b, states[i].first);

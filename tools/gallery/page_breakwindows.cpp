@@ -5,13 +5,16 @@
 
 #include "breaks/lockscreenwindow.h"
 #include "breaks/prebreakreminder.h"
+#include "breaks/skipwaitbutton.h"
 #include "core/csetting.h"
 #include "sysapi/testing/clock_driver.h"
 
 #include <QAbstractAnimation>
+#include <QApplication>
 #include <QDateTime>
 #include <QImage>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -78,11 +81,28 @@ void shootFromScreen(gallery::Shooter& shooter, QWidget* widget, const QString& 
     shooter.save(widget->screen()->grabWindow(widget->winId()).toImage(), name);
 }
 
-void shootBreakWindow(gallery::Shooter& shooter, const QString& name)
+void shootBreakWindow(gallery::Shooter& shooter, const QString& name, bool holding = false)
 {
     QPointer<LockScreenWindow> w = new LockScreenWindow(nullptr, 5 * 60, 3, nullptr);
     w->setGeometry(0, 0, 1440, 900);
-    shooter.shoot(w, name);
+    if (holding) {
+        // Held for a second of the three: the button says to keep holding and fills up.
+        namespace clk = sysapi::testing::clock;
+        w->show();
+        gallery::settle();
+        auto* skip = w->findChild<SkipWaitButton*>(QStringLiteral("skip_btn"));
+        const QPointF at(20, 20);
+        QMouseEvent press(QEvent::MouseButtonPress, at, skip->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(skip, &press);
+        clk::advance(1000);
+        skip->updateWaitingState();
+        gallery::settle(50);
+        shooter.shoot(w, name);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, skip->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(skip, &release);
+    } else {
+        shooter.shoot(w, name);
+    }
     delete w.data();
 }
 
@@ -99,6 +119,7 @@ void breakWindows(gallery::Shooter& shooter)
     shootBreakWindow(shooter, QStringLiteral("breakwindow_preset1"));
     s->SetLockBgStyle(15);
     shootBreakWindow(shooter, QStringLiteral("breakwindow_preset15"));
+    shootBreakWindow(shooter, QStringLiteral("breakwindow_holding"), true);
 
     const QTemporaryDir dir;
     s->EnableCustomWallpaper(true);

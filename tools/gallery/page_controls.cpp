@@ -17,7 +17,6 @@
 #include <QHoverEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -65,47 +64,37 @@ void hover(QWidget* w, bool on)
     gallery::settle(60);
 }
 
-// Paints a tool-tip window over the card image at its place on the screen.
-QImage withTip(gallery::Shooter& shooter, QWidget* card, TipLabel* tip)
-{
-    QImage base = shooter.render(card);
-    if (!tip->isVisible())
-        return base;
-    const QPoint offset = tip->pos() - card->mapToGlobal(QPoint(0, 0));
-    const QImage bubble = shooter.render(tip);
-    QPainter p(&base);
-    p.drawImage(offset, bubble);
-    return base;
-}
-
 void switches(gallery::Shooter& shooter)
 {
     struct State {
         const char* name;
         QString caption;
-        QString text;
+        const char* context;   // the texts are the pages' own, translated as they translate them
+        const char* text;
         bool checked;
         float position;
         bool enabled;
     };
     const State states[] = {
-        {"switch_off", "Switch, off", QString(), false, 0.0f, true},
-        {"switch_on", "Switch, on", QString(), true, 1.0f, true},
-        {"switch_half", "Switch, knob half way", QString(), true, 0.5f, true},
-        {"switch_text_on", "Switch with text, on", "Blur background windows", true, 1.0f, true},
-        {"switch_text_off", "Switch with text, off", "Restart the timer after unlocking the system", false, 0.0f, true},
-        {"switch_elided", "Switch with a text too long for its width", "Display system time in 24-Hour format on break screen", true, 1.0f, true},
+        {"switch_off", "Switch, off", nullptr, nullptr, false, 0.0f, true},
+        {"switch_on", "Switch, on", nullptr, nullptr, true, 1.0f, true},
+        {"switch_half", "Switch, knob half way", nullptr, nullptr, true, 0.5f, true},
+        {"switch_text_on", "Switch with text, on", "FocusBlurSettings", "Blur background windows", true, 1.0f, true},
+        {"switch_text_off", "Switch with text, off", "OptionsTimer", "Restart the timer after unlocking the system", false, 0.0f, true},
+        {"switch_elided", "Switch with a text too long for its width", "OptionsTimer",
+         "Display system time in 24-Hour format on break screen", true, 1.0f, true},
     };
     for (const State& s : states) {
         Card card(s.caption, 260);
         auto* sw = card.add(new Switch);
-        sw->setText(s.text);
+        const QString text = s.text ? QCoreApplication::translate(s.context, s.text) : QString();
+        sw->setText(text);
         sw->setChecked(s.checked);
         sw->setEnabled(s.enabled);
         card.show();
         gallery::settle(120);   // let the knob finish
         sw->setPosition(s.position);
-        if (!s.text.isEmpty())
+        if (!text.isEmpty())
             sw->setFixedWidth(card.width() - 32);
         shooter.shoot(&card, QString::fromLatin1(s.name));
     }
@@ -149,9 +138,10 @@ void tips(gallery::Shooter& shooter)
         TipLabel tip(&card);
         tip.setBackgroundColor(s.background);
         tip.showArrow(s.arrow);
+        shooter.markData(s.text);   // the gallery's own example
         tip.showTip(s.text, anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height() - 4)), 0);
         gallery::settle();
-        shooter.save(withTip(shooter, &card, &tip), QString::fromLatin1(s.name));
+        shooter.save(gallery::withPopup(shooter, &card, &tip), QString::fromLatin1(s.name));
     }
 
     // A long text near the right edge of the screen: clamped and wrapped.
@@ -164,9 +154,11 @@ void tips(gallery::Shooter& shooter)
     gallery::settle();
     TipLabel tip(&card);
     tip.setBackgroundColor(QColor(0x1F, 0x29, 0x37));
-    tip.showTip(QStringLiteral("The arrow still points at the anchor"), anchor->mapToGlobal(QPoint(anchor->width() - 6, 50)), 0);
+    const QString example = QStringLiteral("The arrow still points at the anchor");
+    shooter.markData(example);
+    tip.showTip(example, anchor->mapToGlobal(QPoint(anchor->width() - 6, 50)), 0);
     gallery::settle();
-    shooter.save(withTip(shooter, &card, &tip), QStringLiteral("tiplabel_clamped"));
+    shooter.save(gallery::withPopup(shooter, &card, &tip), QStringLiteral("tiplabel_clamped"));
 }
 
 void sliders(gallery::Shooter& shooter)
@@ -241,6 +233,7 @@ void steppers(gallery::Shooter& shooter)
     shooter.shoot(card.get(), QStringLiteral("valuestepper_editing"));
 
     s = make(QStringLiteral("ValueStepper, unit by text, at the maximum"), card);
+    shooter.markData(QStringLiteral("ms"));
     s->setUnitText(QStringLiteral("ms"));
     s->setFixedSize(150, 30);   // as the pages size their millisecond steppers
     s->setRange(0, 10000);
@@ -262,7 +255,7 @@ void steppers(gallery::Shooter& shooter)
                       Qt::LeftButton, {});
     QApplication::sendEvent(s, &click);
     gallery::settle(600);   // the shake, then the notice
-    shooter.save(withTip(shooter, card.get(), s->tipLabel()), QStringLiteral("valuestepper_readonly_notice"));
+    shooter.save(gallery::withPopup(shooter, card.get(), s->tipLabel()), QStringLiteral("valuestepper_readonly_notice"));
 }
 
 void hotkeysAndLinks(gallery::Shooter& shooter)
@@ -283,6 +276,7 @@ void hotkeysAndLinks(gallery::Shooter& shooter)
     for (bool hovered : {false, true}) {
         Card card(hovered ? QStringLiteral("LinkBtn, hovered") : QStringLiteral("LinkBtn"), 200);
         auto* link = card.add(new LinkBtn, Qt::AlignLeft);
+        shooter.markData(QStringLiteral("Privacy policy"));
         link->setText(QStringLiteral("Privacy policy"));
         card.show();
         gallery::settle();

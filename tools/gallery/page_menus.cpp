@@ -50,12 +50,13 @@ void menus(gallery::Shooter& shooter)
     s->SetScreenWorkType(s->GetCurrentScreenId(), DM_Pause);
     QMenu menu;
     ContextMenuModel::PopulateQMenu(&menu, ContextMenuModel::Build(), &menu);
+    // The menu's texts are translated in the context "QObject".
+    const std::pair<const char*, QString> submenus[] = {{"Display mode", QStringLiteral("menu_sub_display_mode")},
+                                                        {"Brightness", QStringLiteral("menu_sub_brightness")}};
     for (QAction* action : menu.actions()) {
-        if (!action->menu())
-            continue;
-        const QString text = action->text();
-        if (text == QLatin1String("Display mode") || text == QLatin1String("Brightness"))
-            shooter.shoot(action->menu(), QStringLiteral("menu_sub_") + text.toLower().replace(' ', '_'));
+        for (const auto& [title, name] : submenus)
+            if (action->menu() && action->text() == QCoreApplication::translate("QObject", title))
+                shooter.shoot(action->menu(), name);
     }
     s->SetScreenWorkType(s->GetCurrentScreenId(), DM_Health);
 }

@@ -3,15 +3,20 @@
 #include "gallery.h"
 
 #include "core/csetting.h"
+#include "core/dialoghook.h"
 #include "core/qhelper.h"
 #include "options/gradientpickerpopup.h"
 #include "options/options.h"
 #include "options/optionsdisplay.h"
+#include "options/optionsgeneral.h"
 #include "options/optionshotkey.h"
 #include "options/optionsrule.h"
 #include "options/optionstimer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -40,6 +45,7 @@ void optionsTabs(gallery::Shooter& shooter)
     auto* options = new Options;
     Frame frame(options, QSize(593, 467));
     frame.show();
+    gallery::markLanguageNames(shooter, options);
     const char* const tabs[] = {"general", "timer", "display", "hotkeys"};
     for (int i = 0; i < 4; ++i) {
         options->findChild<QPushButton*>(QStringLiteral("tab%1_btn").arg(i + 1))->click();
@@ -63,7 +69,9 @@ void timerPage(gallery::Shooter& shooter)
 
     QWidget* panel = page->findChild<QWidget*>(QStringLiteral("widgetLockScreen"));
     shooter.save(shooter.render(panel), QStringLiteral("options_background_gradient"));
-    setting->SetLockWallpaperPath(QStringLiteral("/home/user/Pictures/Breaks"));
+    const QString folder = QStringLiteral("/home/user/Pictures/Breaks");
+    shooter.markData(folder);
+    setting->SetLockWallpaperPath(folder);
     page->findChild<QPushButton*>(QStringLiteral("card4_btn"))->click();
     gallery::settle(50);
     shooter.save(shooter.render(panel), QStringLiteral("options_background_custom"));
@@ -100,8 +108,34 @@ void picker(gallery::Shooter& shooter)
     shooter.shoot(&popup, QStringLiteral("gradient_picker"));
 }
 
+// The General page when the chosen language will not load: its warning, parented to the page.
+void languageFailed(gallery::Shooter& shooter)
+{
+    auto* page = new OptionsGeneral;
+    Frame frame(page, QSize(593, 467));
+    frame.show();
+    gallery::settle(50);
+    dialoghook::answerMessages([&shooter](const dialoghook::MessageRequest& request) {
+        QMessageBox box(request.icon, request.title, request.text, request.buttons, request.parent);
+        box.setDefaultButton(request.defaultButton);
+        box.show();
+        gallery::settle(50);
+        for (QAbstractButton* button : box.buttons())
+            shooter.markData(button->text());   // Qt names its standard buttons itself
+        shooter.shoot(&box, QStringLiteral("options_language_failed"));
+        return QMessageBox::Ok;
+    });
+    // A language without a translation file.
+    auto* combo = page->findChild<QComboBox*>(QStringLiteral("comboLanguage"));
+    combo->addItem(QStringLiteral("Klingon"), QStringLiteral("tlh"));
+    combo->setCurrentIndex(combo->count() - 1);
+    dialoghook::clearAnswers();
+}
+
 void rulesPage(gallery::Shooter& shooter)
 {
+    for (const char* program : {"chrome.exe", "photoshop.exe", "vlc.exe"})
+        shooter.markData(QString::fromLatin1(program));   // the page's example rules name programs
     OptionsRule page;
     page.resize(600, 400);
     shooter.shoot(&page, QStringLiteral("options_rules"));
@@ -113,6 +147,7 @@ const gallery::PageRegistrar registrar(QStringLiteral("options"), [](gallery::Sh
     displayPage(shooter);
     hotkeyPage(shooter);
     picker(shooter);
+    languageFailed(shooter);
     rulesPage(shooter);
 });
 

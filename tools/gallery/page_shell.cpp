@@ -13,28 +13,16 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
 
-// The dialog with its tip bubble (a window of its own) painted where it shows.
-QImage withTip(gallery::Shooter& shooter, Feedback& dialog)
-{
-    QImage image = shooter.render(&dialog);
-    auto* tip = dialog.findChild<TipLabel*>();
-    if (tip && tip->isVisible()) {
-        QPainter painter(&image);
-        painter.drawImage(tip->pos() - dialog.pos(), shooter.render(tip));
-    }
-    return image;
-}
-
 void mainWindow(gallery::Shooter& shooter, MainWindow& window)
 {
     window.show();
     gallery::settle(100);
+    gallery::markLanguageNames(shooter, &window);
     auto* sidebar = window.findChild<Sidebar*>(QStringLiteral("sidebar"));
     const struct { Sidebar::Tab tab; const char* name; } tabs[] = {
         {Sidebar::Display, "main_display"}, {Sidebar::Timer, "main_timer"}, {Sidebar::Focus, "main_focus"},
@@ -66,17 +54,29 @@ void feedbackDialog(gallery::Shooter& shooter, LocalEndpoints& servers, MainWind
     // Submit with an empty message: the tip asks for one.
     dialog.findChild<QPushButton*>(QStringLiteral("submitButton"))->click();
     gallery::settle();
-    shooter.save(withTip(shooter, dialog), QStringLiteral("feedback_tip"));
+    shooter.save(gallery::withPopup(shooter, &dialog, dialog.findChild<TipLabel*>()), QStringLiteral("feedback_tip"));
 
-    // Filled in and sent to a server that has not answered yet.
-    dialog.findChild<TipLabel*>()->hideTip();
+    // Filled in and sent: the server thanks, fails, or has not answered yet.
+    auto* submit = dialog.findChild<QPushButton*>(QStringLiteral("submitButton"));
+    auto send = [&](const QString& name, bool wait) {
+        dialog.findChild<TipLabel*>()->hideTip();
+        dialog.findChild<QPlainTextEdit*>(QStringLiteral("feedbackTextEdit"))
+            ->setPlainText(QStringLiteral("The evening warmth could start half an hour earlier."));
+        dialog.findChild<QLineEdit*>(QStringLiteral("emailLineEdit"))->setText(QStringLiteral("ann@example.org"));
+        submit->click();
+        gallery::settle(50);
+        for (int i = 0; wait && !submit->isEnabled() && i < 500; ++i)
+            gallery::settle(10);
+        shooter.save(gallery::withPopup(shooter, &dialog, dialog.findChild<TipLabel*>()), name);
+    };
+    shooter.markData(QStringLiteral("The evening warmth could start half an hour earlier."));
+    shooter.markData(QStringLiteral("ann@example.org"));
+    servers.feedback.answer("ok", 200, "text/plain");
+    send(QStringLiteral("feedback_thanks"), true);
+    servers.feedback.answer("busy", 503, "text/plain");
+    send(QStringLiteral("feedback_error"), true);
     servers.feedback.setMode(LocalHttpServer::Mode::Silent);
-    dialog.findChild<QPlainTextEdit*>(QStringLiteral("feedbackTextEdit"))
-        ->setPlainText(QStringLiteral("The evening warmth could start half an hour earlier."));
-    dialog.findChild<QLineEdit*>(QStringLiteral("emailLineEdit"))->setText(QStringLiteral("ann@example.org"));
-    dialog.findChild<QPushButton*>(QStringLiteral("submitButton"))->click();
-    gallery::settle(50);
-    shooter.save(withTip(shooter, dialog), QStringLiteral("feedback_sending"));
+    send(QStringLiteral("feedback_sending"), false);
 }
 
 const gallery::PageRegistrar registrar(QStringLiteral("shell"), [](gallery::Shooter& shooter) {

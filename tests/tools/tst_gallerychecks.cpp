@@ -1,0 +1,254 @@
+// The gallery's picture checks find what they are there to find: a text wider or taller than
+// its widget, an English text in a translated run, a character no font draws, and a resource
+// that is missing or does not decode; and they stay quiet where all is well.
+
+#include "checks.h"
+
+#include "controls/switch.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using gallery::Finding;
+
+namespace {
+
+QStringList kinds(const QList<Finding>& findings)
+{
+    QStringList out;
+    for (const Finding& f : findings)
+        out << f.kind;
+    return out;
+}
+
+// A shown window with one widget of a fixed size.
+struct Frame {
+    QWidget window;
+    explicit Frame(QWidget* widget, const QSize& size)
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(8, 8, 8, 8);
+        layout->addWidget(widget, 0, Qt::AlignLeft | Qt::AlignTop);
+        widget->setFixedSize(size);
+        window.resize(size + QSize(16, 16));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+const char kGermanTs[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en_US">
+<context>
+    <name>Page</name>
+    <message>
+        <source>Start</source>
+        <translation>Starten</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 Min</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Simplified </source>
+        <translation>Vereinfacht </translation>
+    </message>
+</context>
+</TS>
+)";
+
+} // namespace
+
+class TestGalleryChecks : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        gallery::watchResources();
+        QVERIFY(m_dir.isValid());
+        QFile ts(m_dir.filePath(QStringLiteral("sfl_de_DE.ts")));
+        QVERIFY(ts.open(QIODevice::WriteOnly));
+        ts.write(kGermanTs);
+        ts.close();
+        QString error;
+        QVERIFY2(m_catalog.load(ts.fileName(), &error), qPrintable(error));
+    }
+
+    void fits_data()
+    {
+        QTest::addColumn<std::function<QWidget*()>>("make");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QStringList>("expected");
+        const QString longText = QStringLiteral("A text far too long for a small box");
+        auto label = [](const QString& text, bool wrap) {
+            return std::function<QWidget*()>([=] {
+                auto* l = new QLabel(text);
+                l->setWordWrap(wrap);
+                return static_cast<QWidget*>(l);
+            });
+        };
+        QTest::newRow("label fits") << label(QStringLiteral("Short"), false) << QSize(200, 30) << QStringList();
+        QTest::newRow("label too narrow") << label(longText, false) << QSize(80, 30) << QStringList{QStringLiteral("cut off")};
+        QTest::newRow("wrapped label with room") << label(longText, true) << QSize(120, 120) << QStringList();
+        QTest::newRow("wrapped label too low") << label(longText, true) << QSize(120, 16) << QStringList{QStringLiteral("cut off")};
+        QTest::newRow("wrapped word wider than the box")
+            << label(QStringLiteral("Unbreakablewordthatneverends"), true) << QSize(60, 200) << QStringList{QStringLiteral("cut off")};
+        QTest::newRow("rich label too narrow") << label(QStringLiteral("<b>%1</b>").arg(longText), false) << QSize(80, 30)
+                                               << QStringList{QStringLiteral("cut off")};
+        QTest::newRow("button fits") << std::function<QWidget*()>([] { return new QPushButton(QStringLiteral("&OK")); })
+                                     << QSize(120, 30) << QStringList();
+        QTest::newRow("button too narrow") << std::function<QWidget*()>([=] { return new QPushButton(longText); })
+                                           << QSize(90, 30) << QStringList{QStringLiteral("cut off")};
+        QTest::newRow("check box too narrow") << std::function<QWidget*()>([=] { return new QCheckBox(longText); })
+                                              << QSize(90, 30) << QStringList{QStringLiteral("cut off")};
+        QTest::newRow("combo too narrow") << std::function<QWidget*()>([=] {
+            auto* c = new QComboBox;
+            c->addItem(longText);
+            return c;
+        }) << QSize(90, 30) << QStringList{QStringLiteral("cut off")};
+        QTest::newRow("placeholder too long") << std::function<QWidget*()>([=] {
+            auto* e = new QLineEdit;
+            e->setPlaceholderText(longText);
+            return e;
+        }) << QSize(90, 30) << QStringList{QStringLiteral("cut off")};
+        QTest::newRow("switch elides: a note") << std::function<QWidget*()>([=] {
+            auto* s = new Switch;
+            s->setText(longText);
+            return s;
+        }) << QSize(120, 24) << QStringList{QStringLiteral("elided")};
+    }
+
+    void fits()
+    {
+        QFETCH(std::function<QWidget*()>, make);
+        QFETCH(QSize, size);
+        QFETCH(QStringList, expected);
+        Frame frame(make(), size);
+        const QList<Finding> found = gallery::checkWidgets(&frame.window, {});
+        QCOMPARE(kinds(found), expected);
+        for (const Finding& f : found)
+            QCOMPARE(f.failing(), f.kind != QLatin1String("elided"));
+    }
+
+    void translations_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("data");
+        QTest::addColumn<QString>("verdict");
+        const QString english = QStringLiteral("the English text; the translation has its own");
+        const QString unknown = QStringLiteral("not in the translation file");
+        QTest::newRow("translated") << QStringLiteral("Starten") << false << QString();
+        QTest::newRow("source left in English") << QStringLiteral("Start") << false << english;
+        QTest::newRow("translated with an argument") << QStringLiteral("25 Min") << false << QString();
+        QTest::newRow("English with an argument") << QStringLiteral("25 min") << false << english;
+        QTest::newRow("the same in both languages") << QStringLiteral("Name") << false << QString();
+        QTest::newRow("spaces around") << QStringLiteral(" Vereinfacht") << false << QString();
+        QTest::newRow("never marked for translation") << QStringLiteral("Hello there") << false << unknown;
+        QTest::newRow("marked as data") << QStringLiteral("Hello there") << true << unknown;
+        QTest::newRow("a value with a unit") << QStringLiteral("6500K") << false << QString();
+        QTest::newRow("a time") << QStringLiteral("24:10") << false << QString();
+    }
+
+    void translations()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, data);
+        QFETCH(QString, verdict);
+        QCOMPARE(m_catalog.judge(text), verdict);
+
+        // The same through a widget tree, with and without the catalog.
+        Frame frame(new QLabel(text), QSize(200, 30));
+        gallery::CheckContext context;
+        context.catalog = &m_catalog;
+        if (data)
+            context.dataTexts.insert(text);
+        const QList<Finding> found = gallery::checkWidgets(&frame.window, context);
+        QCOMPARE(kinds(found), verdict.isEmpty() || data ? QStringList() : QStringList{QStringLiteral("untranslated")});
+        QVERIFY(gallery::checkWidgets(&frame.window, {}).isEmpty());
+    }
+
+    void hiddenAndOwnWidgetsLeftOut()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* hidden = new QLabel(QStringLiteral("Hello there"));
+        auto* caption = new QLabel(QStringLiteral("Hello there, a caption of the gallery"));
+        caption->setObjectName(QStringLiteral("galleryCaption"));
+        layout->addWidget(hidden);
+        layout->addWidget(caption);
+        hidden->hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        gallery::CheckContext context;
+        context.catalog = &m_catalog;
+        QVERIFY(gallery::checkWidgets(&window, context).isEmpty());
+    }
+
+    void glyphs()
+    {
+        // A private-use character of the last plane: no font has it.
+        const QString missing = QStringLiteral("Start ") + QString::fromUcs4(U"\U0010FFFD");
+        Frame frame(new QLabel(missing), QSize(200, 30));
+        const QList<Finding> found = gallery::checkWidgets(&frame.window, {});
+        QCOMPARE(kinds(found), QStringList{QStringLiteral("no glyph")});
+        QVERIFY(found.first().detail.contains(QLatin1String("U+10FFFD")));
+
+        Frame fine(new QLabel(QStringLiteral("Über − ＋ 分 回")), QSize(200, 30));
+        const QList<Finding> none = gallery::checkWidgets(&fine.window, {});
+        QVERIFY2(none.isEmpty(), qPrintable(none.isEmpty() ? QString() : none.first().detail));
+    }
+
+    void resources()
+    {
+        gallery::checkResources(nullptr);   // forget what was opened before
+        QVERIFY(!QPixmap(QStringLiteral(":/res/images/main.png")).isNull());
+        QVERIFY(QPixmap(QStringLiteral(":/res/images/no-such-picture.png")).isNull());
+        QFile(QStringLiteral(":/res/images/main@2x.png")).exists();   // an optional variant, looked for
+
+        QWidget widget;
+        widget.setStyleSheet(QStringLiteral("QWidget { background-image: url(:/res/images/not-there.png); }"
+                                            " QPushButton { image: url(\":/res/images/check.png\"); }"));
+        const QList<Finding> found = gallery::checkResources(&widget);
+        QStringList paths;
+        for (const Finding& f : found) {
+            QCOMPARE(f.kind, QStringLiteral("missing resource"));
+            paths << f.text;
+        }
+        paths.sort();
+        QCOMPARE(paths, (QStringList{QStringLiteral(":/res/images/no-such-picture.png"),
+                                     QStringLiteral(":/res/images/not-there.png")}));
+        QVERIFY(gallery::checkResources(nullptr).isEmpty());   // each opening is reported once
+    }
+
+    void brokenImage()
+    {
+        // Compiled into this test: a file named like a picture that is none.
+        gallery::checkResources(nullptr);
+        QWidget widget;
+        widget.setStyleSheet(QStringLiteral("QWidget { border-image: url(:/res/testing/not-a-picture.png); }"));
+        const QList<Finding> found = gallery::checkResources(&widget);
+        QCOMPARE(found.size(), 1);
+        QVERIFY2(found.first().detail.startsWith(QLatin1String("does not decode")), qPrintable(found.first().detail));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    gallery::TextCatalog m_catalog;
+};
+
+QTEST_MAIN(TestGalleryChecks)
+#include "tst_gallerychecks.moc"
