@@ -20,6 +20,8 @@ public:
     void setTipBackgroundColor(const QColor& color);
     void setTipTextColor(const QColor& color);
     void setHandleColor(const QColor& color);
+    QColor handleColor() const { return m_handleColor; }
+    QColor tipBackgroundColor() const { return m_tipBackgroundColor; }
     void setValueFormatFunction(const std::function<QString(int)>& formatter);
     QString formatValue(int value) const;
     void setTipText(const QString& text);

@@ -160,6 +160,11 @@ public:
     void EnableSmooth(bool on);
     bool IsEnableSmooth() const;
     void ChangeColorTempByRule(void* window, EnumDisplayMode mode);
+    // A screen's stored mode, and its stored day or night values of a mode (neutral for a mode
+    // that keeps none).
+    static EnumDisplayMode StoredMode(const QString& screenId);
+    static void StoredValues(const QString& screenId, EnumDisplayMode mode, bool night, int& colorTemp,
+                             int& brightness);
 
 signals:
     // A smoothing step reached a screen; bEnd: the screen is at its target. Transition thread.
@@ -181,11 +186,6 @@ private:
     bool IsTransitionThread() const;
     void WakeTransitionThread();
     const PlanDescriptor* FindPlan(const QString& id) const;
-    // A screen's stored mode, and its stored day or night values of a mode (neutral for a mode
-    // that keeps none).
-    static EnumDisplayMode StoredMode(const QString& screenId);
-    static void StoredValues(const QString& screenId, EnumDisplayMode mode, bool night, int& colorTemp,
-                             int& brightness);
     void ApplyStoredValuesToScreen(const QString& screenId);
     // The screen the settings name as current, its mode and its stored values by night.
     struct StoredScreenValues {

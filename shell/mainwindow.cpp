@@ -7,7 +7,6 @@
 #include "core/eventbus.h"
 #include "core/eventnames.h"
 #include "core/qhelper.h"
-#include "display/displayctrl.h"
 #include "display/solartimes.h"
 #include "platform/appactivationmonitor.h"
 #include "platform/fullscreendetector.h"
@@ -46,7 +45,6 @@ MainWindow::MainWindow(QWidget* parent)
     // The form builds the sidebar and the page stack, and the stack builds every page, each
     // with its own subscriptions: their handlers run before the window's.
     ui->setupUi(this);
-    createDisplayController();
     setupFrame();
     qhelper::ApplyStyle(this, QList<QString>{QStringLiteral("main.qss"), QStringLiteral("common.qss")});
     connectNavigation();
@@ -62,14 +60,6 @@ MainWindow::MainWindow(QWidget* parent)
     SyncAutoRunWithSystem(CSetting::GetInstance()->IsEnableAutoRun());
     StartBackgroundUpdate();
     ReportActive();
-}
-
-// Built with the pages, as the Display page will build it, before the window subscribes.
-void MainWindow::createDisplayController()
-{
-    m_displayCtrl = new DisplayCtrl(this);
-    m_displayCtrl->UpdateDeviceIdScreenId();
-    m_displayCtrl->InitDisplay();
 }
 
 void MainWindow::setupFrame()

@@ -20,7 +20,6 @@ class MainWindow;
 }
 class AppUpdater;
 class ContextMenu;
-class DisplayCtrl;
 class ScreenUnlockMonitor;
 
 class MainWindow : public FramelessWindowMixin<QMainWindow> {
@@ -78,7 +77,6 @@ protected:
 
 private:
     // Construction steps, in order.
-    void createDisplayController();
     void setupFrame();
     void connectNavigation();
     void connectUpdater();
@@ -97,6 +95,4 @@ private:
     bool pendingManualUpdateCheck = false;
     int updateCheckRetries = 0;
     QTimer updateCheckRetryTimer;
-    // Kept here until the Display page owns it; child of the window, so it restores the displays at exit.
-    DisplayCtrl* m_displayCtrl = nullptr;
 };

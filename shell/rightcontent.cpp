@@ -3,13 +3,12 @@
 #include "ui_rightcontent.h"
 
 #include "breaks/timer.h"
+#include "display/display.h"
 #include "focus/focus.h"
 #include "options/options.h"
 #include "shell/about.h"
 
 #include <QEvent>
-#include <QLabel>
-#include <QVBoxLayout>
 
 RightContent::RightContent(QWidget* parent)
     : QWidget(parent)
@@ -34,7 +33,7 @@ QStackedWidget* RightContent::stack() const
 
 QWidget* RightContent::createDisplayPage()
 {
-    return placeholderPage();
+    return new Display;
 }
 
 QWidget* RightContent::createTimerPage()
@@ -63,17 +62,6 @@ void RightContent::addPage(QWidget* page, const QString& objectName)
     ui->stackedWidget->addWidget(page);
 }
 
-QWidget* RightContent::placeholderPage()
-{
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    auto* label = new QLabel(tr("This page is on its way."), page);
-    label->setObjectName(QStringLiteral("placeholder_label"));
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    return page;
-}
-
 void RightContent::OnSwitchPage(int index)
 {
     ui->stackedWidget->setCurrentIndex(index);
@@ -82,9 +70,6 @@ void RightContent::OnSwitchPage(int index)
 void RightContent::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) {
+    if (event->type() == QEvent::LanguageChange)
         ui->retranslateUi(this);
-        for (QLabel* label : findChildren<QLabel*>(QStringLiteral("placeholder_label")))
-            label->setText(tr("This page is on its way."));
-    }
 }

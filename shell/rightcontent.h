@@ -29,7 +29,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // One step per page, in page order; a page not built yet is a placeholder.
+    // One step per page, in page order.
     QWidget* createDisplayPage();
     QWidget* createTimerPage();
     QWidget* createFocusPage();
@@ -37,7 +37,6 @@ private:
     QWidget* createAboutPage();
     // Pages are built without parent, named, then handed to the stack.
     void addPage(QWidget* page, const QString& objectName);
-    QWidget* placeholderPage();
 
     std::unique_ptr<Ui::RightContent> ui;
 };

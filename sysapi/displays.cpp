@@ -16,6 +16,79 @@ namespace sysapi::displays {
 namespace detail {
 
 namespace {
+// The simulated display standing for a Qt screen; the first is the built-in panel.
+Display simulatedDisplay(State& s, QScreen* screen, int index)
+{
+    Display d;
+    d.number = s.nextNumber++;
+    d.builtin = index == 0;
+    d.vendor = index == 0 ? 0x0610 : 0x10ac;
+    d.model = index == 0 ? 0xa050 : 0xd0b5 + quint32(index);
+    d.serial = index == 0 ? 0 : 808464450 + quint32(index);
+    d.unit = quint32(index);
+    d.qscreen = screen;
+    const QString name = screen->name();
+    d.localizedName = name;
+    d.service = s.nextService++;
+    d.productNames = QList<QPair<QString, QString>>{{QStringLiteral("en_US"), name}};
+    fillIdentity(d);
+    return d;
+}
+
+// The display standing for a Qt screen; 0 when none does.
+DisplayNumber displayOf(const State& s, const QScreen* screen)
+{
+    for (const Display& d : s.displays)
+        if (screen && d.qscreen == screen)
+            return d.number;
+    return 0;
+}
+
+void onScreenAdded(QScreen* screen)
+{
+    DisplayNumber added = 0;
+    {
+        auto g = World::instance().lock();
+        State& s = state();
+        if (!s.followsScreens || !screen || displayOf(s, screen) != 0)
+            return;
+        // Numbers are never reused, so the index keeps a new monitor's identity apart.
+        s.displays.append(simulatedDisplay(s, screen, int(s.nextNumber)));
+        added = s.displays.last().number;
+        if (s.mainNumber == 0)
+            s.mainNumber = added;
+    }
+    notify(added, Added);
+}
+
+void onScreenRemoved(QScreen* screen)
+{
+    DisplayNumber removed = 0;
+    {
+        auto g = World::instance().lock();
+        State& s = state();
+        removed = displayOf(s, screen);
+        if (!s.followsScreens || removed == 0)
+            return;
+        s.displays.removeIf([&](const Display& d) { return d.number == removed; });
+        if (s.mainNumber == removed)
+            s.mainNumber = s.displays.isEmpty() ? 0 : s.displays.first().number;
+    }
+    notify(removed, Removed);
+}
+
+// A monitor plugged in or out while the program runs reaches the reconfiguration callbacks.
+// Connected once, before anything else can listen, so the list has changed when others hear.
+void followScreens(QGuiApplication* app)
+{
+    static bool connected = false;
+    if (connected)
+        return;
+    connected = true;
+    QObject::connect(app, &QGuiApplication::screenAdded, app, &onScreenAdded);
+    QObject::connect(app, &QGuiApplication::screenRemoved, app, &onScreenRemoved);
+}
+
 // One simulated display for each Qt screen; the first is the built-in panel and main. Qt's
 // screens belong to the GUI thread, so only it builds this world; other threads read it.
 void seed(State& s)
@@ -24,29 +97,18 @@ void seed(State& s)
     if (!app || !isGuiThread())
         return;
     s.seeded = true;
-    // On an X server with RandR the displays are the real outputs.
-    const auto qscreens = x11::addOutputs(s) ? QList<QScreen*>() : QGuiApplication::screens();
-    for (int i = 0; i < qscreens.size(); ++i) {
-        Display d;
-        d.number = s.nextNumber++;
-        d.builtin = i == 0;
-        d.vendor = i == 0 ? 0x0610 : 0x10ac;
-        d.model = i == 0 ? 0xa050 : 0xd0b5 + quint32(i);
-        d.serial = i == 0 ? 0 : 808464450 + quint32(i);
-        d.unit = quint32(i);
-        d.qscreen = qscreens[i];
-        const QString name = qscreens[i]->name();
-        d.localizedName = name;
-        d.service = s.nextService++;
-        d.productNames = QList<QPair<QString, QString>>{{QStringLiteral("en_US"), name}};
-        fillIdentity(d);
-        s.displays.append(d);
-    }
+    // On an X server with RandR the displays are the real outputs, which stay as they were found.
+    const bool realOutputs = x11::addOutputs(s);
+    s.followsScreens = !realOutputs;
+    const auto qscreens = realOutputs ? QList<QScreen*>() : QGuiApplication::screens();
+    for (int i = 0; i < qscreens.size(); ++i)
+        s.displays.append(simulatedDisplay(s, qscreens[i], i));
     if (!s.displays.isEmpty())
         s.mainNumber = s.displays.first().number;
     s.pci = {PciDevice{{{QStringLiteral("IOClass"), QStringLiteral("AppleGraphicsController")},
                         {QStringLiteral("model"), QStringLiteral("Simulated GPU")},
                         {QStringLiteral("vendor"), QStringLiteral("Simulated")}}}};
+    followScreens(app);
 }
 } // namespace
 

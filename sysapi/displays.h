@@ -4,8 +4,10 @@
 // transfer tables. Thread-safe: the display controller calls it from its transition thread.
 //
 // The default world holds one simulated display per QScreen (gamma capacity 256, identity
-// ramps); it is created on first use once a QGuiApplication exists. On an X server with RandR
-// it holds the real outputs instead, and their tables reach the screens (x11gamma.h).
+// ramps); it is created on first use once a QGuiApplication exists, and a screen added or
+// removed later adds or removes its display and reports it to the reconfiguration callbacks.
+// On an X server with RandR it holds the real outputs instead, as found at start, and their
+// tables reach the screens (x11gamma.h).
 
 #include <QList>
 #include <QPair>

@@ -42,6 +42,7 @@ struct Display {
 
 struct State {
     bool seeded = false;              // the default world was built from the Qt screens
+    bool followsScreens = false;      // simulated displays come and go with the Qt screens
     int listResult = Success;         // both list calls fail with this
     bool dataCallReportsNone = false; // the call that reads the numbers reports no displays
     QList<Display> displays;          // online order; the main display is mainNumber

@@ -54,6 +54,121 @@ Für lange Stunden am Bildschirm: schonend für die Augen, bei Tag und Nacht.</t
     </message>
 </context>
 <context>
+    <name>Display</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Warm</source>
+        <translation>Warm</translation>
+    </message>
+    <message>
+        <source>Cool</source>
+        <translation>Kühl</translation>
+    </message>
+    <message>
+        <source>Dimmer</source>
+        <translation>Dunkler</translation>
+    </message>
+    <message>
+        <source>Brighter</source>
+        <translation>Heller</translation>
+    </message>
+    <message>
+        <source>Day &amp; Night Schedule</source>
+        <translation>Tag- und Nachtplan</translation>
+    </message>
+    <message>
+        <source>Automatically switches based on time.</source>
+        <translation>Wechselt automatisch je nach Uhrzeit.</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Night</source>
+        <translation>Nacht</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Gesundheit</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Spiel</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>Film</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>Büro</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>Bearbeitung</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lesen</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Benutzerdefiniert</translation>
+    </message>
+    <message>
+        <source>Temporarily disables adjustments to show your original screen.</source>
+        <translation>Schaltet die Anpassungen vorübergehend ab und zeigt den ursprünglichen Bildschirm.</translation>
+    </message>
+    <message>
+        <source>Provides soft, warm colors for long sessions and sensitive eyes.</source>
+        <translation>Sanfte, warme Farben für lange Sitzungen und empfindliche Augen.</translation>
+    </message>
+    <message>
+        <source>Keeps game visuals clear while reducing screen glare.</source>
+        <translation>Hält Spielgrafik klar und verringert die Blendung des Bildschirms.</translation>
+    </message>
+    <message>
+        <source>Keeps videos natural and comfortable in dim light.</source>
+        <translation>Lässt Videos bei gedämpftem Licht natürlich und angenehm wirken.</translation>
+    </message>
+    <message>
+        <source>Balances colors for everyday work, reading, and meetings.</source>
+        <translation>Ausgewogene Farben für die tägliche Arbeit, zum Lesen und für Besprechungen.</translation>
+    </message>
+    <message>
+        <source>Enhances contrast for precise editing, design, and detail work.</source>
+        <translation>Verstärkt den Kontrast für genaue Bearbeitung, Gestaltung und Detailarbeit.</translation>
+    </message>
+    <message>
+        <source>Simulates paper-like colors for more comfortable reading.</source>
+        <translation>Ahmt papierähnliche Farben nach, damit sich angenehmer lesen lässt.</translation>
+    </message>
+    <message>
+        <source>Allows personalized brightness and color settings for any workflow.</source>
+        <translation>Erlaubt eigene Helligkeits- und Farbeinstellungen für jede Arbeitsweise.</translation>
+    </message>
+    <message>
+        <source>Preview mode</source>
+        <translation>Vorschaumodus</translation>
+    </message>
+    <message>
+        <source>All Monitors</source>
+        <translation>Alle Monitore</translation>
+    </message>
+    <message>
+        <source>Unknown monitor</source>
+        <translation>Unbekannter Monitor</translation>
+    </message>
+</context>
+<context>
     <name>Feedback</name>
     <message>
         <source>Feedback</source>
@@ -254,6 +369,13 @@ Für lange Stunden am Bildschirm: schonend für die Augen, bei Tag und Nacht.</t
     <message>
         <source>Soflumina</source>
         <translation>Soflumina</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorIdentifyOverlay</name>
+    <message>
+        <source>Monitor Identify</source>
+        <translation>Monitor erkennen</translation>
     </message>
 </context>
 <context>
@@ -758,10 +880,6 @@ Für lange Stunden am Bildschirm: schonend für die Augen, bei Tag und Nacht.</t
         <source>Form</source>
         <translation>Formular</translation>
     </message>
-    <message>
-        <source>This page is on its way.</source>
-        <translation>Diese Seite ist in Arbeit.</translation>
-    </message>
 </context>
 <context>
     <name>Sidebar</name>
@@ -799,6 +917,57 @@ Für lange Stunden am Bildschirm: schonend für die Augen, bei Tag und Nacht.</t
     <message>
         <source>Keep holding</source>
         <translation>Weiter halten</translation>
+    </message>
+</context>
+<context>
+    <name>SunriseSunset</name>
+    <message>
+        <source>Soflumina</source>
+        <translation>Soflumina</translation>
+    </message>
+    <message>
+        <source>Time based on location</source>
+        <translation>Zeit nach Standort</translation>
+    </message>
+    <message>
+        <source>Custom time</source>
+        <translation>Eigene Zeit</translation>
+    </message>
+    <message>
+        <source>Sunrise time:</source>
+        <translation>Sonnenaufgang:</translation>
+    </message>
+    <message>
+        <source>Sunset time:</source>
+        <translation>Sonnenuntergang:</translation>
+    </message>
+    <message>
+        <source>Smooth transition between day and night</source>
+        <translation>Sanfter Übergang zwischen Tag und Nacht</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>Stunden</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Adjust for daylight saving time automatically</source>
+        <translation>Automatisch an die Sommerzeit anpassen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stoppen</translation>
     </message>
 </context>
 <context>

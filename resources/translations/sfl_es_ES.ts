@@ -54,6 +54,121 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
     </message>
 </context>
 <context>
+    <name>Display</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>Warm</source>
+        <translation>Cálido</translation>
+    </message>
+    <message>
+        <source>Cool</source>
+        <translation>Frío</translation>
+    </message>
+    <message>
+        <source>Dimmer</source>
+        <translation>Más oscuro</translation>
+    </message>
+    <message>
+        <source>Brighter</source>
+        <translation>Más brillante</translation>
+    </message>
+    <message>
+        <source>Day &amp; Night Schedule</source>
+        <translation>Horario de día y noche</translation>
+    </message>
+    <message>
+        <source>Automatically switches based on time.</source>
+        <translation>Cambia automáticamente según la hora.</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Día</translation>
+    </message>
+    <message>
+        <source>Night</source>
+        <translation>Noche</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Salud</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Juego</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>Película</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>Oficina</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>Edición</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lectura</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personalizado</translation>
+    </message>
+    <message>
+        <source>Temporarily disables adjustments to show your original screen.</source>
+        <translation>Desactiva temporalmente los ajustes para mostrar la pantalla original.</translation>
+    </message>
+    <message>
+        <source>Provides soft, warm colors for long sessions and sensitive eyes.</source>
+        <translation>Ofrece colores suaves y cálidos para sesiones largas y ojos sensibles.</translation>
+    </message>
+    <message>
+        <source>Keeps game visuals clear while reducing screen glare.</source>
+        <translation>Mantiene nítidos los gráficos del juego y reduce el deslumbramiento.</translation>
+    </message>
+    <message>
+        <source>Keeps videos natural and comfortable in dim light.</source>
+        <translation>Mantiene los vídeos naturales y cómodos con poca luz.</translation>
+    </message>
+    <message>
+        <source>Balances colors for everyday work, reading, and meetings.</source>
+        <translation>Equilibra los colores para el trabajo diario, la lectura y las reuniones.</translation>
+    </message>
+    <message>
+        <source>Enhances contrast for precise editing, design, and detail work.</source>
+        <translation>Aumenta el contraste para edición, diseño y trabajo de detalle precisos.</translation>
+    </message>
+    <message>
+        <source>Simulates paper-like colors for more comfortable reading.</source>
+        <translation>Simula colores de papel para una lectura más cómoda.</translation>
+    </message>
+    <message>
+        <source>Allows personalized brightness and color settings for any workflow.</source>
+        <translation>Permite ajustar el brillo y el color a cualquier forma de trabajo.</translation>
+    </message>
+    <message>
+        <source>Preview mode</source>
+        <translation>Modo de vista previa</translation>
+    </message>
+    <message>
+        <source>All Monitors</source>
+        <translation>Todos los monitores</translation>
+    </message>
+    <message>
+        <source>Unknown monitor</source>
+        <translation>Monitor desconocido</translation>
+    </message>
+</context>
+<context>
     <name>Feedback</name>
     <message>
         <source>Feedback</source>
@@ -254,6 +369,13 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
     <message>
         <source>Soflumina</source>
         <translation>Soflumina</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorIdentifyOverlay</name>
+    <message>
+        <source>Monitor Identify</source>
+        <translation>Identificar monitor</translation>
     </message>
 </context>
 <context>
@@ -758,10 +880,6 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
         <source>Form</source>
         <translation>Formulario</translation>
     </message>
-    <message>
-        <source>This page is on its way.</source>
-        <translation>Esta página está en camino.</translation>
-    </message>
 </context>
 <context>
     <name>Sidebar</name>
@@ -799,6 +917,57 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
     <message>
         <source>Keep holding</source>
         <translation>Sigue pulsando</translation>
+    </message>
+</context>
+<context>
+    <name>SunriseSunset</name>
+    <message>
+        <source>Soflumina</source>
+        <translation>Soflumina</translation>
+    </message>
+    <message>
+        <source>Time based on location</source>
+        <translation>Hora según la ubicación</translation>
+    </message>
+    <message>
+        <source>Custom time</source>
+        <translation>Hora personalizada</translation>
+    </message>
+    <message>
+        <source>Sunrise time:</source>
+        <translation>Hora del amanecer:</translation>
+    </message>
+    <message>
+        <source>Sunset time:</source>
+        <translation>Hora del atardecer:</translation>
+    </message>
+    <message>
+        <source>Smooth transition between day and night</source>
+        <translation>Transición suave entre el día y la noche</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>Horas</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>Adjust for daylight saving time automatically</source>
+        <translation>Ajustar automáticamente al horario de verano</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
     </message>
 </context>
 <context>

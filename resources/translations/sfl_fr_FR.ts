@@ -54,6 +54,121 @@ Conçu pour les longues heures d’écran : doux pour les yeux, jour et nuit.</t
     </message>
 </context>
 <context>
+    <name>Display</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Warm</source>
+        <translation>Chaud</translation>
+    </message>
+    <message>
+        <source>Cool</source>
+        <translation>Froid</translation>
+    </message>
+    <message>
+        <source>Dimmer</source>
+        <translation>Plus sombre</translation>
+    </message>
+    <message>
+        <source>Brighter</source>
+        <translation>Plus lumineux</translation>
+    </message>
+    <message>
+        <source>Day &amp; Night Schedule</source>
+        <translation>Programme jour et nuit</translation>
+    </message>
+    <message>
+        <source>Automatically switches based on time.</source>
+        <translation>Bascule automatiquement selon l’heure.</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Jour</translation>
+    </message>
+    <message>
+        <source>Night</source>
+        <translation>Nuit</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Santé</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Jeu</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>Film</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>Bureau</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>Retouche</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lecture</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personnalisé</translation>
+    </message>
+    <message>
+        <source>Temporarily disables adjustments to show your original screen.</source>
+        <translation>Désactive temporairement les réglages pour afficher l’écran d’origine.</translation>
+    </message>
+    <message>
+        <source>Provides soft, warm colors for long sessions and sensitive eyes.</source>
+        <translation>Des couleurs douces et chaudes pour les longues sessions et les yeux sensibles.</translation>
+    </message>
+    <message>
+        <source>Keeps game visuals clear while reducing screen glare.</source>
+        <translation>Garde des images de jeu nettes tout en réduisant l’éblouissement.</translation>
+    </message>
+    <message>
+        <source>Keeps videos natural and comfortable in dim light.</source>
+        <translation>Garde les vidéos naturelles et confortables en lumière tamisée.</translation>
+    </message>
+    <message>
+        <source>Balances colors for everyday work, reading, and meetings.</source>
+        <translation>Équilibre les couleurs pour le travail quotidien, la lecture et les réunions.</translation>
+    </message>
+    <message>
+        <source>Enhances contrast for precise editing, design, and detail work.</source>
+        <translation>Renforce le contraste pour la retouche, la conception et le travail de précision.</translation>
+    </message>
+    <message>
+        <source>Simulates paper-like colors for more comfortable reading.</source>
+        <translation>Imite les couleurs du papier pour une lecture plus confortable.</translation>
+    </message>
+    <message>
+        <source>Allows personalized brightness and color settings for any workflow.</source>
+        <translation>Permet des réglages personnalisés de luminosité et de couleur pour chaque usage.</translation>
+    </message>
+    <message>
+        <source>Preview mode</source>
+        <translation>Mode aperçu</translation>
+    </message>
+    <message>
+        <source>All Monitors</source>
+        <translation>Tous les écrans</translation>
+    </message>
+    <message>
+        <source>Unknown monitor</source>
+        <translation>Écran inconnu</translation>
+    </message>
+</context>
+<context>
     <name>Feedback</name>
     <message>
         <source>Feedback</source>
@@ -254,6 +369,13 @@ Conçu pour les longues heures d’écran : doux pour les yeux, jour et nuit.</t
     <message>
         <source>Soflumina</source>
         <translation>Soflumina</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorIdentifyOverlay</name>
+    <message>
+        <source>Monitor Identify</source>
+        <translation>Identification de l’écran</translation>
     </message>
 </context>
 <context>
@@ -758,10 +880,6 @@ Conçu pour les longues heures d’écran : doux pour les yeux, jour et nuit.</t
         <source>Form</source>
         <translation>Formulaire</translation>
     </message>
-    <message>
-        <source>This page is on its way.</source>
-        <translation>Cette page arrive bientôt.</translation>
-    </message>
 </context>
 <context>
     <name>Sidebar</name>
@@ -799,6 +917,57 @@ Conçu pour les longues heures d’écran : doux pour les yeux, jour et nuit.</t
     <message>
         <source>Keep holding</source>
         <translation>Restez appuyé</translation>
+    </message>
+</context>
+<context>
+    <name>SunriseSunset</name>
+    <message>
+        <source>Soflumina</source>
+        <translation>Soflumina</translation>
+    </message>
+    <message>
+        <source>Time based on location</source>
+        <translation>Heure selon la position</translation>
+    </message>
+    <message>
+        <source>Custom time</source>
+        <translation>Heure personnalisée</translation>
+    </message>
+    <message>
+        <source>Sunrise time:</source>
+        <translation>Heure du lever du soleil :</translation>
+    </message>
+    <message>
+        <source>Sunset time:</source>
+        <translation>Heure du coucher du soleil :</translation>
+    </message>
+    <message>
+        <source>Smooth transition between day and night</source>
+        <translation>Transition douce entre le jour et la nuit</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>Heures</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>Adjust for daylight saving time automatically</source>
+        <translation>Ajuster automatiquement à l’heure d’été</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
     </message>
 </context>
 <context>

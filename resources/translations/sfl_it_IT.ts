@@ -54,6 +54,121 @@ Pensato per le lunghe ore allo schermo: riposante per gli occhi, giorno e notte.
     </message>
 </context>
 <context>
+    <name>Display</name>
+    <message>
+        <source>Form</source>
+        <translation>Modulo</translation>
+    </message>
+    <message>
+        <source>Warm</source>
+        <translation>Caldo</translation>
+    </message>
+    <message>
+        <source>Cool</source>
+        <translation>Freddo</translation>
+    </message>
+    <message>
+        <source>Dimmer</source>
+        <translation>Più scuro</translation>
+    </message>
+    <message>
+        <source>Brighter</source>
+        <translation>Più luminoso</translation>
+    </message>
+    <message>
+        <source>Day &amp; Night Schedule</source>
+        <translation>Programma giorno e notte</translation>
+    </message>
+    <message>
+        <source>Automatically switches based on time.</source>
+        <translation>Cambia automaticamente in base all’ora.</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Giorno</translation>
+    </message>
+    <message>
+        <source>Night</source>
+        <translation>Notte</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Salute</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Gioco</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>Film</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>Ufficio</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>Editing</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lettura</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personalizzato</translation>
+    </message>
+    <message>
+        <source>Temporarily disables adjustments to show your original screen.</source>
+        <translation>Disattiva temporaneamente le regolazioni per mostrare lo schermo originale.</translation>
+    </message>
+    <message>
+        <source>Provides soft, warm colors for long sessions and sensitive eyes.</source>
+        <translation>Offre colori morbidi e caldi per sessioni lunghe e occhi sensibili.</translation>
+    </message>
+    <message>
+        <source>Keeps game visuals clear while reducing screen glare.</source>
+        <translation>Mantiene nitida la grafica dei giochi riducendo il riverbero dello schermo.</translation>
+    </message>
+    <message>
+        <source>Keeps videos natural and comfortable in dim light.</source>
+        <translation>Mantiene i video naturali e confortevoli con poca luce.</translation>
+    </message>
+    <message>
+        <source>Balances colors for everyday work, reading, and meetings.</source>
+        <translation>Bilancia i colori per il lavoro quotidiano, la lettura e le riunioni.</translation>
+    </message>
+    <message>
+        <source>Enhances contrast for precise editing, design, and detail work.</source>
+        <translation>Aumenta il contrasto per modifiche, progettazione e lavori di precisione.</translation>
+    </message>
+    <message>
+        <source>Simulates paper-like colors for more comfortable reading.</source>
+        <translation>Simula i colori della carta per una lettura più confortevole.</translation>
+    </message>
+    <message>
+        <source>Allows personalized brightness and color settings for any workflow.</source>
+        <translation>Consente impostazioni personalizzate di luminosità e colore per ogni attività.</translation>
+    </message>
+    <message>
+        <source>Preview mode</source>
+        <translation>Modalità anteprima</translation>
+    </message>
+    <message>
+        <source>All Monitors</source>
+        <translation>Tutti i monitor</translation>
+    </message>
+    <message>
+        <source>Unknown monitor</source>
+        <translation>Monitor sconosciuto</translation>
+    </message>
+</context>
+<context>
     <name>Feedback</name>
     <message>
         <source>Feedback</source>
@@ -254,6 +369,13 @@ Pensato per le lunghe ore allo schermo: riposante per gli occhi, giorno e notte.
     <message>
         <source>Soflumina</source>
         <translation>Soflumina</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorIdentifyOverlay</name>
+    <message>
+        <source>Monitor Identify</source>
+        <translation>Identifica monitor</translation>
     </message>
 </context>
 <context>
@@ -758,10 +880,6 @@ Pensato per le lunghe ore allo schermo: riposante per gli occhi, giorno e notte.
         <source>Form</source>
         <translation>Modulo</translation>
     </message>
-    <message>
-        <source>This page is on its way.</source>
-        <translation>Questa pagina è in arrivo.</translation>
-    </message>
 </context>
 <context>
     <name>Sidebar</name>
@@ -799,6 +917,57 @@ Pensato per le lunghe ore allo schermo: riposante per gli occhi, giorno e notte.
     <message>
         <source>Keep holding</source>
         <translation>Tieni ancora</translation>
+    </message>
+</context>
+<context>
+    <name>SunriseSunset</name>
+    <message>
+        <source>Soflumina</source>
+        <translation>Soflumina</translation>
+    </message>
+    <message>
+        <source>Time based on location</source>
+        <translation>Orario in base alla posizione</translation>
+    </message>
+    <message>
+        <source>Custom time</source>
+        <translation>Orario personalizzato</translation>
+    </message>
+    <message>
+        <source>Sunrise time:</source>
+        <translation>Ora dell’alba:</translation>
+    </message>
+    <message>
+        <source>Sunset time:</source>
+        <translation>Ora del tramonto:</translation>
+    </message>
+    <message>
+        <source>Smooth transition between day and night</source>
+        <translation>Transizione graduale tra giorno e notte</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>Ore</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Anteprima</translation>
+    </message>
+    <message>
+        <source>Adjust for daylight saving time automatically</source>
+        <translation>Regola automaticamente per l’ora legale</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salva</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Interrompi</translation>
     </message>
 </context>
 <context>

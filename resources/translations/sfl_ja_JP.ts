@@ -54,6 +54,121 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     </message>
 </context>
 <context>
+    <name>Display</name>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
+    </message>
+    <message>
+        <source>Warm</source>
+        <translation>暖かい</translation>
+    </message>
+    <message>
+        <source>Cool</source>
+        <translation>涼しい</translation>
+    </message>
+    <message>
+        <source>Dimmer</source>
+        <translation>暗く</translation>
+    </message>
+    <message>
+        <source>Brighter</source>
+        <translation>明るく</translation>
+    </message>
+    <message>
+        <source>Day &amp; Night Schedule</source>
+        <translation>昼夜スケジュール</translation>
+    </message>
+    <message>
+        <source>Automatically switches based on time.</source>
+        <translation>時刻に合わせて自動で切り替えます。</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>昼</translation>
+    </message>
+    <message>
+        <source>Night</source>
+        <translation>夜</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>ヘルス</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>ゲーム</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>映画</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>オフィス</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>編集</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>読書</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>カスタム</translation>
+    </message>
+    <message>
+        <source>Temporarily disables adjustments to show your original screen.</source>
+        <translation>調整を一時的に止め、元の画面を表示します。</translation>
+    </message>
+    <message>
+        <source>Provides soft, warm colors for long sessions and sensitive eyes.</source>
+        <translation>長時間の作業や敏感な目にやさしい、柔らかく暖かい色合いです。</translation>
+    </message>
+    <message>
+        <source>Keeps game visuals clear while reducing screen glare.</source>
+        <translation>ゲーム画面を鮮明に保ちながら、画面のまぶしさを抑えます。</translation>
+    </message>
+    <message>
+        <source>Keeps videos natural and comfortable in dim light.</source>
+        <translation>薄暗い場所でも動画を自然で見やすく保ちます。</translation>
+    </message>
+    <message>
+        <source>Balances colors for everyday work, reading, and meetings.</source>
+        <translation>日常の作業、読書、会議に合わせて色のバランスを整えます。</translation>
+    </message>
+    <message>
+        <source>Enhances contrast for precise editing, design, and detail work.</source>
+        <translation>精密な編集、デザイン、細部の作業のためにコントラストを高めます。</translation>
+    </message>
+    <message>
+        <source>Simulates paper-like colors for more comfortable reading.</source>
+        <translation>紙のような色合いを再現し、読書をより快適にします。</translation>
+    </message>
+    <message>
+        <source>Allows personalized brightness and color settings for any workflow.</source>
+        <translation>どんな作業にも合わせて、明るさと色を自由に設定できます。</translation>
+    </message>
+    <message>
+        <source>Preview mode</source>
+        <translation>プレビューモード</translation>
+    </message>
+    <message>
+        <source>All Monitors</source>
+        <translation>すべてのモニター</translation>
+    </message>
+    <message>
+        <source>Unknown monitor</source>
+        <translation>不明なモニター</translation>
+    </message>
+</context>
+<context>
     <name>Feedback</name>
     <message>
         <source>Feedback</source>
@@ -254,6 +369,13 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     <message>
         <source>Soflumina</source>
         <translation>Soflumina</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorIdentifyOverlay</name>
+    <message>
+        <source>Monitor Identify</source>
+        <translation>モニターの識別</translation>
     </message>
 </context>
 <context>
@@ -758,10 +880,6 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
         <source>Form</source>
         <translation>フォーム</translation>
     </message>
-    <message>
-        <source>This page is on its way.</source>
-        <translation>このページは準備中です。</translation>
-    </message>
 </context>
 <context>
     <name>Sidebar</name>
@@ -799,6 +917,57 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     <message>
         <source>Keep holding</source>
         <translation>押し続けてください</translation>
+    </message>
+</context>
+<context>
+    <name>SunriseSunset</name>
+    <message>
+        <source>Soflumina</source>
+        <translation>Soflumina</translation>
+    </message>
+    <message>
+        <source>Time based on location</source>
+        <translation>位置情報に基づく時刻</translation>
+    </message>
+    <message>
+        <source>Custom time</source>
+        <translation>カスタム時刻</translation>
+    </message>
+    <message>
+        <source>Sunrise time:</source>
+        <translation>日の出の時刻：</translation>
+    </message>
+    <message>
+        <source>Sunset time:</source>
+        <translation>日の入りの時刻：</translation>
+    </message>
+    <message>
+        <source>Smooth transition between day and night</source>
+        <translation>昼と夜をなめらかに切り替え</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message>
+        <source>Adjust for daylight saving time automatically</source>
+        <translation>夏時間に自動で合わせる</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
     </message>
 </context>
 <context>

@@ -54,6 +54,121 @@ Gemaakt voor lange uren achter het scherm: rustig voor de ogen, dag en nacht.</t
     </message>
 </context>
 <context>
+    <name>Display</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulier</translation>
+    </message>
+    <message>
+        <source>Warm</source>
+        <translation>Warm</translation>
+    </message>
+    <message>
+        <source>Cool</source>
+        <translation>Koel</translation>
+    </message>
+    <message>
+        <source>Dimmer</source>
+        <translation>Donkerder</translation>
+    </message>
+    <message>
+        <source>Brighter</source>
+        <translation>Helderder</translation>
+    </message>
+    <message>
+        <source>Day &amp; Night Schedule</source>
+        <translation>Dag- en nachtschema</translation>
+    </message>
+    <message>
+        <source>Automatically switches based on time.</source>
+        <translation>Schakelt automatisch om op basis van de tijd.</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Dag</translation>
+    </message>
+    <message>
+        <source>Night</source>
+        <translation>Nacht</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pauze</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Gezondheid</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Game</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>Film</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>Kantoor</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>Bewerken</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Lezen</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Aangepast</translation>
+    </message>
+    <message>
+        <source>Temporarily disables adjustments to show your original screen.</source>
+        <translation>Schakelt de aanpassingen tijdelijk uit en toont het oorspronkelijke scherm.</translation>
+    </message>
+    <message>
+        <source>Provides soft, warm colors for long sessions and sensitive eyes.</source>
+        <translation>Zachte, warme kleuren voor lange sessies en gevoelige ogen.</translation>
+    </message>
+    <message>
+        <source>Keeps game visuals clear while reducing screen glare.</source>
+        <translation>Houdt gamebeelden helder en vermindert schittering van het scherm.</translation>
+    </message>
+    <message>
+        <source>Keeps videos natural and comfortable in dim light.</source>
+        <translation>Houdt video’s natuurlijk en prettig bij gedempt licht.</translation>
+    </message>
+    <message>
+        <source>Balances colors for everyday work, reading, and meetings.</source>
+        <translation>Brengt kleuren in balans voor dagelijks werk, lezen en vergaderen.</translation>
+    </message>
+    <message>
+        <source>Enhances contrast for precise editing, design, and detail work.</source>
+        <translation>Versterkt het contrast voor nauwkeurig bewerken, ontwerpen en detailwerk.</translation>
+    </message>
+    <message>
+        <source>Simulates paper-like colors for more comfortable reading.</source>
+        <translation>Bootst papierachtige kleuren na voor prettiger lezen.</translation>
+    </message>
+    <message>
+        <source>Allows personalized brightness and color settings for any workflow.</source>
+        <translation>Maakt eigen instellingen voor helderheid en kleur mogelijk voor elke werkwijze.</translation>
+    </message>
+    <message>
+        <source>Preview mode</source>
+        <translation>Voorbeeldmodus</translation>
+    </message>
+    <message>
+        <source>All Monitors</source>
+        <translation>Alle monitoren</translation>
+    </message>
+    <message>
+        <source>Unknown monitor</source>
+        <translation>Onbekende monitor</translation>
+    </message>
+</context>
+<context>
     <name>Feedback</name>
     <message>
         <source>Feedback</source>
@@ -254,6 +369,13 @@ Gemaakt voor lange uren achter het scherm: rustig voor de ogen, dag en nacht.</t
     <message>
         <source>Soflumina</source>
         <translation>Soflumina</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorIdentifyOverlay</name>
+    <message>
+        <source>Monitor Identify</source>
+        <translation>Monitor identificeren</translation>
     </message>
 </context>
 <context>
@@ -758,10 +880,6 @@ Gemaakt voor lange uren achter het scherm: rustig voor de ogen, dag en nacht.</t
         <source>Form</source>
         <translation>Formulier</translation>
     </message>
-    <message>
-        <source>This page is on its way.</source>
-        <translation>Deze pagina komt eraan.</translation>
-    </message>
 </context>
 <context>
     <name>Sidebar</name>
@@ -799,6 +917,57 @@ Gemaakt voor lange uren achter het scherm: rustig voor de ogen, dag en nacht.</t
     <message>
         <source>Keep holding</source>
         <translation>Blijf vasthouden</translation>
+    </message>
+</context>
+<context>
+    <name>SunriseSunset</name>
+    <message>
+        <source>Soflumina</source>
+        <translation>Soflumina</translation>
+    </message>
+    <message>
+        <source>Time based on location</source>
+        <translation>Tijd op basis van locatie</translation>
+    </message>
+    <message>
+        <source>Custom time</source>
+        <translation>Aangepaste tijd</translation>
+    </message>
+    <message>
+        <source>Sunrise time:</source>
+        <translation>Tijd van zonsopgang:</translation>
+    </message>
+    <message>
+        <source>Sunset time:</source>
+        <translation>Tijd van zonsondergang:</translation>
+    </message>
+    <message>
+        <source>Smooth transition between day and night</source>
+        <translation>Vloeiende overgang tussen dag en nacht</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>Uur</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Voorbeeld</translation>
+    </message>
+    <message>
+        <source>Adjust for daylight saving time automatically</source>
+        <translation>Automatisch aanpassen aan zomertijd</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Opslaan</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stoppen</translation>
     </message>
 </context>
 <context>

@@ -54,6 +54,121 @@ Ekran başında uzun saatler için: gece gündüz gözleri yormaz.</translation>
     </message>
 </context>
 <context>
+    <name>Display</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Warm</source>
+        <translation>Sıcak</translation>
+    </message>
+    <message>
+        <source>Cool</source>
+        <translation>Soğuk</translation>
+    </message>
+    <message>
+        <source>Dimmer</source>
+        <translation>Daha loş</translation>
+    </message>
+    <message>
+        <source>Brighter</source>
+        <translation>Daha parlak</translation>
+    </message>
+    <message>
+        <source>Day &amp; Night Schedule</source>
+        <translation>Gündüz ve Gece Planı</translation>
+    </message>
+    <message>
+        <source>Automatically switches based on time.</source>
+        <translation>Saate göre otomatik olarak geçiş yapar.</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Gündüz</translation>
+    </message>
+    <message>
+        <source>Night</source>
+        <translation>Gece</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Duraklat</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>Sağlık</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Oyun</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>Film</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>Ofis</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>Düzenleme</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Okuma</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Özel</translation>
+    </message>
+    <message>
+        <source>Temporarily disables adjustments to show your original screen.</source>
+        <translation>Ayarlamaları geçici olarak kapatır ve ekranın özgün hâlini gösterir.</translation>
+    </message>
+    <message>
+        <source>Provides soft, warm colors for long sessions and sensitive eyes.</source>
+        <translation>Uzun oturumlar ve hassas gözler için yumuşak, sıcak renkler sunar.</translation>
+    </message>
+    <message>
+        <source>Keeps game visuals clear while reducing screen glare.</source>
+        <translation>Oyun görüntülerini net tutarken ekran parlamasını azaltır.</translation>
+    </message>
+    <message>
+        <source>Keeps videos natural and comfortable in dim light.</source>
+        <translation>Loş ışıkta videoları doğal ve rahat tutar.</translation>
+    </message>
+    <message>
+        <source>Balances colors for everyday work, reading, and meetings.</source>
+        <translation>Günlük iş, okuma ve toplantılar için renkleri dengeler.</translation>
+    </message>
+    <message>
+        <source>Enhances contrast for precise editing, design, and detail work.</source>
+        <translation>Hassas düzenleme, tasarım ve ayrıntılı çalışmalar için kontrastı artırır.</translation>
+    </message>
+    <message>
+        <source>Simulates paper-like colors for more comfortable reading.</source>
+        <translation>Daha rahat okuma için kâğıt benzeri renkleri taklit eder.</translation>
+    </message>
+    <message>
+        <source>Allows personalized brightness and color settings for any workflow.</source>
+        <translation>Her çalışma biçimi için kişisel parlaklık ve renk ayarlarına izin verir.</translation>
+    </message>
+    <message>
+        <source>Preview mode</source>
+        <translation>Önizleme modu</translation>
+    </message>
+    <message>
+        <source>All Monitors</source>
+        <translation>Tüm Monitörler</translation>
+    </message>
+    <message>
+        <source>Unknown monitor</source>
+        <translation>Bilinmeyen monitör</translation>
+    </message>
+</context>
+<context>
     <name>Feedback</name>
     <message>
         <source>Feedback</source>
@@ -254,6 +369,13 @@ Ekran başında uzun saatler için: gece gündüz gözleri yormaz.</translation>
     <message>
         <source>Soflumina</source>
         <translation>Soflumina</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorIdentifyOverlay</name>
+    <message>
+        <source>Monitor Identify</source>
+        <translation>Monitör Tanımlama</translation>
     </message>
 </context>
 <context>
@@ -758,10 +880,6 @@ Ekran başında uzun saatler için: gece gündüz gözleri yormaz.</translation>
         <source>Form</source>
         <translation>Form</translation>
     </message>
-    <message>
-        <source>This page is on its way.</source>
-        <translation>Bu sayfa hazırlanıyor.</translation>
-    </message>
 </context>
 <context>
     <name>Sidebar</name>
@@ -799,6 +917,57 @@ Ekran başında uzun saatler için: gece gündüz gözleri yormaz.</translation>
     <message>
         <source>Keep holding</source>
         <translation>Bırakmayın</translation>
+    </message>
+</context>
+<context>
+    <name>SunriseSunset</name>
+    <message>
+        <source>Soflumina</source>
+        <translation>Soflumina</translation>
+    </message>
+    <message>
+        <source>Time based on location</source>
+        <translation>Konuma göre saat</translation>
+    </message>
+    <message>
+        <source>Custom time</source>
+        <translation>Özel saat</translation>
+    </message>
+    <message>
+        <source>Sunrise time:</source>
+        <translation>Gün doğumu saati:</translation>
+    </message>
+    <message>
+        <source>Sunset time:</source>
+        <translation>Gün batımı saati:</translation>
+    </message>
+    <message>
+        <source>Smooth transition between day and night</source>
+        <translation>Gündüz ile gece arasında yumuşak geçiş</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>Saat</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Önizleme</translation>
+    </message>
+    <message>
+        <source>Adjust for daylight saving time automatically</source>
+        <translation>Yaz saatine otomatik olarak uyarla</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Kaydet</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>İptal</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Durdur</translation>
     </message>
 </context>
 <context>

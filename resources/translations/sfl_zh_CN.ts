@@ -54,6 +54,121 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     </message>
 </context>
 <context>
+    <name>Display</name>
+    <message>
+        <source>Form</source>
+        <translation>表单</translation>
+    </message>
+    <message>
+        <source>Warm</source>
+        <translation>暖色</translation>
+    </message>
+    <message>
+        <source>Cool</source>
+        <translation>冷色</translation>
+    </message>
+    <message>
+        <source>Dimmer</source>
+        <translation>更暗</translation>
+    </message>
+    <message>
+        <source>Brighter</source>
+        <translation>更亮</translation>
+    </message>
+    <message>
+        <source>Day &amp; Night Schedule</source>
+        <translation>昼夜计划</translation>
+    </message>
+    <message>
+        <source>Automatically switches based on time.</source>
+        <translation>根据时间自动切换。</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>白天</translation>
+    </message>
+    <message>
+        <source>Night</source>
+        <translation>夜间</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Health</source>
+        <translation>健康</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>游戏</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>电影</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>办公</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>修图</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>阅读</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Temporarily disables adjustments to show your original screen.</source>
+        <translation>暂时停用调整，显示屏幕的原始效果。</translation>
+    </message>
+    <message>
+        <source>Provides soft, warm colors for long sessions and sensitive eyes.</source>
+        <translation>提供柔和温暖的色彩，适合长时间使用和敏感的眼睛。</translation>
+    </message>
+    <message>
+        <source>Keeps game visuals clear while reducing screen glare.</source>
+        <translation>保持游戏画面清晰，同时减少屏幕眩光。</translation>
+    </message>
+    <message>
+        <source>Keeps videos natural and comfortable in dim light.</source>
+        <translation>在昏暗环境中让视频保持自然舒适。</translation>
+    </message>
+    <message>
+        <source>Balances colors for everyday work, reading, and meetings.</source>
+        <translation>为日常工作、阅读和会议平衡色彩。</translation>
+    </message>
+    <message>
+        <source>Enhances contrast for precise editing, design, and detail work.</source>
+        <translation>增强对比度，适合精确的编辑、设计和细节工作。</translation>
+    </message>
+    <message>
+        <source>Simulates paper-like colors for more comfortable reading.</source>
+        <translation>模拟纸张般的色彩，让阅读更舒适。</translation>
+    </message>
+    <message>
+        <source>Allows personalized brightness and color settings for any workflow.</source>
+        <translation>可为任何工作方式设置个性化的亮度和色彩。</translation>
+    </message>
+    <message>
+        <source>Preview mode</source>
+        <translation>预览模式</translation>
+    </message>
+    <message>
+        <source>All Monitors</source>
+        <translation>所有显示器</translation>
+    </message>
+    <message>
+        <source>Unknown monitor</source>
+        <translation>未知显示器</translation>
+    </message>
+</context>
+<context>
     <name>Feedback</name>
     <message>
         <source>Feedback</source>
@@ -254,6 +369,13 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     <message>
         <source>Soflumina</source>
         <translation>Soflumina</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorIdentifyOverlay</name>
+    <message>
+        <source>Monitor Identify</source>
+        <translation>显示器识别</translation>
     </message>
 </context>
 <context>
@@ -758,10 +880,6 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
         <source>Form</source>
         <translation>表单</translation>
     </message>
-    <message>
-        <source>This page is on its way.</source>
-        <translation>此页面即将推出。</translation>
-    </message>
 </context>
 <context>
     <name>Sidebar</name>
@@ -799,6 +917,57 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     <message>
         <source>Keep holding</source>
         <translation>请继续按住</translation>
+    </message>
+</context>
+<context>
+    <name>SunriseSunset</name>
+    <message>
+        <source>Soflumina</source>
+        <translation>Soflumina</translation>
+    </message>
+    <message>
+        <source>Time based on location</source>
+        <translation>根据位置确定时间</translation>
+    </message>
+    <message>
+        <source>Custom time</source>
+        <translation>自定义时间</translation>
+    </message>
+    <message>
+        <source>Sunrise time:</source>
+        <translation>日出时间：</translation>
+    </message>
+    <message>
+        <source>Sunset time:</source>
+        <translation>日落时间：</translation>
+    </message>
+    <message>
+        <source>Smooth transition between day and night</source>
+        <translation>白天与夜间之间平滑过渡</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>小时</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Adjust for daylight saving time automatically</source>
+        <translation>自动调整夏令时</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
     </message>
 </context>
 <context>

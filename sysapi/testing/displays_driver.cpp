@@ -21,6 +21,7 @@ void clear()
         s.displays.clear();
         s.mainNumber = 0;
         s.seeded = true;
+        s.followsScreens = false;
     }
     for (auto n : gone)
         d::detail::notify(n, d::Removed);

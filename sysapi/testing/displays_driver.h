@@ -27,7 +27,8 @@ struct DisplaySpec {
     std::optional<DisplayNumber> number;   // default: the next free number
 };
 
-// Removes every display (and stops the default world from being built).
+// Removes every display (and stops the default world from being built or following the Qt
+// screens).
 void clear();
 // Adds a display and reports it to the reconfiguration callbacks; returns its number.
 DisplayNumber addDisplay(const DisplaySpec& spec = {});

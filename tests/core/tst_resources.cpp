@@ -126,6 +126,7 @@ private slots:
         row("break_green.png", 32, 32);
         row("break_red.png", 32, 32);
         row("float_eye.png", 32, 32);
+        row("eye.png", 40, 40);
         row("pomodoro.png", 48, 48);
         row("magicx.png", 48, 48);
         row("magicx_press.png", 48, 48);
@@ -153,9 +154,9 @@ private slots:
 
     void imageSetIsComplete()
     {
-        // 65 files above plus the ICNS icon, nothing else.
+        // 66 files above plus the ICNS icon, nothing else.
         const QStringList files = QDir(":/res/images").entryList(QDir::Files);
-        QCOMPARE(files.size(), 66);
+        QCOMPARE(files.size(), 67);
         QVERIFY(files.contains("main.icns"));
     }
 

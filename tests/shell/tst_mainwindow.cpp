@@ -9,6 +9,7 @@
 #include "core/eventnames.h"
 #include "core/languagemanager.h"
 #include "core/qhelper.h"
+#include "display/display.h"
 #include "display/macgammadisplaycontrol.h"
 #include "focus/focus.h"
 #include "focus/focusblurmanager.h"
@@ -144,6 +145,11 @@ private slots:
         for (int i = 0; i < stack->count(); ++i)
             names << stack->widget(i)->objectName();
         QCOMPARE(names, (QStringList{"display", "timer", "focus", "options", "about"}));
+        // The Display page alone holds the display controller.
+        QVERIFY(qobject_cast<Display*>(stack->widget(Sidebar::Display)));
+        const auto controllers = window.findChildren<DisplayCtrl*>();
+        QCOMPARE(controllers.size(), 1);
+        QCOMPARE(controllers.first()->parent(), stack->widget(Sidebar::Display));
         QCOMPARE(window.findChildren<Focus*>().size(), 1);
         QCOMPARE(window.findChildren<Options*>().size(), 1);
         QCOMPARE(stack->widget(Sidebar::Focus)->metaObject()->className(), "Focus");

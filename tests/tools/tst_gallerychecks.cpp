@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -125,6 +126,23 @@ private slots:
             e->setPlaceholderText(longText);
             return e;
         }) << QSize(90, 30) << QStringList{QStringLiteral("cut off")};
+        const auto toolButton = [](const QString& text, const QString& sheet) {
+            return std::function<QWidget*()>([=] {
+                auto* b = new QToolButton;
+                b->setText(text);
+                b->setIcon(QIcon(QPixmap(20, 20)));
+                b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+                b->setStyleSheet(sheet);
+                return static_cast<QWidget*>(b);
+            });
+        };
+        const QString boxed = QStringLiteral("QToolButton { border: 1px solid #EEE9E2; min-width: 105px; max-width: 105px; }");
+        QTest::newRow("styled tool button at its sheet's size") << toolButton(QStringLiteral("Pause"), boxed)
+                                                                << QSize(107, 49) << QStringList();
+        QTest::newRow("styled tool button too narrow") << toolButton(longText, boxed) << QSize(107, 49)
+                                                       << QStringList{QStringLiteral("cut off")};
+        QTest::newRow("tool button too narrow") << toolButton(longText, QString()) << QSize(60, 49)
+                                                << QStringList{QStringLiteral("cut off")};
         QTest::newRow("switch elides: a note") << std::function<QWidget*()>([=] {
             auto* s = new Switch;
             s->setText(longText);

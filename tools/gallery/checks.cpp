@@ -30,11 +30,14 @@
 
 #include <private/qabstractfileengine_p.h>
 
+#include <algorithm>
+
 namespace gallery {
 namespace {
 
 // A text may overhang its box by this much before it counts as cut off (anti-aliasing, rounding).
 constexpr int kSlack = 1;
+constexpr int kToolButtonSheetExtra = 3;
 
 bool hasLetters(const QString& text)
 {
@@ -207,9 +210,15 @@ void checkButton(const QAbstractButton* button, QList<Finding>& out)
             if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
                 return;
             // Room is what the style wants around the label; the label is text and icon side by side
-            // or stacked.
-            if (tool->width() + kSlack < tool->sizeHint().width())
-                out << cutOff(tool, text, tool->sizeHint().width(), tool->width());
+            // or stacked. A style sheet that styles a tool button adds 3 px to its size hint that it
+            // never paints in, so a button held at its sheet's size is not short by them; a sheet
+            // that fixes the size leaves the text out of the hint, so the text counts by itself.
+            const bool sheet = qstrcmp(tool->style()->metaObject()->className(), "QStyleSheetStyle") == 0;
+            const bool stacked = tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon;
+            const int need = std::max(tool->sizeHint().width() - (sheet ? kToolButtonSheetExtra : 0),
+                                      stacked ? textWidth : textWidth + iconWidth);
+            if (tool->width() + kSlack < need)
+                out << cutOff(tool, text, need, tool->width());
             return;
         } else {
             room = button->width();

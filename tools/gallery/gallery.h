@@ -10,10 +10,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
-
-class QWidget;
 
 namespace gallery {
 
@@ -64,6 +63,29 @@ void markLanguageNames(Shooter& shooter, QWidget* root);
 
 // Lets pending events (layouts, polish, animations) run for a while.
 void settle(int ms = 30);
+
+// A page inside the main window's shared style sheets, as the window shows it.
+class PageHost : public QWidget {
+public:
+    PageHost(QWidget* page, const QSize& size);
+};
+
+template <typename Page>
+class HostOf : public PageHost {
+public:
+    explicit HostOf(const QSize& size)
+        : HostOf(new Page, size)
+    {
+    }
+    Page* const page;
+
+private:
+    HostOf(Page* p, const QSize& size)
+        : PageHost(p, size)
+        , page(p)
+    {
+    }
+};
 
 using Page = std::function<void(Shooter&)>;
 void registerPage(const QString& name, Page page);

@@ -8,6 +8,7 @@
 #include "gallery.h"
 
 #include "core/csetting.h"
+#include "core/qhelper.h"
 #include "core/languagemanager.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdio>
@@ -84,6 +86,17 @@ void settle(int ms)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(2);
     } while (clock.elapsed() < ms);
+}
+
+PageHost::PageHost(QWidget* page, const QSize& size)
+{
+    setStyleSheet(qhelper::GetQssRes({QStringLiteral(":/res/qss/main.qss"), QStringLiteral(":/res/qss/common.qss")}));
+    setAttribute(Qt::WA_StyledBackground);
+    setObjectName(QStringLiteral("frame"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    resize(size);
 }
 
 Shooter::Shooter(const QDir& outDir, const QString& language, qreal scale, const TextCatalog* catalog)

@@ -4,28 +4,16 @@
 
 #include "breaks/timer.h"
 #include "core/csetting.h"
-#include "core/qhelper.h"
 #include "sysapi/testing/clock_driver.h"
-
-#include <QVBoxLayout>
 
 namespace {
 
 // The main window's shared sheet reaches the page through its host.
-class Host : public QWidget {
-public:
+struct Host : gallery::HostOf<Timer> {
     Host()
+        : HostOf(QSize(593, 560))
     {
-        setStyleSheet(qhelper::GetQssRes({QStringLiteral(":/res/qss/main.qss"), QStringLiteral(":/res/qss/common.qss")}));
-        setAttribute(Qt::WA_StyledBackground);
-        setObjectName(QStringLiteral("frame"));
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        page = new Timer;
-        layout->addWidget(page);
-        resize(593, 560);
     }
-    Timer* page;
 };
 
 void timerPages(gallery::Shooter& shooter)

@@ -734,6 +734,7 @@ QList<Picture> paintAll()
     add("break_green", breakBadge(32, QColor(0x2D, 0xB3, 0x7A)));
     add("break_red", breakBadge(32, QColor(0xE5, 0x48, 0x4D)));
     add("float_eye", glyphImage(32, eyeGlyph, Qt::white));
+    add("eye", glyphImage(40, eyeGlyph, kTeal));
     add("pomodoro", pomodoroImage(48));
 
     add("magicx", glyphImage(48, wandGlyph, kGrey));

@@ -1,0 +1,192 @@
+#include "sunrisesunset.h"
+
+#include "ui_sunrise_sunset.h"
+
+#include "core/csetting.h"
+#include "core/qhelper.h"
+#include "display.h"
+
+namespace {
+
+QString clockText(int hour, int minute)
+{
+    return QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
+}
+
+// A packed time of day moved by shiftSeconds, wrapped into the day.
+PackedTimeOfDay shifted(int hour, int minute, int shiftSeconds)
+{
+    return SolarTimes::PackTimeOfDay(SolarTimes::TimeSpan{hour, minute, 0}, shiftSeconds);
+}
+
+} // namespace
+
+SunriseSunset::SunriseSunset(QWidget* parent)
+    : FramelessWindowMixin<QDialog>(parent)
+    , ui(std::make_unique<Ui::SunriseSunset>())
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
+    titleWidget = ui->header;
+    setupTitleBar(false, false);
+
+    InitCtrls();
+    qhelper::ApplyStyle(this, QList<QString>{QStringLiteral("sunrise_sunset.qss"), QStringLiteral("common.qss")});
+
+    if (auto* page = qobject_cast<Display*>(parent)) {
+        connect(this, &SunriseSunset::notifyTransitionPreview, page, &Display::TransitionPreview);
+        connect(page, &Display::TransitionPreviewStopped, this, &SunriseSunset::TransitionPreviewStoppedSlots);
+    }
+}
+
+SunriseSunset::~SunriseSunset() = default;
+
+void SunriseSunset::InitCtrls()
+{
+    UpdateSunriseSunsetTime();
+    // Stores and saves the same value again when this moves the box.
+    ui->daylightSavingCheckBox->setChecked(CSetting::GetInstance()->IsEnableAutoDaylightSavingTime());
+    ui->daylightSavingCheckBox->setVisible(common_funs::IsZoneSupportDaylight());
+}
+
+int SunriseSunset::StoredShiftSeconds()
+{
+    return CSetting::GetInstance()->IsEnableAutoDaylightSavingTime() ? common_funs::CurrentDaylightShiftSeconds()
+                                                                       : 0;
+}
+
+void SunriseSunset::updateTimePanel(bool automatic)
+{
+    ui->custom_sunrise->setVisible(!automatic);
+    ui->custom_sunset->setVisible(!automatic);
+    ui->sunriseTimeLabel->setVisible(automatic);
+    ui->sunsetTimeLabel->setVisible(automatic);
+}
+
+void SunriseSunset::UpdateSunriseSunsetTime()
+{
+    CSetting* settings = CSetting::GetInstance();
+    const bool automatic = settings->IsEnableAutoLocation();
+    updateTimePanel(automatic);
+    ui->locationRadioButton->setChecked(automatic);
+    ui->customRadioButton->setChecked(!automatic);
+
+    const PackedTimeOfDay sunrise = settings->GetSunrise();
+    const PackedTimeOfDay sunset = settings->GetSunset();
+    ui->sunriseTimeLabel->setText(clockText(int(PackedHour(sunrise)), int(PackedMinute(sunrise))));
+    ui->sunsetTimeLabel->setText(clockText(int(PackedHour(sunset)), int(PackedMinute(sunset))));
+    // The editors show the times less the daylight hour that Save adds back.
+    editorShiftSeconds = StoredShiftSeconds();
+    const PackedTimeOfDay shownSunrise = shifted(int(PackedHour(sunrise)), int(PackedMinute(sunrise)), -editorShiftSeconds);
+    const PackedTimeOfDay shownSunset = shifted(int(PackedHour(sunset)), int(PackedMinute(sunset)), -editorShiftSeconds);
+    SetEditors(int(PackedHour(shownSunrise)), int(PackedMinute(shownSunrise)), int(PackedHour(shownSunset)),
+               int(PackedMinute(shownSunset)));
+
+    // Stores and saves the length again when this changes the current text.
+    ui->hoursComboBox->setCurrentText(QString::number(settings->GetTransitionDuration() >> 16));
+}
+
+void SunriseSunset::SetEditors(int sunriseHour, int sunriseMinute, int sunsetHour, int sunsetMinute)
+{
+    ui->sunriseTimeHour_edit->setValue(sunriseHour);
+    ui->sunriseTimeMinutes_edit->setValue(sunriseMinute);
+    ui->sunsetTimeHour_edit->setValue(sunsetHour);
+    ui->sunsetTimeMinutes_edit->setValue(sunsetMinute);
+}
+
+void SunriseSunset::on_closeButton_clicked()
+{
+    close();
+}
+
+void SunriseSunset::on_cancelButton_clicked()
+{
+    close();
+}
+
+void SunriseSunset::on_locationRadioButton_clicked(bool checked)
+{
+    ui->custom_sunrise->setVisible(!checked);
+    ui->custom_sunset->setVisible(!checked);
+    ui->sunriseTimeLabel->setVisible(checked);
+    ui->sunsetTimeLabel->setVisible(checked);
+    emit notifyAutoLocation();
+}
+
+void SunriseSunset::on_customRadioButton_clicked(bool checked)
+{
+    ui->custom_sunrise->setVisible(checked);
+    ui->custom_sunset->setVisible(checked);
+    ui->sunriseTimeLabel->setVisible(!checked);
+    ui->sunsetTimeLabel->setVisible(!checked);
+}
+
+void SunriseSunset::onFetchSunriseSunsetCompleted(SolarTimes::TimeSpan sunrise, SolarTimes::TimeSpan sunset)
+{
+    // Shown as computed, in standard time.
+    ui->sunriseTimeLabel->setText(clockText(sunrise.hour, sunrise.minute));
+    ui->sunsetTimeLabel->setText(clockText(sunset.hour, sunset.minute));
+    SetEditors(sunrise.hour, sunrise.minute, sunset.hour, sunset.minute);
+}
+
+void SunriseSunset::on_saveButton_clicked()
+{
+    CSetting* settings = CSetting::GetInstance();
+    const bool automatic = ui->locationRadioButton->isChecked();
+    settings->EnableAutoLocation(automatic);
+    if (!automatic) {
+        settings->SetSunrise(shifted(ui->sunriseTimeHour_edit->value(), ui->sunriseTimeMinutes_edit->value(),
+                                     editorShiftSeconds));
+        settings->SetSunset(shifted(ui->sunsetTimeHour_edit->value(), ui->sunsetTimeMinutes_edit->value(),
+                                    editorShiftSeconds));
+        settings->SaveSetting();
+    } else {
+        // The controller stores what the worker finds, and saves.
+        emit notifyAutoLocation();
+    }
+    close();
+}
+
+void SunriseSunset::on_hoursComboBox_currentTextChanged(QString text)
+{
+    bool ok = false;
+    const uint hours = text.toUInt(&ok, 10);
+    CSetting* settings = CSetting::GetInstance();
+    settings->SetTransitionDuration(PackedTimeOfDay(ok ? hours : 0) << 16);
+    settings->SaveSetting();
+}
+
+void SunriseSunset::on_daylightSavingCheckBox_toggled(bool checked)
+{
+    CSetting* settings = CSetting::GetInstance();
+    settings->EnableAutoDaylightSavingTime(checked);
+    settings->SaveSetting();
+    // The editors keep standing for the same times of day under the new option.
+    const int shift = StoredShiftSeconds();
+    if (shift == editorShiftSeconds)
+        return;
+    const int delta = editorShiftSeconds - shift;
+    const PackedTimeOfDay sunrise = shifted(ui->sunriseTimeHour_edit->value(), ui->sunriseTimeMinutes_edit->value(), delta);
+    const PackedTimeOfDay sunset = shifted(ui->sunsetTimeHour_edit->value(), ui->sunsetTimeMinutes_edit->value(), delta);
+    SetEditors(int(PackedHour(sunrise)), int(PackedMinute(sunrise)), int(PackedHour(sunset)), int(PackedMinute(sunset)));
+    editorShiftSeconds = shift;
+}
+
+void SunriseSunset::on_previewButton_clicked()
+{
+    previewRunning = !previewRunning;
+    UpdatePreviewBtnStatus();
+    emit notifyTransitionPreview(previewRunning);
+}
+
+void SunriseSunset::TransitionPreviewStoppedSlots()
+{
+    previewRunning = false;
+    UpdatePreviewBtnStatus();
+}
+
+void SunriseSunset::UpdatePreviewBtnStatus()
+{
+    ui->previewButton->setText(previewRunning ? tr("Stop") : tr("Preview"));
+}

@@ -1,0 +1,364 @@
+// What reaches the Display page without a click: hotkeys, display options, another application
+// coming to the front, monitors plugged in and out, the controller's applied values, and the
+// look-up of sunrise and sunset when the page starts.
+
+#include "displaypagefixture.h"
+#include "geoservices.h"
+
+#include "core/eventnames.h"
+#include "core/hotkeytype.h"
+#include "display/sunrisesunsetworker.h"
+#include "platform/appactivationmonitor.h"
+#include "tests/core/settingsfixture.h"
+#include "tests/sysapi/pluggedscreen.h"
+
+#include <QEventLoop>
+#include <QThread>
+#include <QTimeZone>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
+using namespace pagefixture;
+
+namespace {
+
+constexpr int kDayT = 5000, kDayB = 90;
+
+// Runs on the worker's thread once it runs its event loop, so the thread has started and its
+// start-up call to the page has been posted.
+void waitForWorkerLoop(Display& page)
+{
+    std::atomic<bool> ran {false};
+    QMetaObject::invokeMethod(page.sunriseSunsetWorker(), [&ran] { ran = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(ran.load(), 10000);
+}
+
+const QByteArray kBerlin = R"({"lat": 52.52, "lon": 13.405})";
+
+} // namespace
+
+class TestDisplayPageEvents : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { resetAll(); }
+    void cleanup()
+    {
+        sysapi::testing::clock::useRealTime();
+        useZone("UTC");
+    }
+
+    // Every hotkey refreshes the page, also one the controller ignores.
+    void hotkeysRefresh_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("ignored 0x1005") << 0x1005 << 3000;
+        QTest::newRow("ignored 7") << 7 << 3000;
+        QTest::newRow("colour temperature up") << int(IncreaseColorTemp) << 3050;
+        QTest::newRow("colour temperature down") << int(DecreaseColorTemp) << 2950;
+    }
+    void hotkeysRefresh()
+    {
+        QFETCH(int, type);
+        QFETCH(int, stored);
+        Display page;
+        settings()->SetColorTemp(kAll, DM_Health, 3000);
+        EventBus::instance()->post(Events::DisplayHotkey, type);
+        QCOMPARE(storedValue(kAll, DM_Health, false, true), stored);
+        QCOMPARE(text(page, "colortemp_label"), QString("%1K").arg(stored));
+    }
+
+    // The hotkey changes the period the page shows.
+    void hotkeyChangesTheShownPeriod()
+    {
+        Display page;
+        click(page, "night_btn");
+        EventBus::instance()->post(Events::DisplayHotkey, int(DecreaseBrightness));
+        QCOMPARE(storedValue(kAll, DM_Health, true, false), 75);
+        QCOMPARE(storedValue(kAll, DM_Health, false, false), kDayB);
+        // The refresh reads the period in force again.
+        QVERIFY(!page.isNightShown());
+        QCOMPARE(text(page, "brightness_label"), QString("%1%").arg(kDayB));
+    }
+
+    void advApiRetargets()
+    {
+        // Off, so no day/night pass takes the stored values up by itself.
+        settings()->SetEnableSunset(false);
+        Display page;
+        DisplayCtrl& ctrl = page.displayController();
+        PAGE_SETTLE(ctrl);
+        settings()->SetColorTemp(kAll, DM_Health, 3200);
+        passBarrier(ctrl);
+        const QString first = screenIds(page).first();
+        QCOMPARE(target(ctrl, first).colorTemp, double(kDayT));
+        EventBus::instance()->post(Events::DisplayConfigChanged, DisplayConfigOption::AdvApi);
+        QCOMPARE(target(ctrl, first).colorTemp, 3200.0);
+        PAGE_SETTLE(ctrl);
+        QVERIFY(tablesShow(drv::numbers().first(), 3200, kDayB));
+    }
+
+    void widerRangesRefresh()
+    {
+        Display page;
+        ColorSlider* colorTemp = slider(page, "colortemp_slider");
+        ColorSlider* brightness = slider(page, "brightness_slider");
+        QCOMPARE(colorTemp->value(), 70);   // 5000 K of 1500 to 6500 K
+        QCOMPARE(brightness->minimum(), 10);
+        settings()->EnableWiderColorTempRange(true);
+        EventBus::instance()->post(Events::DisplayConfigChanged, DisplayConfigOption::WiderColorTemp);
+        QCOMPARE(colorTemp->value(), 50);   // of 0 to 10000 K
+        QCOMPARE(text(page, "colortemp_label"), QString("5000K"));
+        settings()->EnableWiderBrightnessRange(true);
+        EventBus::instance()->post(Events::DisplayConfigChanged, DisplayConfigOption::WiderBrightness);
+        QCOMPARE(brightness->minimum(), 0);
+    }
+
+    // Other option names, the page's own empty payload and other spellings change nothing.
+    void otherOptionsChangeNothing_data()
+    {
+        QTest::addColumn<QVariant>("payload");
+        QTest::newRow("software_cursor") << QVariant(DisplayConfigOption::SoftwareCursor);
+        QTest::newRow("background_color") << QVariant(DisplayConfigOption::BackgroundColor);
+        QTest::newRow("empty") << QVariant();
+        QTest::newRow("ADV_API") << QVariant(QStringLiteral("ADV_API"));
+        QTest::newRow("wider_colortemp ") << QVariant(QStringLiteral("wider_colortemp "));
+    }
+    void otherOptionsChangeNothing()
+    {
+        QFETCH(QVariant, payload);
+        settings()->SetEnableSunset(false);
+        Display page;
+        DisplayCtrl& ctrl = page.displayController();
+        PAGE_SETTLE(ctrl);
+        settings()->SetColorTemp(kAll, DM_Health, 3200);
+        settings()->EnableWiderColorTempRange(true);
+        EventBus::instance()->post(Events::DisplayConfigChanged, payload);
+        passBarrier(ctrl);
+        QCOMPARE(target(ctrl, screenIds(page).first()).colorTemp, double(kDayT));
+        QCOMPARE(slider(page, "colortemp_slider")->value(), 70);
+        QCOMPARE(text(page, "colortemp_label"), QString("5000K"));
+    }
+
+    // Another application in front: every screen is written once more.
+    void activatedApplicationRewritesEveryScreen()
+    {
+        Display page;
+        DisplayCtrl& ctrl = page.displayController();
+        PAGE_SETTLE(ctrl);
+        const auto displays = drv::numbers();
+        drv::WriteWatch first(displays[0]);
+        drv::WriteWatch second(displays[1]);
+        emit AppActivationMonitor::instance()->appActivated(QStringLiteral("Other"), Platform::WindowHandle(7),
+                                                            Platform::WindowHandle());
+        QVERIFY(first.wait(10000));
+        QVERIFY(second.wait(10000));
+        passBarrier(ctrl);
+        QCOMPARE(first.count(), 1);
+        QCOMPARE(second.count(), 1);
+        QVERIFY(tablesShow(displays[0], kDayT, kDayB));
+    }
+
+    // A monitor plugged in: every screen is restored, the list grows without the shown period
+    // being read again, and the screens are written again 2, 4 and 6 s later. Unplugged, the
+    // list shrinks again.
+    void screensPluggedInAndOut()
+    {
+        // Off, so no day/night pass gives the new monitor its target before the timed writes.
+        settings()->SetEnableSunset(false);
+        Display page;
+        DisplayCtrl& ctrl = page.displayController();
+        PAGE_SETTLE(ctrl);
+        const auto displays = drv::numbers();
+        QVERIFY(tablesShow(displays[0], kDayT, kDayB));
+        click(page, "night_btn");
+
+        SpyControl::Log spy;
+        ctrl.RunOnTransitionSync([&] {
+            for (const QString& id : {QStringLiteral("gamma"), QStringLiteral("mac_grayscale")}) {
+                BackendRegistration* backend = ctrl.FindBackend(id);
+                backend->control = std::make_unique<SpyControl>(id, std::move(backend->control), &spy);
+            }
+        });
+        const auto pluggedIn = std::chrono::steady_clock::now();
+        PluggedScreen* extra = PluggedScreen::plugIn(QRect(3360, 0, 1280, 1024), QStringLiteral("Extra"));
+        // Restored at once; the next writes are the timed ones.
+        drv::WriteWatch watch(displays[0]);
+        QCOMPARE(drv::numbers().size(), 3);
+        QCOMPARE(listedIds(page).size(), 4);
+        QCOMPARE(monitorList(page)->itemText(3), QString("Extra"));
+        QVERIFY(showsIdentity(displays[0]));
+        QVERIFY(showsIdentity(displays[1]));
+        for (quint32 d : displays)
+            for (const QString& backend : {QStringLiteral("gamma"), QStringLiteral("mac_grayscale")})
+                QVERIFY(spy.texts().contains(QStringLiteral("reset %1 %2").arg(backend).arg(d)));
+        QVERIFY(page.isNightShown());
+
+        QTRY_VERIFY_WITH_TIMEOUT(watch.count() >= 3, 20000);
+        for (int n = 1; n <= 3; ++n) {
+            const auto written = watch.wait(0, n);
+            QVERIFY(written);
+            const auto after = std::chrono::duration_cast<std::chrono::milliseconds>(*written - pluggedIn).count();
+            QVERIFY2(after >= 1900 * n, qPrintable(QStringLiteral("write %1 after %2 ms").arg(n).arg(after)));
+        }
+        passBarrier(ctrl);
+        QCOMPARE(watch.count(), 3);
+        QVERIFY(tablesShow(displays[0], kDayT, kDayB));
+
+        PluggedScreen::unplug(extra);
+        QCOMPARE(drv::numbers().size(), 2);
+        QCOMPARE(listedIds(page).size(), 3);
+        QVERIFY(page.isNightShown());
+    }
+
+    // The labels follow the values on the screens; for all monitors, the smallest screen id's.
+    void labelsFollowTheAppliedValues()
+    {
+        MacDisplayInfoProvider provider;
+        QList<DisplayInfo> infos;
+        provider.GetDispisplayInfo(true, infos);
+        QStringList ids;
+        for (const DisplayInfo& info : infos)
+            ids << info.screenId;
+        std::sort(ids.begin(), ids.end());
+        settings()->SetColorTemp(ids[0], DM_Health, 4100);
+        settings()->SetBrightness(ids[0], DM_Health, 61);
+        settings()->SetColorTemp(ids[1], DM_Health, 2900);
+        Display page;
+        DisplayCtrl& ctrl = page.displayController();
+        PAGE_SETTLE(ctrl);
+        page.UpdateDisplayTipsSlots(true);
+        QCOMPARE(text(page, "colortemp_label"), QString("4100K"));
+        QCOMPARE(text(page, "brightness_label"), QString("61%"));
+        settings()->SetCurrentScreenId(ids[1]);
+        page.UpdateDisplayTipsSlots(false);
+        QCOMPARE(text(page, "colortemp_label"), QString("2900K"));
+        // A screen without applied values leaves the labels.
+        settings()->SetCurrentScreenId(QStringLiteral("screen_00000000"));
+        page.UpdateDisplayTipsSlots(true);
+        QCOMPARE(text(page, "colortemp_label"), QString("2900K"));
+    }
+
+    // The look-up when the page starts: only with automatic location on, and stored only while
+    // the schedule is on too, one hour later in summer under the daylight-saving option.
+    void startUpLookup_data()
+    {
+        QTest::addColumn<bool>("autoLocation");
+        QTest::addColumn<bool>("schedule");
+        QTest::addColumn<bool>("daylightSaving");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("automatic location off") << false << true << false << false;
+        QTest::newRow("schedule off") << true << false << false << false;
+        QTest::newRow("both on") << true << true << false << true;
+        QTest::newRow("both on, daylight saving") << true << true << true << true;
+    }
+    void startUpLookup()
+    {
+        QFETCH(bool, autoLocation);
+        QFETCH(bool, schedule);
+        QFETCH(bool, daylightSaving);
+        QFETCH(bool, stored);
+        useZone("Europe/Berlin");
+        const QDate day(2024, 7, 10);
+        sysapi::testing::clock::setLocalNow(QDateTime(day, QTime(12, 0)));
+        FakeGeoServices geo;
+        geo[0].answer(kBerlin);
+        settings()->EnableAutoLocation(autoLocation);
+        settings()->SetEnableSunset(schedule);
+        settings()->EnableAutoDaylightSavingTime(daylightSaving);
+        settings()->SetSunrise(PackTimeOfDay(6, 0));
+        settings()->SetSunset(PackTimeOfDay(18, 0));
+
+        SolarTimes::TimeSpan sunrise, sunset;
+        QVERIFY(SolarTimes::ComputeSunriseSunset(day, 52.52f, 13.405f, QTimeZone("Europe/Berlin"), sunrise, sunset));
+        const int shift = daylightSaving ? 3600 : 0;
+
+        Display page;
+        waitForWorkerLoop(page);
+        QCoreApplication::processEvents();
+        if (!autoLocation) {
+            QVERIFY(geo[0].requests().isEmpty());
+            QCOMPARE(settings()->GetSunrise(), PackTimeOfDay(6, 0));
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(geo[0].requests().size(), 1, 10000);
+        QTRY_VERIFY(!page.sunriseSunsetWorker()->IsBusy());
+        if (!stored) {
+            QCOMPARE(settings()->GetSunrise(), PackTimeOfDay(6, 0));
+            QCOMPARE(settings()->GetSunset(), PackTimeOfDay(18, 0));
+            return;
+        }
+        QCOMPARE(settings()->GetSunrise(), SolarTimes::PackTimeOfDay(sunrise, shift));
+        QCOMPARE(settings()->GetSunset(), SolarTimes::PackTimeOfDay(sunset, shift));
+        const auto saved = loadSettings();
+        QCOMPARE(saved->GetSunrise(), SolarTimes::PackTimeOfDay(sunrise, shift));
+        // In Berlin in July the sun rises before 06:00 summer time.
+        QVERIFY(PackedHour(settings()->GetSunrise()) < 6);
+    }
+
+    // No service answers: nothing is stored.
+    void failedStartUpLookupStoresNothing()
+    {
+        FakeGeoServices geo;
+        for (int i = 0; i < 4; ++i)
+            geo[i].setMode(FakeGeoService::Mode::Close);
+        settings()->EnableAutoLocation(true);
+        Display page;
+        // A closed connection is asked once more by the network layer.
+        QTRY_VERIFY_WITH_TIMEOUT(!geo[3].requests().isEmpty() && !page.sunriseSunsetWorker()->IsBusy(), 20000);
+        QCOMPARE(settings()->GetSunrise(), PackTimeOfDay(6, 0));
+        QCOMPARE(settings()->GetSunset(), PackTimeOfDay(18, 0));
+    }
+
+    // One look-up at a time: a dialog's request while the start-up look-up waits does nothing.
+    void oneLookupAtATime()
+    {
+        SunriseSunSetWorker worker;
+        QVERIFY(worker.TryMarkBusy());
+        QVERIFY(!worker.TryMarkBusy());
+        QVERIFY(worker.IsBusy());
+        worker.ClearBusy();
+        QVERIFY(worker.TryMarkBusy());
+        worker.ClearBusy();
+
+        FakeGeoServices geo;
+        CGeoLocation::SetTimeoutForTesting(300);
+        settings()->EnableAutoLocation(true);
+        std::atomic<bool> dialogRequestDone {false};
+        Display page;
+        SunriseSunSetWorker* w = page.sunriseSunsetWorker();
+        // Inside the start-up look-up's waiting: ask as the dialog does, on the worker's thread,
+        // and keep the look-up waiting until the worker has handled the request.
+        QTimer poll;
+        bool asked = false;
+        bool busyWhenAsked = false;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (asked || geo[0].requests().isEmpty())
+                return;
+            asked = true;
+            busyWhenAsked = w->IsBusy();
+            QMetaObject::invokeMethod(w, &SunriseSunSetWorker::FetchSunriseSunset, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(w, [&] { dialogRequestDone = true; }, Qt::QueuedConnection);
+            QEventLoop wait;
+            QTimer check;
+            connect(&check, &QTimer::timeout, &wait, [&] {
+                if (dialogRequestDone)
+                    wait.quit();
+            });
+            check.start(5);
+            wait.exec();
+        });
+        poll.start(5);
+        QTRY_VERIFY_WITH_TIMEOUT(dialogRequestDone.load(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->IsBusy(), 20000);
+        QVERIFY(asked);
+        QVERIFY(busyWhenAsked);
+        QCOMPARE(geo[0].requests().size(), 1);
+    }
+};
+
+QTEST_MAIN(TestDisplayPageEvents)
+#include "tst_displaypageevents.moc"
