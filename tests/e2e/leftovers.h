@@ -48,11 +48,14 @@ public:
         return QList<QObject*>(live().begin(), live().end());
     }
 
-    // "Class (objectName) timers n" of each live object that holds a timer.
+    // "Class (objectName) every n ms" for each timer a live object holds. Qt's own pixmap cache,
+    // made by the first run of the process, keeps its timer for the process's life.
     QStringList withTimers() const
     {
         QStringList out;
         for (QObject* o : alive()) {
+            if (qstrcmp(o->metaObject()->className(), "QPMCache") == 0)
+                continue;
             QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(o->thread());
             const auto timers = dispatcher ? dispatcher->registeredTimers(o) : QList<QAbstractEventDispatcher::TimerInfo>();
             for (const auto& timer : timers)

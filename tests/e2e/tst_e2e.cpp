@@ -15,6 +15,9 @@
 #include "controls/switch.h"
 #include "controls/valuestepper.h"
 #include "core/csetting.h"
+#include "core/dialoghook.h"
+#include "display/display.h"
+#include "display/solartimes.h"
 #include "focus/focus.h"
 #include "focus/focusblursettings.h"
 #include "focus/focusreadsettings.h"
@@ -135,6 +138,63 @@ bool isIdentity(const displays::Tables& t)
     return t.red.size() == 256;
 }
 
+// Two other applications the user works with on the second screen, a window each.
+struct Desk {
+    focustest::Number editorWindow = 0;
+    focustest::Number browserWindow = 0;
+};
+const Desk& desk()
+{
+    static const Desk made = [] {
+        using namespace focustest;
+        sysapi::testing::apps::addApp(kEditor, QStringLiteral("Editor"), QStringLiteral("com.example.editor"));
+        sysapi::testing::apps::addApp(kBrowser, QStringLiteral("Browser"), QStringLiteral("com.example.browser"));
+        Desk d;
+        d.browserWindow = World::addWindow(kBrowser, QRectF(1920, 0, 900, 700));
+        d.editorWindow = World::addWindow(kEditor, QRectF(2000, 100, 900, 700));
+        return d;
+    }();
+    return made;
+}
+
+// The user brings the other of the two applications to the front; the Display page then has
+// every screen written again at once.
+void switchApplication()
+{
+    desk();
+    static bool editorInFront = false;
+    editorInFront = !editorInFront;
+    QSignalSpy reports(AppActivationMonitor::instance(), &AppActivationMonitor::appActivated);
+    sysapi::testing::apps::activate(editorInFront ? focustest::kEditor : focustest::kBrowser);
+    QTRY_VERIFY(!reports.isEmpty());
+}
+
+QString clockText(PackedTimeOfDay t)
+{
+    return QStringLiteral("%1:%2").arg(PackedHour(t), 2, 10, QLatin1Char('0')).arg(PackedMinute(t), 2, 10, QLatin1Char('0'));
+}
+
+QDateTime at(const QDateTime& day, PackedTimeOfDay t, int plusMinutes = 0)
+{
+    return QDateTime(day.date(), QTime(int(PackedHour(t)), int(PackedMinute(t)))).addSecs(plusMinutes * 60);
+}
+
+// The times the schedule dialog shows, opened from the Display page; answer may work the
+// dialog before it goes.
+QStringList scheduleDialogTimes(Display& page, const std::function<void(QDialog&)>& answer = {})
+{
+    QStringList shown;
+    dialoghook::answerDialogs([&](QDialog& dialog) {
+        shown << label(&dialog, "sunriseTimeLabel") << label(&dialog, "sunsetTimeLabel");
+        if (answer)
+            answer(dialog);
+        return int(QDialog::Rejected);
+    });
+    child<QAbstractButton>(&page, "config_btn")->click();
+    dialoghook::answerDialogs({});
+    return shown;
+}
+
 // The options page, on the tab of the given number (1 General ... 4 Hotkeys).
 Options* openOptionsTab(ProgramRun& run, int tab)
 {
@@ -210,7 +270,7 @@ private slots:
         ProgramRun run(app);
         MainWindow& window = run.start();
         QVERIFY(window.isVisible());
-        QCOMPARE(run.pages()->currentWidget()->objectName(), QStringLiteral("display"));
+        QVERIFY(qobject_cast<Display*>(run.pages()->currentWidget()));
         QVERIFY(child<QAbstractButton>(&window, "display_btn")->isChecked());
 
         // Every key with its default, and this installation's identifier.
@@ -242,6 +302,91 @@ private slots:
         QCOMPARE(readSettingsFile(), written);
     }
 
+    // A day of the schedule in Oslo, where the local geolocation service places the machine:
+    // the user lets the schedule follow daylight saving; the clock goes from noon through
+    // sunset to midnight and on past sunrise, and both displays follow, a save only where the
+    // user changed something.
+    void aDay()
+    {
+        servers->answerGeo(59.91, 10.75);
+        CSetting* settings = CSetting::GetInstance();
+        const QDateTime noon = kNoon;
+        ProgramRun run(app);
+        run.start();
+        auto* page = qobject_cast<Display*>(run.pages()->currentWidget());
+        QVERIFY(page);
+        // The page's start-up lookup stores today's times in standard time.
+        QTRY_VERIFY_WITH_TIMEOUT(settings->GetSunset() != PackTimeOfDay(18, 0), 10000);
+        QTRY_VERIFY(servers->geo[0].records().size() >= 2);   // the window's own lookup too
+        const displays::Tables day = DisplayCtrlFixture::expectedTables(5000, 90);
+        QTRY_VERIFY_WITH_TIMEOUT(showsOnEveryDisplay(day), 20000);
+        QVERIFY(!page->isNightShown());
+
+        // Daylight saving on in the schedule dialog, then "Save": the times are looked up
+        // again and stored an hour later, as the local clock reads them (sunset about 21:35).
+        const QStringList standard{clockText(settings->GetSunrise()), clockText(settings->GetSunset())};
+        QCOMPARE(scheduleDialogTimes(*page, [](QDialog& dialog) {
+                     child<QAbstractButton>(&dialog, "daylightSavingCheckBox")->click();
+                     child<QAbstractButton>(&dialog, "saveButton")->click();
+                 }),
+                 standard);
+        QTRY_VERIFY_WITH_TIMEOUT(PackedHour(settings->GetSunset()) == 21, 10000);
+        QTRY_VERIFY(servers->geo[0].records().size() >= 3);
+        const PackedTimeOfDay sunrise = settings->GetSunrise();
+        const PackedTimeOfDay sunset = settings->GetSunset();
+        QVERIFY2(PackedHour(sunrise) == 5 && PackedMinute(sunrise) <= 20, qPrintable(clockText(sunrise)));
+        QVERIFY2(PackedMinute(sunset) >= 25 && PackedMinute(sunset) <= 45, qPrintable(clockText(sunset)));
+        QTRY_COMPARE(fileValue("screen", "new_sunset2"), QString::number(sunset));
+        QCOMPARE(fileValue("screen", "daylight_saving_time"), QStringLiteral("1"));
+        QCOMPARE(scheduleDialogTimes(*page), (QStringList{clockText(sunrise), clockText(sunset)}));
+
+        // From here on only the clock moves, and the user once: one save, for that.
+        SaveCounter saves;
+        QVERIFY(saves.valid());
+
+        // Half an hour before sunset the user switches windows: halfway to the night values,
+        // ramped in steps.
+        const QList<displays::DisplayNumber> numbers = displays::numbers();
+        displays::WriteWatch ramp(numbers[0]);
+        sysapi::testing::clock::setLocalNow(at(noon, sunset, -30));
+        switchApplication();
+        QTRY_VERIFY_WITH_TIMEOUT(showsOnEveryDisplay(DisplayCtrlFixture::expectedTables(4350, 85)), 20000);
+        QVERIFY(ramp.count() >= 13);
+        QVERIFY(!page->isNightShown());
+
+        // Midnight, no one at the machine: the schedule moves on by itself to the night values,
+        // and the page shows the night.
+        sysapi::testing::clock::setLocalNow(QDateTime(noon.date().addDays(1), QTime(0, 0)));
+        QTRY_VERIFY_WITH_TIMEOUT(showsOnEveryDisplay(DisplayCtrlFixture::expectedTables(3700, 80)), 20000);
+        QTRY_VERIFY(page->isNightShown());
+        QVERIFY(child<QAbstractButton>(page, "night_btn")->isChecked());
+        QCOMPARE(saves.take(), 0);
+
+        // At night the user dims from the menu-bar menu: the night value changes, once saved.
+        QVERIFY(chooseInMenuBar({QStringLiteral("Brightness"), QStringLiteral("50%")}));
+        QTRY_VERIFY_WITH_TIMEOUT(showsOnEveryDisplay(DisplayCtrlFixture::expectedTables(3700, 50)), 20000);
+        QCOMPARE(saves.take(), 1);
+        QCOMPARE(fileValue("screen", "health_night_brightness"), QStringLiteral("50"));
+        QCOMPARE(fileValue("screen", "health_brightness"), QStringLiteral("90"));
+
+        // Half an hour after sunrise, halfway back; an hour after it, the day values again.
+        const QDateTime tomorrow = noon.addDays(1);
+        sysapi::testing::clock::setLocalNow(at(tomorrow, sunrise, 30));
+        switchApplication();
+        QTRY_VERIFY_WITH_TIMEOUT(showsOnEveryDisplay(DisplayCtrlFixture::expectedTables(4350, 70)), 20000);
+        QTRY_VERIFY(!page->isNightShown());
+        sysapi::testing::clock::setLocalNow(at(tomorrow, sunrise, 61));
+        switchApplication();
+        QTRY_VERIFY_WITH_TIMEOUT(showsOnEveryDisplay(day), 20000);
+        QCOMPARE(saves.take(), 0);
+        // No time of day past 23:59 anywhere.
+        for (PackedTimeOfDay t : {settings->GetSunrise(), settings->GetSunset()})
+            QVERIFY(PackedHour(t) < 24);
+
+        QCOMPARE(run.exitFromMenu(), 0);
+        sysapi::testing::clock::setLocalNow(kNoon);
+    }
+
     // A change on each options tab reaches what it steers, and a second start of the program
     // finds every one of them again in settings.dat.
     void optionsRoundTrip()
@@ -264,15 +409,23 @@ private slots:
             QVERIFY(timer->floatingWindow() && timer->floatingWindow()->isVisible());
             QCOMPARE(timer->floatingWindow()->floatMode(), FloatWindow::ProgressMode);
 
-            // Display: no smoothing.
+            // Display: no smoothing. A colour chosen in the menu-bar menu then reaches each
+            // display at once (after a re-application of the values in force, perhaps), where
+            // smoothing takes twenty steps.
             openOptionsTab(run, 3);
             setSwitch(options, "checkSmoothTransition", false);
+            const displays::DisplayNumber first = displays::numbers().first();
+            displays::WriteWatch writes(first);
+            QVERIFY(chooseInMenuBar({QStringLiteral("Farbtemperatur"), QStringLiteral("4000K")}));
+            QTRY_VERIFY_WITH_TIMEOUT(showsOnEveryDisplay(DisplayCtrlFixture::expectedTables(4000, 90)), 20000);
+            QVERIFY2(writes.count() <= 3, qPrintable(QString::number(writes.count())));
 
-            // Hotkeys: warmer colours on a chord of the user's.
+            // Hotkeys: warmer colours on a chord of the user's, 50 K a press.
             openOptionsTab(run, 4);
             QTest::keyClick(child<CustomKeySequenceEdit>(options, "keyIncreaseColorTemp"), Qt::Key_W,
                             Qt::ControlModifier | Qt::AltModifier);
-            QVERIFY(hotkeys::isRegistered(chordOf("Ctrl+Alt+W")));
+            QCOMPARE(hotkeys::press(chordOf("Ctrl+Alt+W")), hotkeys::Delivered::Us);
+            QTRY_VERIFY_WITH_TIMEOUT(showsOnEveryDisplay(DisplayCtrlFixture::expectedTables(4050, 90)), 20000);
 
             // The focus tools: a lighter spotlight.
             auto* focusPage = run.open<Focus>("focus_btn");
@@ -384,10 +537,7 @@ private slots:
         using namespace focustest;
         namespace apps = sysapi::testing::apps;
         sysapi::testing::ax::setTrusted(true);
-        apps::addApp(kEditor, QStringLiteral("Editor"), QStringLiteral("com.example.editor"));
-        apps::addApp(kBrowser, QStringLiteral("Browser"), QStringLiteral("com.example.browser"));
-        World::addWindow(kBrowser, QRectF(1920, 0, 900, 700));
-        const Number editor = World::addWindow(kEditor, QRectF(2000, 100, 900, 700));
+        const Number editor = desk().editorWindow;
 
         ProgramRun run(app);
         run.start();
@@ -507,6 +657,7 @@ private slots:
     // What the options round trip changed, found again.
     void optionsFound()
     {
+        displays::WriteWatch writes(displays::numbers().first());
         ProgramRun run(app);
         run.start();
         QCOMPARE(menuBarEntries().value(0), QString::fromUtf8("Fenster anzeigen"));
@@ -516,10 +667,13 @@ private slots:
         QVERIFY(timer->floatingWindow() && timer->floatingWindow()->isVisible());
         QCOMPARE(timer->floatingWindow()->floatMode(), FloatWindow::ProgressMode);
 
-        // Without smoothing the stored values reach each display in one write.
-        QVERIFY(!CSetting::GetInstance()->IsEnableSmooth());
+        // Without smoothing the stored values reach each display at once: the restore of its
+        // own tables, then the values.
+        QTRY_VERIFY_WITH_TIMEOUT(showsOnEveryDisplay(DisplayCtrlFixture::expectedTables(4050, 90)), 20000);
+        QVERIFY2(writes.count() <= 2, qPrintable(QString::number(writes.count())));
 
-        QVERIFY(hotkeys::isRegistered(chordOf("Ctrl+Alt+W")));
+        QCOMPARE(hotkeys::press(chordOf("Ctrl+Alt+W")), hotkeys::Delivered::Us);
+        QTRY_VERIFY_WITH_TIMEOUT(showsOnEveryDisplay(DisplayCtrlFixture::expectedTables(4100, 90)), 20000);
         QVERIFY(qAbs(FocusBlurManager::instance()->currentOpacity() - 0.35) < 1e-6);
 
         QCOMPARE(run.exitFromMenu(), 0);
