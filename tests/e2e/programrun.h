@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
 
 namespace e2e {
@@ -117,7 +118,20 @@ public:
     {
         if (!chooseInMenuBar({QCoreApplication::translate("QObject", "Exit")}))
             return -1;
-        // Nothing else spins the loop until exec runs the chosen entry, so its quit reaches it.
+        return runUntilQuit();
+    }
+
+    // SIGTERM to the process, as a service manager or kill sends it, then the same.
+    int terminate()
+    {
+        ::raise(SIGTERM);
+        return runUntilQuit();
+    }
+
+private:
+    // Nothing else spins the loop before exec runs, so the quit that is on its way reaches it.
+    int runUntilQuit()
+    {
         QTimer guard;
         guard.setSingleShot(true);
         QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
@@ -127,7 +141,6 @@ public:
         return result;
     }
 
-private:
     SingleApplication& m_app;
     std::unique_ptr<MainWindow> m_window;
 };

@@ -586,11 +586,18 @@ private slots:
         QVERIFY(hotkeys::registrations().isEmpty());
     }
 
-    // "Exit": every display gets back the tables it had before the start, the settings are
-    // saved (a stepper value too, which has no save of its own), and nothing the program made
-    // is left: no window, no timer, no thread, no hotkey, no menu-bar item.
+    // "Exit" or SIGTERM: every display gets back the tables it had before the start, the
+    // settings are saved (a stepper value too, which has no save of its own), and nothing the
+    // program made is left: no window, no timer, no thread, no hotkey, no menu-bar item.
+    void quit_data()
+    {
+        QTest::addColumn<bool>("terminated");
+        QTest::newRow("Exit from the menu") << false;
+        QTest::newRow("SIGTERM") << true;
+    }
     void quit()
     {
+        QFETCH(bool, terminated);
         const QList<displays::DisplayNumber> numbers = displays::numbers();
         QList<displays::Tables> originals;
         for (int i = 0; i < numbers.size(); ++i) {
@@ -610,14 +617,15 @@ private slots:
             Timer* timer = run.open<Timer>("timer_btn");
             if (timer->countdownTimer()->status() != CountdownTimer::Stopped)
                 QTest::mouseClick(child<QAbstractButton>(timer, "stop_btn"), Qt::LeftButton);
-            QVERIFY(fileValue("rest", "easy_work_duration") != QStringLiteral("37"));
-            child<ValueStepper>(timer, "interval_edit")->setValue(37);
-            QVERIFY(fileValue("rest", "easy_work_duration") != QStringLiteral("37"));
+            auto* work = child<ValueStepper>(timer, "interval_edit");
+            const QString length = QString::number(work->value() == 37 ? 38 : 37);
+            work->setValue(length.toInt());
+            QVERIFY(fileValue("rest", "easy_work_duration") != length);
             run.open<QWidget>("display_btn");
 
-            QCOMPARE(run.exitFromMenu(), 0);
+            QCOMPARE(terminated ? run.terminate() : run.exitFromMenu(), 0);
             QVERIFY(sameTables(allTables(), originals));
-            QCOMPARE(fileValue("rest", "easy_work_duration"), QStringLiteral("37"));
+            QCOMPARE(fileValue("rest", "easy_work_duration"), length);
 
             {
                 QEventLoop loop;
@@ -625,7 +633,9 @@ private slots:
                 loop.exec();
             }
             QTRY_VERIFY2(made.windows().isEmpty(), qPrintable(made.windows().join(", ")));
-            QVERIFY2(made.withTimers().isEmpty(), qPrintable(made.withTimers().join(", ")));
+            // A request still on its way at the quit (the update feed's, after a quick SIGTERM)
+            // ends with its reply; nothing else may keep a timer.
+            QTRY_VERIFY2(made.withTimers().isEmpty(), qPrintable(made.withTimers().join(", ")));
             QTRY_VERIFY2(threadCount() <= threadsBefore, qPrintable(QString::number(threadCount())));
         }
         QVERIFY(hotkeys::registrations().isEmpty());
@@ -660,7 +670,7 @@ private slots:
         displays::WriteWatch writes(displays::numbers().first());
         ProgramRun run(app);
         run.start();
-        QCOMPARE(menuBarEntries().value(0), QString::fromUtf8("Fenster anzeigen"));
+        QTRY_COMPARE(menuBarEntries().value(0), QString::fromUtf8("Fenster anzeigen"));
         QCOMPARE(child<QAbstractButton>(&run.window(), "timer_btn")->text(), QStringLiteral(" Pause"));
 
         Timer* timer = run.page<Timer>();
