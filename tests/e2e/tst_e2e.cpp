@@ -627,11 +627,6 @@ private slots:
             QVERIFY(sameTables(allTables(), originals));
             QCOMPARE(fileValue("rest", "easy_work_duration"), length);
 
-            {
-                QEventLoop loop;
-                QTimer::singleShot(0, &loop, &QEventLoop::quit);
-                loop.exec();
-            }
             QTRY_VERIFY2(made.windows().isEmpty(), qPrintable(made.windows().join(", ")));
             // A request still on its way at the quit (the update feed's, after a quick SIGTERM)
             // ends with its reply; nothing else may keep a timer.
