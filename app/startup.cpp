@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "core/csetting.h"
 #include "core/languagemanager.h"
 #include "core/singleapplication.h"
 #include "core/startupargs.h"
@@ -116,6 +117,12 @@ std::unique_ptr<MainWindow> createMainWindow(SingleApplication& app, const QStri
     return window;
 }
 
+void shutDown(std::unique_ptr<MainWindow> window)
+{
+    window.reset();
+    CSetting::GetInstance()->SaveSetting();
+}
+
 int run(int argc, char** argv)
 {
     prepareProcess();
@@ -127,8 +134,10 @@ int run(int argc, char** argv)
 
     configureApplication(true);
     quitOnTerminationSignals();
-    const std::unique_ptr<MainWindow> window = createMainWindow(app, QCoreApplication::arguments());
-    return QApplication::exec();
+    std::unique_ptr<MainWindow> window = createMainWindow(app, QCoreApplication::arguments());
+    const int result = QApplication::exec();
+    shutDown(std::move(window));
+    return result;
 }
 
 } // namespace startup

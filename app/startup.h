@@ -25,6 +25,11 @@ void quitOnTerminationSignals();
 // keeps it hidden and removes the Dock icon. The caller runs the event loop.
 std::unique_ptr<MainWindow> createMainWindow(SingleApplication& app, const QStringList& arguments);
 
+// Ends the program once the event loop has returned: the window goes (the displays get back
+// their tables on the way), then the settings are saved once more, so a value stored without a
+// save of its own is still there at the next start.
+void shutDown(std::unique_ptr<MainWindow> window);
+
 // The whole program: what main runs.
 int run(int argc, char** argv);
 

@@ -173,10 +173,14 @@ bool trackMenu(Menu menu, const std::function<void()>& record, const std::functi
                 rec->loop = &loop;
         }
         QTimer::singleShot(0, &loop, [onOpen, menu] { onOpen(menu); });
-        QTimer::singleShot(kTrackingLimitMs, &loop, [menu] {
+        // Ends with the tracking, so no timer outlives the menu.
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, [menu] {
             qWarning("sysapi: a test left a native menu open; closing it");
             detail::finishTracking(menu, 0);
         });
+        limit.start(kTrackingLimitMs);
         bool done = false;
         {
             auto g = World::instance().lock();

@@ -203,4 +203,6 @@ inline EnumDisplayMode storedMode(const QString& id)
     do {                                                                                                               \
         QTRY_VERIFY_WITH_TIMEOUT(pagefixture::settled(ctrl), 20000);                                                   \
         pagefixture::passBarrier(ctrl);                                                                                \
+        /* the last step's tips were queued before the barrier task ran: hand them to the page */                      \
+        QCoreApplication::sendPostedEvents();                                                                          \
     } while (false)
