@@ -16,12 +16,15 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <memory>
 #include <pthread.h>
 #include <regex>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <typeinfo>
 
