@@ -5,6 +5,42 @@ function(sfl_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
+# Qt's headers are most of every compile. One precompiled set for the libraries and one for the
+# tests, each made once, serve every target built with the common flags; a sanitizer build with
+# many sources makes its own.
+set(SFL_PCH_HEADERS
+    <QObject> <QString> <QList> <QHash> <QVariant> <QWidget> <QApplication> <QGuiApplication>
+    <QScreen> <QPainter> <QPushButton> <QLabel> <QTimer> <QPointer> <QPropertyAnimation>
+    <QMouseEvent> <QImage> <QComboBox> <QLineEdit> <QButtonGroup> <QMenu> <QWindow> <QVBoxLayout>
+    <QHBoxLayout> <functional> <memory> <mutex> <thread> <vector> <atomic>)
+set(SFL_PCH_TEST_HEADERS ${SFL_PCH_HEADERS} <QtTest> <QSignalSpy>)
+
+# Where a test would look for its data files; no test does, and leaving them out lets every
+# test share the precompiled set.
+function(sfl_drop_testcase_paths target)
+  target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+endfunction()
+
+foreach(_kind lib test)
+  file(WRITE ${CMAKE_BINARY_DIR}/sfl_pch_${_kind}.cpp "// Hosts precompiled Qt headers.\n")
+  add_library(sfl_pch_${_kind} STATIC ${CMAKE_BINARY_DIR}/sfl_pch_${_kind}.cpp)
+  sfl_warnings(sfl_pch_${_kind})
+  set_target_properties(sfl_pch_${_kind} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+endforeach()
+target_link_libraries(sfl_pch_lib PRIVATE Qt6::Widgets)
+target_precompile_headers(sfl_pch_lib PRIVATE ${SFL_PCH_HEADERS})
+target_link_libraries(sfl_pch_test PRIVATE Qt6::Widgets Qt6::Network Qt6::Multimedia Qt6::Test)
+target_precompile_headers(sfl_pch_test PRIVATE ${SFL_PCH_TEST_HEADERS})
+sfl_drop_testcase_paths(sfl_pch_test)
+
+# kind: lib for the program's code, test for code that links Qt Test.
+function(sfl_use_pch target kind)
+  target_precompile_headers(${target} REUSE_FROM sfl_pch_${kind})
+  if(kind STREQUAL "test")
+    sfl_drop_testcase_paths(${target})
+  endif()
+endfunction()
+
 # The folder libraries are layered, each linking only the ones below it:
 #   sysapi -> core -> platform -> controls -> display -> focus -> shell/menu -> breaks -> options
 #   -> shell -> app
@@ -28,6 +64,7 @@ function(sfl_folder_library name)
   if(_cpp)
     add_library(${name} STATIC ${_src})
     sfl_warnings(${name})
+    sfl_use_pch(${name} lib)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
     set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_SOURCE_DIR})
@@ -50,11 +87,12 @@ function(sfl_folder_library name)
   endif()
 endfunction()
 
-# sfl_add_test(<name> SOURCES files... [LIBS libs...] [SCREENS layout.json] [ASAN] [XVFB])
+# sfl_add_test(<name> SOURCES files... [LIBS libs...] [SCREENS layout.json] [ASAN|TSAN] [XVFB])
 # A Qt Test executable run by CTest with its own empty home, data, config and runtime folders,
-# so tests run in parallel and each starts from a known state.
+# so tests run in parallel and each starts from a known state. ASAN and TSAN build the test's own
+# sources instrumented.
 function(sfl_add_test name)
-  cmake_parse_arguments(ARG "ASAN;XVFB" "SCREENS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "ASAN;TSAN;XVFB" "SCREENS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   sfl_warnings(${name})
   target_link_libraries(${name} PRIVATE Qt6::Test sysapi_testing ${ARG_LIBS})
@@ -63,6 +101,19 @@ function(sfl_add_test name)
   if(ARG_ASAN)
     target_compile_options(${name} PRIVATE -fsanitize=address -fno-omit-frame-pointer)
     target_link_options(${name} PRIVATE -fsanitize=address)
+  elseif(ARG_TSAN)
+    target_compile_options(${name} PRIVATE -fsanitize=thread)
+    target_link_options(${name} PRIVATE -fsanitize=thread)
+  endif()
+  if(NOT ARG_ASAN AND NOT ARG_TSAN)
+    sfl_use_pch(${name} test)
+  else()
+    set(_cpp ${ARG_SOURCES})
+    list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
+    list(LENGTH _cpp _count)
+    if(_count GREATER_EQUAL 8)
+      target_precompile_headers(${name} PRIVATE ${SFL_PCH_TEST_HEADERS})
+    endif()
   endif()
   set(_platform offscreen)
   if(ARG_SCREENS)
