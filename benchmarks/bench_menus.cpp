@@ -2,8 +2,8 @@
 // every timer, display and focus event), and the countdown title written every second.
 
 #include "benchapp.h"
-#include "shell/menu/contextmenumodel.h"
-#include "shell/menu/menubarstatus.h"
+#include "menu/contextmenumodel.h"
+#include "menu/menubarstatus.h"
 
 #include <QIcon>
 #include <QPixmap>

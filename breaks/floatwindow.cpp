@@ -10,8 +10,8 @@
 #include "core/qhelper.h"
 #include "platform/osxhelper.h"
 #include "platform/osxmousetracking.h"
-#include "shell/menu/contextmenu.h"
-#include "shell/menu/nativecontextmenu.h"
+#include "menu/contextmenu.h"
+#include "menu/nativecontextmenu.h"
 
 #include <QContextMenuEvent>
 #include <QEasingCurve>

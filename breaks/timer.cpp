@@ -12,7 +12,7 @@
 #include "core/soundplayer.h"
 #include "platform/mouseinactivitymonitor.h"
 #include "platform/osxhelper.h"
-#include "shell/menu/menubarstatus.h"
+#include "menu/menubarstatus.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -42,8 +42,9 @@ function(sfl_use_pch target kind)
 endfunction()
 
 # The folder libraries are layered, each linking only the ones below it:
-#   sysapi -> core -> platform -> controls -> display -> focus -> shell/menu -> breaks -> options
+#   sysapi -> core -> platform -> controls -> display -> focus -> menu -> breaks -> options
 #   -> shell -> app
+# (the folders of the same names).
 # A program links the top one and gets the rest in that order, so a call the wrong way fails to
 # link instead of working by accident.
 function(sfl_link_program target)

@@ -16,7 +16,7 @@ if [ -z "$lupdate" ]; then
 fi
 [ -n "$lupdate" ] || { echo "lupdate not found (install qt6-l10n-tools)" >&2; exit 1; }
 
-folders=(core platform controls display breaks focus shell options app bootlet)
+folders=(core platform controls display focus menu breaks options shell app bootlet)
 # Locations are left out so that moving code does not touch the translations. en_US holds the
 # source texts only; it is compiled but never loaded.
 for l in zh_CN es_ES de_DE it_IT ja_JP tr_TR fr_FR nl_NL en_US; do

@@ -16,8 +16,8 @@
 #include "shell/activityreport.h"
 #include "shell/appupdater.h"
 #include "shell/feedback.h"
-#include "shell/menu/contextmenu.h"
-#include "shell/menu/menubarstatus.h"
+#include "menu/contextmenu.h"
+#include "menu/menubarstatus.h"
 
 #include <QCoreApplication>
 #include <QDebug>

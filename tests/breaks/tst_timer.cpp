@@ -7,7 +7,7 @@
 #include "breaks/floatwindow.h"
 #include "core/eventbus.h"
 #include "core/eventnames.h"
-#include "shell/menu/menubarstatus.h"
+#include "menu/menubarstatus.h"
 #include "sysapi/testing/ax_driver.h"
 #include "sysapi/testing/frameworks_driver.h"
 #include "sysapi/testing/session_driver.h"

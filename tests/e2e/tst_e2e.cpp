@@ -29,7 +29,7 @@
 #include "platform/mouseinactivitymonitor.h"
 #include "platform/osxhelper.h"
 #include "platform/qhotkey.h"
-#include "shell/menu/menubarstatus.h"
+#include "menu/menubarstatus.h"
 #include "sysapi/testing/ax_driver.h"
 #include "sysapi/testing/clock_driver.h"
 #include "sysapi/testing/displays_driver.h"

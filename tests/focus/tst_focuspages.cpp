@@ -4,7 +4,7 @@
 #include "focus/focusblursettings.h"
 #include "focus/focusreadsettings.h"
 #include "platform/qhotkey.h"
-#include "shell/menu/contextmenumodel.h"
+#include "menu/contextmenumodel.h"
 #include "sysapi/testing/hotkeys_driver.h"
 #include "tests/core/settingsfixture.h"
 

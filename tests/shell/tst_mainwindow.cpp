@@ -19,7 +19,7 @@
 #include "platform/osxhelper.h"
 #include "platform/qhotkey.h"
 #include "shell/feedback.h"
-#include "shell/menu/menubarstatus.h"
+#include "menu/menubarstatus.h"
 #include "shell/rightcontent.h"
 #include "shell/sidebar.h"
 #include "sysapi/apps.h"

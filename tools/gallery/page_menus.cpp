@@ -5,8 +5,8 @@
 
 #include "breaks/floatwindow.h"
 #include "core/csetting.h"
-#include "shell/menu/contextmenumodel.h"
-#include "shell/menu/menubarstatus.h"
+#include "menu/contextmenumodel.h"
+#include "menu/menubarstatus.h"
 #include "sysapi/testing/statusbar_driver.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The menu-bar item's button: what the stand-in's status item shows for each setting, read back
 // through the driver. Each case uses a fresh object in a fresh simulated system.
 
-#include "shell/menu/menubarstatus.h"
+#include "menu/menubarstatus.h"
 
 #include "sysapi/testing/statusbar_driver.h"
 #include "sysapi/world.h"

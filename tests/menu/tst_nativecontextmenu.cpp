@@ -1,4 +1,4 @@
-#include "shell/menu/nativecontextmenu.h"
+#include "menu/nativecontextmenu.h"
 #include "tests/core/eventrecorder.h"
 
 #include "sysapi/testing/statusbar_driver.h"

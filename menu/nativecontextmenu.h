@@ -1,7 +1,7 @@
 #pragma once
 // The shared menu as a native pop-up menu over a native view.
 
-#include "shell/menu/contextmenumodel.h"
+#include "menu/contextmenumodel.h"
 
 #include <QList>
 #include <QPoint>

@@ -1,7 +1,7 @@
 #pragma once
 // The object a window holds to get the shared menu: its model, or the model as a Qt menu.
 
-#include "shell/menu/contextmenumodel.h"
+#include "menu/contextmenumodel.h"
 
 #include <QList>
 #include <QObject>

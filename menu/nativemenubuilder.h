@@ -2,7 +2,7 @@
 // Turns the shared menu's items into a native menu. The menu-bar item and the pop-up context
 // menu both build their menus here; they differ only in the target each command gets.
 
-#include "shell/menu/contextmenumodel.h"
+#include "menu/contextmenumodel.h"
 #include "sysapi/statusbar.h"
 
 #include <functional>

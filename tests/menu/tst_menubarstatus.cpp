@@ -1,7 +1,7 @@
 // The menu-bar item's menu lifecycle, driven through the stand-in's status item, with the real
 // 200 ms settle. Every case leaves the menu idle again.
 
-#include "shell/menu/menubarstatus.h"
+#include "menu/menubarstatus.h"
 
 #include "tests/core/eventrecorder.h"
 #include "sysapi/testing/statusbar_driver.h"

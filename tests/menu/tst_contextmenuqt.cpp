@@ -1,5 +1,5 @@
-#include "shell/menu/contextmenu.h"
-#include "shell/menu/contextmenumodel.h"
+#include "menu/contextmenu.h"
+#include "menu/contextmenumodel.h"
 
 #include "core/csetting.h"
 #include "tests/core/eventrecorder.h"

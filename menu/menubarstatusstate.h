@@ -3,7 +3,7 @@
 // menu, and the small objects the system calls back (button click, menu open/close, chosen
 // entry). The callbacks point back to MenuBarStatus without owning it.
 
-#include "shell/menu/contextmenumodel.h"
+#include "menu/contextmenumodel.h"
 #include "sysapi/statusbar.h"
 
 #include <memory>

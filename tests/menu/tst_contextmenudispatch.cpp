@@ -1,4 +1,4 @@
-#include "shell/menu/contextmenumodel.h"
+#include "menu/contextmenumodel.h"
 #include "core/csetting.h"
 #include "core/eventbus.h"
 #include "focus/focusblurmanager.h"

@@ -4,7 +4,7 @@
 // menu is open, and for 200 ms after it closes, button changes, menu rebuilds and the work
 // handed to runAfterNativeMenuIdle wait, and run once the menu has settled.
 
-#include "shell/menu/contextmenumodel.h"
+#include "menu/contextmenumodel.h"
 
 #include <QIcon>
 #include <QList>
