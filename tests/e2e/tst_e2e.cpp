@@ -81,6 +81,18 @@ QString label(QObject* parent, const char* name)
     return child<QLabel>(parent, name)->text();
 }
 
+// The user at work while the countdown runs: the pointer moves before each half minute the
+// clock moves on, so the inactivity monitor never finds a rest, whenever its own timer samples.
+void workFor(Timer& timer, int seconds)
+{
+    for (int done = 0; done < seconds;) {
+        const int step = std::min(30, seconds - done);
+        timerfixture::moveMouse();
+        timerfixture::tick(timer, step);
+        done += step;
+    }
+}
+
 QString menuBarTitle()
 {
     const auto item = menuBarItem();
@@ -477,12 +489,12 @@ private slots:
         auto* miniTime = child<QLabel>(mini, "timeLabel_w");
         QCOMPARE(label(timer, "timer_text"), QStringLiteral("01:00"));
         QCOMPARE(menuBarTitle(), QStringLiteral("01:00"));
-        timerfixture::tick(*timer, 1);
+        workFor(*timer, 1);
         QCOMPARE(miniTime->text(), QStringLiteral("00:59"));
         QCOMPARE(menuBarTitle(), QStringLiteral("00:59"));
 
         // Half a minute in, the notice.
-        timerfixture::tick(*timer, 29);
+        workFor(*timer, 29);
         QPointer<PreBreakReminder> notice = timer->reminderWindow();
         QVERIFY(notice && notice->isVisible());
         QCOMPARE(menuBarTitle(), QStringLiteral("00:30"));
@@ -498,9 +510,9 @@ private slots:
         QCOMPARE(CSetting::GetInstance()->GetTimerDelayedTimes(), 1u);
 
         // Through 00:30 again to the end of the period: one break window on each screen.
-        timerfixture::tick(*timer, 120);
+        workFor(*timer, 120);
         QVERIFY(timer->reminderWindow());
-        timerfixture::tick(*timer, 30);
+        workFor(*timer, 30);
         timerfixture::finishNotice(timer->reminderWindow());
         const QList<LockScreenWindow*> breakWindows = timer->breakWindows();
         QCOMPARE(breakWindows.size(), 2);
@@ -521,7 +533,7 @@ private slots:
         QCOMPARE(timer->countdownTimer()->status(), CountdownTimer::Running);
         QCOMPARE(label(timer, "timer_text"), QStringLiteral("01:00"));
         QCOMPARE(CSetting::GetInstance()->GetTimerDelayedTimes(), 0u);
-        timerfixture::tick(*timer, 1);
+        workFor(*timer, 1);
         QCOMPARE(menuBarTitle(), QStringLiteral("00:59"));
         QCOMPARE(miniTime->text(), QStringLiteral("00:59"));
 

@@ -194,24 +194,27 @@ private slots:
         QCoreApplication::instance()->installEventFilter(&events);
         QStringList log;
         QList<int> seenAt;
+        QList<bool> menuBusy;   // per job: the menu still open or settling when it ran
         drv::whenMenuOpens([&](drv::Menu m) {
             status->runAfterNativeMenuIdle([&] {
                 log << "1";
                 seenAt << events.count;
+                menuBusy << status->isNativeMenuLifecycleActive();
             });
             status->runAfterNativeMenuIdle({});
             status->runAfterNativeMenuIdle([&] {
                 log << "2";
                 seenAt << events.count;
+                menuBusy << status->isNativeMenuLifecycleActive();
             });
             drv::dismiss(m);
         });
         drv::clickButton(item);
         QElapsedTimer sinceClose;
         sinceClose.start();
-        QCoreApplication::processEvents();
         QVERIFY(log.isEmpty());
         QTRY_COMPARE(log.size(), 2);
+        QCOMPARE(menuBusy, (QList<bool>{false, false}));
         QVERIFY(sinceClose.elapsed() >= kSettleMs - 5);
         QCOMPARE(log, (QStringList{"1", "2"}));
         QVERIFY2(seenAt[1] > seenAt[0], "both jobs ran in one turn");
@@ -224,13 +227,17 @@ private slots:
 
     void chosenEntryPostedOnlyAfterSettle()
     {
+        QList<bool> menuBusy;   // per post: the menu still open or settling
+        QObject receiver;
+        connect(EventBus::instance(), &EventBus::eventPosted, &receiver,
+                [&] { menuBusy << status->isNativeMenuLifecycleActive(); });
         drv::whenMenuOpens([](drv::Menu m) { QVERIFY(drv::chooseItem(m, QStringList{"Options"})); });
         drv::clickButton(item);
         QElapsedTimer sinceClose;
         sinceClose.start();
-        QCoreApplication::processEvents();
         QVERIFY(posted.isEmpty());
         QTRY_COMPARE(posted.size(), 1);
+        QCOMPARE(menuBusy, QList<bool>{false});
         QVERIFY(sinceClose.elapsed() >= kSettleMs - 5);
         QCOMPARE(posted[0].first, QString("ui_options"));
     }

@@ -91,6 +91,24 @@ bool dockIconShown()
     return sysapi::apps::activationPolicy() == sysapi::apps::ActivationPolicy::Regular;
 }
 
+// Notes whether the menu-bar menu was still open or settling when a window first showed.
+class ShowWatcher : public QObject {
+public:
+    explicit ShowWatcher(QWidget& window) { window.installEventFilter(this); }
+    bool shown = false;
+    bool menuBusyAtShow = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !shown) {
+            shown = true;
+            menuBusyAtShow = MenuBarStatus::instance()->isNativeMenuLifecycleActive();
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -319,12 +337,14 @@ private slots:
             QVERIFY(!window.isVisible());
             drv::dismiss(m);
         });
+        ShowWatcher watcher(window);
         QVERIFY(drv::clickButton(drv::statusItems().first()));
         QElapsedTimer sinceClose;
         sinceClose.start();
-        QCoreApplication::processEvents();
-        QVERIFY(!window.isVisible());
         QTRY_VERIFY(window.isVisible());
+        // Shown once the menu had closed and settled, however late this thread got to run.
+        QVERIFY(watcher.shown);
+        QVERIFY(!watcher.menuBusyAtShow);
         QVERIFY(sinceClose.elapsed() >= kSettleMs - 5);
         QCOMPARE(pages(window)->currentWidget()->objectName(), page);
         if (event == "ui_feedback") {
