@@ -120,7 +120,10 @@ std::unique_ptr<MainWindow> createMainWindow(SingleApplication& app, const QStri
 void shutDown(std::unique_ptr<MainWindow> window)
 {
     window.reset();
-    CSetting::GetInstance()->SaveSetting();
+    CSetting* settings = CSetting::GetInstance();
+    settings->SaveSetting();
+    // Saves are written on a thread of their own: the program ends once they are on disk.
+    settings->WaitForSaved();
 }
 
 int run(int argc, char** argv)

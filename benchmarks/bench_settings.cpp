@@ -1,19 +1,28 @@
 // How long a reader of the settings store waits while other threads save and change values.
 // The transition thread reads the store every 16 ms, so a getter should never wait for the disk.
+// How long the GUI thread stalls when a slider saves at every step, and how many saves per
+// second reach the disk.
 
 #include "core/csetting.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <thread>
 #include <vector>
 
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +68,7 @@ void BM_GetterWaitWhileSaving(benchmark::State& state)
     std::thread saver([&] {
         while (saving && !stop.load()) {
             store.SaveSetting();
+            store.WaitForSaved();
             ++saves;
         }
     });
@@ -117,7 +127,118 @@ void BM_GetterWaitWhileSaving(benchmark::State& state)
     qunsetenv("XDG_DATA_HOME");
 }
 
+// Counts the files renamed onto settings.dat in the folder: one per write that reached the disk.
+class DiskWrites {
+public:
+    explicit DiskWrites(const QString& folder)
+    {
+        m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (m_fd >= 0)
+            inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVED_TO);
+    }
+    ~DiskWrites()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    DiskWrites(const DiskWrites&) = delete;
+    DiskWrites& operator=(const DiskWrites&) = delete;
+    long take()
+    {
+        long writes = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && std::strcmp(event->name, "settings.dat") == 0)
+                    ++writes;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return writes;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// A slider dragged over 100 steps, each step storing the value and saving, as the reading band's
+// opacity slider does; the measured thread is the GUI thread. Arg waits: 1 makes every step wait
+// until its save is on disk, as when saves ran on the caller's thread. Reported: the worst and
+// the median step (a frame is 16 ms), and how many writes reached the disk per sweep.
+void BM_SliderSweepStall(benchmark::State& state)
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    const bool waits = state.range(0) != 0;
+    BenchSetting store;
+    for (int i = 0; i < 16; ++i)
+        store.GetScreenData(monitorId(i));
+    store.SaveSetting();
+    store.WaitForSaved();
+    DiskWrites writes(QFileInfo(store.GetConfigFilePath()).absolutePath());
+    writes.take();
+
+    std::vector<std::int64_t> steps;
+    std::int64_t worst = 0;
+    long sweeps = 0;
+    long written = 0;
+    int value = 0;
+    for (auto _ : state) {
+        for (int step = 0; step < 100; ++step) {
+            const auto start = std::chrono::steady_clock::now();
+            store.SetFocusAlpha(value++ % 100 + 1);
+            store.SaveSetting();
+            if (waits)
+                store.WaitForSaved();
+            const std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+            steps.push_back(ns);
+            worst = std::max(worst, ns);
+        }
+        state.PauseTiming();
+        store.WaitForSaved();
+        written += writes.take();
+        ++sweeps;
+        state.ResumeTiming();
+    }
+    std::sort(steps.begin(), steps.end());
+    state.counters["worst_step_ms"] = double(worst) / 1e6;
+    state.counters["median_step_us"] = double(steps[steps.size() / 2]) / 1e3;
+    state.counters["p99_step_us"] = double(steps[std::min(steps.size() - 1, steps.size() * 99 / 100)]) / 1e3;
+    state.counters["disk_writes_per_sweep"] = double(written) / double(sweeps);
+    qunsetenv("XDG_DATA_HOME");
+}
+
+// Saves that each reach the disk (a change, a save, a wait for it), one after the other: the
+// writer's throughput, every write synced and renamed into place.
+void BM_SavesReachingDisk(benchmark::State& state)
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    BenchSetting store;
+    for (int i = 0; i < 16; ++i)
+        store.GetScreenData(monitorId(i));
+    DiskWrites writes(QFileInfo(store.GetConfigFilePath()).absolutePath());
+    int value = 0;
+    long written = 0;
+    for (auto _ : state) {
+        store.SetFocusAlpha(value++ % 100 + 1);
+        store.SaveSetting();
+        store.WaitForSaved();
+    }
+    written = writes.take();
+    state.SetItemsProcessed(state.iterations());
+    state.counters["disk_writes"] = double(written);
+    qunsetenv("XDG_DATA_HOME");
+}
+
 } // namespace
+
+BENCHMARK(BM_SliderSweepStall)->ArgName("waits")->Arg(0)->Arg(1)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SavesReachingDisk)->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_GetterWaitWhileSaving)
     ->ArgNames({"monitors", "saving", "changing"})

@@ -2,6 +2,7 @@
 
 #include "hardwareinfo.h"
 #include "kiniwrap.h"
+#include "settingswriter.h"
 #include "soundcatalog.h"
 #include "sysapi/clock.h"
 
@@ -15,6 +16,10 @@
 #include <QStandardPaths>
 #include <QUuid>
 #include <variant>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -101,9 +106,10 @@ struct CSetting::KeyDef {
     std::variant<bool Stored::*, qint32 Stored::*, unsigned int Stored::*, QString Stored::*> member;
 };
 
-const QList<CSetting::KeyDef>& CSetting::KeyTable()
+std::span<const CSetting::KeyDef> CSetting::KeyTable()
 {
-    static const QList<KeyDef> table = {
+    // Constant data: the writer thread may still use it while static objects go at exit.
+    static constexpr KeyDef table[] = {
         // rest
         {"rest", "work_duration", &Stored::workDuration},
         {"rest", "enable_rest_timer", &Stored::enableRestTimer},
@@ -235,10 +241,28 @@ CSetting::CSetting()
 
 QString CSetting::GetProductPath() const
 {
-    QDir dir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    dir.mkpath(QLatin1String(kFolderName));
-    dir.cd(QLatin1String(kFolderName));
-    return dir.absolutePath();
+    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QLatin1String(kFolderName));
+    makePrivateFolder(folder);
+    return QDir(folder).absolutePath();
+}
+
+bool CSetting::makePrivateFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir()) {
+        // The parents are the user's own data folders; only ours is made private.
+        QDir().mkpath(info.absolutePath());
+        if (::mkdir(QFile::encodeName(folder).constData(), S_IRWXU) != 0 && errno != EEXIST)
+            return false;
+    }
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    // A folder made by an earlier version let others look in.
+    if ((st.st_mode & 077) != 0 && st.st_uid == ::geteuid())
+        ::chmod(native.constData(), st.st_mode & S_IRWXU);
+    return true;
 }
 
 QString CSetting::GetConfigFilePath() const
@@ -318,6 +342,8 @@ void CSetting::writeAll(KIniWrap& ini, const Stored& values)
 void CSetting::ReadSettings()
 {
     std::lock_guard<std::mutex> saveGuard(m_saveMutex);
+    // A save still on its way would land after this read, or over the file it reads.
+    SettingsWriter::instance().flush();
     const QString path = GetConfigFilePath();
     // A save killed half-way leaves its temporary file behind; nothing else will ever use it.
     KIniWrap::RemoveStaleTemporaries(path);
@@ -334,7 +360,7 @@ void CSetting::ReadSettings()
         m_stored = std::move(values);
     }
     if (upgraded)
-        saveHoldingSaveLock();
+        postSaveHoldingSaveLock();
 }
 
 bool CSetting::upgradeLegacyPassword(Stored& values)
@@ -347,33 +373,58 @@ bool CSetting::upgradeLegacyPassword(Stored& values)
     return true;
 }
 
+CSetting::~CSetting()
+{
+    SettingsWriter::instance().forget(this);
+}
+
 bool CSetting::SaveSetting()
 {
     std::lock_guard<std::mutex> saveGuard(m_saveMutex);
-    return saveHoldingSaveLock();
+    return postSaveHoldingSaveLock();
 }
 
-bool CSetting::saveHoldingSaveLock()
+bool CSetting::WaitForSaved()
 {
+    return SettingsWriter::instance().wait(this);
+}
+
+void CSetting::WaitForAllSaves()
+{
+    SettingsWriter::instance().flush();
+}
+
+bool CSetting::postSaveHoldingSaveLock()
+{
+    // The copy and the hand-over happen under the save lock, so the writer gets the snapshots in
+    // the order they were taken and the newest values are always the last written.
     QString path;
+    Stored snapshot;
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         path = m_settingsPath;
+        snapshot = m_stored;   // cheap: texts and the record map are shared
     }
     if (path.isEmpty())
         return false;
+    SettingsWriter::instance().post(this, [path, values = std::move(snapshot)] { return writeFile(path, values); });
+    return true;
+}
+
+bool CSetting::writeFile(const QString& path, const Stored& values)
+{
+    // Never a file elsewhere: without its folder the settings are not saved at all.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!makePrivateFolder(folder)) {
+        qWarning("Settings could not be saved: the folder %s could not be made", qPrintable(folder));
+        return false;
+    }
 
     // Start from the file so entries this store does not know survive.
     KIniWrap ini;
     const bool loaded = ini.LoadFile(path, KIniWrap::Utf8);
     const bool unreadable = !loaded && ini.ReadAll().isEmpty() && holdsContent(path);
-
-    // The values lock is held only for this copy (cheap: texts and the record map are shared).
-    const Stored snapshot = [this] {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        return m_stored;
-    }();
-    writeAll(ini, snapshot);
+    writeAll(ini, values);
 
     if (unreadable && !moveAsideUnreadable(path))
         return false;

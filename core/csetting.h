@@ -3,8 +3,9 @@
 // and rewritten whole by SaveSetting(). Setters change memory only; the caller saves.
 //
 // Threads: the GUI thread, the display transition thread and the start-up thread all reach the
-// store. Accessors take a values lock for a moment and hand out copies; saves are serialised by a
-// lock of their own and do their file work on a copy, so no reader waits for the disk.
+// store. Accessors take a values lock for a moment and hand out copies; a save copies the values
+// and hands the copy to the settings writer thread, so neither a reader nor the saving thread
+// waits for the disk.
 
 #include "screendata.h"
 
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <mutex>
+#include <span>
 #include <type_traits>
 #include <utility>
 
@@ -41,10 +43,20 @@ public:
     CSetting& operator=(const CSetting&) = delete;
 
     void ReadSettings();
-    // True when the file was written. A failure leaves the file on disk as it was, keeps the
-    // values in memory for the next save and logs one warning. A file that could not be read is
-    // first kept beside it ("settings.dat.unreadable-<date>"), never overwritten.
+    // Saves at once without making the caller wait for the disk: a copy of the values goes to
+    // the settings writer thread, which writes it atomically and durably (temporary file, sync,
+    // rename) as soon as the write before it is done. Saves asked for while a write runs are
+    // merged: the newest values always reach the file. A save that would not change the file's
+    // bytes writes nothing. False only when no save can be made (no settings path).
+    // A write that fails leaves the file on disk as it was, keeps the values in memory for the
+    // next save and logs one warning. A file that could not be read is first kept beside it
+    // ("settings.dat.unreadable-<date>"), never overwritten. Normal exit writes what is pending.
     bool SaveSetting();
+    // Waits until the saves this store asked for so far are on disk (or failed); true when the
+    // file holds the values of the last of them. For code that needs a save's result.
+    bool WaitForSaved();
+    // Waits until every save asked for so far by any store has reached the disk or failed.
+    static void WaitForAllSaves();
     QString GetConfigFilePath() const;
     QString GetProductPath() const;
 
@@ -347,7 +359,8 @@ public:
 protected:
     // Loads the file. Only GetInstance() makes the store; tests derive to load a second copy.
     CSetting();
-    ~CSetting() = default;
+    // Waits for this store's saves still on their way.
+    ~CSetting();
 
 private:
     // Everything the file holds. A save copies it whole under the lock and works on the copy,
@@ -483,7 +496,7 @@ private:
     };
 
     struct KeyDef;
-    static const QList<KeyDef>& KeyTable();
+    static std::span<const KeyDef> KeyTable();
     static void readKeys(const KIniWrap& ini, const char* section, Stored& values);
     static void writeKeys(KIniWrap& ini, const char* section, const Stored& values);
     static void readAll(KIniWrap& ini, Stored& values);
@@ -492,8 +505,14 @@ private:
     static void writeScreens(KIniWrap& ini, const Stored& values);
     static void readScreenSection(const KIniWrap& ini, ScreenData& data, const QString& section);
     static bool upgradeLegacyPassword(Stored& values);
-    // The save itself; the caller holds m_saveMutex and not m_mutex.
-    bool saveHoldingSaveLock();
+    // Hands a copy of the values to the writer; the caller holds m_saveMutex and not m_mutex.
+    // False when there is no settings path.
+    bool postSaveHoldingSaveLock();
+    // The file work of a save, on the writer's thread; true when the file holds values.
+    static bool writeFile(const QString& path, const Stored& values);
+    // Makes the settings folder (owner-only) or makes an existing one owner-only; false when
+    // there is no folder at that path afterwards.
+    static bool makePrivateFolder(const QString& folder);
     // Moves a settings file that could not be read out of the way of a save, so the user's
     // content is kept; false when it is still in the way.
     static bool moveAsideUnreadable(const QString& path);
@@ -540,8 +559,9 @@ private:
     bool syncWorkTypeUnlocked(const QString& id, EnumDisplayMode mode);
     unsigned int bounded(unsigned int Stored::*member, unsigned int limit, unsigned int fallback) const;
 
-    // m_saveMutex serialises whole saves (and the load); m_mutex guards the values and is held
-    // only for moments. Order: m_saveMutex before m_mutex, never the other way.
+    // m_saveMutex orders the hand-over of saves (and the load); m_mutex guards the values and is
+    // held only for moments. Order: m_saveMutex before m_mutex, never the other way; neither is
+    // held during file work.
     std::mutex m_saveMutex;
     mutable std::mutex m_mutex;
     QString m_settingsPath;

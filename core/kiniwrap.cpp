@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtEndian>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,14 +55,8 @@ const QLatin1String kTempInfix(".saving-");
 constexpr int kTempRandomChars = 6;
 constexpr int kMaxLinkDepth = 40;
 
-QString temporaryName(const QString& target)
-{
-    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString name = target + kTempInfix;
-    for (int i = 0; i < kTempRandomChars; ++i)
-        name += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet - 1))]);
-    return name;
-}
+// The file holds a password hash and the user's habits: nobody but its owner reads it.
+constexpr mode_t kPrivateBits = S_IRWXU;
 
 bool writeAll(int fd, const QByteArray& bytes)
 {
@@ -80,36 +74,44 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-// Creates a fresh temporary sibling of target and writes bytes into it; returns its name, or an
-// empty text (and nothing left behind) when that fails.
+// Creates a fresh temporary sibling of target (owner-only from the start, whatever the umask)
+// and writes bytes into it; returns its name, or an empty text (and nothing left behind) when
+// that fails. A replaced file keeps its owner's permissions and loses everyone else's.
 QString writeTemporary(const QString& target, const QByteArray& bytes, const QFileInfo& existing)
 {
-    // A replaced file keeps its permissions; a new one gets the usual ones (umask applies).
-    const mode_t mode = existing.exists() ? mode_t(0600) : mode_t(0666);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = temporaryName(target);
-        const QByteArray native = QFile::encodeName(name);
-        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return QString();
-        }
-        bool ok = true;
-        if (existing.exists()) {
-            struct stat st {};
-            ok = ::stat(QFile::encodeName(target).constData(), &st) == 0 && ::fchmod(fd, st.st_mode & 07777) == 0;
-        }
-        // A file system that cannot sync (EINVAL) still gets the file; any other error fails.
-        ok = ok && writeAll(fd, bytes) && (::fsync(fd) == 0 || errno == EINVAL);
-        ok = (::close(fd) == 0) && ok;
-        if (!ok) {
-            ::unlink(native.constData());
-            return QString();
-        }
-        return name;
+    QByteArray name = QFile::encodeName(target + kTempInfix) + QByteArray(kTempRandomChars, 'X');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return QString();
+    bool ok = true;
+    if (existing.exists()) {
+        struct stat st {};
+        ok = ::stat(QFile::encodeName(target).constData(), &st) == 0 && ::fchmod(fd, st.st_mode & kPrivateBits) == 0;
     }
-    return QString();
+    // A file system that cannot sync (EINVAL) still gets the file; any other error fails.
+    ok = ok && writeAll(fd, bytes) && (::fsync(fd) == 0 || errno == EINVAL);
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        ::unlink(name.constData());
+        return QString();
+    }
+    return QFile::decodeName(name);
+}
+
+// True when target already holds exactly bytes: a save then has nothing to write. Its
+// permissions are still made owner-only.
+bool alreadyHolds(const QString& target, const QFileInfo& existing, const QByteArray& bytes)
+{
+    if (!existing.isFile() || existing.size() != bytes.size())
+        return false;
+    QFile file(target);
+    if (!file.open(QIODevice::ReadOnly) || file.readAll() != bytes)
+        return false;
+    const QByteArray native = QFile::encodeName(target);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return false;
+    return (st.st_mode & 077) == 0 || ::chmod(native.constData(), st.st_mode & kPrivateBits) == 0;
 }
 
 } // namespace
@@ -287,7 +289,7 @@ bool KIniWrap::ParseLine(QString& line, QString& section, QString& key, QString&
     value.clear();
     if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
         section = line.mid(1, line.size() - 2).trimmed();
-        return !section.isEmpty();
+        return !section.isEmpty() && IsStorable(section);
     }
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0)
@@ -299,6 +301,9 @@ bool KIniWrap::ParseLine(QString& line, QString& section, QString& key, QString&
 
 bool KIniWrap::AddItem(QString& section, QString& key, const QString& value)
 {
+    // What a save could not write back as the same one line is refused here too.
+    if (!IsStorable(section) || !IsStorable(key) || !IsStorable(value))
+        return false;
     section = section.toLower();
     key = key.toLower();
     m_sections[section][key] = value;
@@ -446,6 +451,9 @@ bool KIniWrap::SaveFile(const QString& path, int encoding) const
         bom = QByteArray("\xFF\xFE", 2);
         if (QSysInfo::ByteOrder == QSysInfo::BigEndian)
             bom = QByteArray("\xFE\xFF", 2);
+        // A zero unit would end the text for the reader.
+        if (text.contains(QChar(0)))
+            return false;
         payload = QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
         break;
     default:
@@ -469,6 +477,8 @@ bool KIniWrap::SaveFile(const QString& path, int encoding) const
     if (existing.exists() && ::faccessat(AT_FDCWD, QFile::encodeName(target).constData(), W_OK, AT_EACCESS) != 0)
         return false;
 
+    if (alreadyHolds(target, existing, bytes))
+        return true;
     const QString temporary = writeTemporary(target, bytes, existing);
     if (temporary.isEmpty())
         return false;

@@ -34,6 +34,7 @@ public:
     bool GetLine(const QString& text, QString& line);
     bool ProcessLine(QString& line);
     bool ParseLine(QString& line, QString& section, QString& key, QString& value);
+    // Refuses (false, nothing stored) names or a value holding CR, LF or NUL, as Write does.
     bool AddItem(QString& section, QString& key, const QString& value);
 
     int Read(const QString& section, const QString& key, int defaultValue) const;
@@ -56,10 +57,13 @@ public:
     const Sections& ReadAll() const { return m_sections; }
 
     bool ToString(QString& text) const;
-    // Writes atomically (a temporary sibling, then a rename): the old file stays intact unless
-    // the whole new text was written. Refused, leaving the old file, when the text would be
-    // larger than the reader accepts, or when path (after symbolic links) names something that
-    // is not a regular file or a file we may not write. A symlink to a regular file stays a link.
+    // Writes atomically and durably (a temporary sibling, synced, then a rename): the old file
+    // stays intact unless the whole new text was written. The file is readable by its owner
+    // only (a replaced file keeps its owner's permissions and loses everyone else's). When the
+    // file already holds exactly the new bytes nothing is written and the result is true.
+    // Refused, leaving the old file, when the text would be larger than the reader accepts, or
+    // when path (after symbolic links) names something that is not a regular file or a file we
+    // may not write. A symlink to a regular file stays a link.
     bool SaveFile(const QString& path, int encoding) const;
     // Deletes temporary files that a save killed half-way left beside path; returns how many.
     static int RemoveStaleTemporaries(const QString& path);

@@ -6,6 +6,7 @@
 #include "writelimit.h"
 
 #include <QCursor>
+#include <QScopeGuard>
 #include <QtTest>
 #include <functional>
 #include <optional>
@@ -275,7 +276,30 @@ QStringList asideFiles()
 
 QStringList leftovers()
 {
+    CSetting::WaitForAllSaves();
     return QDir(settingsFolder()).entryList({"settings.dat.*"}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+int modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// A write replaces the file (a new inode) and gives it a new time.
+struct FileStamp {
+    ino_t inode = 0;
+    qint64 mtimeNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const QString& path)
+{
+    CSetting::WaitForAllSaves();
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {st.st_ino, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 } // namespace
@@ -472,7 +496,7 @@ private slots:
             WriteLimit limit(64);
             QVERIFY(limit.active());
             expectOneWarning("could not be saved");
-            QVERIFY(!store->SaveSetting());
+            QVERIFY(!saveAndWait(*store));
         }
         QCOMPARE(readSettingsFile(), old);
         QCOMPARE(QDir(settingsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList {"settings.dat"});
@@ -672,9 +696,9 @@ private slots:
         auto store = loadSettings();
         const unsigned int kept = valid ? stored.toUInt() : k.defaultValue;
         QCOMPARE(k.get(*store), valid ? k.bigReadsAs.value_or(kept) : k.defaultValue);
-        QVERIFY(store->SaveSetting());
+        QVERIFY(saveAndWait(*store));
         QCOMPARE(fileValue(k.section, k.key), QString::number(kept));
-        QVERIFY(loadSettings()->SaveSetting());
+        QVERIFY(saveAndWait(*loadSettings()));
         QCOMPARE(fileValue(k.section, k.key), QString::number(kept));
     }
 
@@ -696,11 +720,11 @@ private slots:
         const UnsignedKey& k = unsignedKeys()[row];
         auto store = loadSettings();
         k.set(*store, value);
-        QVERIFY(store->SaveSetting());
+        QVERIFY(saveAndWait(*store));
         QCOMPARE(fileValue(k.section, k.key), QString::number(value));
         auto back = loadSettings();
         QCOMPARE(k.get(*back), k.bigReadsAs.value_or(value));
-        QVERIFY(back->SaveSetting());
+        QVERIFY(saveAndWait(*back));
         QCOMPARE(fileValue(k.section, k.key), QString::number(value));
     }
 
@@ -808,12 +832,12 @@ private slots:
             std::optional<WriteLimit> limit;
             if (state == FileState::FullDisk)
                 limit.emplace(64);
-            const bool result = store->SaveSetting();
+            const bool result = saveAndWait(*store);
             limit.reset();
             QCOMPARE(result, saved);
             if (saved) {
                 // Later saves find a readable file: nothing more is moved aside.
-                QVERIFY(store->SaveSetting());
+                QVERIFY(saveAndWait(*store));
             }
         }
         QFile::setPermissions(settingsFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -868,7 +892,7 @@ private slots:
         QVERIFY(writeFileAt(settingsFolder() + "/settings.dat.unreadable-20260102-030405", "earlier"));
         auto store = loadSettings();
         expectOneWarning("kept as .*settings.dat.unreadable-20260102-030405-2");
-        QVERIFY(store->SaveSetting());
+        QVERIFY(saveAndWait(*store));
         QCOMPARE(readFileAt(settingsFolder() + "/settings.dat.unreadable-20260102-030405"), QByteArray("earlier"));
         QCOMPARE(readFileAt(settingsFolder() + "/settings.dat.unreadable-20260102-030405-2"), QByteArray("no section here"));
         QFile::remove(settingsFolder() + "/settings.dat.unreadable-20260102-030405");
@@ -879,11 +903,11 @@ private slots:
     {
         auto store = loadSettings();
         store->SetLang("it_IT");
-        QVERIFY(store->SaveSetting());
+        QVERIFY(saveAndWait(*store));
         const QByteArray old = readSettingsFile();
         QVERIFY(store->SetLockWallpaperPath(QString(KIniWrap::kMaxFileSize, QLatin1Char('p'))));
         expectOneWarning("could not be saved");
-        QVERIFY(!store->SaveSetting());
+        QVERIFY(!saveAndWait(*store));
         QCOMPARE(readSettingsFile(), old);
         QCOMPARE(loadSettings()->GetLang(), QString("it_IT"));
     }
@@ -901,7 +925,7 @@ private slots:
         EnumDisplayMode mode = DM_Health;
         QVERIFY(store->GetScreenWorkType("screen_00000000", mode));
         QCOMPARE(mode, DM_Game);
-        QVERIFY(store->SaveSetting());
+        QVERIFY(saveAndWait(*store));
 
         KIniWrap ini;
         QVERIFY(ini.LoadFile(settingsFile(), KIniWrap::Utf8));
@@ -929,19 +953,105 @@ private slots:
         QFile::remove(folder + "/settings.dat.saving-notmine");
     }
 
-    void folderThatCannotBeMadeFallsBackToParent()
+    // The settings live in their own folder or nowhere: when it cannot be made nothing is saved,
+    // the values stay in memory, and another program's file one folder up is left alone.
+    void folderThatCannotBeMadeMeansNoSave()
     {
         const QString parent = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        const QString foreign = parent + "/settings.dat";
         QDir(settingsFolder()).removeRecursively();
-        QFile blocker(settingsFolder());
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
+        auto cleanup = qScopeGuard([&] {
+            QFile::remove(settingsFolder());
+            QDir(settingsFolder()).removeRecursively();
+            for (const QString& name : QDir(parent).entryList({"settings.dat*"}, QDir::Files | QDir::Hidden))
+                QFile::remove(parent + "/" + name);
+        });
+        QVERIFY(writeFileAt(settingsFolder(), "not a folder"));
+        const QByteArray theirs("\x00\x01 another program's data", 25);
+        QVERIFY(writeFileAt(foreign, theirs));
+
         auto store = loadSettings();
-        QCOMPARE(store->GetConfigFilePath(), parent + "/settings.dat");
-        store->SaveSetting();
-        QVERIFY(QFileInfo(parent + "/settings.dat").isFile());
-        QFile::remove(parent + "/settings.dat");
-        QFile::remove(settingsFolder());
+        QCOMPARE(store->GetConfigFilePath(), settingsFile());
+        QCOMPARE(store->GetLang(), QString("en_us"));
+        store->SetLang("pt_BR");
+        expectOneWarning("could not be saved: the folder");
+        QVERIFY(!saveAndWait(*store));
+        QCOMPARE(readFileAt(foreign), theirs);
+        QCOMPARE(QDir(parent).entryList({"settings.dat*"}, QDir::Files | QDir::Hidden), QStringList {"settings.dat"});
+        QCOMPARE(readFileAt(settingsFolder()), QByteArray("not a folder"));
+        QCOMPARE(store->GetLang(), QString("pt_BR"));
+
+        // Once the folder can be made, the next save writes what memory kept.
+        QVERIFY(QFile::remove(settingsFolder()));
+        QVERIFY(saveAndWait(*store));
+        QCOMPARE(fileValue("common", "lang"), QString("pt_BR"));
+        QCOMPARE(readFileAt(foreign), theirs);
+    }
+
+    // The settings (a break password's hash among them) are their user's alone, whatever the
+    // umask: the folder is made owner-only, and so is every file a save leaves, also over a
+    // folder and a file that an earlier version left readable by others.
+    void settingsArePrivate_data()
+    {
+        QTest::addColumn<bool>("earlierFiles");
+        QTest::newRow("first start") << false;
+        QTest::newRow("folder and file readable by others") << true;
+    }
+
+    void settingsArePrivate()
+    {
+        QFETCH(bool, earlierFiles);
+        const mode_t oldMask = ::umask(022);
+        auto restoreMask = qScopeGuard([oldMask] { ::umask(oldMask); });
+        QDir(settingsFolder()).removeRecursively();
+        if (earlierFiles) {
+            QVERIFY(QDir().mkpath(settingsFolder()));
+            QVERIFY(::chmod(QFile::encodeName(settingsFolder()).constData(), 0755) == 0);
+            QVERIFY(writeSettingsFile("[common]\nlang=de_DE\n"));
+            QVERIFY(::chmod(QFile::encodeName(settingsFile()).constData(), 0644) == 0);
+        }
+        auto store = loadSettings();
+        QCOMPARE(modeOf(settingsFolder()), 0700);
+        store->EnablePasswordProtect(true);
+        store->SetPassword("open sesame");
+        QVERIFY(saveAndWait(*store));
+        QCOMPARE(modeOf(settingsFile()), 0600);
+        QCOMPARE(modeOf(settingsFolder()), 0700);
+        QVERIFY(leftovers().isEmpty());
+    }
+
+    // A save that would write the bytes the file holds writes nothing and still succeeds; one
+    // that changes a value is written at once.
+    void saveWithoutChangeWritesNothing()
+    {
+        auto store = loadSettings();
+        store->SetLang("sv_SE");
+        QVERIFY(saveAndWait(*store));
+        const FileStamp written = stampOf(settingsFile());
+        QVERIFY(written.inode != 0);
+        QVERIFY(saveAndWait(*store));
+        QVERIFY(saveAndWait(*loadSettings()));   // as at the next start
+        QCOMPARE(stampOf(settingsFile()), written);
+
+        store->SetLang("sv_FI");
+        QVERIFY(saveAndWait(*store));
+        QVERIFY(stampOf(settingsFile()) != written);
+        QCOMPARE(fileValue("common", "lang"), QString("sv_FI"));
+    }
+
+    // The file work runs on the writer's thread; a save hands over a copy of the values, so what
+    // changes after the hand-over is not in that save, and the newest values always land last.
+    void lastSaveWins()
+    {
+        auto store = loadSettings();
+        for (int step = 0; step <= 100; ++step) {
+            store->SetFocusAlpha(step);
+            QVERIFY(store->SaveSetting());
+        }
+        store->SetFocusAlpha(7);   // changed without a save of its own
+        QVERIFY(store->WaitForSaved());
+        QCOMPARE(fileValue("focus", "alpha"), QString("100"));
+        QVERIFY(leftovers().isEmpty());
     }
 };
 

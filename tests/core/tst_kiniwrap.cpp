@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -113,6 +114,14 @@ private slots:
             << utf16("[a]\nk=1\n[b]\nm=2\n", QSysInfo::ByteOrder == QSysInfo::BigEndian, false) << 3 << true << ab;
         QTest::newRow("utf-16 stops at zero unit")
             << utf16(QString("[a]\nk=1\n") + QChar(0) + "[b]\nm=2\n", false, true) << 3 << true << QStringList {"a|k=1"};
+        QTest::newRow("nul in a utf-8 value refuses the line")
+            << QByteArray("[a]\nk=abc\0def\nz=1\n", 18) << 2 << false << QStringList {"a|z=1"};
+        QTest::newRow("nul in a local 8-bit value refuses the line")
+            << QByteArray("[a]\nk=abc\0def\nz=1\n", 18) << 1 << false << QStringList {"a|z=1"};
+        QTest::newRow("nul in a key refuses the line")
+            << QByteArray("[a]\nk\0x=1\nz=1\n", 14) << 2 << false << QStringList {"a|z=1"};
+        QTest::newRow("nul in a header drops its keys")
+            << QByteArray("[a\0b]\nk=1\n[c]\nm=2\n", 18) << 2 << false << QStringList {"c|m=2"};
         QTest::newRow("utf-16 odd trailing byte")
             << utf16("[a]\nk=1\n", false, true) + QByteArray(1, 'x') << 3 << true << QStringList {"a|k=1"};
     }
@@ -400,6 +409,25 @@ private slots:
         }
     }
 
+    // A NUL read from a file never reaches a save: as UTF-16 it would end the text early and
+    // take every entry after it along.
+    void nulReadFromFileIsNotSaved()
+    {
+        const QString file = path("nulread.ini");
+        QVERIFY(writeFile(file, QByteArray("[a]\nk=abc\0def\nz=1\n[b]\nm=2\n", 26)));
+        KIniWrap ini;
+        ini.LoadFile(file, 2);
+        QVERIFY(ini.SaveFile(file, 3));
+        KIniWrap back;
+        QVERIFY(back.LoadFile(file, 3));
+        QCOMPARE(entries(back), (QStringList {"a|z=1", "b|m=2"}));
+
+        QString section("a");
+        QString key("k");
+        QVERIFY(!back.AddItem(section, key, QString("x") + QChar(0) + "y"));
+        QCOMPARE(back.Read("a", "k", "none"), QString("none"));
+    }
+
     void nulInValueIsRefused()
     {
         KIniWrap ini;
@@ -519,18 +547,74 @@ private slots:
         QVERIFY2(temporaries.isEmpty(), qPrintable(temporaries.join(' ')));
     }
 
-    void saveKeepsPermissions()
+    // The file is its owner's alone, whatever the umask: a new one is made so, and a save over
+    // one that others could read takes their rights away (also when nothing else changes).
+    void savedFileIsPrivate_data()
     {
+        QTest::addColumn<int>("before");   // -1: no file yet
+        QTest::addColumn<bool>("sameBytes");
+        QTest::addColumn<int>("after");
+        QTest::newRow("new file") << -1 << false << 0600;
+        QTest::newRow("readable by all") << 0644 << false << 0600;
+        QTest::newRow("readable by all, same bytes") << 0644 << true << 0600;
+        QTest::newRow("readable by the group") << 0640 << false << 0600;
+        QTest::newRow("writable by others") << 0666 << false << 0600;
+        QTest::newRow("owner only") << 0600 << false << 0600;
+        QTest::newRow("owner's own bits kept") << 0700 << false << 0700;
+    }
+
+    void savedFileIsPrivate()
+    {
+        QFETCH(int, before);
+        QFETCH(bool, sameBytes);
+        QFETCH(int, after);
+        const mode_t oldMask = ::umask(022);
+        auto restoreMask = qScopeGuard([oldMask] { ::umask(oldMask); });
         const QString file = path("perm.ini");
-        QVERIFY(writeFile(file, "[a]\nk=1\n"));
-        QVERIFY(::chmod(QFile::encodeName(file).constData(), 0640) == 0);
+        QFile::remove(file);
+        const QByteArray saved("\xEF\xBB\xBF[a]\nk=2\n");
+        if (before >= 0) {
+            QVERIFY(writeFile(file, sameBytes ? saved : QByteArray("[a]\nk=1\n")));
+            QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(before)) == 0);
+        }
         KIniWrap ini;
         ini.Write("a", "k", 2);
         QVERIFY(ini.SaveFile(file, 2));
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
-        QCOMPARE(st.st_mode & 07777, mode_t(0640));
+        QCOMPARE(int(st.st_mode & 07777), after);
+        QCOMPARE(readFile(file), saved);
+    }
+
+    // Saving what the file already holds writes nothing: no new file, no new time, no temporary.
+    void unchangedSaveWritesNothing()
+    {
+        const QString file = path("same.ini");
+        QFile::remove(file);
+        KIniWrap ini;
+        ini.Write("a", "k", 1);
+        QVERIFY(ini.SaveFile(file, 2));
+        struct stat first {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &first), 0);
+        // Two equal files in a row would keep the inode only if nothing was replaced.
+        QVERIFY(ini.SaveFile(file, 2));
+        struct stat second {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &second), 0);
+        QCOMPARE(second.st_ino, first.st_ino);
+        QCOMPARE(second.st_mtim.tv_sec, first.st_mtim.tv_sec);
+        QCOMPARE(second.st_mtim.tv_nsec, first.st_mtim.tv_nsec);
+        QVERIFY(QDir(m_dir.path()).entryList({"same.ini.saving-*"}, QDir::Files | QDir::Hidden).isEmpty());
+
+        // Any other byte, the same length or not, is written.
+        ini.Write("a", "k", 2);
+        QVERIFY(ini.SaveFile(file, 2));
+        struct stat third {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &third), 0);
+        QVERIFY(third.st_ino != first.st_ino);
         QCOMPARE(readFile(file), QByteArray("\xEF\xBB\xBF[a]\nk=2\n"));
+        // The same text in another encoding is other bytes.
+        QVERIFY(ini.SaveFile(file, 1));
+        QCOMPARE(readFile(file), QByteArray("[a]\nk=2\n"));
     }
 
     void staleTemporaries()

@@ -243,8 +243,10 @@ private slots:
         store->SetColorTemp(kAll, DM_Health, 4000);
         store->Restore(kAll, EnumDisplayMode(6));
         store->Restore(kAll, EnumDisplayMode(12));
+        QVERIFY(store->WaitForSaved());
         QVERIFY(!QFileInfo::exists(settingsFile()));   // nothing saved
         store->Restore(kMonA, DM_Pause);                // only saves, creating the monitor from "screen"
+        QVERIFY(store->WaitForSaved());
         QVERIFY(QFileInfo::exists(settingsFile()));
         QCOMPARE(fileValue(kMonA, "health_colortemp"), QString("4000"));
     }

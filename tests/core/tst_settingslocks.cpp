@@ -1,10 +1,12 @@
 #include "core/csetting.h"
 #include "settingsfixture.h"
 
+#include <QProcess>
 #include <QScopeGuard>
 #include <QtTest>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <mutex>
@@ -30,6 +32,9 @@ public:
         m_changed.notify_all();
     }
     int waiting() const { return m_waiting.load(); }
+    // Renames onto settings.dat that went through since the last take.
+    int passed() const { return m_passed.load(); }
+    int takePassed() { return m_passed.exchange(0); }
 
     void pass(const char* to)
     {
@@ -41,6 +46,7 @@ public:
         ++m_waiting;
         m_changed.wait(lock, [this] { return !m_closed; });
         --m_waiting;
+        ++m_passed;
     }
 
 private:
@@ -48,6 +54,7 @@ private:
     std::condition_variable m_changed;
     bool m_closed = false;
     std::atomic<int> m_waiting {0};
+    std::atomic<int> m_passed {0};
 };
 
 RenameGate gate;
@@ -72,7 +79,7 @@ private slots:
     void accessorsDoNotWaitForTheDisk()
     {
         auto store = loadSettings();
-        QVERIFY(store->SaveSetting());
+        QVERIFY(saveAndWait(*store));
 
         std::atomic<bool> saved {false};
         std::atomic<bool> accessed {false};
@@ -86,8 +93,10 @@ private slots:
                 accessor.join();
         });
 
+        // A change, so the save has something to write and reaches the rename.
+        store->SetLang(QStringLiteral("nl_NL"));
         gate.close();
-        saver = std::thread([&] { saved = store->SaveSetting(); });
+        saver = std::thread([&] { saved = store->SaveSetting() && store->WaitForSaved(); });
         QTRY_COMPARE(gate.waiting(), 1);
 
         accessor = std::thread([&] {
@@ -107,12 +116,96 @@ private slots:
         QTRY_VERIFY(saved.load());
 
         // What changed during that save reaches the file with the next one.
-        QVERIFY(store->SaveSetting());
+        QVERIFY(saveAndWait(*store));
         auto back = loadSettings();
         QCOMPARE(back->GetLang(), QString("tr_TR"));
         int temp = 0;
         back->GetColorTemp(QStringLiteral("screen"), DM_Health, temp);
         QCOMPARE(temp, 4100);
+    }
+
+    // A save hands its values over and returns while their file work is still held up: the
+    // thread that saves (the GUI thread, a slider moving) never waits for the disk.
+    void saveDoesNotWaitForTheDisk()
+    {
+        auto store = loadSettings();
+        std::atomic<bool> returned {false};
+        std::thread saver;
+        auto cleanup = qScopeGuard([&] {
+            gate.open();
+            if (saver.joinable())
+                saver.join();
+        });
+
+        gate.close();
+        store->SetLang(QStringLiteral("ko_KR"));
+        saver = std::thread([&] { returned = store->SaveSetting(); });
+        QTRY_VERIFY_WITH_TIMEOUT(returned.load(), 10000);
+        QTRY_COMPARE(gate.waiting(), 1);   // the write itself is still on its way
+        gate.open();
+        QVERIFY(store->WaitForSaved());
+        QCOMPARE(loadSettings()->GetLang(), QString("ko_KR"));
+    }
+
+    // Saves asked for while a write is held up are merged: a sweep of a hundred steps costs one
+    // more write, not a hundred, and the file ends with the last step.
+    void savesDuringAWriteAreMerged()
+    {
+        auto store = loadSettings();
+        std::atomic<bool> swept {false};
+        std::thread sweeper;
+        auto cleanup = qScopeGuard([&] {
+            gate.open();
+            if (sweeper.joinable())
+                sweeper.join();
+        });
+
+        gate.close();
+        gate.takePassed();
+        sweeper = std::thread([&] {
+            store->SetFocusAlpha(1);
+            store->SaveSetting();
+            while (gate.waiting() == 0 && gate.passed() == 0)
+                std::this_thread::yield();
+            for (int step = 2; step <= 100; ++step) {
+                store->SetFocusAlpha(step);
+                store->SaveSetting();
+            }
+            swept = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(swept.load(), 10000);
+        gate.open();
+        QVERIFY(store->WaitForSaved());
+        QCOMPARE(gate.takePassed(), 2);
+        QCOMPARE(fileValue("focus", "alpha"), QString("100"));
+    }
+
+    // A normal exit writes the values of a save still waiting behind a write in progress.
+    void exitWritesPendingSave()
+    {
+        const char* childVariable = "SFL_SETTINGS_EXIT_CHILD";
+        if (qEnvironmentVariableIsSet(childVariable)) {
+            auto* store = new LoadedSetting;   // never destroyed, as the program's own store
+            store->SetLang(QStringLiteral("fi_FI"));
+            gate.close();
+            store->SaveSetting();
+            QTRY_COMPARE(gate.waiting(), 1);
+            store->SetLang(QStringLiteral("el_GR"));
+            store->SaveSetting();
+            // The held write goes on only once the exit has begun.
+            std::atexit([] { gate.open(); });
+            std::exit(0);
+        }
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(childVariable), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("exitWritesPendingSave")});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(loadSettings()->GetLang(), QString("el_GR"));
     }
 
     // Saves from two threads run one after the other, each writing what memory held when it began.

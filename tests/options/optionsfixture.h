@@ -17,8 +17,8 @@
 #include <unistd.h>
 
 // Counts the writes of settings.dat from the kernel's own record of the folder, so a save made
-// inside a constructor is seen as well. Each save replaces the file whole (a rename), and the
-// kernel queues the notice before the call returns.
+// inside a constructor is seen as well. Each write replaces the file whole (a rename); saves are
+// written by the settings writer thread, so a count first waits for those asked for so far.
 class SaveCounter {
 public:
     SaveCounter()
@@ -41,6 +41,7 @@ public:
     // Saves since the last call.
     int take()
     {
+        CSetting::WaitForAllSaves();
         int saves = 0;
         alignas(inotify_event) char buffer[4096];
         for (;;) {
