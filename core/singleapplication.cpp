@@ -2,6 +2,8 @@
 
 #include "core/instancelock.h"
 
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -20,6 +22,10 @@ namespace {
 constexpr int ProbeConnectMs = 500;
 constexpr int ProbeWriteMs = 1000;
 constexpr int RequestTimeoutMs = 1000;
+// How long a start waits for the running copy's acknowledgement, and then, without one, for a
+// copy that may be on its way out to let go of its live lock.
+constexpr int AcknowledgeWaitMs = 1000;
+constexpr int LiveLockWaitMs = 1000;
 // Longer than any probe, clean-up and listen of another copy can take.
 constexpr int LockWaitMs = 10000;
 
@@ -50,29 +56,58 @@ QString lockFileOf(const QString& socketPath)
 {
     return socketPath + QStringLiteral(".lock");
 }
+
+QString liveLockFileOf(const QString& socketPath)
+{
+    return socketPath + QStringLiteral(".live");
+}
+
+// A path that fits a socket address: the one given, or a hash of it in a folder of our own
+// under /tmp (the short, fixed place every copy finds again), never the folder itself shared.
+QString shortSocketPath(const QString& path)
+{
+    if (path.isEmpty() || QFile::encodeName(path).size() <= SingleApplication::MaxSocketPathBytes)
+        return path;
+    QString owner = QStringLiteral("user");
+#ifdef Q_OS_UNIX
+    owner = QString::number(::geteuid());
+#endif
+    const QString folder = privateFolder(QStringLiteral("/tmp/sfl-") + owner);
+    if (folder.isEmpty())
+        return {};
+    const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
+    return QDir(folder).absoluteFilePath(QString::fromLatin1(hash) + QStringLiteral(".sock"));
+}
 } // namespace
 
 const QByteArray SingleApplication::ActivateMessage = QByteArrayLiteral("activate");
+const QByteArray SingleApplication::AcknowledgeMessage = QByteArrayLiteral("activated");
 
 QString SingleApplication::socketPathFor(const QString& key)
 {
     // The system checks the runtime folder's owner and access before it names it.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!runtime.isEmpty() && QDir().mkpath(runtime))
-        return QDir(runtime).absoluteFilePath(key + QStringLiteral(".sock"));
+        return shortSocketPath(QDir(runtime).absoluteFilePath(key + QStringLiteral(".sock")));
 
     // Never the shared temporary folder: another user could hold the name there first.
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     const QString folder = cache.isEmpty() ? QString() : privateFolder(QDir(cache).absoluteFilePath(key));
     if (folder.isEmpty())
         return {};
-    return QDir(folder).absoluteFilePath(key + QStringLiteral(".sock"));
+    return shortSocketPath(QDir(folder).absoluteFilePath(key + QStringLiteral(".sock")));
 }
 
 QString SingleApplication::lockPathFor(const QString& key)
 {
     const QString socket = socketPathFor(key);
     return socket.isEmpty() ? QString() : lockFileOf(socket);
+}
+
+QString SingleApplication::liveLockPathFor(const QString& key)
+{
+    const QString socket = socketPathFor(key);
+    return socket.isEmpty() ? QString() : liveLockFileOf(socket);
 }
 
 SingleApplication::SingleApplication(int& argc, char** argv, const QString& key)
@@ -99,7 +134,7 @@ SingleApplication::SingleApplication(int& argc, char** argv, const QString& key)
 
 void SingleApplication::guard()
 {
-    if (notifyRunningInstance(m_serverName)) {
+    if (notifyLiveInstance()) {
         m_running = true;
         return;
     }
@@ -109,7 +144,7 @@ void SingleApplication::guard()
 
     qWarning().noquote() << "SingleApplication: Failed to start LocalServer:" << m_server->errorString();
 
-    if (notifyRunningInstance(m_serverName)) {
+    if (notifyLiveInstance()) {
         qDebug() << "SingleApplication: activated existing instance after listen failure";
         m_running = true;
         return;
@@ -136,16 +171,46 @@ SingleApplication::~SingleApplication()
         m_server->close();
 }
 
-bool SingleApplication::notifyRunningInstance(const QString& serverName)
+bool SingleApplication::notifyLiveInstance()
+{
+    switch (notifyRunningInstance(m_serverName)) {
+    case Probe::NoServer:
+        return false;
+    case Probe::Acknowledged:
+        return true;
+    case Probe::NoAnswer:
+        break;
+    }
+    // Taken but not answered: a copy busy starting still holds its live lock and reads the
+    // request once it gets to it; a copy that is gone (or going) lets go of it, and this start
+    // serves in its place.
+    InstanceLock live(liveLockFileOf(m_serverName));
+    if (live.acquire(LiveLockWaitMs)) {
+        qWarning() << "SingleApplication: the running instance did not answer and is gone; taking over";
+        return false;
+    }
+    return true;
+}
+
+SingleApplication::Probe SingleApplication::notifyRunningInstance(const QString& serverName)
 {
     QLocalSocket socket;
     socket.connectToServer(serverName, QIODevice::ReadWrite);
     if (!socket.waitForConnected(ProbeConnectMs))
-        return false;
+        return Probe::NoServer;
     socket.write(ActivateMessage);
     socket.waitForBytesWritten(ProbeWriteMs);
-    socket.disconnectFromServer();
-    return true;
+    // A connection alone proves nothing: a listening copy may quit before it reads it.
+    QByteArray answer;
+    QDeadlineTimer deadline(AcknowledgeWaitMs);
+    while (answer.size() < AcknowledgeMessage.size()) {
+        if (socket.bytesAvailable() == 0
+            && (deadline.hasExpired() || !socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))))
+            break;
+        answer += socket.read(AcknowledgeMessage.size() - answer.size());
+    }
+    socket.abort();
+    return answer == AcknowledgeMessage ? Probe::Acknowledged : Probe::NoAnswer;
 }
 
 bool SingleApplication::startServer()
@@ -159,6 +224,10 @@ bool SingleApplication::startServer()
     if (!m_server->listen(m_serverName))
         return false;
     connect(m_server, &QLocalServer::newConnection, this, &SingleApplication::onNewConnection);
+    // Held for as long as this copy lives; the system lets go of it however the copy ends.
+    m_liveLock = std::make_unique<InstanceLock>(liveLockFileOf(m_serverName));
+    if (!m_liveLock->acquire(LiveLockWaitMs))
+        qWarning().noquote() << "SingleApplication: cannot take the live lock:" << m_liveLock->errorString();
     return true;
 }
 
@@ -190,12 +259,21 @@ void SingleApplication::watchRequest(QLocalSocket* socket)
         socket->abort();
         socket->deleteLater();
     };
-    auto check = [this, socket, request, finish]() {
+    auto check = [this, socket, timer, request, finish]() {
         if (request->done)
             return;
         request->received += socket->read(ActivateMessage.size() - request->received.size());
         if (request->received == ActivateMessage) {
-            finish();
+            // Answered before anything else, so the starter knows this copy is alive.
+            request->done = true;
+            timer->stop();
+            socket->disconnect(this);
+            socket->write(AcknowledgeMessage);
+            socket->flush();
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            socket->disconnectFromServer();
+            if (socket->state() == QLocalSocket::UnconnectedState)
+                socket->deleteLater();
             emit instanceActivated();
         } else if (!ActivateMessage.startsWith(request->received)) {
             finish();

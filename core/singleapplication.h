@@ -1,9 +1,15 @@
 #pragma once
 // The application object, which also makes sure only one instance runs per user: a second
-// start asks the first, over a local socket, to come to the front and then exits.
+// start asks the first, over a local socket, to come to the front and then exits. The running
+// copy acknowledges the request; a start that gets no acknowledgement from a copy that is gone
+// (one that quit while still starting) becomes the instance itself.
+
+#include "core/instancelock.h"
 
 #include <QApplication>
 #include <QString>
+
+#include <memory>
 
 class QLocalServer;
 class QLocalSocket;
@@ -26,20 +32,31 @@ public:
     // Absolute path of the socket file.
     QString serverName() const { return m_serverName; }
 
-    // The one message a second start sends.
+    // The one message a second start sends, and the running copy's answer to it.
     static const QByteArray ActivateMessage;
+    static const QByteArray AcknowledgeMessage;
     // Where the socket of a key lives: the per-user runtime folder, else a folder of our own
     // (user-only access, owner checked) in the user's cache folder; empty when neither exists.
+    // A path longer than a socket address holds becomes a short name (a hash of it) in a
+    // folder of our own under /tmp.
     static QString socketPathFor(const QString& key);
+    // Longest socket path, in bytes, that a local socket address holds.
+    static constexpr int MaxSocketPathBytes = 107;
     // The lock file that makes probe, clean-up and listen one step across processes.
     static QString lockPathFor(const QString& key);
+    // The lock a serving copy holds for as long as it lives.
+    static QString liveLockPathFor(const QString& key);
 
 signals:
     void instanceActivated();
 
 private:
+    enum class Probe { NoServer, Acknowledged, NoAnswer };
+
     void guard();
-    bool notifyRunningInstance(const QString& serverName);
+    // True when a live instance was told; false when this start is to serve.
+    bool notifyLiveInstance();
+    Probe notifyRunningInstance(const QString& serverName);
     bool startServer();
     void onNewConnection();
     void watchRequest(QLocalSocket* socket);
@@ -48,4 +65,7 @@ private:
     bool m_running = false;
     bool m_guardFailed = false;
     QLocalServer* m_server = nullptr;
+    // Held while this copy serves, so a start that gets no answer can tell a busy instance
+    // from one that is gone.
+    std::unique_ptr<InstanceLock> m_liveLock;
 };

@@ -2,7 +2,10 @@
 
 #include "core/csetting.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -37,15 +40,17 @@ int CColorBrightnessPercentConvert::GetMinBrightness(bool widerBrightness)
 
 int CColorBrightnessPercentConvert::Percent2CorlorTemp(int percent, bool widerColorTemp)
 {
-    // Callers pass slider positions 0..100, so the position is deliberately not clamped.
-    return GetMinColorTemp(widerColorTemp) + colorTempStep(widerColorTemp) * percent;
+    // Callers pass slider positions 0..100, so the position is deliberately not clamped; a
+    // wild one saturates at the edges of int instead of overflowing.
+    const qint64 kelvin = qint64(GetMinColorTemp(widerColorTemp)) + qint64(colorTempStep(widerColorTemp)) * percent;
+    return int(std::clamp<qint64>(kelvin, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int CColorBrightnessPercentConvert::CorlorTemp2Percent(int kelvin, bool widerColorTemp)
 {
-    // Integer division truncates towards zero, as the slider expects.
-    const int percent = (kelvin - GetMinColorTemp(widerColorTemp)) / colorTempStep(widerColorTemp);
-    return std::clamp(percent, 0, 100);
+    // Integer division truncates towards zero, as the slider expects; wide, for any stored value.
+    const qint64 percent = (qint64(kelvin) - GetMinColorTemp(widerColorTemp)) / colorTempStep(widerColorTemp);
+    return int(std::clamp<qint64>(percent, 0, 100));
 }
 
 int CColorBrightnessPercentConvert::Percent2Brightness(int percent)

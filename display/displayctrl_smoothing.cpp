@@ -7,7 +7,9 @@
 #include "core/csetting.h"
 #include "sysapi/clock.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -31,6 +33,13 @@ int packedMinutes(PackedTimeOfDay packed)
     if (hour > 23 || minute > 59)
         return -1;
     return int(hour * 60 + minute);
+}
+
+// The clock time of a packed time of day; a sunset stored past midnight (hour 24 or more)
+// falls on the next morning.
+QTime clockTimeOf(PackedTimeOfDay packed)
+{
+    return QTime(0, 0).addSecs(int(PackedHour(packed) % 24) * 3600 + int(PackedMinute(packed) % 60) * 60);
 }
 
 int wrapMinutes(int minutes)
@@ -179,19 +188,23 @@ int DisplayCtrl::InterpolateValue(int dayValue, int nightValue, const QDateTime&
     const int sunsetEnd = sunset;
     const int sunsetStart = wrapMinutes(sunset - duration);
     const int now = clock.hour() * 60 + clock.minute();
-    const double span = nightValue - dayValue;
+    // Wide: the stored values may be any int, and their distance need not fit one.
+    const double span = double(nightValue) - double(dayValue);
+    const auto between = [](qint64 value) {
+        return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
 
     if (sunriseStart <= now && now <= sunriseEnd) {
         if (duration == 0)
             return nightValue;   // the minute of sunrise still counts as night
         const double fraction = double(now - sunriseStart) / duration;
-        return nightValue - int(std::lround(span * fraction));
+        return between(qint64(nightValue) - std::llround(span * fraction));
     }
     if (sunsetStart <= now && now <= sunsetEnd) {
         if (duration == 0)
             return nightValue;
         const double fraction = double(now - sunsetStart) / duration;
-        return dayValue + int(std::lround(span * fraction));
+        return between(qint64(dayValue) + std::llround(span * fraction));
     }
     return (sunriseEnd < now && now < sunsetStart) ? dayValue : nightValue;
 }
@@ -230,10 +243,12 @@ void DisplayCtrl::FetchSunriseSunsetCompleted(SolarTimes::TimeSpan sunrise, Sola
     CSetting* settings = CSetting::GetInstance();
     if (!settings->IsEnableSunset() || !settings->IsEnableAutoLocation())
         return;
-    // The computed times are standard time; the zone's real shift, wrapped past midnight.
+    // The computed times are standard time; the zone's real shift. A sunset pushed past
+    // midnight keeps its hour of 24 or more.
     const int shift = settings->IsEnableAutoDaylightSavingTime() ? common_funs::CurrentDaylightShiftSeconds() : 0;
-    settings->SetSunrise(SolarTimes::PackTimeOfDay(sunrise, shift));
-    settings->SetSunset(SolarTimes::PackTimeOfDay(sunset, shift));
+    const SolarTimes::PackedSunTimes packed = SolarTimes::PackSunTimes(sunrise, sunset, shift);
+    settings->SetSunrise(packed.sunrise);
+    settings->SetSunset(packed.sunset);
     settings->SaveSetting();
 }
 
@@ -242,7 +257,7 @@ void DisplayCtrl::GetSunriseBeginEnd(QTime& begin, QTime& end) const
     const CSetting* settings = CSetting::GetInstance();
     const PackedTimeOfDay sunrise = settings->GetSunrise();
     const PackedTimeOfDay duration = settings->GetTransitionDuration();
-    begin = QTime(int(PackedHour(sunrise)), int(PackedMinute(sunrise)), 0);
+    begin = clockTimeOf(sunrise);
     end = begin.addSecs(int(PackedHour(duration)) * 3600 + int(PackedMinute(duration)) * 60);
 }
 
@@ -251,6 +266,6 @@ void DisplayCtrl::GetSunsetBeginEnd(QTime& begin, QTime& end) const
     const CSetting* settings = CSetting::GetInstance();
     const PackedTimeOfDay sunset = settings->GetSunset();
     const PackedTimeOfDay duration = settings->GetTransitionDuration();
-    end = QTime(int(PackedHour(sunset)), int(PackedMinute(sunset)), 0);
+    end = clockTimeOf(sunset);
     begin = end.addSecs(-(int(PackedHour(duration)) * 3600 + int(PackedMinute(duration)) * 60));
 }

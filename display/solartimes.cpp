@@ -78,12 +78,30 @@ std::optional<TimeSpan> ComputeSunTime(int dayOfYear, float latitude, float long
     return result;
 }
 
+int StandardOffsetSeconds(const QTimeZone& zone, const QDateTime& at)
+{
+    // A zone that names its summer time standard shows a negative daylight offset for part of
+    // the year; its real standard time is that much behind.
+    const int year = at.toTimeZone(zone).date().year();
+    int negative = 0;
+    for (const QDate& sample : {QDate(year, 1, 15), QDate(year, 7, 15)}) {
+        const QDateTime probe(sample, QTime(12, 0), zone);
+        negative = std::min(negative, zone.offsetFromUtc(probe) - zone.standardTimeOffset(probe));
+    }
+    return zone.standardTimeOffset(at) + negative;
+}
+
+int DaylightShiftSeconds(const QTimeZone& zone, const QDateTime& at)
+{
+    return zone.offsetFromUtc(at) - StandardOffsetSeconds(zone, at);
+}
+
 bool ComputeSunriseSunset(const QDate& date, float latitude, float longitude,
                           const QTimeZone& zone, TimeSpan& sunrise, TimeSpan& sunset)
 {
     // The zone's own standard offset: right for half-hour zones and for zones whose daylight
-    // saving shifts by other than one hour or backwards.
-    const int offset = zone.standardTimeOffset(QDateTime(date, QTime(12, 0), zone));
+    // saving shifts by other than one hour.
+    const int offset = StandardOffsetSeconds(zone, QDateTime(date, QTime(12, 0), zone));
     const int day = date.dayOfYear();
     const std::optional<TimeSpan> rise = ComputeSunTime(day, latitude, longitude, true, kZenith, offset);
     const std::optional<TimeSpan> set = ComputeSunTime(day, latitude, longitude, false, kZenith, offset);
@@ -94,13 +112,36 @@ bool ComputeSunriseSunset(const QDate& date, float latitude, float longitude,
     return true;
 }
 
+namespace {
+
+constexpr int kMinutesPerDay = 24 * 60;
+
+// Minutes of the day, shifted and wrapped into 00:00..23:59.
+int wrappedMinutes(const TimeSpan& time, int shiftSeconds)
+{
+    const qint64 minutes = (qint64(time.hour) * 60 + time.minute + shiftSeconds / 60) % kMinutesPerDay;
+    return int(minutes < 0 ? minutes + kMinutesPerDay : minutes);
+}
+
+quint32 packMinutes(int minutes)
+{
+    return static_cast<quint32>(minutes / 60) << 16 | static_cast<quint32>(minutes % 60);
+}
+
+} // namespace
+
 quint32 PackTimeOfDay(const TimeSpan& time, int shiftSeconds)
 {
-    constexpr int kMinutesPerDay = 24 * 60;
-    int minutes = (time.hour * 60 + time.minute + shiftSeconds / 60) % kMinutesPerDay;
-    if (minutes < 0)
-        minutes += kMinutesPerDay;
-    return static_cast<quint32>(minutes / 60) << 16 | static_cast<quint32>(minutes % 60);
+    return packMinutes(wrappedMinutes(time, shiftSeconds));
+}
+
+PackedSunTimes PackSunTimes(const TimeSpan& sunrise, const TimeSpan& sunset, int shiftSeconds)
+{
+    const int rise = wrappedMinutes(sunrise, shiftSeconds);
+    int set = wrappedMinutes(sunset, shiftSeconds);
+    if (set < rise)
+        set += kMinutesPerDay;
+    return {packMinutes(rise), packMinutes(set)};
 }
 
 } // namespace SolarTimes
@@ -130,14 +171,12 @@ bool IsZoneSupportDaylight()
 
 bool IsZoneInDaylight()
 {
-    return sysapi::clock::localNow().toLocalTime().isDaylightTime();
+    return CurrentDaylightShiftSeconds() != 0;
 }
 
 int CurrentDaylightShiftSeconds()
 {
-    const QDateTime now = sysapi::clock::localNow();
-    const QTimeZone zone = QTimeZone::systemTimeZone();
-    return zone.offsetFromUtc(now) - zone.standardTimeOffset(now);
+    return SolarTimes::DaylightShiftSeconds(QTimeZone::systemTimeZone(), sysapi::clock::localNow());
 }
 
 } // namespace common_funs
@@ -151,8 +190,13 @@ bool IsNightAt(quint32 packedSunrise, quint32 packedSunset, const QTime& now)
         const int minute = static_cast<qint16>(packed & 0xFFFF);
         return hour * 60 + minute;
     };
+    const int sunrise = toMinutes(packedSunrise);
+    const int sunset = toMinutes(packedSunset);
     const int nowMinutes = now.hour() * 60 + now.minute();
-    return nowMinutes >= toMinutes(packedSunset) || nowMinutes <= toMinutes(packedSunrise);
+    // Day is strictly between the two, today or, for a sunset after midnight, in the early
+    // hours that still belong to yesterday's day.
+    const auto isDay = [sunrise, sunset](int minutes) { return sunrise < minutes && minutes < sunset; };
+    return !isDay(nowMinutes) && !isDay(nowMinutes + 24 * 60);
 }
 
 bool CurrentIsSunset()

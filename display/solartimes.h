@@ -8,6 +8,7 @@
 #include <optional>
 
 class QDate;
+class QDateTime;
 class QTime;
 class QTimeZone;
 
@@ -33,6 +34,14 @@ inline constexpr double kZenith = 90.83;
 std::optional<TimeSpan> ComputeSunTime(int dayOfYear, float latitude, float longitude, bool rising,
                                        double zenith, int standardOffsetSeconds);
 
+// The zone's standard (winter) offset from UTC at the instant, in seconds. Where the zone data
+// call summer the standard time and give winter a negative daylight offset (Europe/Dublin),
+// this is the winter offset, so daylight saving always moves the clock ahead of it.
+int StandardOffsetSeconds(const QTimeZone& zone, const QDateTime& at);
+
+// How far the zone's clock is ahead of its standard time at the instant, in seconds.
+int DaylightShiftSeconds(const QTimeZone& zone, const QDateTime& at);
+
 // Sunrise and sunset of the date at the position, in the standard time of the zone. False, with
 // both outputs untouched, when the position is not finite.
 bool ComputeSunriseSunset(const QDate& date, float latitude, float longitude,
@@ -42,6 +51,17 @@ bool ComputeSunriseSunset(const QDate& date, float latitude, float longitude,
 // shifted by shiftSeconds (whole minutes count) and wrapped into 00:00..23:59, so a time moved
 // past midnight never holds hour 24.
 quint32 PackTimeOfDay(const TimeSpan& time, int shiftSeconds = 0);
+
+// Sunrise and sunset packed for the settings, both shifted by shiftSeconds. The sunrise is
+// wrapped into the day; a sunset that falls earlier than its sunrise is the one after
+// midnight and is stored 24 hours later (hour 24 or above), so the night between them stays
+// the night. Packing the same times of day again gives the same values.
+struct PackedSunTimes
+{
+    quint32 sunrise = 0;
+    quint32 sunset = 0;
+};
+PackedSunTimes PackSunTimes(const TimeSpan& sunrise, const TimeSpan& sunset, int shiftSeconds = 0);
 
 } // namespace SolarTimes
 
@@ -57,20 +77,22 @@ bool GetSunsetSunrise(SolarTimes::TimeSpan& sunrise, SolarTimes::TimeSpan& sunse
 // Whether the system zone observes daylight saving time at all this year.
 bool IsZoneSupportDaylight();
 
-// Whether daylight saving time is in force now.
+// Whether daylight saving time is in force now (the clock differs from standard time).
 bool IsZoneInDaylight();
 
 // How far the local clock is ahead of the zone's standard time now, in seconds: 3600 in most
-// zones in summer, 1800 in zones with a half-hour shift, negative where the winter time is the
-// daylight-saving one, 0 without daylight saving. Add this to computed times before storing.
+// zones in summer (Europe/Dublin included), 1800 in zones with a half-hour shift, 0 without
+// daylight saving. Add this to computed times before storing.
 int CurrentDaylightShiftSeconds();
 
 } // namespace common_funs
 
 namespace dayTimeUtils {
 
-// The night test on packed times of day: night when now is at or after sunset, or at or before
-// sunrise (both bounds are night; seconds are ignored).
+// The night test on packed times of day: day strictly between sunrise and sunset, night
+// otherwise (both bounds are night; seconds are ignored). A sunset at hour 24 or above is the
+// one after midnight: the early hours before it are still day. A sunset not later than its
+// sunrise leaves no day.
 bool IsNightAt(quint32 packedSunrise, quint32 packedSunset, const QTime& now);
 
 // False while the schedule is off, else the night test on the stored times and the clock.

@@ -13,7 +13,7 @@ QString clockText(int hour, int minute)
     return QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
 }
 
-// A packed time of day moved by shiftSeconds, wrapped into the day.
+// A packed time of day moved by shiftSeconds, wrapped into the day: what an hour editor shows.
 PackedTimeOfDay shifted(int hour, int minute, int shiftSeconds)
 {
     return SolarTimes::PackTimeOfDay(SolarTimes::TimeSpan{hour, minute, 0}, shiftSeconds);
@@ -76,7 +76,8 @@ void SunriseSunset::UpdateSunriseSunsetTime()
     const PackedTimeOfDay sunset = settings->GetSunset();
     ui->sunriseTimeLabel->setText(clockText(int(PackedHour(sunrise)), int(PackedMinute(sunrise))));
     ui->sunsetTimeLabel->setText(clockText(int(PackedHour(sunset)), int(PackedMinute(sunset))));
-    // The editors show the times less the daylight hour that Save adds back.
+    // The editors show the times less the daylight hour that Save adds back, as clock times
+    // (a sunset stored at hour 24 shows as 00).
     editorShiftSeconds = StoredShiftSeconds();
     const PackedTimeOfDay shownSunrise = shifted(int(PackedHour(sunrise)), int(PackedMinute(sunrise)), -editorShiftSeconds);
     const PackedTimeOfDay shownSunset = shifted(int(PackedHour(sunset)), int(PackedMinute(sunset)), -editorShiftSeconds);
@@ -136,10 +137,13 @@ void SunriseSunset::on_saveButton_clicked()
     const bool automatic = ui->locationRadioButton->isChecked();
     settings->EnableAutoLocation(automatic);
     if (!automatic) {
-        settings->SetSunrise(shifted(ui->sunriseTimeHour_edit->value(), ui->sunriseTimeMinutes_edit->value(),
-                                     editorShiftSeconds));
-        settings->SetSunset(shifted(ui->sunsetTimeHour_edit->value(), ui->sunsetTimeMinutes_edit->value(),
-                                    editorShiftSeconds));
+        // A sunset the shift pushes past midnight keeps its hour of 24 or more.
+        const SolarTimes::PackedSunTimes packed = SolarTimes::PackSunTimes(
+            SolarTimes::TimeSpan{ui->sunriseTimeHour_edit->value(), ui->sunriseTimeMinutes_edit->value(), 0},
+            SolarTimes::TimeSpan{ui->sunsetTimeHour_edit->value(), ui->sunsetTimeMinutes_edit->value(), 0},
+            editorShiftSeconds);
+        settings->SetSunrise(packed.sunrise);
+        settings->SetSunset(packed.sunset);
         settings->SaveSetting();
     } else {
         // The controller stores what the worker finds, and saves.

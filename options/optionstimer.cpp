@@ -20,6 +20,14 @@
 
 namespace {
 
+// The item of a combo box listing the counts 1, 2, ...: -1 (none) for a stored count it does
+// not list, whatever the number (the edges of int included).
+int comboIndexOfCount(qint32 count, int items)
+{
+    const qint64 index = qint64(count) - 1;
+    return index >= 0 && index < items ? int(index) : -1;
+}
+
 // Both small buttons float this far from the top and right edges of their card.
 constexpr int kOverlayInset = 10;
 
@@ -139,7 +147,7 @@ void OptionsTimer::loadSettings()
     loadLockScreenSettings();
 
     ui->checkAllowDelayTimer->setChecked(s->IsEnableDelayTimer());
-    ui->comboDelayTimes->setCurrentIndex(s->GetDelayTimes() - 1);
+    ui->comboDelayTimes->setCurrentIndex(comboIndexOfCount(s->GetDelayTimes(), ui->comboDelayTimes->count()));
     ui->checkPauseOnInactive->setChecked(s->IsEnableAutoPauseTimer());
     // The value first, within the stepper's initial range; the narrower range leaves it as it is.
     ui->spinInactiveMinutes->setValue(int(s->GetPauseInterval()));
@@ -169,7 +177,7 @@ void OptionsTimer::loadLockScreenSettings()
     ui->checkLockScreenTransparency->setChecked(s->IsEnableLockAlpha());
     ui->comboLockScreenTransparency->setCurrentIndex(s->GetLockAlpha() / 10);
     ui->labelFadeEffect->setChecked(s->IsEnableLockFade());
-    ui->comboFadeEffect->setCurrentIndex(int(s->GetLockFadeSpeed()) - 1);
+    ui->comboFadeEffect->setCurrentIndex(comboIndexOfCount(qint32(s->GetLockFadeSpeed()), ui->comboFadeEffect->count()));
     ui->checkLockWindowsAtEnd->setChecked(s->IsEnableLockWorkStation());
     ui->checkLockWindowsAtShortBreakEnd->setChecked(s->IsEnableShortLockWorkStation());
 }

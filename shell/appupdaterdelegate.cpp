@@ -5,6 +5,9 @@
 #include <QDebug>
 #include <QMetaObject>
 
+#include <algorithm>
+#include <limits>
+
 using sysapi::updater::UpdateItem;
 
 namespace {
@@ -29,7 +32,9 @@ QVariantMap updateFoundInfo(const UpdateItem& item)
         info.insert(QStringLiteral("releaseNotesURL"), item.releaseNotesUrl.toString());
     if (!item.fileUrl.isEmpty())
         info.insert(QStringLiteral("fileURL"), item.fileUrl.toString());
-    info.insert(QStringLiteral("contentLength"), qint64(item.contentLength));
+    // Any length the framework hands over stays a non-negative number in the payload.
+    info.insert(QStringLiteral("contentLength"),
+                qint64(std::min<quint64>(item.contentLength, quint64(std::numeric_limits<qint64>::max()))));
     if (!item.date.isNull())
         info.insert(QStringLiteral("date"), text(item.date));
     return info;

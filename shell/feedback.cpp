@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDebug>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -101,6 +102,7 @@ void Feedback::on_submitButton_clicked()
 
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    request.setTransferTimeout(requestTimeoutMs);
     networkManager->post(request, body.query().toUtf8());
 
     ui->submitButton->setEnabled(false);
@@ -112,8 +114,9 @@ void Feedback::onNetworkReply(QNetworkReply* reply)
     ui->submitButton->setEnabled(true);
     ui->submitButton->setText(tr("Submit"));
     if (reply->error() != QNetworkReply::NoError) {
-        ShowTip(tr("An error occurred while submitting your feedback. Please try again later, code: %1")
-                    .arg(reply->errorString()));
+        // Qt's text names the whole address, install id included: for the log, not the user.
+        qWarning().noquote() << "Feedback: sending failed:" << reply->errorString();
+        ShowTip(tr("Your feedback could not be sent. Please try again later."));
     } else {
         ShowTip(tr("Thank you for your feedback! We will process it as soon as possible."));
         clearForm();

@@ -26,6 +26,11 @@ public:
     // Longest message (with its "macOS " prefix) and address sent, in UTF-16 code units.
     static constexpr int kMaxContentLength = 2048;
     static constexpr int kMaxMailLength = 100;
+    // A server that takes the request and never answers fails the send after this long.
+    static constexpr int kRequestTimeoutMs = 30000;
+
+    // For tests: a shorter wait for the answer.
+    void setRequestTimeout(int milliseconds) { requestTimeoutMs = milliseconds; }
 
 public slots:
     void on_submitButton_clicked();
@@ -41,4 +46,5 @@ private:
     std::unique_ptr<Ui::Feedback> ui;
     QNetworkAccessManager* networkManager = nullptr;   // child of the dialog
     TipLabel* tipLabel = nullptr;                      // child of the dialog
+    int requestTimeoutMs = kRequestTimeoutMs;
 };

@@ -356,14 +356,13 @@ void MainWindow::UpdateSunriseSunset()
     SolarTimes::TimeSpan sunset;
     if (!common_funs::GetSunsetSunrise(sunrise, sunset))
         return;
-    // The zone's real daylight shift, wrapped past midnight: never hour 24.
-    const auto daylightShift = [settings] {
-        return settings->IsEnableAutoDaylightSavingTime() && common_funs::IsZoneInDaylight()
-                   ? common_funs::CurrentDaylightShiftSeconds()
-                   : 0;
-    };
-    settings->SetSunrise(SolarTimes::PackTimeOfDay(sunrise, daylightShift()));
-    settings->SetSunset(SolarTimes::PackTimeOfDay(sunset, daylightShift()));
+    // The zone's real daylight shift; a sunset pushed past midnight keeps its hour of 24 or more.
+    const int shift = settings->IsEnableAutoDaylightSavingTime() && common_funs::IsZoneInDaylight()
+                          ? common_funs::CurrentDaylightShiftSeconds()
+                          : 0;
+    const SolarTimes::PackedSunTimes packed = SolarTimes::PackSunTimes(sunrise, sunset, shift);
+    settings->SetSunrise(packed.sunrise);
+    settings->SetSunset(packed.sunset);
     settings->SaveSetting();
 }
 

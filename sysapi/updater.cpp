@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #ifndef SFL_UPDATE_FEED_URL
 #error "the update feed address must be defined by the build"
@@ -91,6 +92,17 @@ void abortCheck(quint64 generation, CheckKind kind, const Error& error)
     endCheck(generation, kind, error);
 }
 
+// A feed is a few hundred bytes; anything this large is not one.
+constexpr qint64 kMaxFeedBytes = 64 * 1024;
+// The largest length a JSON number carries exactly; beyond it, or negative, there is none.
+constexpr double kMaxContentLength = 9007199254740992.0;
+
+quint64 contentLengthOf(const QJsonValue& value)
+{
+    const double length = value.toDouble();
+    return length >= 0 && length <= kMaxContentLength ? quint64(length) : 0;
+}
+
 std::optional<UpdateItem> parseFeed(const QByteArray& body)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(body);
@@ -106,20 +118,29 @@ std::optional<UpdateItem> parseFeed(const QByteArray& body)
     item.title = text("title");
     item.releaseNotesUrl = QUrl(QString::fromUtf8(text("releaseNotesURL")));
     item.fileUrl = QUrl(QString::fromUtf8(text("fileURL")));
-    item.contentLength = quint64(std::max(0.0, feed.value(QLatin1String("contentLength")).toDouble()));
+    item.contentLength = contentLengthOf(feed.value(QLatin1String("contentLength")));
     item.date = text("date");
     return item;
 }
 
-void feedArrived(quint64 generation, CheckKind kind, QNetworkReply* reply)
+void feedArrived(quint64 generation, CheckKind kind, QNetworkReply* reply, bool tooLarge)
 {
     if (!stillCurrent(generation))
         return;
+    if (tooLarge) {
+        abortCheck(generation, kind, {1003, QStringLiteral("The update feed is too large.")});
+        return;
+    }
+    if (reply->error() == QNetworkReply::OperationCanceledError) {
+        // Only the transfer timeout cancels a feed request.
+        abortCheck(generation, kind, {int(reply->error()), QStringLiteral("The update server did not answer in time.")});
+        return;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         abortCheck(generation, kind, {int(reply->error()), reply->errorString()});
         return;
     }
-    const std::optional<UpdateItem> item = parseFeed(reply->readAll());
+    const std::optional<UpdateItem> item = parseFeed(reply->read(kMaxFeedBytes));
     if (!item) {
         abortCheck(generation, kind, {1001, QStringLiteral("The update feed could not be read.")});
         return;
@@ -165,10 +186,25 @@ void runCheck(quint64 generation, CheckKind kind)
         abortCheck(generation, kind, {1002, QStringLiteral("No update feed is configured.")});
         return;
     }
+    int timeoutMs = 0;
+    {
+        auto g = World::instance().lock();
+        timeoutMs = state().feedTimeoutMs;
+    }
     auto* manager = new QNetworkAccessManager(QCoreApplication::instance());
-    QNetworkReply* reply = manager->get(QNetworkRequest(feed));
-    QObject::connect(reply, &QNetworkReply::finished, manager, [generation, kind, reply, manager] {
-        feedArrived(generation, kind, reply);
+    QNetworkRequest request(feed);
+    // A server that takes the request and never answers must not keep the check running.
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply* reply = manager->get(request);
+    auto tooLarge = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, manager, [reply, tooLarge](qint64 received, qint64 total) {
+        if (*tooLarge || (received <= kMaxFeedBytes && total <= kMaxFeedBytes))
+            return;
+        *tooLarge = true;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, manager, [generation, kind, reply, manager, tooLarge] {
+        feedArrived(generation, kind, reply, *tooLarge);
         reply->deleteLater();
         manager->deleteLater();
     });

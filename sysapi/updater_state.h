@@ -15,6 +15,7 @@ struct State {
     std::optional<bool> canCheckOverride;
     QString feedOrigin;                    // test hook: replaces scheme, host and port
     std::optional<QUrl> feedUrlSet;        // set through Updater::setFeedURL
+    int feedTimeoutMs = 30000;             // a feed silent this long fails the check
 
     // The one updater of the application (the latest controller's).
     bool started = false;

@@ -203,12 +203,12 @@ Für lange Stunden am Bildschirm: schonend für die Augen, bei Tag und Nacht.</t
         <translation>Wird gesendet …</translation>
     </message>
     <message>
-        <source>An error occurred while submitting your feedback. Please try again later, code: %1</source>
-        <translation>Beim Senden Ihres Feedbacks ist ein Fehler aufgetreten. Bitte versuchen Sie es später erneut, Code: %1</translation>
-    </message>
-    <message>
         <source>Thank you for your feedback! We will process it as soon as possible.</source>
         <translation>Vielen Dank für Ihr Feedback! Wir bearbeiten es so schnell wie möglich.</translation>
+    </message>
+    <message>
+        <source>Your feedback could not be sent. Please try again later.</source>
+        <translation>Ihr Feedback wurde nicht gesendet. Bitte später erneut versuchen.</translation>
     </message>
 </context>
 <context>

@@ -202,11 +202,11 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>An error occurred while submitting your feedback. Please try again later, code: %1</source>
+        <source>Thank you for your feedback! We will process it as soon as possible.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Thank you for your feedback! We will process it as soon as possible.</source>
+        <source>Your feedback could not be sent. Please try again later.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -203,12 +203,12 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
         <translation>Enviando...</translation>
     </message>
     <message>
-        <source>An error occurred while submitting your feedback. Please try again later, code: %1</source>
-        <translation>Se produjo un error al enviar tus comentarios. Inténtalo de nuevo más tarde, código: %1</translation>
-    </message>
-    <message>
         <source>Thank you for your feedback! We will process it as soon as possible.</source>
         <translation>¡Gracias por tus comentarios! Los revisaremos lo antes posible.</translation>
+    </message>
+    <message>
+        <source>Your feedback could not be sent. Please try again later.</source>
+        <translation>No se pudieron enviar tus comentarios. Inténtalo de nuevo más tarde.</translation>
     </message>
 </context>
 <context>

@@ -203,12 +203,12 @@ Conçu pour les longues heures d’écran : doux pour les yeux, jour et nuit.</t
         <translation>Envoi en cours…</translation>
     </message>
     <message>
-        <source>An error occurred while submitting your feedback. Please try again later, code: %1</source>
-        <translation>Une erreur s’est produite lors de l’envoi de votre commentaire. Veuillez réessayer plus tard, code : %1</translation>
-    </message>
-    <message>
         <source>Thank you for your feedback! We will process it as soon as possible.</source>
         <translation>Merci pour votre commentaire ! Nous le traiterons dès que possible.</translation>
+    </message>
+    <message>
+        <source>Your feedback could not be sent. Please try again later.</source>
+        <translation>Votre commentaire n’a pas pu être envoyé. Réessayez plus tard.</translation>
     </message>
 </context>
 <context>

@@ -203,12 +203,12 @@ Pensato per le lunghe ore allo schermo: riposante per gli occhi, giorno e notte.
         <translation>Invio in corso...</translation>
     </message>
     <message>
-        <source>An error occurred while submitting your feedback. Please try again later, code: %1</source>
-        <translation>Si è verificato un errore durante l’invio del feedback. Riprova più tardi, codice: %1</translation>
-    </message>
-    <message>
         <source>Thank you for your feedback! We will process it as soon as possible.</source>
         <translation>Grazie per il tuo feedback! Lo esamineremo il prima possibile.</translation>
+    </message>
+    <message>
+        <source>Your feedback could not be sent. Please try again later.</source>
+        <translation>Impossibile inviare il feedback. Riprova più tardi.</translation>
     </message>
 </context>
 <context>

@@ -203,12 +203,12 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
         <translation>送信中...</translation>
     </message>
     <message>
-        <source>An error occurred while submitting your feedback. Please try again later, code: %1</source>
-        <translation>フィードバックの送信中にエラーが発生しました。しばらくしてからもう一度お試しください。コード: %1</translation>
-    </message>
-    <message>
         <source>Thank you for your feedback! We will process it as soon as possible.</source>
         <translation>フィードバックありがとうございます！できるだけ早く対応いたします。</translation>
+    </message>
+    <message>
+        <source>Your feedback could not be sent. Please try again later.</source>
+        <translation>フィードバックを送信できませんでした。後でもう一度お試しください。</translation>
     </message>
 </context>
 <context>

@@ -203,12 +203,12 @@ Gemaakt voor lange uren achter het scherm: rustig voor de ogen, dag en nacht.</t
         <translation>Bezig met versturen...</translation>
     </message>
     <message>
-        <source>An error occurred while submitting your feedback. Please try again later, code: %1</source>
-        <translation>Er is een fout opgetreden bij het versturen van je feedback. Probeer het later opnieuw, code: %1</translation>
-    </message>
-    <message>
         <source>Thank you for your feedback! We will process it as soon as possible.</source>
         <translation>Bedankt voor je feedback! We behandelen die zo snel mogelijk.</translation>
+    </message>
+    <message>
+        <source>Your feedback could not be sent. Please try again later.</source>
+        <translation>Je feedback kon niet worden verzonden. Probeer het later opnieuw.</translation>
     </message>
 </context>
 <context>

@@ -203,12 +203,12 @@ Ekran başında uzun saatler için: gece gündüz gözleri yormaz.</translation>
         <translation>Gönderiliyor...</translation>
     </message>
     <message>
-        <source>An error occurred while submitting your feedback. Please try again later, code: %1</source>
-        <translation>Geri bildiriminiz gönderilirken bir hata oluştu. Lütfen daha sonra tekrar deneyin, kod: %1</translation>
-    </message>
-    <message>
         <source>Thank you for your feedback! We will process it as soon as possible.</source>
         <translation>Geri bildiriminiz için teşekkürler! En kısa sürede ilgileneceğiz.</translation>
+    </message>
+    <message>
+        <source>Your feedback could not be sent. Please try again later.</source>
+        <translation>Geri bildiriminiz gönderilemedi. Lütfen daha sonra tekrar deneyin.</translation>
     </message>
 </context>
 <context>

@@ -203,12 +203,12 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
         <translation>正在提交...</translation>
     </message>
     <message>
-        <source>An error occurred while submitting your feedback. Please try again later, code: %1</source>
-        <translation>提交反馈时出错，请稍后重试，错误代码：%1</translation>
-    </message>
-    <message>
         <source>Thank you for your feedback! We will process it as soon as possible.</source>
         <translation>感谢您的反馈！我们会尽快处理。</translation>
+    </message>
+    <message>
+        <source>Your feedback could not be sent. Please try again later.</source>
+        <translation>反馈发送失败，请稍后重试。</translation>
     </message>
 </context>
 <context>

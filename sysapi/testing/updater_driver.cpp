@@ -25,6 +25,12 @@ void setFeedOrigin(const QString& origin)
     state().feedOrigin = origin;
 }
 
+void setFeedTimeout(int milliseconds)
+{
+    auto g = World::instance().lock();
+    state().feedTimeoutMs = milliseconds;
+}
+
 QUrl builtInFeedUrl()
 {
     return sysapi::updater::detail::builtInFeedUrl();

@@ -23,6 +23,8 @@ void setCanCheck(std::optional<bool> canCheck);
 // empty restores it.
 void setFeedOrigin(const QString& origin);
 QUrl builtInFeedUrl();
+// How long a check waits for a silent feed server before it fails (30 s unless set here).
+void setFeedTimeout(int milliseconds);
 
 // The delegates the latest controller was made with, while someone keeps them alive. Holding
 // the result keeps them alive, as the framework does while it calls one.

@@ -1,10 +1,12 @@
 #include "core/singleapplication.h"
+#include "core/instancelock.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -275,15 +277,120 @@ private slots:
         QVERIFY(!squatter.hasPendingConnections());
     }
 
-    // No socket can be made at all (the name is longer than a socket path may be): the start
-    // fails loudly with a non-zero code rather than running unguarded or quitting silently.
+    // No socket can be made at all (a folder sits where the socket goes and cannot be removed):
+    // the start fails loudly with a non-zero code rather than running unguarded or quitting
+    // silently.
     void guardFailureExitsNonZero()
     {
+        const QString key = QStringLiteral("org.soflumina.tests.blocked");
+        const QString path = SingleApplication::socketPathFor(key);
+        QVERIFY(QDir().mkpath(path + "/inside"));
+        const auto cleanUp = qScopeGuard([path] { QDir(path).removeRecursively(); });
         QString err;
-        const auto [code, out] = runSecond(QString(200, QLatin1Char('k')), &err);
+        const auto [code, out] = runSecond(key, &err);
         QCOMPARE(out, QStringLiteral("failed"));
         QCOMPARE(code, 1);
         QVERIFY2(err.contains("LocalServer unavailable after stale cleanup"), qPrintable(err));
+    }
+
+    // A copy that has its socket but does not answer yet: one still starting that then quits,
+    // one that goes silent, and one alive but busy (it holds its live lock). A start serves in
+    // place of the first two and leaves the busy one be.
+    void startMeetsACopyThatDoesNotAnswer_data()
+    {
+        QTest::addColumn<bool>("quits");
+        QTest::addColumn<bool>("busy");
+        QTest::newRow("quits while starting") << true << false;
+        QTest::newRow("silent and gone") << false << false;
+        QTest::newRow("alive but busy") << false << true;
+    }
+    void startMeetsACopyThatDoesNotAnswer()
+    {
+        QFETCH(bool, quits);
+        QFETCH(bool, busy);
+        const QString path = SingleApplication::socketPathFor(Key);
+        QLocalServer::removeServer(path);
+        auto starting = std::make_unique<QLocalServer>();
+        QVERIFY(starting->listen(path));
+        InstanceLock live(SingleApplication::liveLockPathFor(Key));
+        if (busy)
+            QVERIFY(live.acquire(5000));
+
+        Instance next;
+        next.start();
+        QVERIFY(starting->waitForNewConnection(10000));
+        QLocalSocket* taken = starting->nextPendingConnection();
+        QByteArray request;
+        while (request.size() < SingleApplication::ActivateMessage.size() && taken->waitForReadyRead(10000))
+            request += taken->readAll();
+        QCOMPARE(request, SingleApplication::ActivateMessage);
+        if (quits)
+            starting.reset();   // closes the connection and removes the socket
+
+        const QString decision = next.waitForAny({"serving ", "running", "failed"}, 20000);
+        if (busy) {
+            QCOMPARE(decision, QStringLiteral("running"));
+            QVERIFY(next.process->waitForFinished(10000));
+            QCOMPARE(next.process->exitCode(), 0);
+            return;
+        }
+        QCOMPARE(decision, "serving " + path);
+        QCOMPARE(runSecond().first, 0);
+        QCOMPARE(next.waitFor("activated"), QStringLiteral("activated"));
+        starting.reset();
+    }
+
+    // A runtime or cache folder so deep that the socket path would not fit a socket address:
+    // the socket gets a short name in a folder of our own, and the guard works as ever.
+    void longFolderGetsAShortSocketName_data()
+    {
+        QTest::addColumn<bool>("runtime");
+        QTest::newRow("runtime folder") << true;
+        QTest::newRow("cache folder") << false;
+    }
+    void longFolderGetsAShortSocketName()
+    {
+        QFETCH(bool, runtime);
+        QTemporaryDir tmp(QStringLiteral("/tmp/sfl-XXXXXX"));
+        QVERIFY(tmp.isValid());
+        const QString deep = tmp.filePath(QString(90, QLatin1Char('d')));
+        QVERIFY(QDir().mkpath(deep));
+        QVERIFY(QFile::setPermissions(deep, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (runtime) {
+            env.insert("XDG_RUNTIME_DIR", deep);
+        } else {
+            // The runtime folder the system would fall back to is taken by a plain file.
+            const QString tempFolder = tmp.filePath("tmp");
+            QVERIFY(QDir().mkpath(tempFolder));
+            const QString user = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+            QFile blocker(tempFolder + "/runtime-" + user);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+            env.remove("XDG_RUNTIME_DIR");
+            env.insert("TMPDIR", tempFolder);
+            env.insert("XDG_CACHE_HOME", deep);
+        }
+        Instance first;
+        first.process->setProcessEnvironment(env);
+        first.start();
+        const QString serving = first.waitForAny({"serving ", "running", "failed"});
+        QVERIFY2(serving.startsWith("serving "), qPrintable(serving + first.process->readAllStandardError()));
+        const QString path = serving.mid(8);
+        QVERIFY2(QFile::encodeName(path).size() <= SingleApplication::MaxSocketPathBytes, qPrintable(path));
+        QVERIFY(!path.startsWith(deep));
+        QVERIFY(QFileInfo(path).absolutePath() != QDir::tempPath());
+        QCOMPARE(QFileInfo(QFileInfo(path).absolutePath()).ownerId(), ::geteuid());
+        QCOMPARE(QFileInfo(QFileInfo(path).absolutePath()).permissions() & QFile::Permissions(0x0077),
+                 QFile::Permissions());
+
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(QStringLiteral(SFL_SINGLEAPP_HELPER), {Key});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(QString::fromLocal8Bit(second.readAllStandardOutput()).trimmed(), QStringLiteral("running"));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.waitFor("activated"), QStringLiteral("activated"));
     }
 };
 

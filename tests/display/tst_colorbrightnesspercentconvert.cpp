@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using Convert = CColorBrightnessPercentConvert;
 
 class TestColorBrightnessPercentConvert : public QObject
@@ -67,6 +69,12 @@ void TestColorBrightnessPercentConvert::positionToKelvin_data()
     QTest::newRow("wider 0") << true << 0 << 0;
     QTest::newRow("wider 65") << true << 65 << 6500;
     QTest::newRow("wider 100") << true << 100 << 10000;
+    // Wild positions saturate instead of overflowing.
+    const int intMin = std::numeric_limits<int>::min(), intMax = std::numeric_limits<int>::max();
+    QTest::newRow("normal INT_MAX") << false << intMax << intMax;
+    QTest::newRow("normal INT_MIN") << false << intMin << intMin;
+    QTest::newRow("wider INT_MIN") << true << intMin << intMin;
+    QTest::newRow("normal UINT_MAX") << false << int(std::numeric_limits<unsigned>::max()) << 1450;
 }
 
 void TestColorBrightnessPercentConvert::positionToKelvin()
@@ -93,6 +101,13 @@ void TestColorBrightnessPercentConvert::kelvinToPosition_data()
     QTest::newRow("wider bottom") << true << 0 << 0;
     QTest::newRow("wider above range") << true << 12000 << 100;
     QTest::newRow("wider negative") << true << -150 << 0;
+    // Any stored number, the edges of int included.
+    const int intMin = std::numeric_limits<int>::min(), intMax = std::numeric_limits<int>::max();
+    QTest::newRow("normal INT_MIN") << false << intMin << 0;
+    QTest::newRow("wider INT_MIN") << true << intMin << 0;
+    QTest::newRow("normal INT_MAX") << false << intMax << 100;
+    QTest::newRow("wider INT_MAX") << true << intMax << 100;
+    QTest::newRow("normal UINT_MAX") << false << int(std::numeric_limits<unsigned>::max()) << 0;
 }
 
 void TestColorBrightnessPercentConvert::kelvinToPosition()
@@ -130,6 +145,8 @@ void TestColorBrightnessPercentConvert::brightness_data()
     QTest::newRow("zero") << 0 << 0;
     QTest::newRow("middle") << 55 << 55;
     QTest::newRow("above 100 passes") << 150 << 150;
+    QTest::newRow("INT_MIN shows 90") << std::numeric_limits<int>::min() << 90;
+    QTest::newRow("INT_MAX passes") << std::numeric_limits<int>::max() << std::numeric_limits<int>::max();
 }
 
 void TestColorBrightnessPercentConvert::brightness()

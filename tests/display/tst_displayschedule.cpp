@@ -6,7 +6,11 @@
 
 #include "tests/core/settingsfixture.h"
 
+#include <QScopeGuard>
+#include <QTimeZone>
+
 #include <atomic>
+#include <limits>
 #include <ctime>
 
 namespace {
@@ -81,6 +85,14 @@ private slots:
         QTest::newRow("sunset minute 99") << six << PackTimeOfDay(18, 99) << hour << QTime(12, 0) << 5000 << 3700 << 5000;
         QTest::newRow("duration minute 90") << six << six_pm << PackTimeOfDay(0, 90) << QTime(6, 10) << 5000 << 3700 << 5000;
         QTest::newRow("all bits set") << 0xffffffffu << 0xffffffffu << hour << QTime(12, 0) << 5000 << 3700 << 3700;
+        // Stored values at the edges of int: the distance between them does not fit an int.
+        const int intMin = std::numeric_limits<int>::min(), intMax = std::numeric_limits<int>::max();
+        const int uintMax = int(std::numeric_limits<unsigned>::max());
+        QTest::newRow("INT_MAX day, INT_MIN night, half way") << six << six_pm << hour << QTime(6, 30) << intMax << intMin << 0;
+        QTest::newRow("INT_MIN day, INT_MAX night, quarter") << six << six_pm << hour << QTime(17, 15) << intMin << intMax
+                                                             << -1073741824;
+        QTest::newRow("UINT_MAX night, half way") << six << six_pm << hour << QTime(6, 30) << 5000 << uintMax << 2500;
+        QTest::newRow("INT_MIN night at night") << six << six_pm << hour << QTime(23, 0) << 5000 << intMin << intMin;
     }
     void interpolate()
     {
@@ -253,7 +265,7 @@ private slots:
         QTest::newRow("winter") << winter << true << true << true << 16 << PackTimeOfDay(7, 5) << PackTimeOfDay(16, 40);
         QTest::newRow("summer") << summer << true << true << true << 20 << PackTimeOfDay(8, 5) << PackTimeOfDay(21, 40);
         QTest::newRow("summer past midnight") << summer << true << true << true << 23 << PackTimeOfDay(8, 5)
-                                              << PackTimeOfDay(0, 40);
+                                              << PackTimeOfDay(24, 40);
         QTest::newRow("summer, option off") << summer << true << true << false << 20 << PackTimeOfDay(7, 5)
                                             << PackTimeOfDay(20, 40);
         QTest::newRow("schedule off") << summer << false << true << true << 20 << unchangedRise << unchangedSet;
@@ -279,6 +291,74 @@ private slots:
         QCOMPARE(s->GetSunset(), sunset);
         if (schedule && autoLocation)
             QCOMPARE(fileValue(QStringLiteral("screen"), QStringLiteral("new_sunset2")), QString::number(sunset));
+    }
+
+    // Far north in summer the daylight hour pushes the sunset past midnight: it is stored with
+    // hour 24, and the day still runs from sunrise to that sunset.
+    void sunsetPastMidnightKeepsTheDay_data()
+    {
+        QTest::addColumn<float>("latitude");
+        QTest::addColumn<float>("longitude");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("sunrise");   // clock time stored
+        QTest::addColumn<QString>("sunset");
+        const QDate solstice(2024, 6, 21);
+        QTest::newRow("Oulu") << 65.012f << 25.465f << solstice << QByteArray("Europe/Helsinki") << "02:18" << "24:21";
+        QTest::newRow("Fairbanks") << 64.838f << -147.716f << solstice << QByteArray("America/Anchorage") << "02:57" << "24:47";
+        QTest::newRow("Nuuk") << 64.181f << -51.694f << solstice << QByteArray("America/Nuuk") << "03:53" << "25:03";
+        QTest::newRow("Berlin") << 52.520f << 13.405f << solstice << QByteArray("Europe/Berlin") << "04:43" << "21:33";
+        QTest::newRow("Dublin") << 53.350f << -6.260f << solstice << QByteArray("Europe/Dublin") << "04:56" << "21:57";
+    }
+    void sunsetPastMidnightKeepsTheDay()
+    {
+        QFETCH(float, latitude);
+        QFETCH(float, longitude);
+        QFETCH(QDate, date);
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, sunrise);
+        QFETCH(QString, sunset);
+        qputenv("TZ", zone);
+        tzset();
+        const auto restoreZone = qScopeGuard([] {
+            qputenv("TZ", "Europe/Berlin");
+            tzset();
+        });
+        CSetting* s = CSetting::GetInstance();
+        s->SetEnableSunset(true);
+        s->EnableAutoLocation(true);
+        s->EnableAutoDaylightSavingTime(true);
+        s->SetTransitionDuration(PackTimeOfDay(1, 0));
+        sysapi::testing::clock::setLocalNow(QDateTime(date, QTime(12, 0)));
+        SolarTimes::TimeSpan rise, set;
+        QVERIFY(SolarTimes::ComputeSunriseSunset(date, latitude, longitude, QTimeZone::systemTimeZone(), rise, set));
+        DisplayCtrl& c = fx.start();
+        c.FetchSunriseSunsetCompleted(rise, set);
+
+        const auto minutesOf = [](const QString& hhmm) {
+            const QStringList parts = hhmm.split(':');
+            return parts[0].toInt() * 60 + parts[1].toInt();
+        };
+        const int storedRise = int(PackedHour(s->GetSunrise()) * 60 + PackedMinute(s->GetSunrise()));
+        const int storedSet = int(PackedHour(s->GetSunset()) * 60 + PackedMinute(s->GetSunset()));
+        QVERIFY2(std::abs(storedRise - minutesOf(sunrise)) <= 3, qPrintable(QString::number(storedRise)));
+        QVERIFY2(std::abs(storedSet - minutesOf(sunset)) <= 3, qPrintable(QString::number(storedSet)));
+
+        // Day and night around the stored times, on the clock of the same day.
+        const QDateTime midnight(date, QTime(0, 0));
+        const auto isNightAt = [&](int minuteOfDay) {
+            sysapi::testing::clock::setLocalNow(midnight.addSecs(qint64(minuteOfDay % (24 * 60)) * 60));
+            return dayTimeUtils::CurrentIsNightTime();
+        };
+        QVERIFY(!isNightAt(12 * 60));
+        QVERIFY(!isNightAt(storedSet - 15));
+        QVERIFY(isNightAt(storedSet + 15));
+        QVERIFY(isNightAt(storedRise - 15));
+        QVERIFY(!isNightAt(storedRise + 15));
+        // A sunset at hour 24 or more falls back to the plain day/night rule, which agrees.
+        QCOMPARE(c.InterpolateValue(kDayT, kNightT, QDateTime(date, QTime(12, 0))), kDayT);
+        QCOMPARE(c.InterpolateValue(kDayT, kNightT, midnight.addSecs(qint64((storedSet + 15) % (24 * 60)) * 60)),
+                 kNightT);
     }
 };
 

@@ -37,6 +37,18 @@ int minutesApart(int a, int b)
     return std::min(d, 24 * 60 - d);
 }
 
+// "hh:mm" packed as the settings keep it; the hour may be 24 or more.
+quint32 packed(const QString& hhmm)
+{
+    const QStringList parts = hhmm.split(QLatin1Char(':'));
+    return parts.value(0).toUInt() << 16 | parts.value(1).toUInt();
+}
+
+QString packedText(quint32 packed)
+{
+    return QStringLiteral("%1:%2").arg(packed >> 16, 2, 10, QLatin1Char('0')).arg(packed & 0xFFFF, 2, 10, QLatin1Char('0'));
+}
+
 bool isValid(const SolarTimes::TimeSpan& t)
 {
     return t.hour >= 0 && t.hour < 24 && t.minute >= 0 && t.minute < 60 && t.second >= 0 && t.second < 60;
@@ -60,6 +72,8 @@ private slots:
 
     void publishedTimes_data();
     void publishedTimes();
+    void winterTimesAreClockTimes_data();
+    void winterTimesAreClockTimes();
     void standardOffsetOfTheZone_data();
     void standardOffsetOfTheZone();
     void polarDayAndNight_data();
@@ -74,6 +88,8 @@ private slots:
     void nonFiniteInputIsRefused();
     void packTimeOfDay_data();
     void packTimeOfDay();
+    void packSunTimes_data();
+    void packSunTimes();
     void nightTest_data();
     void nightTest();
     void nightFromStoredTimesAndClock_data();
@@ -116,6 +132,45 @@ void TestSolarTimes::publishedTimes_data()
     QTest::newRow("Sydney, June solstice") << -33.869f << 151.209f << QDate(2024, 6, 21) << QByteArray("Australia/Sydney") << "07:00" << "16:54";
     QTest::newRow("New Delhi, June solstice") << 28.614f << 77.209f << QDate(2024, 6, 21) << QByteArray("Asia/Kolkata") << "05:24" << "19:22";
     QTest::newRow("New Delhi, December solstice") << 28.614f << 77.209f << QDate(2024, 12, 21) << QByteArray("Asia/Kolkata") << "07:10" << "17:29";
+    QTest::newRow("Dublin, New Year") << 53.350f << -6.260f << QDate(2024, 1, 1) << QByteArray("Europe/Dublin") << "08:40" << "16:17";
+    QTest::newRow("Dublin, June solstice") << 53.350f << -6.260f << QDate(2024, 6, 21) << QByteArray("Europe/Dublin") << "04:57" << "21:57";
+}
+
+void TestSolarTimes::winterTimesAreClockTimes_data()
+{
+    QTest::addColumn<float>("latitude");
+    QTest::addColumn<float>("longitude");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("sunrise"); // published, local clock time
+    QTest::addColumn<QString>("sunset");
+
+    // Out of daylight saving the standard time is the clock: computed times need no shift.
+    QTest::newRow("Dublin") << 53.350f << -6.260f << QDate(2024, 1, 1) << QByteArray("Europe/Dublin") << "08:40" << "16:17";
+    QTest::newRow("London") << 51.507f << -0.128f << QDate(2024, 1, 1) << QByteArray("Europe/London") << "08:06" << "16:02";
+    QTest::newRow("Sydney") << -33.869f << 151.209f << QDate(2024, 6, 21) << QByteArray("Australia/Sydney") << "07:00" << "16:54";
+    QTest::newRow("New Delhi") << 28.614f << 77.209f << QDate(2024, 6, 21) << QByteArray("Asia/Kolkata") << "05:24" << "19:22";
+}
+
+void TestSolarTimes::winterTimesAreClockTimes()
+{
+    QFETCH(float, latitude);
+    QFETCH(float, longitude);
+    QFETCH(QDate, date);
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, sunrise);
+    QFETCH(QString, sunset);
+
+    useSystemZone(zone);
+    sysapi::testing::clock::setLocalNow(QDateTime(date, QTime(12, 0)));
+    QCOMPARE(common_funs::CurrentDaylightShiftSeconds(), 0);
+    QVERIFY(!common_funs::IsZoneInDaylight());
+    SolarTimes::TimeSpan rise, set;
+    QVERIFY(SolarTimes::ComputeSunriseSunset(date, latitude, longitude, QTimeZone(zone), rise, set));
+    QVERIFY2(minutesApart(minutesOf(rise), minutesOf(sunrise)) <= 2,
+             qPrintable(QStringLiteral("sunrise %1:%2").arg(rise.hour).arg(rise.minute)));
+    QVERIFY2(minutesApart(minutesOf(set), minutesOf(sunset)) <= 2,
+             qPrintable(QStringLiteral("sunset %1:%2").arg(set.hour).arg(set.minute)));
 }
 
 void TestSolarTimes::publishedTimes()
@@ -135,7 +190,7 @@ void TestSolarTimes::publishedTimes()
 
     // The computed times are standard time; tables give the clock, daylight saving included.
     const QDateTime noon(date, QTime(12, 0), tz);
-    const int shift = (tz.offsetFromUtc(noon) - tz.standardTimeOffset(noon)) / 60;
+    const int shift = SolarTimes::DaylightShiftSeconds(tz, noon) / 60;
     QVERIFY2(minutesApart(minutesOf(rise) + shift, minutesOf(sunrise)) <= 2,
              qPrintable(QStringLiteral("sunrise %1:%2").arg(rise.hour).arg(rise.minute)));
     QVERIFY2(minutesApart(minutesOf(set) + shift, minutesOf(sunset)) <= 2,
@@ -146,27 +201,37 @@ void TestSolarTimes::standardOffsetOfTheZone_data()
 {
     QTest::addColumn<QByteArray>("zone");
     QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("offsetMinutes"); // the zone's standard (winter) time, east of UTC
 
-    QTest::newRow("half-hour zone") << QByteArray("Asia/Kolkata") << QDate(2024, 3, 1);
-    QTest::newRow("three-quarter zone") << QByteArray("Asia/Kathmandu") << QDate(2024, 3, 1);
-    QTest::newRow("negative half-hour, in daylight saving") << QByteArray("America/St_Johns") << QDate(2024, 7, 1);
-    QTest::newRow("half-hour daylight saving, in force") << QByteArray("Australia/Lord_Howe") << QDate(2024, 1, 15);
-    QTest::newRow("winter is the daylight-saving time") << QByteArray("Europe/Dublin") << QDate(2024, 1, 15);
-    QTest::newRow("west of UTC, summer") << QByteArray("America/Los_Angeles") << QDate(2024, 7, 1);
+    QTest::newRow("half-hour zone") << QByteArray("Asia/Kolkata") << QDate(2024, 3, 1) << 330;
+    QTest::newRow("three-quarter zone") << QByteArray("Asia/Kathmandu") << QDate(2024, 3, 1) << 345;
+    QTest::newRow("negative half-hour, in daylight saving") << QByteArray("America/St_Johns") << QDate(2024, 7, 1) << -210;
+    QTest::newRow("half-hour daylight saving, in force") << QByteArray("Australia/Lord_Howe") << QDate(2024, 1, 15) << 630;
+    QTest::newRow("half-hour daylight saving, not in force") << QByteArray("Australia/Lord_Howe") << QDate(2024, 7, 15) << 630;
+    QTest::newRow("Dublin, winter") << QByteArray("Europe/Dublin") << QDate(2024, 1, 15) << 0;
+    QTest::newRow("Dublin, summer") << QByteArray("Europe/Dublin") << QDate(2024, 7, 15) << 0;
+    QTest::newRow("Berlin, summer") << QByteArray("Europe/Berlin") << QDate(2024, 7, 15) << 60;
+    QTest::newRow("west of UTC, summer") << QByteArray("America/Los_Angeles") << QDate(2024, 7, 1) << -480;
+    QTest::newRow("without daylight saving") << QByteArray("Asia/Tokyo") << QDate(2024, 7, 1) << 540;
 }
 
 void TestSolarTimes::standardOffsetOfTheZone()
 {
     QFETCH(QByteArray, zone);
     QFETCH(QDate, date);
+    QFETCH(int, offsetMinutes);
 
     // Same place and day in UTC and in the zone: the zone's answer is UTC plus exactly its
     // standard offset, whatever its daylight saving does on that day.
     const QTimeZone tz(zone);
+    const QDateTime noon(date, QTime(12, 0), tz);
+    QCOMPARE(SolarTimes::StandardOffsetSeconds(tz, noon), offsetMinutes * 60);
+    QCOMPARE(SolarTimes::DaylightShiftSeconds(tz, noon), tz.offsetFromUtc(noon) - offsetMinutes * 60);
+    QVERIFY(SolarTimes::DaylightShiftSeconds(tz, noon) >= 0);
     SolarTimes::TimeSpan riseUtc, setUtc, rise, set;
     SolarTimes::ComputeSunriseSunset(date, 45.0f, 10.0f, QTimeZone::utc(), riseUtc, setUtc);
     SolarTimes::ComputeSunriseSunset(date, 45.0f, 10.0f, tz, rise, set);
-    const int offset = tz.standardTimeOffset(QDateTime(date, QTime(12, 0), tz)) / 60;
+    const int offset = offsetMinutes;
     QCOMPARE((minutesOf(riseUtc) + offset + 24 * 60) % (24 * 60), minutesOf(rise));
     QCOMPARE((minutesOf(setUtc) + offset + 24 * 60) % (24 * 60), minutesOf(set));
 }
@@ -211,7 +276,8 @@ void TestSolarTimes::zoneFacts_data()
     QTest::newRow("America/New_York") << QByteArray("America/New_York") << true << false << true << 0 << 3600;
     QTest::newRow("Australia/Sydney") << QByteArray("Australia/Sydney") << true << true << false << 3600 << 0;
     QTest::newRow("Australia/Lord_Howe") << QByteArray("Australia/Lord_Howe") << true << true << false << 1800 << 0;
-    QTest::newRow("Europe/Dublin") << QByteArray("Europe/Dublin") << true << true << false << -3600 << 0;
+    // The zone data call Irish summer time standard; the clock is still an hour ahead in summer.
+    QTest::newRow("Europe/Dublin") << QByteArray("Europe/Dublin") << true << false << true << 0 << 3600;
 }
 
 void TestSolarTimes::zoneFacts()
@@ -360,6 +426,46 @@ void TestSolarTimes::packTimeOfDay()
     QCOMPARE(packed, static_cast<quint32>(packedHour) << 16 | static_cast<quint32>(packedMinute));
 }
 
+void TestSolarTimes::packSunTimes_data()
+{
+    QTest::addColumn<QString>("sunrise"); // computed, standard time
+    QTest::addColumn<QString>("sunset");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<QString>("storedSunrise");
+    QTest::addColumn<QString>("storedSunset");
+
+    QTest::newRow("plain day") << "06:10" << "21:05" << 3600 << "07:10" << "22:05";
+    QTest::newRow("late sunset unshifted") << "06:00" << "23:30" << 0 << "06:00" << "23:30";
+    QTest::newRow("shift pushes the sunset to hour 24") << "02:45" << "23:29" << 3600 << "03:45" << "24:29";
+    QTest::newRow("sunset exactly at midnight") << "04:00" << "23:00" << 3600 << "05:00" << "24:00";
+    QTest::newRow("sunset after midnight already") << "02:00" << "00:30" << 3600 << "03:00" << "25:30";
+    QTest::newRow("half-hour shift") << "05:45" << "23:40" << 1800 << "06:15" << "24:10";
+    QTest::newRow("sunrise past midnight wraps") << "23:30" << "23:45" << 3600 << "00:30" << "00:45";
+    QTest::newRow("equal times stay equal") << "11:42" << "11:42" << 3600 << "12:42" << "12:42";
+}
+
+void TestSolarTimes::packSunTimes()
+{
+    QFETCH(QString, sunrise);
+    QFETCH(QString, sunset);
+    QFETCH(int, shift);
+    QFETCH(QString, storedSunrise);
+    QFETCH(QString, storedSunset);
+
+    const auto span = [](const QString& hhmm) {
+        const quint32 p = packed(hhmm);
+        return SolarTimes::TimeSpan{int(p >> 16), int(p & 0xFFFF), 30};
+    };
+    const SolarTimes::PackedSunTimes stored = SolarTimes::PackSunTimes(span(sunrise), span(sunset), shift);
+    QCOMPARE(packedText(stored.sunrise), storedSunrise);
+    QCOMPARE(packedText(stored.sunset), storedSunset);
+    // Packing the stored clock times again, unshifted, keeps them.
+    const auto clock = [](quint32 p) { return SolarTimes::TimeSpan{int(p >> 16) % 24, int(p & 0xFFFF), 0}; };
+    const SolarTimes::PackedSunTimes again = SolarTimes::PackSunTimes(clock(stored.sunrise), clock(stored.sunset));
+    QCOMPARE(packedText(again.sunrise), storedSunrise);
+    QCOMPARE(packedText(again.sunset), storedSunset);
+}
+
 void TestSolarTimes::nightTest_data()
 {
     QTest::addColumn<QString>("sunrise");
@@ -375,6 +481,18 @@ void TestSolarTimes::nightTest_data()
     QTest::newRow("midnight is night") << "06:30" << "18:00" << QTime(0, 0) << true;
     QTest::newRow("sunrise after sunset: noon is night") << "18:00" << "06:00" << QTime(12, 0) << true;
     QTest::newRow("sunrise equal to sunset: any minute is night") << "12:00" << "12:00" << QTime(3, 0) << true;
+    // A sunset stored past midnight: yesterday's day lasts into the early hours.
+    QTest::newRow("sunset 24:29: noon is day") << "02:45" << "24:29" << QTime(12, 0) << false;
+    QTest::newRow("sunset 24:29: 23:59 is day") << "02:45" << "24:29" << QTime(23, 59) << false;
+    QTest::newRow("sunset 24:29: midnight is day") << "02:45" << "24:29" << QTime(0, 0) << false;
+    QTest::newRow("sunset 24:29: 00:28 is day") << "02:45" << "24:29" << QTime(0, 28, 59) << false;
+    QTest::newRow("sunset 24:29: its minute is night") << "02:45" << "24:29" << QTime(0, 29) << true;
+    QTest::newRow("sunset 24:29: 01:30 is night") << "02:45" << "24:29" << QTime(1, 30) << true;
+    QTest::newRow("sunset 24:29: sunrise minute is night") << "02:45" << "24:29" << QTime(2, 45) << true;
+    QTest::newRow("sunset 24:29: after sunrise is day") << "02:45" << "24:29" << QTime(2, 46) << false;
+    QTest::newRow("sunset 25:30: 01:00 is day") << "03:00" << "25:30" << QTime(1, 0) << false;
+    QTest::newRow("sunset 25:30: 02:00 is night") << "03:00" << "25:30" << QTime(2, 0) << true;
+    QTest::newRow("both past midnight, equal: night") << "24:45" << "24:45" << QTime(12, 0) << true;
 }
 
 void TestSolarTimes::nightTest()
@@ -384,11 +502,7 @@ void TestSolarTimes::nightTest()
     QFETCH(QTime, now);
     QFETCH(bool, night);
 
-    const auto pack = [](const QString& hhmm) {
-        const QTime t = QTime::fromString(hhmm, QStringLiteral("hh:mm"));
-        return static_cast<quint32>(t.hour()) << 16 | static_cast<quint32>(t.minute());
-    };
-    QCOMPARE(dayTimeUtils::IsNightAt(pack(sunrise), pack(sunset), now), night);
+    QCOMPARE(dayTimeUtils::IsNightAt(packed(sunrise), packed(sunset), now), night);
 }
 
 void TestSolarTimes::nightFromStoredTimesAndClock_data()

@@ -337,6 +337,56 @@ private slots:
         QCOMPARE(settings()->GetSunset(), PackTimeOfDay(0, 59));
     }
 
+    // A sunset typed as 23:30 in summer is 00:30 on the clock: stored with hour 24, shown as
+    // typed when the dialog opens again, kept by a second Save, and the day still has a day.
+    void typedSunsetPastMidnightRoundTrip()
+    {
+        settings()->EnableAutoLocation(false);
+        settings()->EnableAutoDaylightSavingTime(true);
+        settings()->SetEnableSunset(true);
+        Display page;
+        auto* d = new SunriseSunset(&page);
+        setEditors(d, {5, 0, 23, 30});
+        press(d, "saveButton");
+        flushDeletes();
+        QCOMPARE(settings()->GetSunrise(), PackTimeOfDay(6, 0));
+        QCOMPARE(settings()->GetSunset(), PackTimeOfDay(24, 30));
+        QCOMPARE(loadSettings()->GetSunset(), PackTimeOfDay(24, 30));
+        for (int round = 0; round < 2; ++round) {
+            QPointer<SunriseSunset> again = new SunriseSunset(&page);
+            QCOMPARE(editors(again), (Editors{5, 0, 23, 30}));
+            press(again, "saveButton");
+            flushDeletes();
+            QCOMPARE(settings()->GetSunrise(), PackTimeOfDay(6, 0));
+            QCOMPARE(settings()->GetSunset(), PackTimeOfDay(24, 30));
+        }
+        const auto nightAt = [](int hour, int minute) {
+            sysapi::testing::clock::setLocalNow(QDateTime(kSummerDay, QTime(hour, minute)));
+            return dayTimeUtils::CurrentIsNightTime();
+        };
+        QVERIFY(!nightAt(12, 0));
+        QVERIFY(!nightAt(0, 15));
+        QVERIFY(nightAt(0, 30));
+        QVERIFY(nightAt(3, 0));
+        QVERIFY(!nightAt(6, 1));
+    }
+
+    // The editors read like a clock: two digits each.
+    void editorsShowTwoDigits()
+    {
+        settings()->EnableAutoLocation(false);
+        settings()->SetSunset(PackTimeOfDay(21, 5));
+        Display page;
+        auto* d = new SunriseSunset(&page);
+        QCOMPARE(child<QSpinBox>(d, "sunriseTimeHour_edit")->text(), QString("06"));
+        QCOMPARE(child<QSpinBox>(d, "sunriseTimeMinutes_edit")->text(), QString("00"));
+        QCOMPARE(child<QSpinBox>(d, "sunsetTimeHour_edit")->text(), QString("21"));
+        QCOMPARE(child<QSpinBox>(d, "sunsetTimeMinutes_edit")->text(), QString("05"));
+        child<QSpinBox>(d, "sunsetTimeMinutes_edit")->setValue(7);
+        QCOMPARE(child<QSpinBox>(d, "sunsetTimeMinutes_edit")->text(), QString("07"));
+        d->close();
+    }
+
     // Switching the option keeps the editors standing for the same stored times.
     void optionSwitchedInTheDialog()
     {

@@ -128,6 +128,21 @@ private slots:
                                       << "lock_alpha" << "3";
         QTest::newRow("lock_fade_speed 9") << QStringList{"rest/lock_fade_speed=9"} << "comboFadeEffect" << "<none>"
                                            << "lock_fade_speed" << "9";
+        // The edges of int, and beyond (the store reads that as its default), for every count
+        // a combo box lists.
+        struct Count {
+            const char* key;
+            const char* control;
+            const char* defaultShown;
+        };
+        for (const Count& c : {Count{"delay_times", "comboDelayTimes", "3"}, Count{"lock_fade_speed", "comboFadeEffect", "Fast"}}) {
+            for (const char* value : {"-2147483648", "2147483647", "4294967295"}) {
+                const bool beyondInt = qstrcmp(value, "4294967295") == 0;
+                QTest::addRow("%s %s", c.key, value) << QStringList{QStringLiteral("rest/%1=%2").arg(c.key, value)}
+                                                     << c.control << (beyondInt ? c.defaultShown : "<none>") << c.key
+                                                     << (beyondInt ? QStringLiteral("3") : QString::fromLatin1(value));
+            }
+        }
         QTest::newRow("lock_bg_style 0") << QStringList{"rest/lock_bg_style=0"} << "gradientCard" << "checked"
                                          << "lock_bg_style" << "1";
         QTest::newRow("lock_bg_style 25") << QStringList{"rest/lock_bg_style=25"} << "gradientCard" << "checked"

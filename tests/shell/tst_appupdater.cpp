@@ -14,6 +14,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <limits>
+
 #include <atomic>
 #include <map>
 #include <thread>
@@ -35,6 +37,14 @@ UpdateItem fullItem()
     return item;
 }
 
+UpdateItem hugeItem()
+{
+    UpdateItem item;
+    item.displayVersion = "2.6.0";
+    item.contentLength = 9223372036854775808ULL;   // 2^63
+    return item;
+}
+
 UpdateItem bareItem()
 {
     UpdateItem item;
@@ -49,6 +59,7 @@ const QVariantMap kFullMap{{"version", "2.6.0"},
                            {"contentLength", qint64(5000000000LL)},
                            {"date", "2025-01-15"}};
 const QVariantMap kBareMap{{"version", "2.6.0"}, {"title", ""}, {"contentLength", qint64(0)}};
+const QVariantMap kHugeMap{{"version", "2.6.0"}, {"title", ""}, {"contentLength", std::numeric_limits<qint64>::max()}};
 const QVariantMap kVersionMap{{"version", "2.6.0"}};
 const Error kError{7, "The disk is full."};
 
@@ -79,6 +90,8 @@ const std::vector<Notice>& notices()
          {"updateFound", "updateAvailable"}, "update_found", kFullMap, {kFullMap}},
         {"update found, bare item", [](UpdaterDelegate& u, UserDriverDelegate&) { u.didFindValidUpdate(bareItem()); },
          {"updateFound", "updateAvailable"}, "update_found", kBareMap, {kBareMap}},
+        {"update found, length past qint64", [](UpdaterDelegate& u, UserDriverDelegate&) { u.didFindValidUpdate(hugeItem()); },
+         {"updateFound", "updateAvailable"}, "update_found", kHugeMap, {kHugeMap}},
         {"no update", [](UpdaterDelegate& u, UserDriverDelegate&) { u.didNotFindUpdate(); },
          {"updateNotAvailable"}, "update_not_found", {}, {}},
         {"download failed", [](UpdaterDelegate& u, UserDriverDelegate&) { u.failedToDownloadUpdate(fullItem(), kError); },

@@ -34,6 +34,7 @@ struct Form {
 };
 
 const QString kThanks = "Thank you for your feedback! We will process it as soon as possible.";
+const QString kFailed = "Your feedback could not be sent. Please try again later.";
 
 QByteArray decodeItem(const QList<QPair<QString, QString>>& items, const QString& key)
 {
@@ -179,10 +180,11 @@ private slots:
 
     void outcomeOfTheReply_data()
     {
-        QTest::addColumn<int>("mode");   // 0 accepted, 1 HTTP 500, 2 refused
+        QTest::addColumn<int>("mode");   // 0 accepted, 1 HTTP 500, 2 refused, 3 never answered
         QTest::newRow("accepted") << 0;
         QTest::newRow("server error") << 1;
         QTest::newRow("connection dropped") << 2;
+        QTest::newRow("no answer") << 3;
     }
 
     void outcomeOfTheReply()
@@ -193,10 +195,15 @@ private slots:
             servers.feedback.answer("busy", 500, "text/plain");
         else if (mode == 2)
             servers.feedback.setMode(LocalHttpServer::Mode::Close);
+        else if (mode == 3)
+            servers.feedback.setMode(LocalHttpServer::Mode::Silent);
         Form form;
+        form.dialog.setRequestTimeout(300);
         form.fill("Please add a dark theme.", "ann@example.org");
+        if (mode != 0)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Feedback: sending failed: .+"));
         form.submit->click();
-        QTRY_VERIFY(form.submit->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(form.submit->isEnabled(), 20000);
         QCOMPARE(form.submit->text(), QString("Submit"));
         QVERIFY(form.tip->isVisible());
         if (mode == 0) {
@@ -204,9 +211,11 @@ private slots:
             QVERIFY(form.message->toPlainText().isEmpty());
             QVERIFY(form.address->text().isEmpty());
         } else {
-            QVERIFY(form.tip->text().startsWith(
-                "An error occurred while submitting your feedback. Please try again later, code: "));
-            QVERIFY(form.tip->text().size() > 80);
+            // A short message that fits the dialog; the address and install id stay in the log.
+            QCOMPARE(form.tip->text(), kFailed);
+            QVERIFY(!form.tip->text().contains("127.0.0.1"));
+            QVERIFY(!form.tip->text().contains("uuid"));
+            QVERIFY2(form.tip->width() <= form.dialog.width(), qPrintable(QString::number(form.tip->width())));
             QCOMPARE(form.message->toPlainText(), QString("Please add a dark theme."));
             QCOMPARE(form.address->text(), QString("ann@example.org"));
         }

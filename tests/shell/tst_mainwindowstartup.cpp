@@ -66,7 +66,7 @@ private slots:
         QTest::addColumn<QDate>("date");
         QTest::addColumn<bool>("autoDaylight");
         QTest::addColumn<int>("shiftHours");
-        QTest::newRow("summer, daylight option on: 23:xx wraps") << QDate(2025, 6, 21) << true << 1;
+        QTest::newRow("summer, daylight option on: 23:xx reaches hour 24") << QDate(2025, 6, 21) << true << 1;
         QTest::newRow("summer, daylight option off") << QDate(2025, 6, 21) << false << 0;
         QTest::newRow("winter, daylight option on") << QDate(2025, 1, 15) << true << 0;
     }
@@ -91,12 +91,14 @@ private slots:
         { MainWindow window; }   // the destructor waits for the start-up thread
         CSetting* settings = CSetting::GetInstance();
         QVERIFY(!servers.geo[0].records().isEmpty());
+        // The sunset keeps its hour past midnight: 23:xx standard time is 24:xx on the clock.
         const auto expected = [shiftHours](const SolarTimes::TimeSpan& t) {
-            return PackTimeOfDay(quint32((t.hour + shiftHours) % 24), quint32(t.minute));
+            return PackTimeOfDay(quint32(t.hour + shiftHours), quint32(t.minute));
         };
         QCOMPARE(settings->GetSunrise(), expected(sunrise));
         QCOMPARE(settings->GetSunset(), expected(sunset));
-        QVERIFY(PackedHour(settings->GetSunset()) < 24);
+        if (shiftHours == 1)
+            QCOMPARE(PackedHour(settings->GetSunset()), 24u);
         QCOMPARE(fileValue("screen", "new_sunset2"), QString::number(expected(sunset)));
     }
 

@@ -173,6 +173,71 @@ private slots:
         QVERIFY(controller->updater()->canCheckForUpdates());
     }
 
+    // A server that takes the request and never answers ends the check as a failure, and a
+    // new check can start.
+    void silentFeedEndsTheCheckWithAnError_data()
+    {
+        QTest::addColumn<bool>("userInitiated");
+        QTest::newRow("user") << true;
+        QTest::newRow("background") << false;
+    }
+    void silentFeedEndsTheCheckWithAnError()
+    {
+        QFETCH(bool, userInitiated);
+        feed.setMode(LocalHttpServer::Mode::Silent);
+        drv::setFeedTimeout(300);
+        makeController();
+        if (userInitiated)
+            controller->checkForUpdates();
+        else
+            controller->updater()->checkForUpdatesInBackground();
+        QTRY_VERIFY_WITH_TIMEOUT(!recorder->log.isEmpty() && recorder->log.last().startsWith("cycleFinished"), 20000);
+        QCOMPARE(feed.records().size(), 1);
+        QVERIFY(recorder->cycleError);
+        QVERIFY(!recorder->cycleError->localizedDescription.isEmpty());
+        QVERIFY(recorder->log.contains("aborted:" + recorder->cycleError->localizedDescription));
+        QVERIFY(!recorder->log.contains("found"));
+        QVERIFY(controller->updater()->canCheckForUpdates());
+        QVERIFY(!drv::isChecking());
+    }
+
+    // The feed's length: a number a download could have, else none.
+    void contentLengthIsBounded_data()
+    {
+        QTest::addColumn<QByteArray>("length");
+        QTest::addColumn<quint64>("expected");
+        QTest::newRow("plain") << QByteArray("1048576") << quint64(1048576);
+        QTest::newRow("largest exact JSON integer") << QByteArray("9007199254740992") << quint64(9007199254740992ULL);
+        QTest::newRow("2^63") << QByteArray("9223372036854775808") << quint64(0);
+        QTest::newRow("2^64") << QByteArray("18446744073709551616") << quint64(0);
+        QTest::newRow("1e300") << QByteArray("1e300") << quint64(0);
+        QTest::newRow("negative") << QByteArray("-5") << quint64(0);
+        QTest::newRow("text") << QByteArray("\"12\"") << quint64(0);
+    }
+    void contentLengthIsBounded()
+    {
+        QFETCH(QByteArray, length);
+        QFETCH(quint64, expected);
+        feed.answer(R"({"version": "2.6.0", "contentLength": )" + length + "}");
+        makeController();
+        controller->checkForUpdates();
+        QTRY_VERIFY(!recorder->log.isEmpty() && recorder->log.last().startsWith("cycleFinished"));
+        QVERIFY(recorder->log.contains("found"));
+        QCOMPARE(recorder->item.contentLength, expected);
+    }
+
+    // A feed far larger than any feed is refused without being read whole.
+    void oversizedFeedIsRefused()
+    {
+        feed.answer(R"({"version": "2.6.0", "title": ")" + QByteArray(1024 * 1024, 'x') + R"("})");
+        makeController();
+        controller->checkForUpdates();
+        QTRY_VERIFY_WITH_TIMEOUT(!recorder->log.isEmpty() && recorder->log.last().startsWith("cycleFinished"), 20000);
+        QVERIFY(recorder->cycleError);
+        QVERIFY(!recorder->log.contains("found"));
+        QVERIFY(controller->updater()->canCheckForUpdates());
+    }
+
     void checkWhileOneRunsIsDropped()
     {
         feed.setMode(LocalHttpServer::Mode::Silent);
