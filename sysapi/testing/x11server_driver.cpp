@@ -272,10 +272,13 @@ bool click(const QPoint& at)
     return sync != nullptr;
 }
 
-bool showsWindow(qint64 pid)
+namespace {
+// The mapped top-level windows carrying the process's _NET_WM_PID.
+QList<xcb_window_t> windowsOf(qint64 pid)
 {
     auto* c = driver().c;
     const xcb_atom_t pidAtom = atom("_NET_WM_PID");
+    QList<xcb_window_t> out;
     for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it)) {
         const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, it.data->root), nullptr));
         if (!tree)
@@ -290,10 +293,34 @@ bool showsWindow(qint64 pid)
                 c, xcb_get_property(c, 0, children[i], pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr));
             if (prop && prop->format == 32 && xcb_get_property_value_length(prop.get()) == 4
                 && *static_cast<const quint32*>(xcb_get_property_value(prop.get())) == quint32(pid))
-                return true;
+                out.append(children[i]);
         }
     }
-    return false;
+    return out;
+}
+} // namespace
+
+bool showsWindow(qint64 pid)
+{
+    return !windowsOf(pid).isEmpty();
+}
+
+int closeWindowsOf(qint64 pid)
+{
+    auto* c = driver().c;
+    const QList<xcb_window_t> windows = windowsOf(pid);
+    for (const xcb_window_t w : windows) {
+        xcb_client_message_event_t e = {};
+        e.response_type = XCB_CLIENT_MESSAGE;
+        e.format = 32;
+        e.window = w;
+        e.type = atom("WM_PROTOCOLS");
+        e.data.data32[0] = atom("WM_DELETE_WINDOW");
+        e.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+    }
+    xcb_flush(c);
+    return int(windows.size());
 }
 
 } // namespace sysapi::testing::x11

@@ -60,4 +60,8 @@ bool click(const QPoint& at);
 // Whether the process shows a window: a mapped top-level window carrying its _NET_WM_PID.
 bool showsWindow(qint64 pid);
 
+// Asks every window the process shows to close, as a window manager does for its close button
+// or Alt+F4 (a WM_DELETE_WINDOW message). Answers how many windows were asked.
+int closeWindowsOf(qint64 pid);
+
 } // namespace sysapi::testing::x11
