@@ -543,8 +543,9 @@ bool setGrayscale(bool on)
         any = true;
         const auto* data = reinterpret_cast<const quint32*>(xcb_randr_get_output_property_data(r.get()));
         const QVector<quint32> shown(data, data + 18);
+        // Grey already: a crash left it, and the matrix to come back to is the plain one.
         if (on && !o.savedMatrix)
-            o.savedMatrix = shown;
+            o.savedMatrix = shown == grey ? encodeMatrix({1, 0, 0, 0, 1, 0, 0, 0, 1}) : shown;
         const QVector<quint32> wanted = on ? grey : o.savedMatrix.value_or(shown);
         if (!on)
             o.savedMatrix.reset();

@@ -425,16 +425,24 @@ private slots:
     void greyscaleThroughTheColourMatrix_data()
     {
         QTest::addColumn<QVector<double>>("own");
-        QTest::newRow("identity") << QVector<double>{1, 0, 0, 0, 1, 0, 0, 0, 1};
-        QTest::newRow("a matrix of its own") << QVector<double>{0.9, 0.1, 0, -0.25, 1.25, 0, 0, 0, 0.5};
+        QTest::addColumn<QVector<double>>("after");
+        const QVector<double> identity{1, 0, 0, 0, 1, 0, 0, 0, 1};
+        const QVector<double> warm{0.9, 0.1, 0, -0.25, 1.25, 0, 0, 0, 0.5};
+        const auto grey = dsp::x11::grayscaleMatrix();
+        QTest::newRow("identity") << identity << identity;
+        QTest::newRow("a matrix of its own") << warm << warm;
+        QTest::newRow("grey left by a crash") << QVector<double>(grey.begin(), grey.end()) << identity;
     }
     void greyscaleThroughTheColourMatrix()
     {
         QFETCH(QVector<double>, own);
-        dsp::x11::Matrix m{};
-        std::copy(own.begin(), own.end(), m.begin());
-        const QVector<quint32> ownRaw = dsp::x11::encodeMatrix(m);
-        QVERIFY(x11::setCtm(heads[0].output, ownRaw));
+        QFETCH(QVector<double>, after);
+        const auto encode = [](const QVector<double>& values) {
+            dsp::x11::Matrix m{};
+            std::copy(values.begin(), values.end(), m.begin());
+            return dsp::x11::encodeMatrix(m);
+        };
+        QVERIFY(x11::setCtm(heads[0].output, encode(own)));
 
         sysapi::grayscale::setEnabled(true);
         QVERIFY(sysapi::testing::grayscale::enabled());
@@ -444,7 +452,7 @@ private slots:
 
         sysapi::grayscale::setEnabled(false);
         QVERIFY(!sysapi::testing::grayscale::enabled());
-        QCOMPARE(x11::ctm(heads[0].output), ownRaw);
+        QCOMPARE(x11::ctm(heads[0].output), encode(after));
         QVERIFY(x11::ctm(heads[1].output).isEmpty());
     }
 
