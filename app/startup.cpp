@@ -96,13 +96,17 @@ void quitOnTerminationSignals()
     action.sa_handler = onQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    // SIGHUP too: closing the terminal or ending the session must not leave the displays tinted.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
 }
 
 std::unique_ptr<MainWindow> createMainWindow(SingleApplication& app, const QStringList& arguments)
 {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/images/main.ico")));
+    // The program lives in the menu-bar item and its timers: no window closing or hiding ends it,
+    // only "Exit" and the termination signals do.
+    QApplication::setQuitOnLastWindowClosed(false);
     const bool autoStarted = startupargs::isAutoStart(arguments);
     qDebug() << "Startup auto-start detection:" << "autoStarted=" << autoStarted;
 

@@ -17,12 +17,13 @@ void prepareProcess();
 // font, translation and (when quietLog) the handler that drops every diagnostic.
 void configureApplication(bool quietLog);
 
-// SIGINT and SIGTERM quit the event loop, so the program shuts down as after "Exit" and
+// SIGINT, SIGTERM and SIGHUP quit the event loop, so the program shuts down as after "Exit" and
 // restores the displays. Call once the application object exists.
 void quitOnTerminationSignals();
 
 // Builds the main window, hooks it to a second start and shows it, or for a start at login
-// keeps it hidden and removes the Dock icon. The caller runs the event loop.
+// keeps it hidden and removes the Dock icon; from here on closing a window never quits. The
+// caller runs the event loop.
 std::unique_ptr<MainWindow> createMainWindow(SingleApplication& app, const QStringList& arguments);
 
 // Ends the program once the event loop has returned: the window goes (the displays get back

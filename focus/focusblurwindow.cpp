@@ -14,6 +14,9 @@ FocusBlurWindow::FocusBlurWindow(QScreen* screen, QWidget* parent)
     setWindowFlag(Qt::FramelessWindowHint, true);
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
     setWindowFlag(Qt::NoDropShadowWindowHint, true);
+    // The attribute above only keeps Qt from handling clicks; this lets the window system pass
+    // them to the windows under the layer.
+    setWindowFlag(Qt::WindowTransparentForInput, true);
     setWindowTitle(QStringLiteral("Soflumina Overlay"));
     if (QWindow* native = windowHandle())
         native->setScreen(screen);

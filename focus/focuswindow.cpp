@@ -17,7 +17,10 @@ FocusWindow::FocusWindow(QWidget* parent)
 {
     timer = new QTimer(this);
     setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    // Transparent for input at the window system: clicks and keys go to the windows under the
+    // band, so the menu and the Focus page stay reachable while it covers the screen.
+    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput);
     setFocusPolicy(Qt::StrongFocus);
     initCtrls();
     connect(timer, &QTimer::timeout, this, &FocusWindow::onTimer);

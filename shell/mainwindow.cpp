@@ -19,6 +19,7 @@
 #include "menu/contextmenu.h"
 #include "menu/menubarstatus.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QEvent>
@@ -201,6 +202,12 @@ void MainWindow::hideEvent(QHideEvent* event)
         if (CSetting::GetInstance()->IsClose2Tray())
             OSXHelper::hideDockIcon();
     });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    OnClose();
 }
 
 void MainWindow::changeEvent(QEvent* event)

@@ -2,7 +2,7 @@
 #include "displays_gate.h"
 #include "displays_state.h"
 #include "world.h"
-#include "x11gamma.h"
+#include "x11displays.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -310,31 +310,49 @@ int getTransferTables(DisplayNumber display, quint32 capacity, float* red, float
 }
 
 namespace {
-int writeTransferTables(DisplayNumber display, quint32 count, const float* red, const float* green,
-                        const float* blue)
+void keepTables(detail::Display& d, quint32 count, const float* red, const float* green, const float* blue)
 {
-    auto g = World::instance().lock();
-    auto* d = find(display);
-    if (!d)
-        return InvalidDisplay;
-    if (!red || !green || !blue || count < 2 || count > d->capacity)
-        return IllegalArgument;
-    // Called every 16 ms per display during a ramp: one allocation for the log's text, and the
-    // tables copied into the storage they already have.
-    char detail[32];
-    char* end = std::to_chars(detail, detail + 10, display).ptr;
-    end = std::copy_n(" n=", 3, end);
-    end = std::to_chars(end, detail + sizeof detail, count).ptr;
-    World::instance().log(QStringLiteral("displays.setTransferTables"), QString::fromLatin1(detail, end - detail));
-    if (d->writeResult != Success)
-        return d->writeResult;
-    if (d->x11Output != 0 && x11::writeTables(d->x11Output, count, red, green, blue) != Success)
-        return Failure;
-    for (auto [table, values] : {std::pair{&d->red, red}, std::pair{&d->green, green}, std::pair{&d->blue, blue}}) {
+    for (auto [table, values] : {std::pair{&d.red, red}, std::pair{&d.green, green}, std::pair{&d.blue, blue}}) {
         table->resize(qsizetype(count));
         std::copy_n(values, count, table->data());
     }
-    ++d->writes;
+    ++d.writes;
+}
+
+int writeTransferTables(DisplayNumber display, quint32 count, const float* red, const float* green,
+                        const float* blue)
+{
+    quint32 output = 0;
+    {
+        auto g = World::instance().lock();
+        auto* d = find(display);
+        if (!d)
+            return InvalidDisplay;
+        if (!red || !green || !blue || count < 2 || count > d->capacity)
+            return IllegalArgument;
+        // Called every 16 ms per display during a ramp: one allocation for the log's text, and the
+        // tables copied into the storage they already have.
+        char detail[32];
+        char* end = std::to_chars(detail, detail + 10, display).ptr;
+        end = std::copy_n(" n=", 3, end);
+        end = std::to_chars(end, detail + sizeof detail, count).ptr;
+        World::instance().log(QStringLiteral("displays.setTransferTables"), QString::fromLatin1(detail, end - detail));
+        if (d->writeResult != Success)
+            return d->writeResult;
+        output = d->x11Output;
+        if (output == 0) {
+            keepTables(*d, count, red, green, blue);
+            return Success;
+        }
+    }
+    // A real output: the X server is asked without the world lock, so readers never wait on it.
+    if (x11::writeTables(output, count, red, green, blue) != Success)
+        return Failure;
+    auto g = World::instance().lock();
+    auto* d = find(display);
+    if (!d || d->x11Output != output)
+        return InvalidDisplay;
+    keepTables(*d, count, red, green, blue);
     return Success;
 }
 } // namespace

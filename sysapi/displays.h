@@ -7,7 +7,7 @@
 // ramps); it is created on first use once a QGuiApplication exists, and a screen added or
 // removed later adds or removes its display and reports it to the reconfiguration callbacks.
 // On an X server with RandR it holds the real outputs instead, as found at start, and their
-// tables reach the screens (x11gamma.h).
+// tables reach the screens (x11displays.h).
 
 #include <QList>
 #include <QPair>

@@ -1,7 +1,8 @@
 #pragma once
 // The system-wide grayscale switch of the accessibility display filters. The program reaches
 // it through a run-time loaded private framework (see frameworks_exports.cpp); these calls
-// are what that framework's functions do. Thread-safe.
+// are what that framework's functions do. Thread-safe. On an X server the outputs that offer a
+// colour transform matrix turn grey too (x11displays.h).
 
 namespace sysapi::grayscale {
 

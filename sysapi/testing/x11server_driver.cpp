@@ -1,11 +1,12 @@
 #include "x11server_driver.h"
 
-#include "sysapi/x11gamma.h"
+#include "sysapi/x11connection.h"
 
 #include <QHash>
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <cmath>
 
@@ -13,7 +14,7 @@ namespace sysapi::testing::x11 {
 
 namespace {
 
-using sysapi::displays::x11::Reply;
+using sysapi::x11::Reply;
 
 struct SavedCrtc {
     xcb_window_t root = 0;
@@ -163,6 +164,30 @@ bool setEdid(quint32 output, const QByteArray& edid)
                                                               edid.constData()));
 }
 
+QVector<quint32> ctm(quint32 output)
+{
+    auto* c = driver().c;
+    const Reply<xcb_randr_get_output_property_reply_t> r(xcb_randr_get_output_property_reply(
+        c, xcb_randr_get_output_property(c, output, atom("CTM"), XCB_ATOM_ANY, 0, 64, 0, 0), nullptr));
+    if (!r || r->format != 32)
+        return {};
+    const auto* data = reinterpret_cast<const quint32*>(xcb_randr_get_output_property_data(r.get()));
+    return QVector<quint32>(data, data + xcb_randr_get_output_property_data_length(r.get()) / 4);
+}
+
+bool setCtm(quint32 output, const QVector<quint32>& values)
+{
+    auto* c = driver().c;
+    if (values.isEmpty()) {
+        if (ctm(output).isEmpty())
+            return true;
+        return succeeded(xcb_randr_delete_output_property_checked(c, output, atom("CTM")));
+    }
+    return succeeded(xcb_randr_change_output_property_checked(c, output, atom("CTM"), XCB_ATOM_INTEGER, 32,
+                                                              XCB_PROP_MODE_REPLACE, quint32(values.size()),
+                                                              values.constData()));
+}
+
 QByteArray makeEdid(quint16 vendor, quint16 product, quint32 serial, const QByteArray& name)
 {
     QByteArray e(128, '\0');
@@ -232,10 +257,28 @@ void switchOnAgain()
     d.switchedOff.clear();
 }
 
-bool showsWindow(qint64 pid)
+bool click(const QPoint& at)
+{
+    auto* c = driver().c;
+    const auto* ext = xcb_get_extension_data(c, &xcb_test_id);
+    if (!ext || !ext->present)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, qint16(at.x()), qint16(at.y()), 0);
+    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    // A round trip: the server has handed the click on once it answers.
+    const Reply<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return sync != nullptr;
+}
+
+namespace {
+// The mapped top-level windows carrying the process's _NET_WM_PID.
+QList<xcb_window_t> windowsOf(qint64 pid)
 {
     auto* c = driver().c;
     const xcb_atom_t pidAtom = atom("_NET_WM_PID");
+    QList<xcb_window_t> out;
     for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it)) {
         const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, it.data->root), nullptr));
         if (!tree)
@@ -250,10 +293,34 @@ bool showsWindow(qint64 pid)
                 c, xcb_get_property(c, 0, children[i], pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr));
             if (prop && prop->format == 32 && xcb_get_property_value_length(prop.get()) == 4
                 && *static_cast<const quint32*>(xcb_get_property_value(prop.get())) == quint32(pid))
-                return true;
+                out.append(children[i]);
         }
     }
-    return false;
+    return out;
+}
+} // namespace
+
+bool showsWindow(qint64 pid)
+{
+    return !windowsOf(pid).isEmpty();
+}
+
+int closeWindowsOf(qint64 pid)
+{
+    auto* c = driver().c;
+    const QList<xcb_window_t> windows = windowsOf(pid);
+    for (const xcb_window_t w : windows) {
+        xcb_client_message_event_t e = {};
+        e.response_type = XCB_CLIENT_MESSAGE;
+        e.format = 32;
+        e.window = w;
+        e.type = atom("WM_PROTOCOLS");
+        e.data.data32[0] = atom("WM_DELETE_WINDOW");
+        e.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+    }
+    xcb_flush(c);
+    return int(windows.size());
 }
 
 } // namespace sysapi::testing::x11

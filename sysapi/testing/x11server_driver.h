@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPoint>
 #include <QVector>
 #include <QtGlobal>
 
@@ -40,12 +41,27 @@ bool setEdid(quint32 output, const QByteArray& edid);
 // A 128-byte EDID block with these identification numbers and monitor name, checksum included.
 QByteArray makeEdid(quint16 vendor, quint16 product, quint32 serial, const QByteArray& name);
 
+// The output's colour transform matrix ("CTM", 18 numbers of 32 bits); empty when it has none.
+QVector<quint32> ctm(quint32 output);
+// Gives the output that property with these values, as a driver offering it would; an empty
+// list deletes it.
+bool setCtm(quint32 output, const QVector<quint32>& values);
+
 // Switches the CRTC off: its output keeps no picture, as when the monitor is unplugged.
 bool switchOff(quint32 crtc);
 // Switches every CRTC switched off by switchOff back on as it was.
 void switchOnAgain();
 
+// Moves the real pointer to a point of the first X screen's root window and clicks the left
+// button there through the XTEST extension, as the user would: the server hands the click to
+// whatever window takes input at that point. False without XTEST.
+bool click(const QPoint& at);
+
 // Whether the process shows a window: a mapped top-level window carrying its _NET_WM_PID.
 bool showsWindow(qint64 pid);
+
+// Asks every window the process shows to close, as a window manager does for its close button
+// or Alt+F4 (a WM_DELETE_WINDOW message). Answers how many windows were asked.
+int closeWindowsOf(qint64 pid);
 
 } // namespace sysapi::testing::x11

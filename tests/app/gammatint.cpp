@@ -1,5 +1,5 @@
 // Tints every display through the gamma backend, says so on its output, and once its event loop
-// ends (SIGINT or SIGTERM through the program's quit) restores them, as the display controller
+// ends (SIGINT, SIGTERM or SIGHUP through the program's quit) restores them, as the display controller
 // does when the program quits.
 
 #include "app/startup.h"

@@ -43,6 +43,7 @@ void install()
             if (w->isVisible())
                 visible += ' ' + QByteArray(w->metaObject()->className());
         report("visible" + visible);
+        report(QByteArray("quit on last window closed ") + (QApplication::quitOnLastWindowClosed() ? "yes" : "no"));
         report("running");
     });
 }

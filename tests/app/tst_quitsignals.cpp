@@ -1,9 +1,13 @@
-// SIGINT and SIGTERM end the program through its normal shut-down, so the real screens of an X
-// server (two X screens of one Xvfb) get back the ramps they had.
+// SIGINT, SIGTERM and SIGHUP end the program through its normal shut-down, so the real screens of
+// an X server (two X screens of one Xvfb) get back the ramps they had; closing the window does not
+// end it; and a tint left by a crash is undone by the next clean quit.
 
 #include "sysapi/testing/x11server_driver.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <cmath>
@@ -76,6 +80,7 @@ private slots:
         QTest::addColumn<int>("signal");
         QTest::newRow("SIGTERM") << int(SIGTERM);
         QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
     }
 
     // The stand-in's tables through the gamma backend, then a signal: the first screen had the
@@ -121,6 +126,64 @@ private slots:
         sendAndWait(signal);
         QCOMPARE(x11::gamma(heads[0].crtc), first);
         QCOMPARE(x11::gamma(heads[1].crtc), second);
+    }
+
+    // The window manager's close only hides the window: the program keeps its tint and answers a
+    // second start by showing the window again; a signal still ends it cleanly.
+    void closingTheWindowOnlyHidesIt()
+    {
+        const x11::Ramp first = x11::powerRamp(256, 2.2);
+        QVERIFY(x11::setGamma(heads[0].crtc, first));
+        process.start(SFL_APP_EXECUTABLE, {});
+        QVERIFY(process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(x11::showsWindow(process.processId()), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(x11::gamma(heads[0].crtc) != first, 30000);
+
+        QVERIFY(x11::closeWindowsOf(process.processId()) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!x11::showsWindow(process.processId()), 30000);
+
+        // Still there: a second start hands over to it and leaves at once.
+        QProcess second;
+        second.start(SFL_APP_EXECUTABLE, {});
+        QVERIFY(second.waitForFinished(30000));
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(x11::showsWindow(process.processId()), 30000);
+        QVERIFY(x11::gamma(heads[0].crtc) != first);
+
+        sendAndWait(SIGTERM);
+        QCOMPARE(x11::gamma(heads[0].crtc), first);
+    }
+
+    // Killed while tinted, the screens keep the tint; the next start takes the tables kept on disk
+    // as the ones to restore, so its clean quit brings back what was there before the first tint.
+    void aCrashIsUndoneByTheNextCleanQuit()
+    {
+        const QString kept = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + "/soflumina/display-originals.json";
+        const x11::Ramp first = x11::powerRamp(256, 2.2);
+        const x11::Ramp second = x11::powerRamp(256, 0.8);
+        QVERIFY(x11::setGamma(heads[0].crtc, first));
+        QVERIFY(x11::setGamma(heads[1].crtc, second));
+
+        process.start(SFL_GAMMATINT_EXECUTABLE, {});
+        QTRY_VERIFY_WITH_TIMEOUT(process.canReadLine(), 30000);
+        QCOMPARE(process.readLine().trimmed(), QByteArray("tinted 2"));
+        process.kill();
+        QVERIFY(process.waitForFinished(30000));
+        for (const auto& head : heads)
+            QVERIFY(near(x11::gamma(head.crtc), nightRamp(256)));
+        QVERIFY(QFile::exists(kept));
+        QCOMPARE(QFileInfo(kept).permissions() & 0x7777,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+
+        process.start(SFL_GAMMATINT_EXECUTABLE, {});
+        QTRY_VERIFY_WITH_TIMEOUT(process.canReadLine(), 30000);
+        QCOMPARE(process.readLine().trimmed(), QByteArray("tinted 2"));
+        sendAndWait(SIGTERM);
+        QCOMPARE(process.readAll().trimmed(), QByteArray("restored 2"));
+        QCOMPARE(x11::gamma(heads[0].crtc), first);
+        QCOMPARE(x11::gamma(heads[1].crtc), second);
+        QVERIFY(!QFile::exists(kept));
     }
 };
 

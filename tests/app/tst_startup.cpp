@@ -118,6 +118,8 @@ private slots:
         QVERIFY(seen.contains("metatype std::function<void()> known"));
         QCOMPARE(seen.contains("shown MainWindow"), shownAtStart);
         QVERIFY2(seen.contains(shownAtStart ? "visible MainWindow" : "visible"), qPrintable(seen.join('|')));
+        // Hidden in the menu-bar item, the program must outlive any window that closes.
+        QVERIFY(seen.contains("quit on last window closed no"));
 
         QProcess second;
         loadProbe(second);

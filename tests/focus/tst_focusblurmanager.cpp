@@ -77,6 +77,7 @@ private slots:
         QCOMPARE(shown->coveredScreen(), QGuiApplication::screens()[1]);
         QCOMPARE(shown->geometry(), QGuiApplication::screens()[1]->geometry());
         QVERIFY(shown->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(shown->windowFlags().testFlag(Qt::WindowTransparentForInput));
         QCOMPARE(shown->windowTitle(), QString("Soflumina Overlay"));
 
         // Nothing of ours became key or came to the front.

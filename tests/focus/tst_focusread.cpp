@@ -130,7 +130,8 @@ private slots:
             QCOMPARE(windows[i]->geometry(), QGuiApplication::screens()[i]->geometry());
             QVERIFY(!windows[i]->isVisible());   // until the first tick
             QCOMPARE(windows[i]->windowFlags(),
-                     Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+                     Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                         | Qt::WindowTransparentForInput);
             QCOMPARE(windows[i]->followTimer()->interval(), 30);
             QVERIFY(windows[i]->followTimer()->isActive());
         }

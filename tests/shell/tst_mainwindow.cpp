@@ -9,6 +9,8 @@
 #include "core/eventnames.h"
 #include "core/languagemanager.h"
 #include "core/qhelper.h"
+#include "breaks/countdowntimer.h"
+#include "breaks/timer.h"
 #include "display/display.h"
 #include "display/macgammadisplaycontrol.h"
 #include "focus/focus.h"
@@ -43,6 +45,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QCloseEvent>
 #include <QtTest>
 
 namespace drv = sysapi::testing::statusbar;
@@ -278,6 +281,29 @@ private slots:
         window.show();
         window.findChild<QPushButton*>("closeButton")->click();
         QVERIFY(!window.isVisible());
+    }
+
+    // The window manager's close (title-bar button, Alt+F4) only hides the window: the close is
+    // refused, the break timer runs on and the menu-bar item stays. (That no quit follows on a
+    // real X server is checked with the program itself in tst_quitsignals.)
+    void windowManagersCloseOnlyHides()
+    {
+        MainWindow window;
+        window.show();
+        Timer* timer = pages(window)->findChild<Timer*>();
+        QVERIFY(timer);
+        timer->StartTimer();
+        QCOMPARE(timer->countdownTimer()->status(), CountdownTimer::Running);
+
+        QCloseEvent close;
+        QCoreApplication::sendEvent(&window, &close);
+        QVERIFY(!close.isAccepted());
+        QVERIFY(!window.isVisible());
+        QCOMPARE(timer->countdownTimer()->status(), CountdownTimer::Running);
+        QVERIFY(trayItem().visible);
+
+        window.ShowForegroundWindow();
+        QVERIFY(window.isVisible());
     }
 
     // "app_close" hides the window; the Dock icon goes one turn later, and only while the

@@ -1,15 +1,25 @@
 // The displays of a real X server (two X screens of one Xvfb, one output each): identified from
-// their outputs, starting from what their CRTCs show, and writing through to the CRTCs.
+// their outputs, starting from what their CRTCs show (or from the tables kept on disk before a
+// change that was never undone), writing through to the CRTCs, and greyscale through the
+// outputs' colour transform matrix.
 
 #include "sysapi/displays.h"
+#include "sysapi/grayscale.h"
 #include "sysapi/testing/displays_driver.h"
+#include "sysapi/testing/grayscale_driver.h"
 #include "sysapi/testing/x11server_driver.h"
 #include "sysapi/world.h"
-#include "sysapi/x11gamma.h"
+#include "sysapi/x11displays.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QScreen>
 #include <QWindow>
+#include <QDir>
 #include <QtTest>
 
 #include <cmath>
@@ -112,6 +122,41 @@ QVector<float> toFloats(const QVector<quint16>& levels)
     return out;
 }
 
+// The kept-tables file with one entry, as the program writes it.
+QByteArray savedFile(dsp::DisplayNumber number, const QByteArray& edidId, const x11::Ramp& ramp)
+{
+    const auto array = [](const QVector<quint16>& levels) {
+        QJsonArray a;
+        for (const quint16 v : levels)
+            a.append(int(v));
+        return a;
+    };
+    const QJsonObject entry{{"number", double(number)},
+                            {"edid", QString::fromLatin1(edidId.toHex())},
+                            {"red", array(ramp.red)},
+                            {"green", array(ramp.green)},
+                            {"blue", array(ramp.blue)}};
+    return QJsonDocument(QJsonObject{{"outputs", QJsonArray{entry}}}).toJson();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Decodes the 18 numbers of a "CTM" property.
+QVector<double> decodeMatrix(const QVector<quint32>& raw)
+{
+    QVector<double> out;
+    for (qsizetype i = 0; i + 1 < raw.size(); i += 2) {
+        const quint64 fixed = quint64(raw[i]) | quint64(raw[i + 1]) << 32;
+        const double magnitude = double(fixed & ~(quint64(1) << 63)) / 4294967296.0;
+        out.append(fixed >> 63 ? -magnitude : magnitude);
+    }
+    return out;
+}
+
 QByteArray withChecksum(QByteArray edid)
 {
     uchar sum = 0;
@@ -150,6 +195,9 @@ private slots:
         QVERIFY(x11::setEdid(heads[1].output, {}));
         QVERIFY(x11::setGamma(heads[0].crtc, x11::flatRamp(256, 0)));
         QVERIFY(x11::setGamma(heads[1].crtc, curve));
+        QVERIFY(x11::setCtm(heads[0].output, {}));
+        QVERIFY(x11::setCtm(heads[1].output, {}));
+        QFile::remove(dsp::x11::originalsPath());
         sysapi::World::instance().reset();
     }
 
@@ -305,6 +353,154 @@ private slots:
         x11::switchOnAgain();
         QCOMPARE(write(numbers[1], original1), int(dsp::Success));
         QCOMPARE(x11::gamma(heads[1].crtc), curve);
+    }
+
+    // Before the first change the screen's tables go to a private file; a start after a crash
+    // takes them as the ones to restore; putting them back removes the file.
+    void theOriginalsOutliveACrash()
+    {
+        const QString path = dsp::x11::originalsPath();
+        auto numbers = listAll();
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(write(numbers[1], tint(256)), int(dsp::Success));
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(QFileInfo(path).permissions() & 0x7777,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        QVERIFY(x11::gamma(heads[1].crtc) != curve);
+
+        // The program is gone without restoring: the next start sees the tint on the screen.
+        sysapi::World::instance().reset();
+        numbers = listAll();
+        const Tables kept = read(numbers[1]);
+        QCOMPARE(kept.red, toFloats(curve.red));
+        QCOMPARE(kept.blue, toFloats(curve.blue));
+        QCOMPARE(write(numbers[1], tint(16)), int(dsp::Success));
+        QVERIFY(QFile::exists(path));
+
+        QCOMPARE(write(numbers[1], kept), int(dsp::Success));
+        QCOMPARE(x11::gamma(heads[1].crtc), curve);
+        QVERIFY(!QFile::exists(path));
+        // A fresh start now takes what the screen shows.
+        QVERIFY(x11::setGamma(heads[1].crtc, x11::powerRamp(256, 0.5)));
+        sysapi::World::instance().reset();
+        QCOMPARE(read(listAll()[1]).red, toFloats(x11::powerRamp(256, 0.5).red));
+    }
+
+    // Only a sound entry for the same monitor is taken; anything else leaves what the CRTC shows.
+    void keptTablesThatAreNotTaken_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("taken");
+        const QByteArray edidId = x11::makeEdid(0x10ac, 0xd0b5, 0x01020304, kMonitorName).mid(8, 10);
+        const QByteArray otherId = x11::makeEdid(0x10ac, 0xd0b5, 0x01020399, kMonitorName).mid(8, 10);
+        const dsp::DisplayNumber number = dsp::x11::displayNumberFor(edidId, {});
+        const x11::Ramp warm = x11::powerRamp(256, 1.8);
+        x11::Ramp noBlue = warm;
+        noBlue.blue.fill(0);
+        QTest::newRow("sound") << savedFile(number, edidId, warm) << true;
+        QTest::newRow("another monitor") << savedFile(number, otherId, warm) << false;
+        QTest::newRow("another number") << savedFile(number + 1, edidId, warm) << false;
+        QTest::newRow("a flat channel") << savedFile(number, edidId, noBlue) << false;
+        QTest::newRow("another size") << savedFile(number, edidId, x11::powerRamp(1024, 1.8)) << false;
+        QByteArray outOfRange = savedFile(number, edidId, warm);
+        outOfRange.replace("65535", "65536");
+        QTest::newRow("a level out of range") << outOfRange << false;
+        QTest::newRow("not JSON") << QByteArray("\x01\x02 not tables") << false;
+    }
+    void keptTablesThatAreNotTaken()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, taken);
+        QVERIFY(QDir().mkpath(QFileInfo(dsp::x11::originalsPath()).absolutePath()));
+        QVERIFY(writeFile(dsp::x11::originalsPath(), file));
+        const x11::Ramp shown = x11::powerRamp(256, 0.7);
+        QVERIFY(x11::setGamma(heads[0].crtc, shown));
+        sysapi::World::instance().reset();
+        const Tables start = read(listAll()[0]);
+        QCOMPARE(start.red, toFloats(taken ? x11::powerRamp(256, 1.8).red : shown.red));
+    }
+
+    // Greyscale where an output has a colour transform matrix: grey while on, its own matrix back
+    // when off; an output without one, and the stand-in's switch, as before.
+    void greyscaleThroughTheColourMatrix_data()
+    {
+        QTest::addColumn<QVector<double>>("own");
+        QTest::addColumn<QVector<double>>("after");
+        const QVector<double> identity{1, 0, 0, 0, 1, 0, 0, 0, 1};
+        const QVector<double> warm{0.9, 0.1, 0, -0.25, 1.25, 0, 0, 0, 0.5};
+        const auto grey = dsp::x11::grayscaleMatrix();
+        QTest::newRow("identity") << identity << identity;
+        QTest::newRow("a matrix of its own") << warm << warm;
+        QTest::newRow("grey left by a crash") << QVector<double>(grey.begin(), grey.end()) << identity;
+    }
+    void greyscaleThroughTheColourMatrix()
+    {
+        QFETCH(QVector<double>, own);
+        QFETCH(QVector<double>, after);
+        const auto encode = [](const QVector<double>& values) {
+            dsp::x11::Matrix m{};
+            std::copy(values.begin(), values.end(), m.begin());
+            return dsp::x11::encodeMatrix(m);
+        };
+        QVERIFY(x11::setCtm(heads[0].output, encode(own)));
+
+        sysapi::grayscale::setEnabled(true);
+        QVERIFY(sysapi::testing::grayscale::enabled());
+        QCOMPARE(x11::ctm(heads[0].output), dsp::x11::encodeMatrix(dsp::x11::grayscaleMatrix()));
+        QVERIFY(x11::ctm(heads[1].output).isEmpty());
+        sysapi::grayscale::setEnabled(true);   // again: the kept matrix stays the output's own
+
+        sysapi::grayscale::setEnabled(false);
+        QVERIFY(!sysapi::testing::grayscale::enabled());
+        QCOMPARE(x11::ctm(heads[0].output), encode(after));
+        QVERIFY(x11::ctm(heads[1].output).isEmpty());
+    }
+
+    void greyscaleWithoutAColourMatrixStaysSimulated()
+    {
+        sysapi::grayscale::setEnabled(true);
+        QVERIFY(sysapi::grayscale::isEnabled());
+        QVERIFY(x11::ctm(heads[0].output).isEmpty());
+        QVERIFY(x11::ctm(heads[1].output).isEmpty());
+        sysapi::grayscale::setEnabled(false);
+        QVERIFY(!sysapi::grayscale::isEnabled());
+    }
+
+    void matrixEncoding_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<quint32>("low");
+        QTest::addColumn<quint32>("high");
+        QTest::newRow("one") << 1.0 << 0u << 1u;
+        QTest::newRow("zero") << 0.0 << 0u << 0u;
+        QTest::newRow("a half") << 0.5 << 0x80000000u << 0u;
+        QTest::newRow("minus a quarter: sign and magnitude") << -0.25 << 0x40000000u << 0x80000000u;
+        QTest::newRow("minus one and a half") << -1.5 << 0x80000000u << 0x80000001u;
+    }
+    void matrixEncoding()
+    {
+        QFETCH(double, value);
+        QFETCH(quint32, low);
+        QFETCH(quint32, high);
+        dsp::x11::Matrix m{};
+        m[4] = value;
+        const QVector<quint32> raw = dsp::x11::encodeMatrix(m);
+        QCOMPARE(raw.size(), 18);
+        QCOMPARE(raw[8], low);
+        QCOMPARE(raw[9], high);
+        QCOMPARE(decodeMatrix(raw)[4], value);
+    }
+
+    // Every channel shows the same brightness, and white stays white.
+    void greyMatrixKeepsBrightness()
+    {
+        const QVector<double> grey = decodeMatrix(dsp::x11::encodeMatrix(dsp::x11::grayscaleMatrix()));
+        QCOMPARE(grey.size(), 9);
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(grey.mid(row * 3, 3), grey.mid(0, 3));
+            QVERIFY(std::abs(grey[row * 3] + grey[row * 3 + 1] + grey[row * 3 + 2] - 1.0) < 1e-9);
+        }
+        QVERIFY(grey[1] > grey[0] && grey[0] > grey[2]);   // green weighs most, blue least
     }
 
     void edidIdentification_data()

@@ -1,8 +1,12 @@
 #pragma once
 // The real displays of an X server with RandR 1.2 or later: when the application runs on Qt's
-// xcb platform, the displays area takes its displays from the connected outputs and sends the
-// transfer tables written to them on to the outputs' CRTCs. Anywhere else it changes nothing
-// and the simulated displays stay.
+// xcb platform, the displays area takes its displays from the connected outputs (numbered by
+// their EDID so the numbers survive restarts) and sends the transfer tables written to them on
+// to the outputs' CRTCs. Anywhere else it changes nothing and the simulated displays stay.
+//
+// The tables a CRTC showed before our first change are kept in a small per-user file until the
+// screen shows them again, so a start after a crash takes them, not the tint it left, as the
+// ones to restore. The grayscale area turns outputs grey through their colour transform matrix.
 
 #include "displays.h"
 
@@ -10,8 +14,7 @@
 #include <QSet>
 #include <QString>
 #include <QVector>
-#include <cstdlib>
-#include <memory>
+#include <array>
 #include <optional>
 
 namespace sysapi::displays::detail {
@@ -20,22 +23,30 @@ struct State;
 
 namespace sysapi::displays::x11 {
 
-// A reply of the X server, freed with it.
-struct FreeReply {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
-
 // Appends one display per connected output that shows a picture (main first) and returns true;
 // returns false and adds nothing without an X server with RandR 1.2 or later, or without such
-// an output. World lock held.
+// an output. World lock held: called once when the world is built, before other threads ask.
 bool addOutputs(detail::State& s);
 
-// Writes count entries of each table to the CRTC currently showing the output, resampled to the
-// CRTC's gamma size. Failure when the output is gone or has no picture, or the CRTC refuses.
-// World lock held.
+// Writes count entries of each table to the CRTC showing the output, resampled to its gamma
+// size. Failure when the output is gone or has no picture, or the CRTC refuses. Call without
+// the world lock: it waits for the X server.
 int writeTables(quint32 output, quint32 count, const float* red, const float* green, const float* blue);
+
+// The file holding the tables shown before the first change, per output.
+QString originalsPath();
+
+// Greyscale through the outputs' colour transform matrix ("CTM"): on, every output that has
+// the property shows grey, its own matrix kept; off, each gets its matrix back. Answers whether
+// any output has the property. Call without the world lock.
+bool setGrayscale(bool on);
+
+// A colour transform matrix as the "CTM" property holds it: nine S31.32 sign-magnitude numbers,
+// row by row, each as its low and then its high 32 bits.
+using Matrix = std::array<double, 9>;
+QVector<quint32> encodeMatrix(const Matrix& m);
+// Every row the luma weights of sRGB primaries: each channel shows the pixel's brightness.
+Matrix grayscaleMatrix();
 
 // The identification an EDID block carries; nullopt when the block is not a valid EDID.
 struct EdidIds {

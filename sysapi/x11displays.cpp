@@ -1,0 +1,656 @@
+#include "x11displays.h"
+
+#include "displays_state.h"
+#include "x11connection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRect>
+#include <QSaveFile>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include <xcb/randr.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <mutex>
+
+namespace sysapi::displays::x11 {
+
+namespace {
+
+using sysapi::x11::Reply;
+
+struct Ramp {
+    QVector<quint16> red, green, blue;
+    bool operator==(const Ramp&) const = default;
+};
+
+// What a write needs of an output. The CRTC and its gamma size are asked once and kept until
+// RandR reports a change or a write is refused.
+struct OutputState {
+    DisplayNumber number = 0;
+    QByteArray edidId;            // bytes 8 to 17 of its EDID; empty without one
+    xcb_randr_crtc_t crtc = XCB_NONE;   // XCB_NONE: ask again
+    quint16 size = 0;
+    Ramp originals;               // what it showed before our first change, at its gamma size
+    bool recorded = false;        // originals are in the file
+    std::optional<QVector<quint32>> savedMatrix;   // its own matrix while greyscale is on
+};
+
+// A saved entry for an output that is not connected now: written back with the others.
+struct SavedEntry {
+    DisplayNumber number = 0;
+    QByteArray edidId;
+    Ramp ramp;
+};
+
+// A connection of our own to the server Qt shows its windows on: the display controller's thread
+// writes through it, and it stays usable after the application object is gone. Opened on the
+// first call and kept for the process; null unless Qt runs on xcb and the server has RandR 1.2.
+struct Backend {
+    sysapi::x11::ConnectionPtr connection;
+    int defaultScreen = 0;
+    bool currentResources = false;   // RandR 1.3: reads the configuration without probing outputs
+    quint8 randrFirstEvent = 0;
+    std::mutex mutex;                // guards everything below and the connection's replies
+    std::unique_ptr<sysapi::x11::Atoms> atoms;
+    QHash<xcb_randr_output_t, OutputState> outputs;
+    QList<SavedEntry> others;
+    QString file;
+};
+
+Backend* backend()
+{
+    static const std::unique_ptr<Backend> b = []() -> std::unique_ptr<Backend> {
+        auto x = std::make_unique<Backend>();
+        x->connection = sysapi::x11::connect(&x->defaultScreen);
+        xcb_connection_t* c = x->connection.get();
+        if (!c)
+            return nullptr;
+        const auto* ext = xcb_get_extension_data(c, &xcb_randr_id);
+        if (!ext || !ext->present)
+            return nullptr;
+        const Reply<xcb_randr_query_version_reply_t> v(
+            xcb_randr_query_version_reply(c, xcb_randr_query_version(c, 1, 3), nullptr));
+        if (!v || v->major_version < 1 || (v->major_version == 1 && v->minor_version < 2))
+            return nullptr;
+        x->currentResources = v->major_version > 1 || v->minor_version >= 3;
+        x->randrFirstEvent = ext->first_event;
+        x->atoms = std::make_unique<sysapi::x11::Atoms>(c);
+        // A CRTC switched off or moved to another output makes the kept CRTCs stale.
+        for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it))
+            xcb_randr_select_input(c, it.data->root,
+                                   XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE
+                                       | XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
+        xcb_flush(c);
+        return x;
+    }();
+    return b.get();
+}
+
+// Reads every event queued on the connection; a RandR change forgets the kept CRTCs. Mutex held.
+void drainEvents(Backend& x)
+{
+    bool changed = false;
+    while (const Reply<xcb_generic_event_t> e{xcb_poll_for_event(x.connection.get())}) {
+        const quint8 type = e->response_type & 0x7f;
+        if (type == x.randrFirstEvent + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == x.randrFirstEvent + XCB_RANDR_NOTIFY)
+            changed = true;
+    }
+    if (changed)
+        for (OutputState& o : x.outputs)
+            o.crtc = XCB_NONE;
+}
+
+struct Output {
+    xcb_randr_output_t id = 0;
+    xcb_randr_crtc_t crtc = 0;
+    QString name;
+    QRect geometry;
+    QByteArray edid;
+    int screen = 0;   // the X screen it belongs to
+    bool primary = false;
+};
+
+QByteArray readEdid(xcb_connection_t* c, xcb_randr_output_t output, xcb_atom_t atom)
+{
+    if (atom == XCB_ATOM_NONE)
+        return {};
+    // 128 units of 32 bits: the base block and three extensions, more than identification needs.
+    const Reply<xcb_randr_get_output_property_reply_t> r(xcb_randr_get_output_property_reply(
+        c, xcb_randr_get_output_property(c, output, atom, XCB_ATOM_ANY, 0, 128, 0, 0), nullptr));
+    if (!r || r->format != 8)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(xcb_randr_get_output_property_data(r.get())),
+                      xcb_randr_get_output_property_data_length(r.get()));
+}
+
+// The outputs of one X screen that are connected and show a picture.
+void addScreenOutputs(const Backend& x, int index, xcb_window_t root, xcb_atom_t edidAtom, QList<Output>& out)
+{
+    xcb_connection_t* c = x.connection.get();
+    QVector<xcb_randr_output_t> ids;
+    xcb_timestamp_t stamp = XCB_CURRENT_TIME;
+    xcb_randr_output_t primary = XCB_NONE;
+    if (x.currentResources) {
+        const Reply<xcb_randr_get_screen_resources_current_reply_t> r(xcb_randr_get_screen_resources_current_reply(
+            c, xcb_randr_get_screen_resources_current(c, root), nullptr));
+        if (!r)
+            return;
+        const auto* o = xcb_randr_get_screen_resources_current_outputs(r.get());
+        ids = QVector<xcb_randr_output_t>(o, o + xcb_randr_get_screen_resources_current_outputs_length(r.get()));
+        stamp = r->config_timestamp;
+        const Reply<xcb_randr_get_output_primary_reply_t> p(
+            xcb_randr_get_output_primary_reply(c, xcb_randr_get_output_primary(c, root), nullptr));
+        if (p)
+            primary = p->output;
+    } else {
+        const Reply<xcb_randr_get_screen_resources_reply_t> r(
+            xcb_randr_get_screen_resources_reply(c, xcb_randr_get_screen_resources(c, root), nullptr));
+        if (!r)
+            return;
+        const auto* o = xcb_randr_get_screen_resources_outputs(r.get());
+        ids = QVector<xcb_randr_output_t>(o, o + xcb_randr_get_screen_resources_outputs_length(r.get()));
+        stamp = r->config_timestamp;
+    }
+    for (const auto id : ids) {
+        const Reply<xcb_randr_get_output_info_reply_t> info(
+            xcb_randr_get_output_info_reply(c, xcb_randr_get_output_info(c, id, stamp), nullptr));
+        if (!info || info->status != XCB_RANDR_SET_CONFIG_SUCCESS
+            || info->connection != XCB_RANDR_CONNECTION_CONNECTED || info->crtc == XCB_NONE)
+            continue;
+        const Reply<xcb_randr_get_crtc_info_reply_t> crtc(
+            xcb_randr_get_crtc_info_reply(c, xcb_randr_get_crtc_info(c, info->crtc, stamp), nullptr));
+        if (!crtc || crtc->status != XCB_RANDR_SET_CONFIG_SUCCESS || crtc->mode == XCB_NONE)
+            continue;
+        Output o;
+        o.id = id;
+        o.crtc = info->crtc;
+        o.name = QString::fromUtf8(reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info.get())),
+                                   xcb_randr_get_output_info_name_length(info.get()));
+        o.geometry = QRect(crtc->x, crtc->y, crtc->width, crtc->height);
+        o.edid = readEdid(c, id, edidAtom);
+        o.screen = index;
+        o.primary = id == primary;
+        out.append(o);
+    }
+}
+
+QList<Output> connectedOutputs(Backend& x)
+{
+    xcb_connection_t* c = x.connection.get();
+    const xcb_atom_t edidAtom = x.atoms->get("EDID", true);
+    QList<Output> out;
+    int index = 0;
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it), ++index)
+        addScreenOutputs(x, index, it.data->root, edidAtom, out);
+    // The main display leads the list: the primary output of the default X screen, else that
+    // screen's first output.
+    auto main = std::find_if(out.begin(), out.end(), [&](const Output& o) { return o.screen == x.defaultScreen && o.primary; });
+    if (main == out.end())
+        main = std::find_if(out.begin(), out.end(), [&](const Output& o) { return o.screen == x.defaultScreen; });
+    if (main != out.end())
+        std::rotate(out.begin(), main, main + 1);
+    return out;
+}
+
+// The Qt screen showing an output: same name, and the same size where names repeat (one X
+// screen per monitor names every output "screen").
+QScreen* takeQtScreen(const Output& o, QList<QScreen*>& unclaimed)
+{
+    qsizetype byName = -1;
+    for (qsizetype i = 0; i < unclaimed.size(); ++i) {
+        QScreen* qs = unclaimed[i];
+        if (qs->name() != o.name)
+            continue;
+        const QSize native = (QSizeF(qs->geometry().size()) * qs->devicePixelRatio()).toSize();
+        if (native == o.geometry.size()) {
+            byName = i;
+            break;
+        }
+        if (byName < 0)
+            byName = i;
+    }
+    return byName < 0 ? nullptr : unclaimed.takeAt(byName);
+}
+
+bool isBuiltinConnector(const QString& name)
+{
+    for (const char* prefix : {"eDP", "LVDS", "DSI"})
+        if (name.startsWith(QLatin1String(prefix), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+Ramp identityLevels(int size)
+{
+    QVector<quint16> ch(size);
+    for (int i = 0; i < size; ++i)
+        ch[i] = quint16(std::lround(65535.0 * double(i) / double(size - 1)));
+    return {ch, ch, ch};
+}
+
+bool isFlat(const Ramp& r)
+{
+    return x11::isDegenerate(r.red, r.green, r.blue);
+}
+
+// What the CRTC shows now; empty when it cannot be read.
+Ramp readRamp(xcb_connection_t* c, xcb_randr_crtc_t crtc)
+{
+    const Reply<xcb_randr_get_crtc_gamma_reply_t> g(
+        xcb_randr_get_crtc_gamma_reply(c, xcb_randr_get_crtc_gamma(c, crtc), nullptr));
+    if (!g)
+        return {};
+    const auto channel = [](const quint16* p, int n) { return QVector<quint16>(p, p + n); };
+    return {channel(xcb_randr_get_crtc_gamma_red(g.get()), xcb_randr_get_crtc_gamma_red_length(g.get())),
+            channel(xcb_randr_get_crtc_gamma_green(g.get()), xcb_randr_get_crtc_gamma_green_length(g.get())),
+            channel(xcb_randr_get_crtc_gamma_blue(g.get()), xcb_randr_get_crtc_gamma_blue_length(g.get()))};
+}
+
+QVector<quint16> toLevels(const QVector<float>& table)
+{
+    QVector<quint16> out(table.size());
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        const float v = table[i];
+        out[i] = !(v > 0.0f) ? 0 : v >= 1.0f ? 65535 : quint16(std::lround(double(v) * 65535.0));
+    }
+    return out;
+}
+
+void toFloats(const Ramp& r, detail::Display& d)
+{
+    const auto convert = [](const QVector<quint16>& levels, QVector<float>& out) {
+        out.resize(levels.size());
+        for (qsizetype i = 0; i < levels.size(); ++i)
+            out[i] = float(levels[i]) / 65535.0f;
+    };
+    convert(r.red, d.red);
+    convert(r.green, d.green);
+    convert(r.blue, d.blue);
+}
+
+// ---- The file of originals ----------------------------------------------------------------------
+
+// Big enough for a few monitors with the largest gamma size; anything bigger is not ours.
+constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
+
+QJsonArray toJson(const QVector<quint16>& levels)
+{
+    QJsonArray a;
+    for (const quint16 v : levels)
+        a.append(int(v));
+    return a;
+}
+
+std::optional<QVector<quint16>> levelsFrom(const QJsonValue& value)
+{
+    if (!value.isArray())
+        return std::nullopt;
+    const QJsonArray a = value.toArray();
+    if (a.size() < 2 || a.size() > 65535)
+        return std::nullopt;
+    QVector<quint16> out;
+    out.reserve(a.size());
+    for (const QJsonValue& v : a) {
+        const double d = v.toDouble(-1.0);
+        if (!v.isDouble() || d < 0.0 || d > 65535.0 || d != std::floor(d))
+            return std::nullopt;
+        out.append(quint16(d));
+    }
+    return out;
+}
+
+QList<SavedEntry> readSaved(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxFileBytes)
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.read(kMaxFileBytes));
+    QList<SavedEntry> out;
+    for (const QJsonValue& v : doc.object().value(QLatin1String("outputs")).toArray()) {
+        const QJsonObject o = v.toObject();
+        const double number = o.value(QLatin1String("number")).toDouble();
+        const auto red = levelsFrom(o.value(QLatin1String("red")));
+        const auto green = levelsFrom(o.value(QLatin1String("green")));
+        const auto blue = levelsFrom(o.value(QLatin1String("blue")));
+        if (number < 1 || number > 0x7fffffff || !red || !green || !blue)
+            continue;
+        SavedEntry e;
+        e.number = DisplayNumber(number);
+        e.edidId = QByteArray::fromHex(o.value(QLatin1String("edid")).toString().toLatin1());
+        e.ramp = {*red, *green, *blue};
+        // A table that would blacken the screen is never put back.
+        if (!isFlat(e.ramp))
+            out.append(e);
+    }
+    return out;
+}
+
+// Writes every kept entry, or removes the file when none is left. Mutex held.
+void writeSaved(const Backend& x)
+{
+    QJsonArray entries;
+    const auto add = [&](DisplayNumber number, const QByteArray& edidId, const Ramp& r) {
+        entries.append(QJsonObject{{QLatin1String("number"), double(number)},
+                                   {QLatin1String("edid"), QString::fromLatin1(edidId.toHex())},
+                                   {QLatin1String("red"), toJson(r.red)},
+                                   {QLatin1String("green"), toJson(r.green)},
+                                   {QLatin1String("blue"), toJson(r.blue)}});
+    };
+    for (const OutputState& o : x.outputs)
+        if (o.recorded)
+            add(o.number, o.edidId, o.originals);
+    for (const SavedEntry& e : x.others)
+        add(e.number, e.edidId, e.ramp);
+    if (x.file.isEmpty())
+        return;
+    if (entries.isEmpty()) {
+        QFile::remove(x.file);
+        return;
+    }
+    const QFileInfo info(x.file);
+    QDir dir = info.absoluteDir();
+    if (!dir.exists()) {
+        if (!dir.mkpath(QStringLiteral(".")))
+            return;
+        QFile::setPermissions(dir.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // Written aside and renamed over, private to the user.
+    QSaveFile file(x.file);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    file.write(QJsonDocument(QJsonObject{{QLatin1String("outputs"), entries}}).toJson(QJsonDocument::Compact));
+    file.commit();
+}
+
+// ---- Writes -------------------------------------------------------------------------------------
+
+// Finds the output's CRTC and gamma size again. Mutex held.
+bool locate(Backend& x, xcb_randr_output_t id, OutputState& o)
+{
+    xcb_connection_t* c = x.connection.get();
+    o.crtc = XCB_NONE;
+    // Unplugged or switched off, there is nothing to write to.
+    const Reply<xcb_randr_get_output_info_reply_t> info(
+        xcb_randr_get_output_info_reply(c, xcb_randr_get_output_info(c, id, XCB_CURRENT_TIME), nullptr));
+    if (!info || info->status != XCB_RANDR_SET_CONFIG_SUCCESS
+        || info->connection != XCB_RANDR_CONNECTION_CONNECTED || info->crtc == XCB_NONE)
+        return false;
+    const Reply<xcb_randr_get_crtc_gamma_size_reply_t> size(
+        xcb_randr_get_crtc_gamma_size_reply(c, xcb_randr_get_crtc_gamma_size(c, info->crtc), nullptr));
+    if (!size || size->size < 2)
+        return false;
+    o.crtc = info->crtc;
+    o.size = size->size;
+    return true;
+}
+
+} // namespace
+
+QString originalsPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/soflumina/display-originals.json");
+}
+
+bool addOutputs(detail::State& s)
+{
+    Backend* x = backend();
+    if (!x)
+        return false;
+    std::lock_guard<std::mutex> lock(x->mutex);
+    drainEvents(*x);
+    const QList<Output> outputs = connectedOutputs(*x);
+    if (outputs.isEmpty())
+        return false;
+    x->outputs.clear();
+    x->file = originalsPath();
+    x->others = readSaved(x->file);
+    xcb_connection_t* c = x->connection.get();
+    QList<QScreen*> unclaimed = QGuiApplication::screens();
+    QSet<DisplayNumber> taken;
+    QHash<xcb_randr_crtc_t, DisplayNumber> firstOnCrtc;
+    for (const Output& o : outputs) {
+        detail::Display d;
+        const auto ids = parseEdid(o.edid);
+        // Bytes 8 to 17 of an EDID: manufacturer, product, serial, week and year of manufacture.
+        const QByteArray edidId = ids ? o.edid.mid(8, 10) : QByteArray();
+        d.number = displayNumberFor(ids ? edidId : o.name.toUtf8(), taken);
+        taken.insert(d.number);
+        if (ids) {
+            d.vendor = ids->vendor;
+            d.model = ids->product;
+            d.serial = ids->serial;
+        }
+        d.unit = quint32(s.displays.size());
+        d.builtin = isBuiltinConnector(o.name);
+        const QString name = ids && !ids->name.isEmpty() ? ids->name : o.name;
+        d.localizedName = name;
+        d.productNames = QList<QPair<QString, QString>>{{QStringLiteral("en_US"), name}};
+        d.service = s.nextService++;
+        d.qscreen = takeQtScreen(o, unclaimed);
+        d.hasScreen = d.qscreen != nullptr;
+        // Outputs sharing a CRTC show one picture: the later ones mirror the first.
+        d.mirrorOf = firstOnCrtc.value(o.crtc, 0);
+        if (d.mirrorOf == 0)
+            firstOnCrtc.insert(o.crtc, d.number);
+        d.x11Output = o.id;
+
+        OutputState state;
+        state.number = d.number;
+        state.edidId = edidId;
+        locate(*x, o.id, state);
+        d.capacity = state.crtc != XCB_NONE ? state.size : 0;
+        detail::fillIdentity(d);
+        if (d.capacity != 0) {
+            // The tables the display starts with: those kept from before a change that was never
+            // undone, else what the CRTC shows, else the identity, so the ramp kept for
+            // restoring never blackens the screen.
+            const auto saved = std::find_if(x->others.begin(), x->others.end(), [&](const SavedEntry& e) {
+                return e.number == d.number && e.edidId == edidId && e.ramp.red.size() == state.size;
+            });
+            if (saved != x->others.end()) {
+                state.originals = saved->ramp;
+                state.recorded = true;
+                x->others.erase(saved);
+            } else {
+                const Ramp shown = readRamp(c, state.crtc);
+                state.originals = shown.red.size() == state.size && !isFlat(shown) ? shown : identityLevels(state.size);
+            }
+            toFloats(state.originals, d);
+        }
+        x->outputs.insert(o.id, state);
+        s.displays.append(d);
+    }
+    s.mainNumber = s.displays.first().number;
+    return true;
+}
+
+int writeTables(quint32 output, quint32 count, const float* red, const float* green, const float* blue)
+{
+    Backend* x = backend();
+    if (!x || output == 0 || count < 2)
+        return Failure;
+    std::lock_guard<std::mutex> lock(x->mutex);
+    const auto it = x->outputs.find(output);
+    if (it == x->outputs.end())
+        return Failure;
+    OutputState& o = it.value();
+    drainEvents(*x);
+    xcb_connection_t* c = x->connection.get();
+    // With the CRTC kept, one request; refused, the CRTC is asked for again once.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (o.crtc == XCB_NONE && !locate(*x, output, o))
+            return Failure;
+        const Ramp levels{toLevels(resample(red, count, o.size)), toLevels(resample(green, count, o.size)),
+                          toLevels(resample(blue, count, o.size))};
+        const bool original = levels == o.originals;
+        // Kept on disk before the screen changes, so a crash from here on is undone next time.
+        if (!original && !o.recorded && o.originals.red.size() == o.size) {
+            o.recorded = true;
+            writeSaved(*x);
+        }
+        if (sysapi::x11::check(c, xcb_randr_set_crtc_gamma_checked(c, o.crtc, o.size, levels.red.constData(),
+                                                                   levels.green.constData(), levels.blue.constData()))
+            != 0) {
+            o.crtc = XCB_NONE;
+            continue;
+        }
+        if (original && o.recorded) {
+            o.recorded = false;
+            writeSaved(*x);
+        }
+        return Success;
+    }
+    return Failure;
+}
+
+// ---- Greyscale ----------------------------------------------------------------------------------
+
+bool setGrayscale(bool on)
+{
+    Backend* x = backend();
+    if (!x)
+        return false;
+    std::lock_guard<std::mutex> lock(x->mutex);
+    const xcb_atom_t ctm = x->atoms->get("CTM", true);
+    if (ctm == XCB_ATOM_NONE)
+        return false;
+    xcb_connection_t* c = x->connection.get();
+    const QVector<quint32> grey = encodeMatrix(grayscaleMatrix());
+    bool any = false;
+    for (auto it = x->outputs.begin(); it != x->outputs.end(); ++it) {
+        OutputState& o = it.value();
+        const Reply<xcb_randr_get_output_property_reply_t> r(xcb_randr_get_output_property_reply(
+            c, xcb_randr_get_output_property(c, it.key(), ctm, XCB_ATOM_ANY, 0, 18, 0, 0), nullptr));
+        if (!r || r->format != 32 || xcb_randr_get_output_property_data_length(r.get()) != 18 * 4)
+            continue;
+        any = true;
+        const auto* data = reinterpret_cast<const quint32*>(xcb_randr_get_output_property_data(r.get()));
+        const QVector<quint32> shown(data, data + 18);
+        // Grey already: a crash left it, and the matrix to come back to is the plain one.
+        if (on && !o.savedMatrix)
+            o.savedMatrix = shown == grey ? encodeMatrix({1, 0, 0, 0, 1, 0, 0, 0, 1}) : shown;
+        const QVector<quint32> wanted = on ? grey : o.savedMatrix.value_or(shown);
+        if (!on)
+            o.savedMatrix.reset();
+        if (wanted == shown)
+            continue;
+        sysapi::x11::check(c, xcb_randr_change_output_property_checked(c, it.key(), ctm, r->type, 32,
+                                                                       XCB_PROP_MODE_REPLACE, 18, wanted.constData()));
+    }
+    return any;
+}
+
+QVector<quint32> encodeMatrix(const Matrix& m)
+{
+    QVector<quint32> out;
+    out.reserve(18);
+    for (const double v : m) {
+        const quint64 magnitude = quint64(std::llround(std::min(std::abs(v), 2147483647.0) * 4294967296.0));
+        const quint64 fixed = (magnitude & ~(quint64(1) << 63)) | (v < 0 ? quint64(1) << 63 : 0);
+        out.append(quint32(fixed & 0xffffffffu));
+        out.append(quint32(fixed >> 32));
+    }
+    return out;
+}
+
+Matrix grayscaleMatrix()
+{
+    constexpr double r = 0.2126, g = 0.7152, b = 0.0722;
+    return {r, g, b, r, g, b, r, g, b};
+}
+
+std::optional<EdidIds> parseEdid(const QByteArray& edid)
+{
+    static constexpr uchar kHeader[8] = {0x00, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x00};
+    if (edid.size() < 128)
+        return std::nullopt;
+    const auto* b = reinterpret_cast<const uchar*>(edid.constData());
+    if (!std::equal(kHeader, kHeader + 8, b))
+        return std::nullopt;
+    uchar sum = 0;
+    for (int i = 0; i < 128; ++i)
+        sum = uchar(sum + b[i]);
+    if (sum != 0)
+        return std::nullopt;
+    EdidIds ids;
+    ids.vendor = quint32(b[8]) << 8 | b[9];
+    ids.product = quint32(b[10]) | quint32(b[11]) << 8;
+    ids.serial = quint32(b[12]) | quint32(b[13]) << 8 | quint32(b[14]) << 16 | quint32(b[15]) << 24;
+    // Four 18-byte descriptors; the monitor name is the one tagged 0xfc, up to 13 characters
+    // ended by a line feed.
+    for (int at = 54; at < 126; at += 18) {
+        if (b[at] != 0 || b[at + 1] != 0 || b[at + 3] != 0xfc)
+            continue;
+        QString name;
+        for (int i = at + 5; i < at + 18 && b[i] != '\n'; ++i)
+            if (b[i] >= 0x20 && b[i] < 0x7f)
+                name.append(QLatin1Char(char(b[i])));
+        ids.name = name.trimmed();
+        break;
+    }
+    return ids;
+}
+
+DisplayNumber displayNumberFor(const QByteArray& key, const QSet<DisplayNumber>& taken)
+{
+    // FNV-1a over the key, then over a counter while the number is taken.
+    const auto mix = [](quint32 h, uchar byte) { return (h ^ byte) * 16777619u; };
+    quint32 base = 2166136261u;
+    for (const char ch : key)
+        base = mix(base, uchar(ch));
+    for (quint32 attempt = 0;; ++attempt) {
+        quint32 h = base;
+        for (int shift = 0; attempt != 0 && shift < 32; shift += 8)
+            h = mix(h, uchar(attempt >> shift));
+        const DisplayNumber n = std::max<quint32>(h & 0x7fffffffu, 1);
+        if (!taken.contains(n))
+            return n;
+    }
+}
+
+QVector<float> resample(const float* table, quint32 count, quint32 size)
+{
+    QVector<float> out(qsizetype(size), 0.0f);
+    if (count < 2 || size < 2)
+        return out;
+    if (count == size) {
+        std::copy_n(table, count, out.begin());
+        return out;
+    }
+    for (quint32 j = 0; j < size; ++j) {
+        const double at = double(j) * double(count - 1) / double(size - 1);
+        const quint32 i = std::min(quint32(at), count - 2);
+        const double f = at - double(i);
+        out[qsizetype(j)] = float(double(table[i]) * (1.0 - f) + double(table[i + 1]) * f);
+    }
+    return out;
+}
+
+bool isDegenerate(const QVector<quint16>& red, const QVector<quint16>& green, const QVector<quint16>& blue)
+{
+    if (red.size() < 2 || green.size() != red.size() || blue.size() != red.size())
+        return true;
+    const auto flat = [](const QVector<quint16>& ch) {
+        return std::all_of(ch.begin(), ch.end(), [&](quint16 v) { return v == ch.first(); });
+    };
+    return flat(red) || flat(green) || flat(blue);
+}
+
+} // namespace sysapi::displays::x11
