@@ -62,6 +62,7 @@ QString ScreenUnlockMonitorMac::getPlatformName() const
 void ScreenUnlockMonitorMac::setupNotifications()
 {
     using namespace sysapi::notify;
+    sysapi::session::followLockState();
     m_lockObserver = addObserver(Center::Distributed, QString::fromLatin1(kScreenIsLocked),
                                  [](const Notification&) { setLiveLocked(true); });
     m_unlockObserver = addObserver(Center::Distributed, QString::fromLatin1(kScreenIsUnlocked),

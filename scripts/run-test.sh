@@ -8,6 +8,10 @@ mkdir -p "$home/data" "$home/config" "$home/cache" "$home/runtime" "$home/tmp"
 chmod 700 "$home/runtime"
 export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
        XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" TMPDIR="$home/tmp"
+# No test reaches the developer's desktop session: a test that needs a bus starts its own, and
+# the system bus (where loginctl would lock the running session) is out of reach.
+unset DBUS_SESSION_BUS_ADDRESS
+export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$home/runtime/no-system-bus"
 cd "$home"
 if [ "$mode" = xvfb ]; then
   export QT_QPA_PLATFORM=xcb

@@ -1,17 +1,75 @@
 #include "hotkeys.h"
 #include "hotkeys_state.h"
 #include "world.h"
+#include "x11hotkeys.h"
+
+#include <QCoreApplication>
 
 namespace sysapi::hotkeys {
+
+namespace {
+// A press of a grabbed chord reaches every registration of it still held once the event is
+// handled.
+void deliverPress(const Chord& chord)
+{
+    QList<Registration> holders;
+    {
+        auto g = World::instance().lock();
+        for (const auto& [id, e] : detail::state().ours)
+            if (e.chord == chord)
+                holders.append(id);
+    }
+    for (const Registration id : std::as_const(holders))
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [id] {
+                std::function<void()> handler;
+                {
+                    auto g = World::instance().lock();
+                    const auto it = detail::state().ours.find(id);
+                    if (it == detail::state().ours.end())
+                        return;
+                    handler = it->second.handler;
+                }
+                handler();
+            },
+            Qt::QueuedConnection);
+}
+
+// The desktop's key grabs, chosen once on the GUI thread; null keeps the simulated system.
+x11::Grabs* grabs()
+{
+    auto* app = QCoreApplication::instance();
+    {
+        auto g = World::instance().lock();
+        auto& s = detail::state();
+        if (s.backendChosen || !app || !isGuiThread())
+            return s.grabs.data();
+        s.backendChosen = true;
+    }
+    // Outside the world lock: starting asks the server for its keyboard.
+    x11::Grabs* started = x11::Grabs::start(&deliverPress, app);
+    auto g = World::instance().lock();
+    detail::state().grabs = started;
+    return started;
+}
+} // namespace
 
 namespace detail {
 State& state()
 {
-    // A reset keeps the counter: registrations are never reused.
+    // A reset keeps the counter (registrations are never reused) and the chosen backend, whose
+    // grabs go with the registrations.
     return areaState<State>(nullptr, [](State& st) {
         const Registration next = st.nextId;
+        const QPointer<x11::Grabs> grabs = st.grabs;
+        const bool chosen = st.backendChosen;
         st = State{};
         st.nextId = next;
+        st.grabs = grabs;
+        st.backendChosen = chosen;
+        if (grabs)
+            grabs->dropAll();
     });
 }
 
@@ -34,10 +92,27 @@ QString describe(const Chord& chord)
 Registration registerHotkey(const Chord& chord, std::function<void()> handler)
 {
     World::instance().guiOnly("hotkeys.register");
+    if (chord.key == 0 || (chord.modifiers & ~kAllModifiers) || !handler)
+        return 0;
+    if (x11::Grabs* desktop = grabs()) {
+        {
+            auto g = World::instance().lock();
+            if (detail::state().refuse || detail::state().heldByOthers.contains(chord))
+                return 0;
+        }
+        // Outside the world lock: the server answers each grab.
+        if (!desktop->take(chord))
+            return 0;
+        auto g = World::instance().lock();
+        auto& s = detail::state();
+        const Registration id = s.nextId++;
+        s.ours.emplace(id, detail::Entry{chord, std::move(handler)});
+        World::instance().log("hotkeys.register", describe(chord));
+        return id;
+    }
     auto g = World::instance().lock();
     auto& s = detail::state();
-    if (s.refuse || chord.key == 0 || (chord.modifiers & ~kAllModifiers) || !handler
-        || detail::isHeld(s, chord))
+    if (s.refuse || detail::isHeld(s, chord))
         return 0;
     const Registration id = s.nextId++;
     s.ours.emplace(id, detail::Entry{chord, std::move(handler)});
@@ -48,13 +123,21 @@ Registration registerHotkey(const Chord& chord, std::function<void()> handler)
 void unregisterHotkey(Registration registration)
 {
     World::instance().guiOnly("hotkeys.unregister");
-    auto g = World::instance().lock();
-    auto& ours = detail::state().ours;
-    auto it = ours.find(registration);
-    if (it == ours.end())
-        return;
-    World::instance().log("hotkeys.unregister", describe(it->second.chord));
-    ours.erase(it);
+    Chord chord;
+    QPointer<x11::Grabs> desktop;
+    {
+        auto g = World::instance().lock();
+        auto& ours = detail::state().ours;
+        auto it = ours.find(registration);
+        if (it == ours.end())
+            return;
+        chord = it->second.chord;
+        desktop = detail::state().grabs;
+        World::instance().log("hotkeys.unregister", describe(chord));
+        ours.erase(it);
+    }
+    if (desktop)
+        desktop->drop(chord);
 }
 
 } // namespace sysapi::hotkeys

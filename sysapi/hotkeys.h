@@ -50,7 +50,8 @@ using Registration = quint64;   // 0: none
 
 // Takes the chord for this application. 0 when it cannot: the chord is already held (by
 // another application or by an earlier registration of ours), the system refuses, the key is 0,
-// a modifier is unknown or there is no handler.
+// a modifier is unknown or there is no handler. On an X desktop the chord is a key grab, and
+// our registrations of one chord share it (a press reaches each of them).
 Registration registerHotkey(const Chord& chord, std::function<void()> handler);
 // Releases the chord; an unknown registration does nothing.
 void unregisterHotkey(Registration registration);

@@ -4,7 +4,12 @@
 #include "hotkeys.h"
 
 #include <QList>
+#include <QPointer>
 #include <map>
+
+namespace sysapi::hotkeys::x11 {
+class Grabs;
+}
 
 namespace sysapi::hotkeys::detail {
 
@@ -18,6 +23,10 @@ struct State {
     std::map<Registration, Entry> ours;   // in registration order (ids grow)
     QList<Chord> heldByOthers;
     bool refuse = false;
+    // The desktop's key grabs when the program runs on an X server; null: the simulated system.
+    // Chosen once, on the first use from the GUI thread with an application.
+    QPointer<x11::Grabs> grabs;
+    bool backendChosen = false;
 };
 
 State& state();   // call with the world lock held

@@ -13,6 +13,11 @@ namespace sysapi::session {
 // What the private login framework's lock function does: the session locks at once.
 void lockImmediately();
 
+// Starts following the desktop's own lock where the program runs on one (its screen saver's
+// state then becomes the locked state, announced as the system does); the simulated session
+// needs nothing. Safe to call more than once.
+void followLockState();
+
 // A display fade reservation of the given length; fails while the session is locked (the
 // screen is not ours to fade). A successful reservation must be released.
 bool acquireDisplayFadeReservation(double seconds, quint32* token);

@@ -5,7 +5,12 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
+
+namespace sysapi::session::fdo {
+class Lock;
+}
 
 namespace sysapi::session::detail {
 
@@ -35,6 +40,13 @@ struct State {
 
     QList<Command> commands;
     int commandExitCode = 0;
+
+    // The desktop's services, chosen once on the first use from the GUI thread with an
+    // application, and kept across resets: the lock of a freedesktop desktop (null: simulated)
+    // and autostart entries for the login items.
+    bool backendChosen = false;
+    QPointer<fdo::Lock> desktopLock;
+    bool autostartEntries = false;
 };
 
 State& state();   // call with the world lock held

@@ -1,0 +1,35 @@
+#pragma once
+// The session lock of a freedesktop desktop: the screen saver's Lock over the session bus, tried
+// where desktops put it, else logind's "loginctl lock-session". The screen saver's active state
+// (GetActive and ActiveChanged) is the locked state. Everything runs on the GUI thread and never
+// waits: each step moves on when the one before answers with an error.
+
+#include <QObject>
+#include <functional>
+
+namespace sysapi::session::fdo {
+
+class Lock final : public QObject {
+    Q_OBJECT
+public:
+    using ActiveHandler = std::function<void(bool active)>;
+
+    // Null unless Qt runs on xcb. onActive hears the screen saver's state: its answer to
+    // GetActive now, then every change.
+    static Lock* start(ActiveHandler onActive, QObject* parent);
+
+    // Locks the session through the first way that answers; with none, one warning.
+    void lock();
+
+private slots:
+    void onActiveChanged(bool active);
+
+private:
+    Lock(ActiveHandler onActive, QObject* parent);
+    void tryStep(int step);
+    void runLoginctl();
+
+    ActiveHandler m_onActive;
+};
+
+} // namespace sysapi::session::fdo

@@ -1,0 +1,270 @@
+#include "x11hotkeys.h"
+
+#include <QDebug>
+#include <QSocketNotifier>
+
+#include <array>
+
+namespace sysapi::hotkeys::x11 {
+
+namespace xc = sysapi::x11;
+
+namespace {
+
+constexpr quint32 kNumLockKeysym = 0xff7f;
+constexpr quint16 kChordBits = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+constexpr int kBadAccess = 10;
+
+// Our named keys and their keysyms; printable keys are their Latin-1 keysym.
+struct NamedKey {
+    KeyCode key;
+    quint32 keysym;
+};
+constexpr std::array kNamedKeys{
+    NamedKey{kKeyEscape, 0xff1b},  NamedKey{kKeyReturn, 0xff0d},   NamedKey{kKeyTab, 0xff09},
+    NamedKey{kKeySpace, 0x0020},   NamedKey{kKeyDelete, 0xff08},   NamedKey{kKeyForwardDelete, 0xffff},
+    NamedKey{kKeyHome, 0xff50},    NamedKey{kKeyEnd, 0xff57},      NamedKey{kKeyPageUp, 0xff55},
+    NamedKey{kKeyPageDown, 0xff56}, NamedKey{kKeyLeft, 0xff51},    NamedKey{kKeyRight, 0xff53},
+    NamedKey{kKeyUp, 0xff52},      NamedKey{kKeyDown, 0xff54},     NamedKey{kKeyEnter, 0xff8d},
+};
+constexpr quint32 kF1Keysym = 0xffbe;   // F1 to F35 follow one another
+
+// Our modifiers on an X desktop: Qt's Ctrl (our Command) is the Control key, Meta (our Control)
+// the Super key on Mod4, Alt (our Option) on Mod1.
+struct ModifierBit {
+    quint32 ours;
+    quint16 x;
+};
+constexpr std::array kModifierBits{
+    ModifierBit{kModShift, XCB_MOD_MASK_SHIFT},
+    ModifierBit{kModCommand, XCB_MOD_MASK_CONTROL},
+    ModifierBit{kModOption, XCB_MOD_MASK_1},
+    ModifierBit{kModControl, XCB_MOD_MASK_4},
+};
+
+} // namespace
+
+std::optional<quint32> keysymFor(KeyCode key)
+{
+    for (const auto& n : kNamedKeys)
+        if (n.key == key)
+            return n.keysym;
+    if (key >= kKeyF1 && key < kKeyF1 + kFunctionKeyCount)
+        return kF1Keysym + (key - kKeyF1);
+    if (key >= 'A' && key <= 'Z')
+        return key - 'A' + 'a';
+    if (key > 0x20 && key < 0x7f && !(key >= 'a' && key <= 'z'))
+        return key;
+    return std::nullopt;
+}
+
+quint16 modifierMaskFor(quint32 modifiers)
+{
+    quint16 mask = 0;
+    for (const auto& m : kModifierBits)
+        if (modifiers & m.ours)
+            mask |= m.x;
+    return mask;
+}
+
+quint16 chordModifiers(quint16 state)
+{
+    return state & kChordBits;
+}
+
+bool PressFilter::press(quint8 keycode, quint32 time)
+{
+    const bool repeatPair = m_lastRelease && m_lastRelease->first == keycode && m_lastRelease->second == time;
+    m_lastRelease.reset();
+    if (repeatPair || m_down.contains(keycode)) {
+        m_down.insert(keycode);
+        return false;
+    }
+    m_down.insert(keycode);
+    return true;
+}
+
+void PressFilter::release(quint8 keycode, quint32 time)
+{
+    m_down.remove(keycode);
+    m_lastRelease = std::make_pair(keycode, time);
+}
+
+Grabs* Grabs::start(PressHandler onPress, QObject* parent)
+{
+    int screen = 0;
+    xc::ConnectionPtr c = xc::connect(&screen);
+    if (!c)
+        return nullptr;
+    const xcb_window_t root = xc::rootWindow(c.get(), screen);
+    if (root == XCB_NONE)
+        return nullptr;
+    return new Grabs(std::move(c), root, std::move(onPress), parent);
+}
+
+Grabs::Grabs(xc::ConnectionPtr connection, xcb_window_t root, PressHandler onPress, QObject* parent)
+    : QObject(parent), m_connection(std::move(connection)), m_root(root), m_onPress(std::move(onPress))
+{
+    readKeyboard();
+    m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection.get()),
+                                                   QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &Grabs::drain);
+}
+
+Grabs::~Grabs()
+{
+    dropAll();
+}
+
+void Grabs::readKeyboard()
+{
+    xcb_connection_t* c = m_connection.get();
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    m_minKeycode = setup->min_keycode;
+    const xc::Reply<xcb_get_keyboard_mapping_reply_t> map(xcb_get_keyboard_mapping_reply(
+        c, xcb_get_keyboard_mapping(c, setup->min_keycode, quint8(setup->max_keycode - setup->min_keycode + 1)),
+        nullptr));
+    m_keysyms.clear();
+    m_keysymsPerKeycode = 0;
+    if (map) {
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
+        m_keysyms = QVector<quint32>(syms, syms + xcb_get_keyboard_mapping_keysyms_length(map.get()));
+        m_keysymsPerKeycode = map->keysyms_per_keycode;
+    }
+    // Num Lock's modifier bit: the modifier whose keys include a Num_Lock key.
+    m_numLock = 0;
+    const std::optional<quint8> numLockKey = keycodeFor(kNumLockKeysym);
+    const xc::Reply<xcb_get_modifier_mapping_reply_t> mods(
+        xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr));
+    if (mods && numLockKey) {
+        const xcb_keycode_t* keys = xcb_get_modifier_mapping_keycodes(mods.get());
+        const int per = mods->keycodes_per_modifier;
+        for (int m = 0; m < 8 && !m_numLock; ++m)
+            for (int k = 0; k < per; ++k)
+                if (keys[m * per + k] == *numLockKey) {
+                    m_numLock = quint16(1u << m);
+                    break;
+                }
+    }
+}
+
+std::optional<quint8> Grabs::keycodeFor(quint32 keysym) const
+{
+    if (m_keysymsPerKeycode <= 0)
+        return std::nullopt;
+    // The key that gives the keysym unshifted, else any key that gives it.
+    const int keys = int(m_keysyms.size()) / m_keysymsPerKeycode;
+    for (int column = 0; column < m_keysymsPerKeycode; ++column)
+        for (int k = 0; k < keys; ++k)
+            if (m_keysyms[k * m_keysymsPerKeycode + column] == keysym)
+                return quint8(m_minKeycode + k);
+    return std::nullopt;
+}
+
+QVector<quint16> Grabs::lockVariants(quint16 mask) const
+{
+    return {mask, quint16(mask | XCB_MOD_MASK_LOCK), quint16(mask | m_numLock),
+            quint16(mask | XCB_MOD_MASK_LOCK | m_numLock)};
+}
+
+bool Grabs::take(const Chord& chord)
+{
+    for (auto& g : m_grabs)
+        if (g.chord == chord) {
+            ++g.takers;
+            return true;
+        }
+    const auto keysym = keysymFor(chord.key);
+    const auto keycode = keysym ? keycodeFor(*keysym) : std::nullopt;
+    if (!keycode)
+        return false;
+    const quint16 mask = modifierMaskFor(chord.modifiers);
+    xcb_connection_t* c = m_connection.get();
+    QVector<xcb_void_cookie_t> cookies;
+    for (const quint16 variant : lockVariants(mask))
+        cookies.append(xcb_grab_key_checked(c, 1, m_root, variant, *keycode, XCB_GRAB_MODE_ASYNC,
+                                            XCB_GRAB_MODE_ASYNC));
+    bool refused = false;
+    for (const auto& cookie : cookies) {
+        const int error = xc::check(c, cookie);
+        if (error) {
+            refused = true;
+            if (error != kBadAccess)
+                qWarning() << "X server refused a key grab, error" << error;
+        }
+    }
+    if (refused)
+        ungrab(*keycode, mask);
+    else
+        m_grabs.append(Grab{chord, *keycode, mask, 1});
+    xcb_flush(c);
+    drain();
+    return !refused;
+}
+
+void Grabs::drop(const Chord& chord)
+{
+    for (qsizetype i = 0; i < m_grabs.size(); ++i) {
+        Grab& g = m_grabs[i];
+        if (!(g.chord == chord))
+            continue;
+        if (--g.takers > 0)
+            return;
+        ungrab(g.keycode, g.mask);
+        m_grabs.removeAt(i);
+        xcb_flush(m_connection.get());
+        return;
+    }
+}
+
+void Grabs::dropAll()
+{
+    for (const auto& g : std::as_const(m_grabs))
+        ungrab(g.keycode, g.mask);
+    m_grabs.clear();
+    xcb_flush(m_connection.get());
+}
+
+void Grabs::ungrab(quint8 keycode, quint16 mask)
+{
+    // Releasing a variant held by another client does nothing: only our own grabs go.
+    for (const quint16 variant : lockVariants(mask))
+        xcb_ungrab_key(m_connection.get(), keycode, m_root, variant);
+}
+
+void Grabs::drain()
+{
+    while (const xc::Reply<xcb_generic_event_t> e{xcb_poll_for_event(m_connection.get())})
+        handle(e.get());
+}
+
+void Grabs::handle(const xcb_generic_event_t* event)
+{
+    switch (event->response_type & 0x7f) {
+    case XCB_KEY_PRESS: {
+        const auto* k = reinterpret_cast<const xcb_key_press_event_t*>(event);
+        if (!m_filter.press(k->detail, k->time))
+            return;
+        const quint16 mods = chordModifiers(k->state);
+        for (const auto& g : std::as_const(m_grabs))
+            if (g.keycode == k->detail && g.mask == mods) {
+                const Chord chord = g.chord;
+                m_onPress(chord);   // may take or drop chords: m_grabs is not used after this
+                return;
+            }
+        return;
+    }
+    case XCB_KEY_RELEASE: {
+        const auto* k = reinterpret_cast<const xcb_key_release_event_t*>(event);
+        m_filter.release(k->detail, k->time);
+        return;
+    }
+    case XCB_MAPPING_NOTIFY:
+        readKeyboard();
+        return;
+    default:
+        return;
+    }
+}
+
+} // namespace sysapi::hotkeys::x11

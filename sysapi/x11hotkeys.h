@@ -1,0 +1,90 @@
+#pragma once
+// System-wide hotkeys on an X server: each chord is a key grab on the root window, taken four
+// times so that Caps Lock and Num Lock do not hide it. The grabs are watched on a connection of
+// the GUI thread's own; a press of a grabbed chord calls the handler given at start.
+
+#include "hotkeys.h"
+#include "x11connection.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QSocketNotifier;
+
+namespace sysapi::hotkeys::x11 {
+
+// The X keysym of one of our keys; nullopt for a key without one.
+std::optional<quint32> keysymFor(KeyCode key);
+// Our modifier flags as X modifier bits.
+quint16 modifierMaskFor(quint32 modifiers);
+// The modifier bits that tell chords apart (Shift, Control, Mod1, Mod4); the lock bits, the
+// pointer buttons and the other groups are left out.
+quint16 chordModifiers(quint16 state);
+
+// Which presses of grabbed keys are activations: the first press of a key, not the ones the
+// server repeats while it stays down. A server without detectable autorepeat sends each repeat
+// as a release and a press with one timestamp; with it, presses without releases.
+class PressFilter {
+public:
+    bool press(quint8 keycode, quint32 time);   // true: an activation
+    void release(quint8 keycode, quint32 time);
+
+private:
+    QSet<quint8> m_down;
+    std::optional<std::pair<quint8, quint32>> m_lastRelease;
+};
+
+class Grabs final : public QObject {
+    Q_OBJECT
+public:
+    using PressHandler = std::function<void(const Chord&)>;
+
+    // Null unless Qt runs on xcb and the server answers. The object is a child of parent (the
+    // application): it goes with it and releases every grab then.
+    static Grabs* start(PressHandler onPress, QObject* parent);
+    ~Grabs() override;
+
+    // Takes the chord on the root window; the first taker grabs, later ones share the grab.
+    // False when the key has no keycode or another client holds the chord.
+    bool take(const Chord& chord);
+    // Drops one taker of the chord; the last one releases the grab.
+    void drop(const Chord& chord);
+    void dropAll();
+
+    // Handles one event of the server: a press of a grabbed chord calls the handler.
+    void handle(const xcb_generic_event_t* event);
+
+private:
+    Grabs(sysapi::x11::ConnectionPtr connection, xcb_window_t root, PressHandler onPress, QObject* parent);
+
+    struct Grab {
+        Chord chord;
+        quint8 keycode = 0;
+        quint16 mask = 0;
+        int takers = 0;
+    };
+
+    void readKeyboard();
+    std::optional<quint8> keycodeFor(quint32 keysym) const;
+    QVector<quint16> lockVariants(quint16 mask) const;
+    void ungrab(quint8 keycode, quint16 mask);
+    void drain();
+
+    sysapi::x11::ConnectionPtr m_connection;
+    xcb_window_t m_root = XCB_NONE;
+    PressHandler m_onPress;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    quint16 m_numLock = 0;
+    quint8 m_minKeycode = 0;
+    int m_keysymsPerKeycode = 0;
+    QVector<quint32> m_keysyms;
+    QList<Grab> m_grabs;
+    PressFilter m_filter;
+};
+
+} // namespace sysapi::hotkeys::x11

@@ -1,0 +1,25 @@
+#pragma once
+// Login items of a freedesktop desktop: an autostart entry
+// "$XDG_CONFIG_HOME/autostart/<identifier>.desktop" (XDG_CONFIG_HOME defaults to ~/.config)
+// that runs this program with "/autorun". The entry counts as enabled when it exists without
+// "Hidden=true"; turning it off removes it.
+
+#include <QString>
+#include <optional>
+
+namespace sysapi::session::xdg {
+
+QString entryPath(const QString& identifier);
+// The entry's text for the program at programPath.
+QString entryText(const QString& programPath);
+// A path as one quoted argument of an Exec= value: in double quotes, with quotes, backquotes,
+// dollars and backslashes escaped for the argument, and those backslashes again for the value.
+QString quotedExecArgument(const QString& path);
+
+bool isEnabled(const QString& identifier);
+// Writes the entry atomically; the error text when it cannot.
+std::optional<QString> enable(const QString& identifier, const QString& programPath);
+// Removes the entry; the error text when it stays.
+std::optional<QString> disable(const QString& identifier);
+
+} // namespace sysapi::session::xdg

@@ -1,0 +1,265 @@
+// Global hotkeys on a real X server: keys typed with xdotool reach the QHotkey that holds the
+// chord, and the chords are real key grabs that another X client meets.
+
+#include "platform/qhotkey.h"
+#include "sysapi/hotkeys_state.h"
+#include "sysapi/testing/hotkeys_driver.h"
+#include "sysapi/world.h"
+#include "sysapi/x11connection.h"
+#include "sysapi/x11hotkeys.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace xc = sysapi::x11;
+namespace hx = sysapi::hotkeys::x11;
+
+namespace {
+
+void type(const QStringList& arguments)
+{
+    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), arguments), 0);
+}
+
+// Another X client: a connection of its own that grabs keys on the root window.
+class OtherClient {
+public:
+    OtherClient()
+    {
+        int screen = 0;
+        m_c = xc::connect(&screen);
+        if (m_c)
+            m_root = xc::rootWindow(m_c.get(), screen);
+    }
+    bool ok() const { return m_c && m_root != XCB_NONE; }
+
+    // The key that gives the keysym unshifted.
+    quint8 keycode(quint32 keysym) const
+    {
+        const xcb_setup_t* setup = xcb_get_setup(m_c.get());
+        const xc::Reply<xcb_get_keyboard_mapping_reply_t> map(xcb_get_keyboard_mapping_reply(
+            m_c.get(),
+            xcb_get_keyboard_mapping(m_c.get(), setup->min_keycode,
+                                     quint8(setup->max_keycode - setup->min_keycode + 1)),
+            nullptr));
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
+        const int per = map->keysyms_per_keycode;
+        const int n = xcb_get_keyboard_mapping_keysyms_length(map.get());
+        for (int i = 0; i < n; i += per)
+            if (syms[i] == keysym)
+                return quint8(setup->min_keycode + i / per);
+        return 0;
+    }
+    // The X error code of the grab, 0 when it was granted.
+    int grab(quint8 keycode, quint16 mods)
+    {
+        return xc::check(m_c.get(), xcb_grab_key_checked(m_c.get(), 1, m_root, mods, keycode,
+                                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    }
+    void ungrabAll()
+    {
+        xc::check(m_c.get(), xcb_ungrab_key_checked(m_c.get(), XCB_GRAB_ANY, m_root, XCB_MOD_MASK_ANY));
+    }
+
+private:
+    xc::ConnectionPtr m_c;
+    xcb_window_t m_root = XCB_NONE;
+};
+
+constexpr quint16 kCtrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
+constexpr int kBadAccess = 10;
+
+} // namespace
+
+class TestX11Hotkeys : public QObject {
+    Q_OBJECT
+    OtherClient other;
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QVERIFY(other.ok());
+    }
+    void init() { sysapi::World::instance().reset(); }
+    void cleanup() { other.ungrabAll(); }
+
+    void typedChordsReachTheHotkey_data()
+    {
+        QTest::addColumn<QKeySequence>("sequence");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("numLock");
+        const QList<std::pair<QKeySequence, QString>> chords{
+            {QKeySequence(QStringLiteral("Ctrl+Alt+K")), QStringLiteral("ctrl+alt+k")},
+            {QKeySequence(QStringLiteral("Ctrl+Shift+F5")), QStringLiteral("ctrl+shift+F5")},
+            {QKeySequence(QStringLiteral("Meta+1")), QStringLiteral("super+1")},
+            {QKeySequence(QStringLiteral("Alt+,")), QStringLiteral("alt+comma")},
+            {QKeySequence(Qt::Key_Escape), QStringLiteral("Escape")},
+        };
+        for (const auto& [sequence, keys] : chords)
+            for (const bool numLock : {false, true})
+                QTest::addRow("%s%s", qPrintable(keys), numLock ? " with Num Lock" : "") << sequence << keys << numLock;
+    }
+    void typedChordsReachTheHotkey()
+    {
+        QFETCH(QKeySequence, sequence);
+        QFETCH(QString, keys);
+        QFETCH(bool, numLock);
+        QHotkey hotkey;
+        QSignalSpy activated(&hotkey, &QHotkey::activated);
+        QVERIFY(hotkey.setShortcut(sequence, true));
+        QVERIFY(hotkey.isRegistered());
+        if (numLock)
+            type({QStringLiteral("key"), QStringLiteral("Num_Lock")});
+        type({QStringLiteral("key"), keys});
+        if (numLock)
+            type({QStringLiteral("key"), QStringLiteral("Num_Lock")});
+        QTRY_COMPARE_WITH_TIMEOUT(activated.size(), 1, 10000);
+    }
+
+    // A key held down repeats as the server sends it: as release and press pairs of one time,
+    // or as presses alone. The hotkey fires once per press of the key.
+    void aHeldKeyActivatesOnce()
+    {
+        QHotkey held;
+        QSignalSpy activated(&held, &QHotkey::activated);
+        QVERIFY(held.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+K")), true));
+        hx::Grabs* grabs = nullptr;
+        {
+            auto g = sysapi::World::instance().lock();
+            grabs = sysapi::hotkeys::detail::state().grabs.data();
+        }
+        QVERIFY(grabs);
+        const quint8 k = other.keycode('k');
+        const auto send = [&](quint8 type, quint32 time) {
+            xcb_key_press_event_t e{};
+            e.response_type = type;
+            e.detail = k;
+            e.time = time;
+            e.state = kCtrlAlt | XCB_MOD_MASK_2;
+            grabs->handle(reinterpret_cast<const xcb_generic_event_t*>(&e));
+        };
+        send(XCB_KEY_PRESS, 1);
+        send(XCB_KEY_RELEASE, 5);
+        send(XCB_KEY_PRESS, 5);
+        send(XCB_KEY_PRESS, 6);
+        send(XCB_KEY_RELEASE, 9);
+        send(XCB_KEY_PRESS, 20);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(activated.size(), 2);
+    }
+
+    void pressesFilteredForRepeats_data()
+    {
+        // Each step: 'p' press or 'r' release of key 1 at the time that follows.
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QList<int>>("times");
+        QTest::addColumn<int>("activations");
+        QTest::newRow("two separate presses") << "prpr" << QList<int>{1, 2, 3, 4} << 2;
+        QTest::newRow("repeats as release and press pairs") << "prprpr" << QList<int>{1, 5, 5, 6, 6, 9} << 1;
+        QTest::newRow("repeats as presses alone") << "pppr" << QList<int>{1, 5, 6, 9} << 1;
+        QTest::newRow("press again after a repeat") << "prprp" << QList<int>{1, 5, 5, 9, 12} << 2;
+    }
+    void pressesFilteredForRepeats()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QList<int>, times);
+        QFETCH(int, activations);
+        hx::PressFilter filter;
+        int fired = 0;
+        for (int i = 0; i < steps.size(); ++i) {
+            if (steps[i] == QLatin1Char('p'))
+                fired += filter.press(1, quint32(times[i])) ? 1 : 0;
+            else
+                filter.release(1, quint32(times[i]));
+        }
+        QCOMPARE(fired, activations);
+    }
+
+    void lockBitsDoNotTellChordsApart()
+    {
+        const quint16 numLock = XCB_MOD_MASK_2;
+        QCOMPARE(hx::chordModifiers(kCtrlAlt | XCB_MOD_MASK_LOCK | numLock | XCB_BUTTON_MASK_1), kCtrlAlt);
+        QCOMPARE(hx::chordModifiers(XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_4), quint16(XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_4));
+    }
+
+    // Another client took the chord first (without the lock variants): ours is refused and
+    // leaves none of its four grabs behind.
+    void aChordHeldByAnotherClientIsRefused()
+    {
+        const quint8 j = other.keycode('j');
+        QVERIFY(j);
+        QCOMPARE(other.grab(j, kCtrlAlt), 0);
+        QHotkey hotkey;
+        QVERIFY(!hotkey.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+J")), true));
+        QVERIFY(!hotkey.isRegistered());
+        QVERIFY(!sysapi::testing::hotkeys::isRegistered({'J', sysapi::hotkeys::kModCommand | sysapi::hotkeys::kModOption}));
+        QCOMPARE(other.grab(j, kCtrlAlt | XCB_MOD_MASK_LOCK), 0);
+        QCOMPARE(other.grab(j, kCtrlAlt | XCB_MOD_MASK_2 | XCB_MOD_MASK_LOCK), 0);
+
+        // Free again: ours to take.
+        other.ungrabAll();
+        QVERIFY(hotkey.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+J")), true));
+    }
+
+    void unregisteringFreesTheChord_data()
+    {
+        QTest::addColumn<bool>("byReset");
+        QTest::newRow("reset shortcut") << false;
+        QTest::newRow("world reset") << true;
+    }
+    void unregisteringFreesTheChord()
+    {
+        QFETCH(bool, byReset);
+        const quint8 j = other.keycode('j');
+        QHotkey hotkey;
+        QVERIFY(hotkey.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+J")), true));
+        for (const int lock : {0, int(XCB_MOD_MASK_LOCK)})
+            QCOMPARE(other.grab(j, quint16(kCtrlAlt | lock)), kBadAccess);
+        if (byReset)
+            sysapi::World::instance().reset();
+        else
+            QVERIFY(hotkey.resetShortcut());
+        for (const int lock : {0, int(XCB_MOD_MASK_LOCK)})
+            QCOMPARE(other.grab(j, quint16(kCtrlAlt | lock)), 0);
+    }
+
+    // Two hotkeys of one chord share its grab: a press reaches both, and the grab stays until the
+    // last one lets go.
+    void twoHotkeysShareOneGrab()
+    {
+        const quint8 l = other.keycode('l');
+        QHotkey a, b;
+        QSignalSpy aSpy(&a, &QHotkey::activated);
+        QSignalSpy bSpy(&b, &QHotkey::activated);
+        QVERIFY(a.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+L")), true));
+        QVERIFY(b.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+L")), true));
+        type({QStringLiteral("key"), QStringLiteral("ctrl+alt+l")});
+        QTRY_COMPARE_WITH_TIMEOUT(aSpy.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(bSpy.size(), 1, 10000);
+
+        QVERIFY(a.resetShortcut());
+        QCOMPARE(other.grab(l, kCtrlAlt), kBadAccess);
+        type({QStringLiteral("key"), QStringLiteral("ctrl+alt+l")});
+        QTRY_COMPARE_WITH_TIMEOUT(bSpy.size(), 2, 10000);
+        QCOMPARE(aSpy.size(), 1);
+
+        QVERIFY(b.resetShortcut());
+        QCOMPARE(other.grab(l, kCtrlAlt), 0);
+    }
+
+    // The test driver still stands in for the user on a real desktop.
+    void theDriverStillPresses()
+    {
+        QHotkey hotkey;
+        QSignalSpy activated(&hotkey, &QHotkey::activated);
+        QVERIFY(hotkey.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+P")), true));
+        QCOMPARE(sysapi::testing::hotkeys::press({'P', sysapi::hotkeys::kModCommand | sysapi::hotkeys::kModOption}),
+                 sysapi::testing::hotkeys::Delivered::Us);
+        QCOMPARE(activated.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestX11Hotkeys)
+#include "tst_x11hotkeys.moc"

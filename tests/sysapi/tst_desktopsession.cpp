@@ -1,0 +1,248 @@
+// The session on a freedesktop desktop (Qt on xcb): the lock goes to the screen saver on a
+// private session bus, the ways tried in order, the screen saver's state is the locked state,
+// and login items are autostart entries.
+
+#include "platform/osxhelper.h"
+#include "platform/screenunlockmonitor.h"
+#include "sysapi/session.h"
+#include "sysapi/world.h"
+#include "sysapi/xdgautostart.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace sysapi;
+
+namespace {
+
+// A screen saver of a test: records each call and answers it, or answers Lock with an error.
+class FakeScreenSaver : public QDBusVirtualObject {
+public:
+    FakeScreenSaver(QStringList* calls, bool refuseLock) : m_calls(calls), m_refuseLock(refuseLock) {}
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        m_calls->append(message.interface() + QLatin1Char(' ') + message.path() + QLatin1Char(' ') + message.member());
+        if (message.member() == QLatin1String("GetActive"))
+            connection.send(message.createReply(QVariantList{false}));
+        else if (m_refuseLock)
+            connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.Failed"),
+                                                     QStringLiteral("not now")));
+        else
+            connection.send(message.createReply());
+        return true;
+    }
+
+private:
+    QStringList* m_calls;
+    bool m_refuseLock;
+};
+
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+void recordWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg)
+        g_warnings.append(text);
+    else
+        g_previousHandler(type, context, text);
+}
+
+// Screen savers on a connection of their own, for as long as the object lives: "service path"
+// each, "!" first to refuse Lock.
+class FakeBus {
+public:
+    FakeBus(const QString& address, const QStringList& savers, QStringList* calls)
+        : m_c(QDBusConnection::connectToBus(address, QStringLiteral("fake%1").arg(++s_count)))
+    {
+        for (QString s : savers) {
+            const bool refuse = s.startsWith(QLatin1Char('!'));
+            if (refuse)
+                s.remove(0, 1);
+            const QStringList parts = s.split(QLatin1Char(' '));
+            m_objects.push_back(std::make_unique<FakeScreenSaver>(calls, refuse));
+            if (!m_services.contains(parts[0]) && m_c.registerService(parts[0]))
+                m_services.append(parts[0]);
+            m_c.registerVirtualObject(parts[1], m_objects.back().get());
+        }
+    }
+    ~FakeBus()
+    {
+        for (const QString& s : std::as_const(m_services))
+            m_c.unregisterService(s);
+        QDBusConnection::disconnectFromBus(m_c.name());
+    }
+    bool owns(int count) const { return m_services.size() == count; }
+    QDBusConnection& connection() { return m_c; }
+
+private:
+    static inline int s_count = 0;
+    QDBusConnection m_c;
+    QStringList m_services;
+    std::vector<std::unique_ptr<FakeScreenSaver>> m_objects;
+};
+
+QStringList lockWays()
+{
+    QStringList out;
+    for (const auto& c : World::instance().calls(QStringLiteral("session.lock")))
+        out.append(c.detail);
+    return out;
+}
+
+} // namespace
+
+class TestDesktopSession : public QObject {
+    Q_OBJECT
+    QProcess bus;
+    QString address;
+    QTemporaryDir bin;
+    QStringList calls;
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                  QStringLiteral("--print-address=1")});
+        QVERIFY(bus.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(bus.canReadLine(), 20000);
+        address = QString::fromUtf8(bus.readLine().trimmed());
+        QVERIFY(!address.isEmpty());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+        // loginctl of the test: records its arguments and exits with the code in loginctl.exit.
+        QVERIFY(bin.isValid());
+        QFile script(bin.filePath(QStringLiteral("loginctl")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/loginctl.calls\"\n"
+                     "exit \"$(cat \"$(dirname \"$0\")/loginctl.exit\")\"\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        qputenv("PATH", bin.path().toUtf8() + ':' + qgetenv("PATH"));
+    }
+    void cleanupTestCase()
+    {
+        QDBusConnection::disconnectFromBus(QDBusConnection::sessionBus().name());
+        bus.kill();
+        bus.waitForFinished();
+    }
+    void init()
+    {
+        World::instance().reset();
+        calls.clear();
+        QFile::remove(bin.filePath(QStringLiteral("loginctl.calls")));
+    }
+
+    void lockTriesEachWayInTurn_data()
+    {
+        QTest::addColumn<QStringList>("savers");
+        QTest::addColumn<int>("loginctlExit");
+        QTest::addColumn<QStringList>("lockCalls");    // Lock calls the screen savers received
+        QTest::addColumn<QString>("lockedBy");          // empty: nothing locked
+        QTest::addColumn<bool>("loginctlRan");
+        const QString fdo = QStringLiteral("org.freedesktop.ScreenSaver /org/freedesktop/ScreenSaver");
+        const QString fdoShort = QStringLiteral("org.freedesktop.ScreenSaver /ScreenSaver");
+        const QString gnome = QStringLiteral("org.gnome.ScreenSaver /org/gnome/ScreenSaver");
+        const QString loginctl = QStringLiteral("loginctl lock-session");
+        QTest::newRow("freedesktop") << QStringList{fdo, gnome} << 0 << QStringList{fdo + " Lock"} << fdo << false;
+        QTest::newRow("freedesktop at the short path")
+            << QStringList{fdoShort} << 0 << QStringList{fdoShort + " Lock"} << fdoShort << false;
+        QTest::newRow("gnome") << QStringList{gnome} << 0 << QStringList{gnome + " Lock"} << gnome << false;
+        QTest::newRow("an error moves on")
+            << QStringList{"!" + fdo, gnome} << 0 << QStringList{fdo + " Lock", gnome + " Lock"} << gnome << false;
+        QTest::newRow("every screen saver refuses")
+            << QStringList{"!" + fdo, "!" + gnome} << 0 << QStringList{fdo + " Lock", gnome + " Lock"} << loginctl
+            << true;
+        QTest::newRow("login manager") << QStringList{} << 0 << QStringList{} << loginctl << true;
+        QTest::newRow("none") << QStringList{} << 1 << QStringList{} << QString() << true;
+    }
+    void lockTriesEachWayInTurn()
+    {
+        QFETCH(QStringList, savers);
+        QFETCH(int, loginctlExit);
+        QFETCH(QStringList, lockCalls);
+        QFETCH(QString, lockedBy);
+        QFETCH(bool, loginctlRan);
+        {
+            QFile exit(bin.filePath(QStringLiteral("loginctl.exit")));
+            QVERIFY(exit.open(QIODevice::WriteOnly));
+            exit.write(QByteArray::number(loginctlExit));
+        }
+        FakeBus fake(address, savers, &calls);
+        QVERIFY(fake.owns(int(QSet<QString>(savers.begin(), savers.end()).size())));
+        g_warnings.clear();
+        g_previousHandler = qInstallMessageHandler(recordWarnings);
+        const auto restore = qScopeGuard([] { qInstallMessageHandler(g_previousHandler); });
+        QVERIFY(OSXHelper::lockScreen());
+        if (lockedBy.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(g_warnings.size(), 1, 20000);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(lockWays(), QStringList{lockedBy}, 20000);
+        QStringList locks = calls.filter(QStringLiteral(" Lock"));
+        QCOMPARE(locks, lockCalls);
+        QFile ran(bin.filePath(QStringLiteral("loginctl.calls")));
+        QCOMPARE(ran.exists(), loginctlRan);
+        if (loginctlRan) {
+            QVERIFY(ran.open(QIODevice::ReadOnly));
+            QCOMPARE(ran.readAll(), QByteArray("lock-session\n"));
+        }
+        if (lockedBy.isEmpty())
+            QVERIFY(lockWays().isEmpty());
+        else
+            QVERIFY(g_warnings.isEmpty());
+    }
+
+    // The screen saver's state is the session's: the unlock monitor hears it go on and off.
+    void screenSaverStateIsTheLockedState()
+    {
+        const QStringList savers{QStringLiteral("org.freedesktop.ScreenSaver /org/freedesktop/ScreenSaver")};
+        FakeBus fake(address, savers, &calls);
+        QVERIFY(fake.owns(1));
+        std::unique_ptr<ScreenUnlockMonitor> monitor(ScreenUnlockMonitorFactory::createMonitor());
+        QSignalSpy locked(monitor.get(), &ScreenUnlockMonitor::screenLocked);
+        QSignalSpy unlocked(monitor.get(), &ScreenUnlockMonitor::screenUnlocked);
+        QVERIFY(monitor->start());
+        const auto announce = [&](bool active) {
+            QDBusMessage changed = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/ScreenSaver"),
+                                                             QStringLiteral("org.freedesktop.ScreenSaver"),
+                                                             QStringLiteral("ActiveChanged"));
+            changed << active;
+            QVERIFY(fake.connection().send(changed));
+        };
+        announce(true);
+        QTRY_COMPARE_WITH_TIMEOUT(locked.size(), 1, 20000);
+        QVERIFY(monitor->isScreenLocked());
+        QCOMPARE(session::currentSessionDictionary()->value(QStringLiteral("CGSSessionScreenIsLocked")), QVariant(true));
+        announce(false);
+        QTRY_COMPARE_WITH_TIMEOUT(unlocked.size(), 1, 20000);
+        QVERIFY(!monitor->isScreenLocked());
+        QCOMPARE(locked.size(), 1);
+    }
+
+    // Start at login is an autostart entry of the running program.
+    void startAtLoginIsAnAutostartEntry()
+    {
+        const QString path = session::xdg::entryPath(OSXHelper::loginItemIdentifier());
+        QCOMPARE(path, qEnvironmentVariable("XDG_CONFIG_HOME") + "/autostart/" + OSXHelper::loginItemIdentifier()
+                           + ".desktop");
+        QVERIFY(!OSXHelper::isAutoStartEnabled());
+        QVERIFY(OSXHelper::setAutoStartEnabled(true));
+        QVERIFY(OSXHelper::isAutoStartEnabled());
+        QFile entry(path);
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QVERIFY(entry.readAll().contains("\nExec=\"" + QCoreApplication::applicationFilePath().toUtf8() + "\" /autorun\n"));
+        entry.close();
+        QVERIFY(OSXHelper::setAutoStartEnabled(false));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!OSXHelper::isAutoStartEnabled());
+    }
+};
+
+QTEST_MAIN(TestDesktopSession)
+#include "tst_desktopsession.moc"
