@@ -1,6 +1,7 @@
 #include "prebreakreminder.h"
 #include "ui_prebreakreminder.h"
 
+#include "breaks/paintedpushbutton.h"
 #include "core/csetting.h"
 #include "core/eventbus.h"
 #include "core/eventnames.h"
@@ -60,6 +61,7 @@ PreBreakReminder::PreBreakReminder(QWidget* parent, bool compact, bool preview)
 
     ui->setupUi(this);
     qhelper::ApplyStyle(this, QStringLiteral("pre_break_reminder.qss"));
+    fitSnoozeButtons();
     setupUiAssets();
     setupAnimations();
 
@@ -73,6 +75,17 @@ PreBreakReminder::PreBreakReminder(QWidget* parent, bool compact, bool preview)
 }
 
 PreBreakReminder::~PreBreakReminder() = default;
+
+// The style wants 80 px for any push button with a text; the snooze pills need only their text
+// and padding, and leave the rest of the row to the start button's longer text.
+void PreBreakReminder::fitSnoozeButtons()
+{
+    for (PaintedPushButton* b : {ui->btnAdd2m, ui->btnAdd5m, ui->btnAdd10m}) {
+        b->ensurePolished();
+        const int frame = int(std::ceil(b->borderWidth()));
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 2 * (b->horizontalPadding() + frame));
+    }
+}
 
 void PreBreakReminder::setupUiAssets()
 {

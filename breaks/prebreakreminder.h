@@ -72,6 +72,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void fitSnoozeButtons();
     void setupUiAssets();
     void setupAnimations();
     void postAndClose(const QString& event, const QVariant& payload);

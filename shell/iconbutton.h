@@ -1,6 +1,6 @@
 #pragma once
 // A sidebar button: its look comes from its icon and the main window's style sheet; its label
-// sits one blank away from the icon.
+// sits one blank away from the icon. It never takes the keyboard focus.
 
 #include <QPushButton>
 

@@ -10,6 +10,7 @@
 #include "sysapi/testing/statusbar_driver.h"
 #include "sysapi/windows.h"
 #include "tests/core/settingsfixture.h"
+#include "tests/controls/test_translator.h"
 
 #include <QContextMenuEvent>
 #include <QEnterEvent>
@@ -130,6 +131,28 @@ private slots:
         QVERIFY(clock.findChild<QFrame*>("frame_w"));
         QVERIFY(!clock.findChild<RoundedProgressBar*>());
         QCOMPARE(clock.findChild<QLabel*>("timeLabel_w")->text(), QString("00:00"));
+    }
+
+    // The window list and the window switcher name it by the program, in every language.
+    void titleIsTheProgramName_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("context");
+        QTest::newRow("clock") << int(FloatWindow::ClockMode) << QStringLiteral("FloatClockWindow");
+        QTest::newRow("strip") << int(FloatWindow::ProgressMode) << QStringLiteral("FloatProgressWindow");
+    }
+    void titleIsTheProgramName()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, context);
+        MapTranslator german;
+        const QByteArray name = context.toLatin1();
+        german.add(name.constData(), "Form", QStringLiteral("Formular"));
+        german.add(name.constData(), "Soflumina", QStringLiteral("Formular"));
+        QCoreApplication::installTranslator(&german);
+        FloatWindow w(nullptr, FloatWindow::FloatMode(mode));
+        QCoreApplication::removeTranslator(&german);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Soflumina"));
     }
 
     // Stored (0, 0): the clock 20 px from the right and 40 px from the bottom of the primary

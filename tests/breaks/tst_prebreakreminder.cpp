@@ -9,6 +9,7 @@
 #include "breaks/paintedpushbutton.h"
 #include "breaks/prebreakreminder.h"
 #include "core/eventnames.h"
+#include "tests/controls/test_translator.h"
 #include "sysapi/testing/input_driver.h"
 #include "tests/core/eventrecorder.h"
 
@@ -415,6 +416,26 @@ private slots:
         for (const char* name : {"btnAdd2m", "btnAdd5m", "btnAdd10m"})
             QCOMPARE(button(card, QString::fromLatin1(name))->isEnabled(), enabled);
         QVERIFY(button(card, QStringLiteral("btnStartBreak"))->isEnabled());
+    }
+
+    // A long start text (French) takes the room the short snooze texts leave; every text shows whole.
+    void buttonTextsFitTheRow()
+    {
+        MapTranslator french;
+        french.add("PreBreakReminder", "Start Break", QStringLiteral("Commencer la pause"));
+        QCoreApplication::installTranslator(&french);
+        PreBreakReminder* card = shown(false);
+        QCoreApplication::removeTranslator(&french);
+        QPushButton* start = button(card, QStringLiteral("btnStartBreak"));
+        QCOMPARE(start->text(), QStringLiteral("Commencer la pause"));
+        QVERIFY2(start->width() >= start->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(start->width()).arg(start->sizeHint().width())));
+        for (const char* name : {"btnAdd2m", "btnAdd5m", "btnAdd10m"}) {
+            auto* b = static_cast<PaintedPushButton*>(button(card, QString::fromLatin1(name)));
+            const int need = b->fontMetrics().horizontalAdvance(b->text()) + 2 * b->horizontalPadding();
+            QVERIFY2(b->width() >= need, name);
+            QVERIFY2(b->x() > start->geometry().right(), name);
+        }
     }
 
     void pressesAndDragsAreSwallowed()

@@ -9,6 +9,8 @@
 #include "tests/controls/test_translator.h"
 
 #include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
@@ -54,6 +56,29 @@ private slots:
         QVERIFY(button.icon().isNull());
         button.spacedText("Label");
         QCOMPARE(button.text(), QString(" Label"));
+    }
+
+    // No button takes the focus, so none draws its pressed (active) image off its page.
+    void buttonsTakeNoFocus()
+    {
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* sidebar = new Sidebar;
+        auto* edit = new QLineEdit;
+        layout->addWidget(sidebar);
+        layout->addWidget(edit);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        // The first focusable widget of the window gets the focus: the field, not a button.
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        for (const QString& name : kButtons) {
+            auto* button = sidebar->findChild<QAbstractButton*>(name);
+            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(button->isChecked());
+            QVERIFY(!button->hasFocus());
+            QCOMPARE(QApplication::focusWidget(), edit);
+        }
     }
 
     void clickSwitchesAndAClickOnTheShownPageEmitsAgain()

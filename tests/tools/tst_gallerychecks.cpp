@@ -1,8 +1,10 @@
 // The gallery's picture checks find what they are there to find: a text wider or taller than
-// its widget, an English text in a translated run, a character no font draws, and a resource
-// that is missing or does not decode; and they stay quiet where all is well.
+// its widget (a button's padding is no room for its text), an English text in a translated run,
+// a character no font draws, and a resource that is missing or does not decode, in rendered and
+// in screen-grabbed pictures; and they stay quiet where all is well.
 
 #include "checks.h"
+#include "gallery.h"
 
 #include "controls/switch.h"
 
@@ -114,6 +116,18 @@ private slots:
                                      << QSize(120, 30) << QStringList();
         QTest::newRow("button too narrow") << std::function<QWidget*()>([=] { return new QPushButton(longText); })
                                            << QSize(90, 30) << QStringList{QStringLiteral("cut off")};
+        const auto pill = [](const QString& text) {
+            return std::function<QWidget*()>([=] {
+                auto* b = new QPushButton(text);
+                b->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 14px; padding: 6px 14px;"
+                                                " background: #169EB2; font-size: 12px; }"));
+                return static_cast<QWidget*>(b);
+            });
+        };
+        QTest::newRow("styled button fits") << pill(QStringLiteral("Start")) << QSize(100, 28) << QStringList();
+        // The padding is room the text may not take: "Commencer la pause" in a 110 px pill.
+        QTest::newRow("styled button cuts its text") << pill(QStringLiteral("Commencer la pause")) << QSize(110, 28)
+                                                     << QStringList{QStringLiteral("cut off")};
         QTest::newRow("check box too narrow") << std::function<QWidget*()>([=] { return new QCheckBox(longText); })
                                               << QSize(90, 30) << QStringList{QStringLiteral("cut off")};
         QTest::newRow("combo too narrow") << std::function<QWidget*()>([=] {
@@ -261,6 +275,22 @@ private slots:
         const QList<Finding> found = gallery::checkResources(&widget);
         QCOMPARE(found.size(), 1);
         QVERIFY2(found.first().detail.startsWith(QLatin1String("does not decode")), qPrintable(found.first().detail));
+    }
+
+    // A window taken from the screen instead of rendered is checked all the same.
+    void screenGrabsAreChecked()
+    {
+        gallery::checkResources(nullptr);   // forget what was opened before
+        QTemporaryDir out;
+        QVERIFY(QDir(out.path()).mkpath(QStringLiteral("en")));
+        gallery::Shooter shooter(QDir(out.path()), QStringLiteral("en"), 1.0, nullptr);
+        Frame frame(new QPushButton(QStringLiteral("A text far too long for a small box")), QSize(90, 30));
+        const QImage image = shooter.grabScreen(&frame.window);
+        QCOMPARE(image.size(), frame.window.size());
+        shooter.save(image, QStringLiteral("grabbed"));
+        QCOMPARE(shooter.shots().size(), 1);
+        QCOMPARE(kinds(shooter.shots().first().findings), QStringList{QStringLiteral("cut off")});
+        QVERIFY(QFile::exists(out.filePath(QStringLiteral("en/grabbed.png"))));
     }
 
 private:

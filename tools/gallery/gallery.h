@@ -34,6 +34,9 @@ public:
     // Renders a widget to an image at the gallery's scale, without writing it. Its checks are
     // kept for the picture saved next.
     QImage render(QWidget* widget);
+    // The window as the screen shows it, from its own backing store (render() leaves out children
+    // drawn through an opacity effect), at one pixel per point; checked like a rendered one.
+    QImage grabScreen(QWidget* window);
     // Writes an already composed image, with the checks of what was rendered for it.
     void save(const QImage& image, const QString& name);
     // A text the page shows as data (a folder, a typed message): not judged as a translation.

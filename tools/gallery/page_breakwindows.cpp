@@ -72,13 +72,10 @@ QString writeLandscape(const QTemporaryDir& dir)
     return path;
 }
 
-// From the window's own backing store: render() leaves out children drawn through an opacity
-// effect (the notice's footer and chevron), the screen shows them. One pixel per point.
+// The notice's footer and chevron are drawn through opacity effects: take it from the screen.
 void shootFromScreen(gallery::Shooter& shooter, QWidget* widget, const QString& name)
 {
-    widget->repaint();
-    gallery::settle();
-    shooter.save(widget->screen()->grabWindow(widget->winId()).toImage(), name);
+    shooter.save(shooter.grabScreen(widget), name);
 }
 
 void shootBreakWindow(gallery::Shooter& shooter, const QString& name, bool holding = false)
