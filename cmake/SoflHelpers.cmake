@@ -123,7 +123,8 @@ function(sfl_make_sanitizer_copies)
         get_target_property(_dir ${_lib} SOURCE_DIR)
         get_target_property(_src ${_lib} SOURCES)
         list(TRANSFORM _src PREPEND ${_dir}/ REGEX "^[^/$]")
-        add_library(${_copy} STATIC ${_src})
+        # Built when a test of that sanitizer links it.
+        add_library(${_copy} STATIC EXCLUDE_FROM_ALL ${_src})
         foreach(_prop COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES AUTOUIC_SEARCH_PATHS
                       LINK_LIBRARIES)
           get_target_property(_val ${_lib} ${_prop})
@@ -179,9 +180,9 @@ endfunction()
 # sfl_add_test(<name> SOURCES files... [LIBS libs...] [SCREENS layout.json] [ASAN|TSAN] [XVFB])
 # A Qt Test executable run by CTest with its own empty home, data, config and runtime folders,
 # so tests run in parallel and each starts from a known state. ASAN and TSAN build the test's own
-# sources instrumented and link the sanitizer's copies of the project libraries (and of any
-# library in LIBS that has copies); project sources listed for such a test come from those
-# copies, so they are not compiled again. moc and uic run over the test's own files only, and
+# sources instrumented and link the sanitizer's copies of the project libraries: of those named
+# in LIBS, or of the whole program when LIBS names none; project sources listed for such a test
+# come from those copies, so they are not compiled again. moc and uic run over the test's own files only, and
 # not at all when none of them needs them.
 function(sfl_add_test name)
   cmake_parse_arguments(ARG "ASAN;TSAN;XVFB" "SCREENS" "SOURCES;LIBS" ${ARGN})
@@ -212,13 +213,24 @@ function(sfl_add_test name)
   add_executable(${name} ${_sources})
   sfl_warnings(${name})
   set(_libs Qt6::Test sysapi_testing ${ARG_LIBS})
+  set(_whole_program TRUE)
   if(NOT _flavour STREQUAL "plain")
+    # A sanitizer test that names project libraries links their copies (and the layers below
+    # them) only, so layers it does not reach are not built for it.
+    get_property(_project_libs GLOBAL PROPERTY SFL_FLAVOURED_LIBRARIES)
+    foreach(_l ${ARG_LIBS})
+      if(_l IN_LIST _project_libs)
+        set(_whole_program FALSE)
+      endif()
+    endforeach()
     sfl_flavour_names(_libs ${_flavour} ${_libs})
     target_compile_options(${name} PRIVATE ${SFL_FLAVOUR_COMPILE_${_flavour}})
     target_link_options(${name} PRIVATE ${SFL_FLAVOUR_LINK_${_flavour}})
   endif()
   target_link_libraries(${name} PRIVATE ${_libs})
-  sfl_link_program(${name} ${_flavour})
+  if(_whole_program)
+    sfl_link_program(${name} ${_flavour})
+  endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   sfl_use_pch(${name} ${_flavour})
   # Which generators the test's own files need.
