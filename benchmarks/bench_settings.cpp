@@ -128,13 +128,15 @@ void BM_GetterWaitWhileSaving(benchmark::State& state)
 }
 
 // Counts the files renamed onto settings.dat in the folder: one per write that reached the disk.
+// The temporary files' closes are watched too: the kernel merges a notice with an identical one
+// still unread, and they keep the renames apart.
 class DiskWrites {
 public:
     explicit DiskWrites(const QString& folder)
     {
         m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (m_fd >= 0)
-            inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVED_TO);
+            inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CLOSE_WRITE);
     }
     ~DiskWrites()
     {
@@ -153,7 +155,7 @@ public:
                 break;
             for (ssize_t at = 0; at < n;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (event->len > 0 && std::strcmp(event->name, "settings.dat") == 0)
+                if ((event->mask & IN_MOVED_TO) && event->len > 0 && std::strcmp(event->name, "settings.dat") == 0)
                     ++writes;
                 at += ssize_t(sizeof(inotify_event) + event->len);
             }
@@ -165,15 +167,18 @@ private:
     int m_fd = -1;
 };
 
-// A slider dragged over 100 steps, each step storing the value and saving, as the reading band's
-// opacity slider does; the measured thread is the GUI thread. Arg waits: 1 makes every step wait
-// until its save is on disk, as when saves ran on the caller's thread. Reported: the worst and
-// the median step (a frame is 16 ms), and how many writes reached the disk per sweep.
+// A slider dragged over 100 steps, each step storing a new value and saving, as the reading
+// band's opacity slider does; the measured thread is the GUI thread. Arg waits: 1 makes every
+// step wait until its save is on disk, as when saves ran on the caller's thread. Arg pace_ms:
+// the time between steps (8 ms: a mouse reporting at 125 Hz; 0: as fast as possible). Reported:
+// the worst and the median step (a frame is 16 ms), and how many writes reached the disk per
+// sweep.
 void BM_SliderSweepStall(benchmark::State& state)
 {
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     const bool waits = state.range(0) != 0;
+    const auto pace = std::chrono::milliseconds(state.range(1));
     BenchSetting store;
     for (int i = 0; i < 16; ++i)
         store.GetScreenData(monitorId(i));
@@ -184,19 +189,32 @@ void BM_SliderSweepStall(benchmark::State& state)
 
     std::vector<std::int64_t> steps;
     std::int64_t worst = 0;
+    std::int64_t worstRunning = 0;
+    long preempted = 0;
     long sweeps = 0;
     long written = 0;
     int value = 0;
     for (auto _ : state) {
         for (int step = 0; step < 100; ++step) {
+            if (pace.count() > 0) {
+                state.PauseTiming();
+                std::this_thread::sleep_for(pace);
+                state.ResumeTiming();
+            }
+            const Switches before = switches();
             const auto start = std::chrono::steady_clock::now();
-            store.SetFocusAlpha(value++ % 100 + 1);
+            store.SetFocusAlpha(++value);
             store.SaveSetting();
             if (waits)
                 store.WaitForSaved();
             const std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
             steps.push_back(ns);
             worst = std::max(worst, ns);
+            // A step during which the loaded machine took the processor away is counted apart.
+            if (switches().involuntary != before.involuntary)
+                ++preempted;
+            else
+                worstRunning = std::max(worstRunning, ns);
         }
         state.PauseTiming();
         store.WaitForSaved();
@@ -206,6 +224,8 @@ void BM_SliderSweepStall(benchmark::State& state)
     }
     std::sort(steps.begin(), steps.end());
     state.counters["worst_step_ms"] = double(worst) / 1e6;
+    state.counters["worst_not_preempted_ms"] = double(worstRunning) / 1e6;
+    state.counters["preempted_steps"] = double(preempted);
     state.counters["median_step_us"] = double(steps[steps.size() / 2]) / 1e3;
     state.counters["p99_step_us"] = double(steps[std::min(steps.size() - 1, steps.size() * 99 / 100)]) / 1e3;
     state.counters["disk_writes_per_sweep"] = double(written) / double(sweeps);
@@ -225,7 +245,7 @@ void BM_SavesReachingDisk(benchmark::State& state)
     int value = 0;
     long written = 0;
     for (auto _ : state) {
-        store.SetFocusAlpha(value++ % 100 + 1);
+        store.SetFocusAlpha(++value);
         store.SaveSetting();
         store.WaitForSaved();
     }
@@ -237,7 +257,14 @@ void BM_SavesReachingDisk(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_SliderSweepStall)->ArgName("waits")->Arg(0)->Arg(1)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SliderSweepStall)
+    ->ArgNames({"waits", "pace_ms"})
+    ->Args({0, 0})
+    ->Args({0, 8})
+    ->Args({1, 0})
+    ->Iterations(10)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SavesReachingDisk)->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_GetterWaitWhileSaving)

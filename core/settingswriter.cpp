@@ -37,12 +37,16 @@ void SettingsWriter::post(const void* owner, Work work)
     std::swap(state.pending, work);
     state.pendingTicket = ticket;
     if (!m_workerAlive) {
-        // The thread of the last burst has ended (it only gives the lock back on its way out).
+        // Only a thread that has already left its loop is joined here (it only gives the lock
+        // back on its way out); a running one is never waited for.
         if (m_thread.joinable())
             m_thread.join();
         m_workerAlive = true;
+        m_retiring = false;
         m_thread = std::thread([this] { run(); });
     }
+    lock.unlock();
+    m_wake.notify_one();
 }
 
 bool SettingsWriter::wait(const void* owner)
@@ -69,8 +73,10 @@ void SettingsWriter::flush()
                 return false;
         return true;
     });
-    // Once idle, the thread ends; the next work starts a new one from the thread that posts it
-    // (with that thread's rights).
+    // The idle thread ends; the next work starts a new one from the thread that posts it (with
+    // that thread's rights).
+    m_retiring = true;
+    m_wake.notify_all();
     m_finished.wait(lock, [this] { return !m_workerAlive || !m_queue.empty(); });
     if (!m_workerAlive && m_thread.joinable())
         m_thread.join();
@@ -90,6 +96,7 @@ void SettingsWriter::stop()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_stopping = true;
+    m_wake.notify_all();
     m_finished.wait(lock, [this] { return !m_workerAlive; });
     if (m_thread.joinable())
         m_thread.join();
@@ -98,7 +105,10 @@ void SettingsWriter::stop()
 void SettingsWriter::run()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    while (!m_queue.empty()) {
+    for (;;) {
+        m_wake.wait(lock, [this] { return !m_queue.empty() || m_stopping || m_retiring; });
+        if (m_queue.empty())
+            break;
         const void* owner = m_queue.front();
         m_queue.pop_front();
         Owner& state = m_owners[owner];
@@ -115,7 +125,7 @@ void SettingsWriter::run()
         lock.lock();
         finish(owner, ticket, result);
     }
-    // Nothing left: the thread ends, and the next save starts another.
+    // Nothing left and asked to go.
     m_workerAlive = false;
     m_finished.notify_all();
 }

@@ -16,8 +16,8 @@ class SettingsWriter {
 public:
     using Work = std::function<bool()>;
 
-    // The process's writer. A thread runs while there is work and ends when there is none; at
-    // normal process exit the work still waiting runs first.
+    // The process's writer. Its thread starts with the first work and waits for more; at normal
+    // process exit the work still waiting runs before it ends.
     static SettingsWriter& instance();
 
     SettingsWriter() = default;
@@ -31,8 +31,9 @@ public:
     // Waits until the owner's work posted before the call (or work that replaced it) has run;
     // true when that run succeeded, and when the owner never posted anything.
     bool wait(const void* owner);
-    // Waits until every work posted before the call, of any owner, has run and, when nothing
-    // else came in, until the thread has ended.
+    // Waits until every work posted before the call, of any owner, has run; when nothing else
+    // came in, the thread then ends, and the next work starts a new one from the posting thread
+    // (with its rights: a test that drops its own rights gets a writer without them).
     void flush();
     // Waits for the owner's work, then drops what the writer knows of it.
     void forget(const void* owner);
@@ -52,12 +53,14 @@ private:
     void finish(const void* owner, quint64 ticket, bool result);
 
     std::mutex m_mutex;
+    std::condition_variable m_wake;
     std::condition_variable m_finished;
     std::map<const void*, Owner> m_owners;
     std::deque<const void*> m_queue;   // owners with pending work, oldest first
     quint64 m_lastTicket = 0;
     bool m_stopping = false;
     bool m_workerAlive = false;
+    bool m_retiring = false;
     std::thread m_thread;
     // Held while work runs: work run on posting threads once the thread has ended still runs
     // one at a time. Taken before m_mutex, never while holding it.
