@@ -46,8 +46,9 @@ Timer::Timer(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::Timer>())
 {
-    ui->setupUi(this);
+    // The sheet before the form: its widgets are polished once.
     qhelper::ApplyStyle(this, QStringLiteral("timer.qss"));
+    ui->setupUi(this);
 
     countdown = std::make_unique<CountdownTimer>(nullptr);
 

@@ -62,8 +62,9 @@ Display::Display(QWidget* parent)
     qRegisterMetaType<SolarTimes::TimeSpan>("SolarTimes::TimeSpan");
     workerThread = new QThread;
 
-    ui->setupUi(this);
+    // The sheet before the form: its widgets are polished once.
     qhelper::ApplyStyle(this, QList<QString>{QStringLiteral("display.qss"), QStringLiteral("common.qss")});
+    ui->setupUi(this);
 
     InitEvents();
     InitCtrls();

@@ -3,6 +3,8 @@
 #include "ui_focus.h"
 
 #include "core/qhelper.h"
+#include "focus/focusblursettings.h"
+#include "focus/focusreadsettings.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -11,8 +13,12 @@ Focus::Focus(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::Focus>())
 {
-    ui->setupUi(this);
+    // The sheet before any child exists, and both pages built inside their stack: each widget
+    // is polished once.
     qhelper::ApplyStyle(this, QStringLiteral("focus.qss"));
+    ui->setupUi(this);
+    addPage(new FocusReadSettings(ui->stackedWidget), QStringLiteral("focus_read"));
+    addPage(new FocusBlurSettings(ui->stackedWidget), QStringLiteral("focus_blur"));
     connect(ui->buttonGroup, &QButtonGroup::idClicked, this, &Focus::onTabChanged);
     // uic numbers the group's buttons negatively: the tab index is the id.
     const QList<QAbstractButton*> buttons = ui->buttonGroup->buttons();
@@ -21,6 +27,12 @@ Focus::Focus(QWidget* parent)
 }
 
 Focus::~Focus() = default;
+
+void Focus::addPage(QWidget* page, const QString& objectName)
+{
+    page->setObjectName(objectName);
+    ui->stackedWidget->addWidget(page);
+}
 
 void Focus::onTabChanged(int index)
 {

@@ -2,6 +2,10 @@
 #include "ui_options.h"
 
 #include "core/qhelper.h"
+#include "options/optionsdisplay.h"
+#include "options/optionsgeneral.h"
+#include "options/optionshotkey.h"
+#include "options/optionstimer.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -10,9 +14,15 @@ Options::Options(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::Options>())
 {
-    // Building the form builds the four pages, each loading its settings.
-    ui->setupUi(this);
+    // The sheet before any child exists, and the pages built inside their stack: each widget
+    // is polished once.
     qhelper::ApplyStyle(this, QList<QString>{QStringLiteral("common.qss"), QStringLiteral("options.qss")});
+    ui->setupUi(this);
+    // The four pages, in tab order, each loading its settings.
+    addPage(new OptionsGeneral(ui->stackedWidget), QStringLiteral("page"));
+    addPage(new OptionsTimer(ui->stackedWidget), QStringLiteral("page_2"));
+    addPage(new OptionsDisplay(ui->stackedWidget), QStringLiteral("page_3"));
+    addPage(new OptionsHotkey(ui->stackedWidget), QStringLiteral("page_4"));
     connect(ui->buttonGroup, &QButtonGroup::idClicked, this, &Options::switchPage);
     // The form leaves the ids to the group (negative); a tab's id is its page's index.
     const QList<QAbstractButton*> tabs = ui->buttonGroup->buttons();
@@ -21,6 +31,12 @@ Options::Options(QWidget* parent)
 }
 
 Options::~Options() = default;
+
+void Options::addPage(QWidget* page, const QString& objectName)
+{
+    page->setObjectName(objectName);
+    ui->stackedWidget->addWidget(page);
+}
 
 void Options::switchPage(int index)
 {

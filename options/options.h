@@ -23,5 +23,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void addPage(QWidget* page, const QString& objectName);
+
     std::unique_ptr<Ui::Options> ui;
 };

@@ -39,10 +39,11 @@ OptionsGeneral::OptionsGeneral(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::OptionsGeneral>())
 {
+    // The sheet before the form: its widgets are polished once.
+    qhelper::ApplyStyle(this, QList<QString>{QStringLiteral("common.qss"), QStringLiteral("option_general.qss")});
     ui->setupUi(this);
     updatePlatformTexts();
     fillLanguageCombo();
-    qhelper::ApplyStyle(this, QList<QString>{QStringLiteral("common.qss"), QStringLiteral("option_general.qss")});
     EventBus::instance()->subscribe(Events::SettingTrayVisibilityChanged, this,
                                     [this](const QVariant& data) { syncTrayVisibilityToggle(data.toBool()); });
     loadSettings();

@@ -34,6 +34,8 @@ About::About(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::About>())
 {
+    // The sheet before the form: its widgets are polished once.
+    qhelper::ApplyStyle(this, QStringLiteral("about.qss"));
     ui->setupUi(this);
     setIcons();
     initUI();
@@ -51,7 +53,6 @@ void About::setIcons()
 
 void About::initUI()
 {
-    qhelper::ApplyStyle(this, QStringLiteral("about.qss"));
     retranslateTexts();
     ui->toolButtonDriver->hide();
 }

@@ -43,11 +43,13 @@ MainWindow::MainWindow(QWidget* parent)
     , foregroundTimer(new QTimer(this))
     , updater(new AppUpdater(this))
 {
+    // The sheet comes before the form, so every widget the form builds is polished once, under
+    // the sheets it will be shown with, instead of again when a sheet above it changes.
+    qhelper::ApplyStyle(this, QList<QString>{QStringLiteral("main.qss"), QStringLiteral("common.qss")});
     // The form builds the sidebar and the page stack, and the stack builds every page, each
     // with its own subscriptions: their handlers run before the window's.
     ui->setupUi(this);
     setupFrame();
-    qhelper::ApplyStyle(this, QList<QString>{QStringLiteral("main.qss"), QStringLiteral("common.qss")});
     connectNavigation();
     connectUpdater();
     installDockHandler();

@@ -33,27 +33,27 @@ QStackedWidget* RightContent::stack() const
 
 QWidget* RightContent::createDisplayPage()
 {
-    return new Display;
+    return new Display(ui->stackedWidget);
 }
 
 QWidget* RightContent::createTimerPage()
 {
-    return new Timer;
+    return new Timer(ui->stackedWidget);
 }
 
 QWidget* RightContent::createFocusPage()
 {
-    return new Focus;
+    return new Focus(ui->stackedWidget);
 }
 
 QWidget* RightContent::createOptionsPage()
 {
-    return new Options;
+    return new Options(ui->stackedWidget);
 }
 
 QWidget* RightContent::createAboutPage()
 {
-    return new About;
+    return new About(ui->stackedWidget);
 }
 
 void RightContent::addPage(QWidget* page, const QString& objectName)

@@ -35,7 +35,8 @@ private:
     QWidget* createFocusPage();
     QWidget* createOptionsPage();
     QWidget* createAboutPage();
-    // Pages are built without parent, named, then handed to the stack.
+    // Pages are built inside the stack (moving a built page in would polish it all again),
+    // named, then added to it.
     void addPage(QWidget* page, const QString& objectName);
 
     std::unique_ptr<Ui::RightContent> ui;
