@@ -10,6 +10,7 @@
 #include "timersettings.h"
 
 #include <QButtonGroup>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -106,6 +107,37 @@ private slots:
         const int gap = page.height() - (area->mapTo(&page, QPoint(0, 0)).y() + area->height());
         QVERIFY2(gap <= margins + 1, qPrintable(QStringLiteral("%1 px below the scroll area").arg(gap)));
         QVERIFY(area->verticalScrollBar()->maximum() > 0);   // there is more than the window shows
+    }
+
+    // Plain labels and switch labels on a page's cards are drawn in one colour.
+    void labelsAndSwitchesShareOneColour_data()
+    {
+        QTest::addColumn<int>("tabNumber");
+        QTest::newRow("general") << 1;
+        QTest::newRow("timer") << 2;
+    }
+    void labelsAndSwitchesShareOneColour()
+    {
+        QFETCH(int, tabNumber);
+        Options page;
+        page.resize(561, 1600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTest::mouseClick(tab(page, tabNumber), Qt::LeftButton);
+        QWidget* shown = stack(page)->currentWidget();
+        // The break-screen cards' captions and their "+" are drawn in colours of their own.
+        const QStringList captions{QStringLiteral("plusLabel"), QStringLiteral("gradient_label"), QStringLiteral("custom_label")};
+        QSet<QRgb> labels, switches;
+        for (QLabel* l : shown->findChildren<QLabel*>())
+            if (l->isVisibleTo(shown) && l->pixmap().isNull() && !l->text().isEmpty() && !captions.contains(l->objectName()))
+                labels << l->palette().color(l->foregroundRole()).rgb();
+        for (Switch* s : shown->findChildren<Switch*>())
+            if (s->isVisibleTo(shown) && s->isEnabled())
+                switches << s->palette().color(QPalette::WindowText).rgb();
+        QVERIFY(!labels.isEmpty());
+        QVERIFY(!switches.isEmpty());
+        QCOMPARE(switches.size(), 1);
+        QCOMPARE(labels, switches);
     }
 
     void languageChangeKeepsTheTab()
