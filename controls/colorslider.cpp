@@ -19,6 +19,15 @@ QString percentText(int value)
 {
     return QStringLiteral("%1%").arg(value);
 }
+
+// A disabled slider keeps its shape but loses its colour: each colour turns to a light grey of
+// its own brightness, so the fill still reads against the groove.
+QColor faded(const QColor& color)
+{
+    const int grey = qGray(color.rgb());
+    const int light = grey + (255 - grey) / 2;
+    return QColor(light, light, light, color.alpha());
+}
 } // namespace
 
 ColorSlider::ColorSlider(QWidget* parent)
@@ -117,20 +126,22 @@ void ColorSlider::paintEvent(QPaintEvent*)
     initStyleOption(&opt);
     const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
     const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+    const bool enabled = isEnabled();
+    const auto shade = [enabled](const QColor& c) { return enabled ? c : faded(c); };
 
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(200, 200, 200));
+    painter.setBrush(enabled ? QColor(200, 200, 200) : QColor(228, 228, 228));
     painter.drawRoundedRect(QRectF(groove), kGrooveRadius, kGrooveRadius);
 
     QLinearGradient gradient(groove.left(), groove.top(), groove.right(), groove.top());
-    gradient.setColorAt(0.0, m_progressStartColor);
-    gradient.setColorAt(1.0, m_progressEndColor);
+    gradient.setColorAt(0.0, shade(m_progressStartColor));
+    gradient.setColorAt(1.0, shade(m_progressEndColor));
     painter.setBrush(gradient);
     const int filledWidth = (handle.left() + handle.width() / 2) - groove.left();
     painter.drawRoundedRect(QRectF(groove.left(), groove.top(), filledWidth, groove.height()), kGrooveRadius,
                             kGrooveRadius);
 
-    QPen ring(m_handleColor, kRingWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    QPen ring(shade(m_handleColor), kRingWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     painter.setPen(ring);
     painter.setBrush(Qt::white);
     const int inset = ring.width() / 2;

@@ -1,7 +1,7 @@
 #pragma once
 // A horizontal slider painted as a grey groove with a gradient fill up to a white ringed handle,
 // with a value bubble floating above the handle. It reports mouse press and release with the
-// value and leaves the wheel to its parent.
+// value and leaves the wheel to its parent. Disabled, it is drawn in greys.
 
 #include <QColor>
 #include <QSlider>

@@ -212,20 +212,6 @@ Für lange Stunden am Bildschirm: schonend für die Augen, bei Tag und Nacht.</t
     </message>
 </context>
 <context>
-    <name>FloatClockWindow</name>
-    <message>
-        <source>Form</source>
-        <translation>Formular</translation>
-    </message>
-</context>
-<context>
-    <name>FloatProgressWindow</name>
-    <message>
-        <source>Form</source>
-        <translation>Formular</translation>
-    </message>
-</context>
-<context>
     <name>Focus</name>
     <message>
         <source>Form</source>
@@ -353,7 +339,7 @@ Für lange Stunden am Bildschirm: schonend für die Augen, bei Tag und Nacht.</t
     </message>
     <message>
         <source>Hold to skip</source>
-        <translation>Gedrückt halten</translation>
+        <translation>Halten: skippen</translation>
     </message>
     <message>
         <source>Lock Screen</source>
@@ -912,7 +898,7 @@ Für lange Stunden am Bildschirm: schonend für die Augen, bei Tag und Nacht.</t
     <name>SkipWaitButton</name>
     <message>
         <source>Hold to skip</source>
-        <translation>Gedrückt halten</translation>
+        <translation>Halten: skippen</translation>
     </message>
     <message>
         <source>Keep holding</source>

@@ -211,20 +211,6 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     </message>
 </context>
 <context>
-    <name>FloatClockWindow</name>
-    <message>
-        <source>Form</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>FloatProgressWindow</name>
-    <message>
-        <source>Form</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>Focus</name>
     <message>
         <source>Form</source>

@@ -46,7 +46,7 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
     <name>CustomKeySequenceEdit</name>
     <message>
         <source>Press Hotkey</source>
-        <translation>Pulse el atajo</translation>
+        <translation>Pulsa el atajo</translation>
     </message>
     <message>
         <source>Clean Hotkey</source>
@@ -212,20 +212,6 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
     </message>
 </context>
 <context>
-    <name>FloatClockWindow</name>
-    <message>
-        <source>Form</source>
-        <translation>Formulario</translation>
-    </message>
-</context>
-<context>
-    <name>FloatProgressWindow</name>
-    <message>
-        <source>Form</source>
-        <translation>Formulario</translation>
-    </message>
-</context>
-<context>
     <name>Focus</name>
     <message>
         <source>Form</source>
@@ -295,7 +281,7 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
     </message>
     <message>
         <source>Helps you stay focused while reading on screen. Ideal for articles, documents, tables, and spreadsheets.</source>
-        <translation>Le ayuda a mantener la concentración al leer en pantalla. Ideal para artículos, documentos, tablas y hojas de cálculo.</translation>
+        <translation>Te ayuda a mantener la concentración al leer en pantalla. Ideal para artículos, documentos, tablas y hojas de cálculo.</translation>
     </message>
     <message>
         <source>Transparency</source>
@@ -315,7 +301,7 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
     </message>
     <message>
         <source>Preview (Press Esc to exit)</source>
-        <translation>Vista previa (pulse Esc para salir)</translation>
+        <translation>Vista previa (pulsa Esc para salir)</translation>
     </message>
     <message>
         <source>Color</source>
@@ -326,7 +312,7 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
     <name>FocusWindow</name>
     <message>
         <source>press ESC quit</source>
-        <translation>pulse ESC para salir</translation>
+        <translation>pulsa ESC para salir</translation>
     </message>
 </context>
 <context>
@@ -349,11 +335,11 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
     </message>
     <message>
         <source>Look at something 20 feet away</source>
-        <translation>Mire algo a 6 metros de distancia</translation>
+        <translation>Mira algo a 6 metros de distancia</translation>
     </message>
     <message>
         <source>Hold to skip</source>
-        <translation>Mantén pulsado</translation>
+        <translation>Mantén y salta</translation>
     </message>
     <message>
         <source>Lock Screen</source>
@@ -361,7 +347,7 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
     </message>
     <message>
         <source>Keep holding</source>
-        <translation>Siga pulsando</translation>
+        <translation>Sigue pulsando</translation>
     </message>
 </context>
 <context>
@@ -760,7 +746,7 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
     </message>
     <message>
         <source>Get ready to rest your eyes</source>
-        <translation>Prepárese para descansar la vista</translation>
+        <translation>Prepárate para descansar la vista</translation>
     </message>
     <message>
         <source>Start Break</source>
@@ -912,7 +898,7 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
     <name>SkipWaitButton</name>
     <message>
         <source>Hold to skip</source>
-        <translation>Mantén pulsado</translation>
+        <translation>Mantén y salta</translation>
     </message>
     <message>
         <source>Keep holding</source>

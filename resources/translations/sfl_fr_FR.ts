@@ -212,20 +212,6 @@ Conçu pour les longues heures d’écran : doux pour les yeux, jour et nuit.</t
     </message>
 </context>
 <context>
-    <name>FloatClockWindow</name>
-    <message>
-        <source>Form</source>
-        <translation>Formulaire</translation>
-    </message>
-</context>
-<context>
-    <name>FloatProgressWindow</name>
-    <message>
-        <source>Form</source>
-        <translation>Formulaire</translation>
-    </message>
-</context>
-<context>
     <name>Focus</name>
     <message>
         <source>Form</source>
@@ -353,7 +339,7 @@ Conçu pour les longues heures d’écran : doux pour les yeux, jour et nuit.</t
     </message>
     <message>
         <source>Hold to skip</source>
-        <translation>Maintenir appuyé</translation>
+        <translation>Tenir pour passer</translation>
     </message>
     <message>
         <source>Lock Screen</source>
@@ -912,7 +898,7 @@ Conçu pour les longues heures d’écran : doux pour les yeux, jour et nuit.</t
     <name>SkipWaitButton</name>
     <message>
         <source>Hold to skip</source>
-        <translation>Maintenir appuyé</translation>
+        <translation>Tenir pour passer</translation>
     </message>
     <message>
         <source>Keep holding</source>
@@ -935,11 +921,11 @@ Conçu pour les longues heures d’écran : doux pour les yeux, jour et nuit.</t
     </message>
     <message>
         <source>Sunrise time:</source>
-        <translation>Heure du lever du soleil :</translation>
+        <translation>Lever du soleil :</translation>
     </message>
     <message>
         <source>Sunset time:</source>
-        <translation>Heure du coucher du soleil :</translation>
+        <translation>Coucher du soleil :</translation>
     </message>
     <message>
         <source>Smooth transition between day and night</source>

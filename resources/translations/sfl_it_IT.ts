@@ -212,20 +212,6 @@ Pensato per le lunghe ore allo schermo: riposante per gli occhi, giorno e notte.
     </message>
 </context>
 <context>
-    <name>FloatClockWindow</name>
-    <message>
-        <source>Form</source>
-        <translation>Modulo</translation>
-    </message>
-</context>
-<context>
-    <name>FloatProgressWindow</name>
-    <message>
-        <source>Form</source>
-        <translation>Modulo</translation>
-    </message>
-</context>
-<context>
     <name>Focus</name>
     <message>
         <source>Form</source>
@@ -353,7 +339,7 @@ Pensato per le lunghe ore allo schermo: riposante per gli occhi, giorno e notte.
     </message>
     <message>
         <source>Hold to skip</source>
-        <translation>Tieni premuto</translation>
+        <translation>Tieni per saltare</translation>
     </message>
     <message>
         <source>Lock Screen</source>
@@ -912,7 +898,7 @@ Pensato per le lunghe ore allo schermo: riposante per gli occhi, giorno e notte.
     <name>SkipWaitButton</name>
     <message>
         <source>Hold to skip</source>
-        <translation>Tieni premuto</translation>
+        <translation>Tieni per saltare</translation>
     </message>
     <message>
         <source>Keep holding</source>

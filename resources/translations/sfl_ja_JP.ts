@@ -212,20 +212,6 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     </message>
 </context>
 <context>
-    <name>FloatClockWindow</name>
-    <message>
-        <source>Form</source>
-        <translation>フォーム</translation>
-    </message>
-</context>
-<context>
-    <name>FloatProgressWindow</name>
-    <message>
-        <source>Form</source>
-        <translation>フォーム</translation>
-    </message>
-</context>
-<context>
     <name>Focus</name>
     <message>
         <source>Form</source>
@@ -233,11 +219,11 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     </message>
     <message>
         <source>Reading Focus</source>
-        <translation>読書フォーカス</translation>
+        <translation>読書集中</translation>
     </message>
     <message>
         <source>Spotlight Focus</source>
-        <translation>スポットライトフォーカス</translation>
+        <translation>スポットライト集中</translation>
     </message>
 </context>
 <context>
@@ -839,11 +825,11 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     </message>
     <message>
         <source>Reading Focus</source>
-        <translation>読書フォーカス</translation>
+        <translation>読書集中</translation>
     </message>
     <message>
         <source>Spotlight Focus</source>
-        <translation>スポットライト</translation>
+        <translation>スポットライト集中</translation>
     </message>
     <message>
         <source>Display mode</source>

@@ -212,20 +212,6 @@ Gemaakt voor lange uren achter het scherm: rustig voor de ogen, dag en nacht.</t
     </message>
 </context>
 <context>
-    <name>FloatClockWindow</name>
-    <message>
-        <source>Form</source>
-        <translation>Formulier</translation>
-    </message>
-</context>
-<context>
-    <name>FloatProgressWindow</name>
-    <message>
-        <source>Form</source>
-        <translation>Formulier</translation>
-    </message>
-</context>
-<context>
     <name>Focus</name>
     <message>
         <source>Form</source>
@@ -353,7 +339,7 @@ Gemaakt voor lange uren achter het scherm: rustig voor de ogen, dag en nacht.</t
     </message>
     <message>
         <source>Hold to skip</source>
-        <translation>Houd ingedrukt</translation>
+        <translation>Houd vast: skip</translation>
     </message>
     <message>
         <source>Lock Screen</source>
@@ -912,7 +898,7 @@ Gemaakt voor lange uren achter het scherm: rustig voor de ogen, dag en nacht.</t
     <name>SkipWaitButton</name>
     <message>
         <source>Hold to skip</source>
-        <translation>Houd ingedrukt</translation>
+        <translation>Houd vast: skip</translation>
     </message>
     <message>
         <source>Keep holding</source>

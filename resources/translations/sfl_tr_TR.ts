@@ -212,20 +212,6 @@ Ekran başında uzun saatler için: gece gündüz gözleri yormaz.</translation>
     </message>
 </context>
 <context>
-    <name>FloatClockWindow</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-</context>
-<context>
-    <name>FloatProgressWindow</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-</context>
-<context>
     <name>Focus</name>
     <message>
         <source>Form</source>
@@ -353,7 +339,7 @@ Ekran başında uzun saatler için: gece gündüz gözleri yormaz.</translation>
     </message>
     <message>
         <source>Hold to skip</source>
-        <translation>Basılı tutun</translation>
+        <translation>Tutarak atlayın</translation>
     </message>
     <message>
         <source>Lock Screen</source>
@@ -912,7 +898,7 @@ Ekran başında uzun saatler için: gece gündüz gözleri yormaz.</translation>
     <name>SkipWaitButton</name>
     <message>
         <source>Hold to skip</source>
-        <translation>Basılı tutun</translation>
+        <translation>Tutarak atlayın</translation>
     </message>
     <message>
         <source>Keep holding</source>

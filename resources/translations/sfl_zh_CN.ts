@@ -212,20 +212,6 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     </message>
 </context>
 <context>
-    <name>FloatClockWindow</name>
-    <message>
-        <source>Form</source>
-        <translation>表单</translation>
-    </message>
-</context>
-<context>
-    <name>FloatProgressWindow</name>
-    <message>
-        <source>Form</source>
-        <translation>表单</translation>
-    </message>
-</context>
-<context>
     <name>Focus</name>
     <message>
         <source>Form</source>

@@ -207,6 +207,51 @@ private slots:
         QCOMPARE(atMin.first(), mid.first() + 1);
         QCOMPARE(atMax.first(), mid.first() - 1);
     }
+
+    // Disabled: a drag moves nothing and reports nothing, and the slider shows it is disabled
+    // by painting in greys where it was coloured.
+    void disabledIgnoresDragsAndLooksIt()
+    {
+        Fixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        ColorSlider& s = *f.slider;
+        s.setRange(0, 100);
+        s.setValue(50);
+        s.setProgressColor(QColor(0xF0, 0xC0, 0x80), QColor(0x16, 0x9E, 0xB2));
+        s.setHandleColor(QColor(0x16, 0x9E, 0xB2));
+        const QImage enabledLook = renderOf(s);
+        s.setEnabled(false);
+        QSignalSpy pressed(&s, &ColorSlider::mousePress);
+        QSignalSpy released(&s, &ColorSlider::mouseRelease);
+        QSignalSpy changed(&s, &QSlider::valueChanged);
+        const QRect h = subRect(s, QStyle::SC_SliderHandle);
+        QTest::mousePress(&s, Qt::LeftButton, {}, h.center());
+        QTest::mouseMove(&s, h.center() + QPoint(100, 0));
+        QTest::mouseRelease(&s, Qt::LeftButton, {}, h.center() + QPoint(100, 0));
+        QCOMPARE(s.value(), 50);
+        QCOMPARE(pressed.count() + released.count() + changed.count(), 0);
+
+        const QImage disabledLook = renderOf(s);
+        auto mostSaturated = [](const QImage& img) {
+            int most = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QColor c = img.pixelColor(x, y);
+                    if (c.alpha() > 128)
+                        most = qMax(most, c.hsvSaturation());
+                }
+            return most;
+        };
+        QVERIFY(mostSaturated(enabledLook) > 150);
+        QVERIFY2(mostSaturated(disabledLook) < 10, qPrintable(QString::number(mostSaturated(disabledLook))));
+        const int row = subRect(s, QStyle::SC_SliderGroove).center().y();
+        // The unfilled groove is lighter too, and the fill still shows where the value is.
+        QVERIFY(disabledLook.pixelColor(h.right() + 4, row).lightness() > enabledLook.pixelColor(h.right() + 4, row).lightness());
+        QVERIFY(disabledLook.pixelColor(h.left() - 4, row) != disabledLook.pixelColor(h.right() + 4, row));
+
+        s.setEnabled(true);
+        QCOMPARE(renderOf(s), enabledLook);
+    }
 };
 
 QTEST_MAIN(TestColorSlider)

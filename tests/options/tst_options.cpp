@@ -10,7 +10,10 @@
 #include "timersettings.h"
 
 #include <QButtonGroup>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -77,6 +80,64 @@ private slots:
         QVERIFY(tab(page, expectedPage + 1)->isChecked());
         for (int number = 1; number <= 4; ++number)
             QCOMPARE(tab(page, number)->isChecked(), number == expectedPage + 1);
+    }
+
+    // A page taller than the window scrolls inside the whole height below the tabs: the Timer
+    // page's scroll area ends at the page's own margins, not above empty space.
+    void scrollingPageFillsTheHeight_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::newRow("main window") << 467;
+        QTest::newRow("taller") << 700;
+    }
+    void scrollingPageFillsTheHeight()
+    {
+        QFETCH(int, height);
+        Options page;
+        page.resize(561, height);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTest::mouseClick(tab(page, 2), Qt::LeftButton);
+        auto* timer = qobject_cast<OptionsTimer*>(stack(page)->currentWidget());
+        QVERIFY(timer);
+        auto* area = timer->findChild<QScrollArea*>(QStringLiteral("scrollArea"));
+        QVERIFY(area);
+        const int margins = page.layout()->contentsMargins().bottom() + timer->layout()->contentsMargins().bottom();
+        QTRY_VERIFY(area->isVisible());
+        const int gap = page.height() - (area->mapTo(&page, QPoint(0, 0)).y() + area->height());
+        QVERIFY2(gap <= margins + 1, qPrintable(QStringLiteral("%1 px below the scroll area").arg(gap)));
+        QVERIFY(area->verticalScrollBar()->maximum() > 0);   // there is more than the window shows
+    }
+
+    // Plain labels and switch labels on a page's cards are drawn in one colour.
+    void labelsAndSwitchesShareOneColour_data()
+    {
+        QTest::addColumn<int>("tabNumber");
+        QTest::newRow("general") << 1;
+        QTest::newRow("timer") << 2;
+    }
+    void labelsAndSwitchesShareOneColour()
+    {
+        QFETCH(int, tabNumber);
+        Options page;
+        page.resize(561, 1600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTest::mouseClick(tab(page, tabNumber), Qt::LeftButton);
+        QWidget* shown = stack(page)->currentWidget();
+        // The break-screen cards' captions and their "+" are drawn in colours of their own.
+        const QStringList captions{QStringLiteral("plusLabel"), QStringLiteral("gradient_label"), QStringLiteral("custom_label")};
+        QSet<QRgb> labels, switches;
+        for (QLabel* l : shown->findChildren<QLabel*>())
+            if (l->isVisibleTo(shown) && l->pixmap().isNull() && !l->text().isEmpty() && !captions.contains(l->objectName()))
+                labels << l->palette().color(l->foregroundRole()).rgb();
+        for (Switch* s : shown->findChildren<Switch*>())
+            if (s->isVisibleTo(shown) && s->isEnabled())
+                switches << s->palette().color(QPalette::WindowText).rgb();
+        QVERIFY(!labels.isEmpty());
+        QVERIFY(!switches.isEmpty());
+        QCOMPARE(switches.size(), 1);
+        QCOMPARE(labels, switches);
     }
 
     void languageChangeKeepsTheTab()

@@ -43,6 +43,24 @@ private slots:
         QCOMPARE(page.findChild<QLabel*>("labelCopyright")->text().count('\n'), 1);
     }
 
+    // Title, version, rule and copyright block start at one left edge.
+    void textsShareOneLeftEdge()
+    {
+        About page;
+        page.resize(620, 500);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const int left = page.findChild<QLabel*>("labelTitle")->mapTo(&page, QPoint(0, 0)).x();
+        for (const char* name : {"labelVersion", "labelCopyright", "line"}) {
+            auto* w = page.findChild<QWidget*>(name);
+            QVERIFY2(w, name);
+            QCOMPARE(w->mapTo(&page, QPoint(0, 0)).x(), left);
+        }
+        // The rule ends where the page's content ends, as the labels' column does.
+        auto* line = page.findChild<QWidget*>("line");
+        QCOMPARE(line->mapTo(&page, QPoint(line->width(), 0)).x(), page.width() - page.layout()->contentsMargins().right());
+    }
+
     void homepageOpensTheConfiguredAddress()
     {
         LocalEndpoints servers;
