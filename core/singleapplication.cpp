@@ -63,7 +63,7 @@ QString liveLockFileOf(const QString& socketPath)
 }
 
 // A path that fits a socket address: the one given, or a hash of it in a folder of our own
-// under /tmp (the short, fixed place every copy finds again), never the folder itself shared.
+// under /tmp, a short place every copy finds again (owner and access checked, as above).
 QString shortSocketPath(const QString& path)
 {
     if (path.isEmpty() || QFile::encodeName(path).size() <= SingleApplication::MaxSocketPathBytes)
