@@ -28,6 +28,7 @@ function(sfl_drop_testcase_paths target)
   target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
 endfunction()
 
+set(SFL_PCH_DEFINITIONS QT_CORE_LIB QT_GUI_LIB QT_WIDGETS_LIB QT_NETWORK_LIB QT_MULTIMEDIA_LIB QT_TESTLIB_LIB)
 foreach(_flavour plain ${SFL_SANITIZER_FLAVOURS})
   set(_pch sfl_pch_${_flavour})
   file(WRITE ${CMAKE_BINARY_DIR}/${_pch}.cpp "// Hosts precompiled Qt headers.\n")
@@ -41,13 +42,26 @@ foreach(_flavour plain ${SFL_SANITIZER_FLAVOURS})
   sfl_drop_testcase_paths(${_pch})
 endforeach()
 
+# Loading the set costs every compile kernel time (page faults over a file of some 270 MB), which
+# can outweigh the parsing it saves; -DSFL_PCH=OFF builds without it, to compare.
+option(SFL_PCH "Precompiled Qt headers" ON)
+
 # flavour: plain, asan or tsan. (The former kinds "lib" and "test" both mean plain.)
 function(sfl_use_pch target flavour)
+  if(NOT SFL_PCH)
+    return()
+  endif()
   if(NOT flavour IN_LIST SFL_SANITIZER_FLAVOURS)
     set(flavour plain)
   endif()
   target_precompile_headers(${target} REUSE_FROM sfl_pch_${flavour})
   sfl_drop_testcase_paths(${target})
+  # The precompiled set was made with every module's macro (Qt Test's headers look at them);
+  # a target that links fewer modules defines them alike, or the set would not be used.
+  target_compile_definitions(${target} PRIVATE ${SFL_PCH_DEFINITIONS})
+  target_include_directories(${target} SYSTEM PRIVATE
+    $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>
+    $<TARGET_PROPERTY:Qt6::Multimedia,INTERFACE_INCLUDE_DIRECTORIES>)
 endfunction()
 
 # The folder libraries are layered, each linking only the ones below it:
