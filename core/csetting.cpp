@@ -407,6 +407,7 @@ bool CSetting::postSaveHoldingSaveLock()
     }
     if (path.isEmpty())
         return false;
+    ++m_saveRequests;
     SettingsWriter::instance().post(this, [path, values = std::move(snapshot)] { return writeFile(path, values); });
     return true;
 }

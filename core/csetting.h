@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
 #include <mutex>
 #include <span>
 #include <type_traits>
@@ -57,6 +58,8 @@ public:
     bool WaitForSaved();
     // Waits until every save asked for so far by any store has reached the disk or failed.
     static void WaitForAllSaves();
+    // How many saves were asked of this store so far (merged and unchanged saves write less).
+    quint64 SaveRequestCount() const { return m_saveRequests.load(); }
     QString GetConfigFilePath() const;
     QString GetProductPath() const;
 
@@ -564,6 +567,7 @@ private:
     // held during file work.
     std::mutex m_saveMutex;
     mutable std::mutex m_mutex;
+    std::atomic<quint64> m_saveRequests {0};
     QString m_settingsPath;
     Stored m_stored;
 

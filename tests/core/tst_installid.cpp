@@ -70,6 +70,7 @@ private slots:
         QString again("x");
         QVERIFY(store->GetNewUUID(again));
         QCOMPARE(again, first);
+        QVERIFY(store->WaitForSaved());
         QVERIFY(!QFileInfo::exists(settingsFile()));
 
         store->SaveSetting();

@@ -87,7 +87,7 @@ private slots:
         QVERIFY(i > 0);
 
         // The file is whole and agrees with memory.
-        store->SaveSetting();
+        QVERIFY(saveAndWait(*store));
         KIniWrap ini;
         QVERIFY(ini.LoadFile(settingsFile(), KIniWrap::Utf8));
         auto back = loadSettings();

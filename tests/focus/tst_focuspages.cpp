@@ -234,6 +234,7 @@ private slots:
         QCOMPARE(asked[1].initial, QColor(Qt::black));
         QCOMPARE(CSetting::GetInstance()->GetFocusBlurRGB(), 0xFFFF0000u);
         QVERIFY(button->styleSheet().contains("#ff0000"));
+        CSetting::WaitForAllSaves();
         QVERIFY(!QFile::exists(settingsFile()));
     }
 
@@ -335,6 +336,7 @@ private slots:
         button->click();
         QCOMPARE(initial, (QList<QColor>{Qt::black, QColor(0, 200, 0), QColor(0, 200, 0)}));
         QCOMPARE(sent.count(), 1);
+        CSetting::WaitForAllSaves();
         QVERIFY(!QFile::exists(settingsFile()));
     }
 

@@ -12,54 +12,32 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <cstring>
-#include <sys/inotify.h>
-#include <unistd.h>
 
-// Counts the writes of settings.dat from the kernel's own record of the folder, so a save made
-// inside a constructor is seen as well. Each write replaces the file whole (a rename); saves are
-// written by the settings writer thread, so a count first waits for those asked for so far.
+// Counts the saves the program asks of the settings store, so a save made inside a
+// constructor is seen as well. (The writes that reach the disk are fewer: saves arriving while a
+// write runs are merged, and a save that changes nothing writes nothing.)
 class SaveCounter {
 public:
     SaveCounter()
+        : m_seen(CSetting::GetInstance()->SaveRequestCount())
     {
-        QDir().mkpath(settingsFolder());
-        m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (m_fd >= 0)
-            inotify_add_watch(m_fd, QFile::encodeName(settingsFolder()).constData(), IN_MOVED_TO | IN_CLOSE_WRITE);
-    }
-    ~SaveCounter()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
     }
     SaveCounter(const SaveCounter&) = delete;
     SaveCounter& operator=(const SaveCounter&) = delete;
 
-    bool valid() const { return m_fd >= 0; }
+    bool valid() const { return true; }
 
     // Saves since the last call.
     int take()
     {
-        CSetting::WaitForAllSaves();
-        int saves = 0;
-        alignas(inotify_event) char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            for (ssize_t at = 0; at < n;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (event->len > 0 && std::strcmp(event->name, "settings.dat") == 0)
-                    ++saves;
-                at += ssize_t(sizeof(inotify_event) + event->len);
-            }
-        }
+        const quint64 now = CSetting::GetInstance()->SaveRequestCount();
+        const int saves = int(now - m_seen);
+        m_seen = now;
         return saves;
     }
 
 private:
-    int m_fd = -1;
+    quint64 m_seen = 0;
 };
 
 // A subscriber of its own on the process-wide bus, standing in for the pages that react.
