@@ -1,13 +1,10 @@
 #pragma once
 // Plays one short sound at a time (a break sound or a preview) through QSoundEffect. Callers see
 // only what they use; played() and stopped() let a test follow the requests without audio.
-// The sound effect, and with it the audio back end, is made on the first play: most starts
-// never play a sound.
 
 #include <QObject>
+#include <QSoundEffect>
 #include <QUrl>
-
-class QSoundEffect;
 
 class SoundPlayer : public QObject {
     Q_OBJECT
@@ -34,9 +31,5 @@ signals:
     void stopped();
 
 private:
-    QSoundEffect* effect(); // made on first use, a child of the player
-
-    QUrl m_source;
-    int m_loops = 1;
-    QSoundEffect* m_effect = nullptr;
+    QSoundEffect m_effect;
 };

@@ -163,13 +163,16 @@ class Xvfb:
 class Run:
     """One start of a program in a fresh home, with the probe preloaded."""
 
-    def __init__(self, workdir, name, exe, probe, display, settings=None, count_from_ms=10000, count_ms=60000):
+    def __init__(self, workdir, name, exe, probe, display, settings=None, count_from_ms=10000, count_ms=60000,
+                 prepare=None):
         self.home = Path(tempfile.mkdtemp(prefix=name + "-", dir=workdir))
         for sub in ("data/soflumina", "config", "cache", "runtime", "tmp"):
             (self.home / sub).mkdir(parents=True)
         (self.home / "runtime").chmod(0o700)
         if settings:
             shutil.copy(settings, self.home / "data/soflumina/settings.dat")
+        if prepare:
+            prepare(self.home)  # the last step before the exec
         env = {
             "PATH": "/usr/bin:/bin",
             "HOME": str(self.home),

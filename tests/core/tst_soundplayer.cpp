@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QSignalSpy>
-#include <QSoundEffect>
 #include <QtTest>
 
 class TestSoundPlayer : public QObject {
@@ -66,62 +65,6 @@ private slots:
         player.play();
         QCOMPARE(played.size(), 0);
         QVERIFY(!player.isPlaying());
-    }
-
-    // The audio back end is not touched before the first play; what was set before reaches the
-    // effect then, and later changes reach it too.
-    void effectMadeOnFirstPlay()
-    {
-        SoundPlayer player;
-        const QUrl first = SoundPlayer::urlForSound(QStringLiteral("break_start"));
-        const QUrl second = SoundPlayer::urlForSound(QStringLiteral("break_end"));
-        player.setSource(first);
-        player.setLoopCount(3);
-        player.stop();
-        QVERIFY(!player.isPlaying());
-        QVERIFY(!player.findChild<QSoundEffect*>());
-
-        player.play();
-        auto* effect = player.findChild<QSoundEffect*>();
-        QVERIFY(effect);
-        QCOMPARE(effect->source(), first);
-        QCOMPARE(effect->loopCount(), 3);
-
-        player.setSource(second);
-        player.setLoopCount(1);
-        QCOMPARE(effect->source(), second);
-        QCOMPARE(effect->loopCount(), 1);
-        player.play();
-        QCOMPARE(player.findChildren<QSoundEffect*>().size(), 1);
-    }
-
-    // Loop counts as the sound effect takes them, before and after it exists.
-    void loopCounts_data()
-    {
-        QTest::addColumn<int>("loops");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("once") << 1 << 1;
-        QTest::newRow("zero is once") << 0 << 1;
-        QTest::newRow("several") << 4 << 4;
-        QTest::newRow("infinite") << int(QSoundEffect::Infinite) << int(QSoundEffect::Infinite);
-        QTest::newRow("other negative refused") << -5 << 2;
-    }
-    void loopCounts()
-    {
-        QFETCH(int, loops);
-        QFETCH(int, expected);
-        SoundPlayer before;
-        before.setLoopCount(2);
-        before.setLoopCount(loops);
-        QCOMPARE(before.loopCount(), expected);
-
-        SoundPlayer after;
-        after.setSource(SoundPlayer::urlForSound(QStringLiteral("tiny_pop")));
-        after.setLoopCount(2);
-        after.play();
-        after.setLoopCount(loops);
-        QCOMPARE(after.loopCount(), expected);
-        QCOMPARE(after.findChild<QSoundEffect*>()->loopCount(), expected);
     }
 
     void missingSoundStaysSilent()

@@ -15,12 +15,43 @@
 
 using namespace focustest;
 
+namespace {
+// Counts the parent changes of fully built focus settings pages: a page moved into its stack
+// after it was built would be polished a second time there.
+class PageMoves : public QObject {
+public:
+    PageMoves() { qApp->installEventFilter(this); }
+    ~PageMoves() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ParentChange
+            && (qobject_cast<FocusReadSettings*>(watched) || qobject_cast<FocusBlurSettings*>(watched)))
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+} // namespace
+
 class TestFocusPage : public QObject {
     Q_OBJECT
     World world;
 
 private slots:
     void init() { world.setUp(); }
+
+    // Both pages are built inside the stack, under the page's sheet, and keep their names.
+    void pagesBuiltInTheirStack()
+    {
+        PageMoves moves;
+        Focus page;
+        QCOMPARE(moves.count, 0);
+        auto* stack = page.findChild<QStackedWidget*>("stackedWidget");
+        QCOMPARE(stack->widget(0)->objectName(), QStringLiteral("focus_read"));
+        QCOMPARE(stack->widget(1)->objectName(), QStringLiteral("focus_blur"));
+        QCOMPARE(stack->widget(0)->parentWidget(), stack);
+        QCOMPARE(stack->widget(1)->parentWidget(), stack);
+    }
 
     void theReadingTabComesFirstAndTabsSwitch()
     {

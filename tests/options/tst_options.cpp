@@ -29,6 +29,23 @@ QPushButton* tab(Options& page, int number)
     return page.findChild<QPushButton*>(QStringLiteral("tab%1_btn").arg(number));
 }
 
+// Counts the parent changes of fully built option pages: a page moved into its stack after it
+// was built would be polished a second time there.
+class PageMoves : public QObject {
+public:
+    PageMoves() { qApp->installEventFilter(this); }
+    ~PageMoves() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ParentChange
+            && (qobject_cast<OptionsGeneral*>(watched) || qobject_cast<OptionsTimer*>(watched)
+                || qobject_cast<OptionsDisplay*>(watched) || qobject_cast<OptionsHotkey*>(watched)))
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 } // namespace
 
 class TestOptions : public QObject {
@@ -55,6 +72,22 @@ private slots:
             QCOMPARE(group->button(id), tab(page, id + 1));
         QCOMPARE(tab(page, 1)->text(), QStringLiteral("General"));
         QCOMPARE(tab(page, 4)->text(), QStringLiteral("Hotkeys"));
+    }
+
+    // Each page is built inside the stack, under the Options page's sheet, and keeps its name.
+    void pagesBuiltInTheirStack()
+    {
+        PageMoves moves;
+        Options page;
+        QCOMPARE(moves.count, 0);
+        QStackedWidget* pages = stack(page);
+        const QStringList names = {QStringLiteral("page"), QStringLiteral("page_2"), QStringLiteral("page_3"),
+                                   QStringLiteral("page_4")};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(pages->widget(i)->objectName(), names.at(i));
+            QCOMPARE(pages->widget(i)->parentWidget(), pages);
+        }
+        QVERIFY(page.styleSheet().contains(QStringLiteral("QPushButton")));
     }
 
     void tabShowsItsPage_data()

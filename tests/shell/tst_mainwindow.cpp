@@ -3,6 +3,7 @@
 
 #include "shell/mainwindow.h"
 
+#include "breaks/timer.h"
 #include "core/csetting.h"
 #include "core/dialoghook.h"
 #include "core/eventbus.h"
@@ -20,6 +21,7 @@
 #include "platform/mouseinactivitymonitor.h"
 #include "platform/osxhelper.h"
 #include "platform/qhotkey.h"
+#include "shell/about.h"
 #include "shell/feedback.h"
 #include "menu/menubarstatus.h"
 #include "shell/rightcontent.h"
@@ -154,6 +156,30 @@ private slots:
         QVERIFY(window.findChild<QWidget*>("header")->isHidden());
         QCOMPARE(window.findChild<Sidebar*>("sidebar")->parentWidget()->objectName(), QString("left_container"));
         QCOMPARE(window.findChild<RightContent*>("content")->parentWidget()->objectName(), QString("right_container"));
+    }
+
+    // The pages are built inside the page stack, under the window's sheet, not moved into it
+    // afterwards (which would polish each page again).
+    void pagesBuiltInTheStack()
+    {
+        struct PageMoves : QObject {
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::ParentChange
+                    && (qobject_cast<Display*>(watched) || qobject_cast<Timer*>(watched) || qobject_cast<Focus*>(watched)
+                        || qobject_cast<Options*>(watched) || qobject_cast<About*>(watched)))
+                    ++count;
+                return false;
+            }
+            int count = 0;
+        } moves;
+        qApp->installEventFilter(&moves);
+        MainWindow window;
+        qApp->removeEventFilter(&moves);
+        QCOMPARE(moves.count, 0);
+        QCOMPARE(pages(window)->count(), 5);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(pages(window)->widget(i)->parentWidget(), pages(window));
     }
 
     // Every page once, in page order; after construction the Display page shows with its
