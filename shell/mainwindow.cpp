@@ -208,8 +208,10 @@ void MainWindow::hideEvent(QHideEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    event->ignore();
     OnClose();
+    // Accepted, so the application's own quit, which first closes every window, goes ahead;
+    // a close alone never ends the program (see startup::createMainWindow).
+    event->accept();
 }
 
 void MainWindow::changeEvent(QEvent* event)

@@ -309,29 +309,6 @@ private slots:
         QVERIFY(!window.isVisible());
     }
 
-    // The window manager's close (title-bar button, Alt+F4) only hides the window: the close is
-    // refused, the break timer runs on and the menu-bar item stays. (That no quit follows on a
-    // real X server is checked with the program itself in tst_quitsignals.)
-    void windowManagersCloseOnlyHides()
-    {
-        MainWindow window;
-        window.show();
-        Timer* timer = pages(window)->findChild<Timer*>();
-        QVERIFY(timer);
-        timer->StartTimer();
-        QCOMPARE(timer->countdownTimer()->status(), CountdownTimer::Running);
-
-        QCloseEvent close;
-        QCoreApplication::sendEvent(&window, &close);
-        QVERIFY(!close.isAccepted());
-        QVERIFY(!window.isVisible());
-        QCOMPARE(timer->countdownTimer()->status(), CountdownTimer::Running);
-        QVERIFY(trayItem().visible);
-
-        window.ShowForegroundWindow();
-        QVERIFY(window.isVisible());
-    }
-
     // "app_close" hides the window; the Dock icon goes one turn later, and only while the
     // menu-bar icon is on. Without it a Dock click brings the window back, later.
     void appCloseAndTheDockIcon_data()
@@ -588,6 +565,29 @@ private slots:
         MainWindow window;
         QVERIFY(window.findChild<QAbstractButton*>("display_btn")->isChecked());
         QTRY_VERIFY(window.findChildren<QNetworkAccessManager*>().isEmpty());
+    }
+
+    // The window manager's close (title-bar button, Alt+F4) hides the window like its own button:
+    // the break timer runs on and the menu-bar item stays. (That no quit follows on a real X
+    // server is checked with the program itself in tst_quitsignals.)
+    void windowManagersCloseOnlyHides()
+    {
+        MainWindow window;
+        window.show();
+        Timer* timer = pages(window)->findChild<Timer*>();
+        QVERIFY(timer);
+        timer->StartTimer();
+        QCOMPARE(timer->countdownTimer()->status(), CountdownTimer::Running);
+
+        QCloseEvent close;
+        QCoreApplication::sendEvent(&window, &close);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(timer->countdownTimer()->status(), CountdownTimer::Running);
+        QVERIFY(trayItem().visible);
+
+        window.ShowForegroundWindow();
+        QVERIFY(window.isVisible());
+        timer->StopTimer();
     }
 };
 
