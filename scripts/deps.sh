@@ -5,6 +5,8 @@ pkgs=(cmake ninja-build g++ pkg-config libgl-dev
       qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-multimedia-dev
       qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libcjson-dev libxcb-randr0-dev
       xvfb xauth fonts-dejavu-core
+      # The X11 desktop tests run a window manager of their own.
+      openbox
       # The end-to-end day runs in a zone of its own.
       tzdata
       # Chinese and Japanese texts and the full-width "＋" have no glyphs in DejaVu; this small
