@@ -1,7 +1,9 @@
 #include "appactivationmonitor.h"
 #include "appactivationmonitormac.h"
+#include "appactivationmonitorx11.h"
 
 #include "osxhelper.h"
+#include "threadtimer.h"
 
 #include <QMetaObject>
 #include <QTimer>
@@ -37,6 +39,9 @@ AppActivationMonitor* AppActivationMonitor::instance()
 
 AppActivationMonitor* CreateAppActivationMonitorImpl()
 {
+    // Where the window server tells of front-window changes nothing needs to poll.
+    if (sysapi::windows::reportsChanges())
+        return new AppActivationMonitorX11;
     return new AppActivationMonitorMac;
 }
 
@@ -53,15 +58,15 @@ AppActivationMonitorMac::~AppActivationMonitorMac()
 void AppActivationMonitorMac::setTiming(const Timing& timing)
 {
     m_timing = timing;
-    if (m_pollTimer)
-        m_pollTimer->setInterval(timing.pollInterval);
+    if (isPolling())
+        startPolling();
     if (m_trustTimer)
         m_trustTimer->setInterval(timing.trustWatchInterval);
 }
 
 bool AppActivationMonitorMac::isPolling() const
 {
-    return m_pollTimer && m_pollTimer->isActive();
+    return SharedTick::instance()->hasJoined(this);
 }
 
 bool AppActivationMonitorMac::isWatchingTrust() const
@@ -69,14 +74,15 @@ bool AppActivationMonitorMac::isWatchingTrust() const
     return m_trustTimer && m_trustTimer->isActive();
 }
 
-QTimer* AppActivationMonitorMac::pollTimer()
+void AppActivationMonitorMac::startPolling()
 {
-    if (!m_pollTimer) {
-        m_pollTimer = new QTimer(this);
-        m_pollTimer->setInterval(m_timing.pollInterval);
-        connect(m_pollTimer, &QTimer::timeout, this, &AppActivationMonitorMac::pollFrontWindow);
-    }
-    return m_pollTimer;
+    // The poll rides on the platform's shared tick, with the pointer samples of the same period.
+    SharedTick::instance()->join(this, m_timing.pollInterval, [this] { pollFrontWindow(); });
+}
+
+void AppActivationMonitorMac::stopPolling()
+{
+    SharedTick::instance()->leave(this);
 }
 
 QTimer* AppActivationMonitorMac::trustTimer()
@@ -117,8 +123,7 @@ void AppActivationMonitorMac::stop()
         m_activationToken = 0;
     }
     removeAxObserver();
-    if (m_pollTimer)
-        m_pollTimer->stop();
+    stopPolling();
     if (m_trustTimer)
         m_trustTimer->stop();
     m_currentPid = m_previousPid = 0;
@@ -360,12 +365,12 @@ void AppActivationMonitorMac::emitActivation(Pid pid, Number window)
         Qt::QueuedConnection);
 
     if (trusted() && installAxObserver(pid)) {
-        pollTimer()->stop();
+        stopPolling();
         if (!trustTimer()->isActive())
             trustTimer()->start();
     } else {
-        if (!pollTimer()->isActive())
-            pollTimer()->start();
+        if (!isPolling())
+            startPolling();
         trustTimer()->stop();
     }
 }
@@ -473,6 +478,6 @@ void AppActivationMonitorMac::onTrustWatchTick()
         return;
     removeAxObserver();
     trustTimer()->stop();
-    pollTimer()->start();
+    startPolling();
     onApplicationActivated(sysapi::apps::frontmost());
 }

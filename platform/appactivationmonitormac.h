@@ -70,7 +70,8 @@ private:
     void onAxNotification(const QString& notification);
     void pollFrontWindow();
     void onTrustWatchTick();
-    QTimer* pollTimer();
+    void startPolling();
+    void stopPolling();
     QTimer* trustTimer();
     bool current(quint64 seq) const { return m_running && seq == m_sequence; }
 
@@ -78,7 +79,6 @@ private:
     sysapi::ax::Observer m_axObserver = 0;
     sysapi::ax::Element m_axApp;
     sysapi::apps::Pid m_axPid = 0;
-    QTimer* m_pollTimer = nullptr;
     QTimer* m_trustTimer = nullptr;
     sysapi::apps::Pid m_currentPid = 0;
     sysapi::apps::Pid m_previousPid = 0;

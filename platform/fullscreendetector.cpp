@@ -2,6 +2,8 @@
 
 #include "threadtimer.h"
 
+#include "sysapi/windows.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -17,15 +19,16 @@ FullScreenDetector* FullScreenDetector::GetInstance(QObject* parent)
 
 FullScreenDetector::FullScreenDetector(QObject* parent)
     : QObject(parent)
-    , m_timer(new ThreadTimer(this))
+    , m_followsChanges(sysapi::windows::reportsChanges())
 {
-    connect(m_timer, &ThreadTimer::timeout, this, &FullScreenDetector::checkFullScreenApps, Qt::DirectConnection);
+    m_recheck.setSingleShot(true);
+    connect(&m_recheck, &QTimer::timeout, this, &FullScreenDetector::checkAfterChange);
     m_mac.update();
 }
 
 FullScreenDetector::~FullScreenDetector()
 {
-    m_timer->stop();
+    stopDetection();
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -33,18 +36,51 @@ FullScreenDetector::~FullScreenDetector()
 void FullScreenDetector::startDetection(int msec)
 {
     checkFullScreenApps();
-    m_timer->start(msec);
+    m_period = msec;
+    if (!m_followsChanges) {
+        // The polls ride on the platform's shared tick, with the other polls.
+        SharedTick::instance()->join(this, msec, [this] { checkFullScreenApps(); });
+        return;
+    }
+    // The window server tells of every change of the front window: check then, and again a
+    // period later only while the two-check verdict is still open.
+    if (!m_changeToken) {
+        m_changeToken = sysapi::notify::addObserver(sysapi::notify::Center::Workspace,
+                                                    sysapi::windows::kFrontWindowDidChange,
+                                                    [this](const sysapi::notify::Notification&) { checkAfterChange(); });
+    }
+    recheckWhileUndecided();
 }
 
 void FullScreenDetector::stopDetection()
 {
-    // The timer keeps the requested state, so this also stops a start still on its way.
-    m_timer->stop();
+    SharedTick::instance()->leave(this);
+    if (m_changeToken) {
+        sysapi::notify::removeObserver(sysapi::notify::Center::Workspace, m_changeToken);
+        m_changeToken = 0;
+    }
+    m_recheck.stop();
 }
 
 bool FullScreenDetector::isDetecting() const
 {
-    return m_timer->isActive();
+    return m_followsChanges ? m_changeToken != 0 : SharedTick::instance()->hasJoined(this);
+}
+
+void FullScreenDetector::checkAfterChange()
+{
+    checkFullScreenApps();
+    recheckWhileUndecided();
+}
+
+void FullScreenDetector::recheckWhileUndecided()
+{
+    const FullScreenDetectorImpl* impl = m_mac.impl();
+    const bool open = impl->enterStreak > 0 || impl->exitStreak > 0 || impl->isFullScreen != m_hasFullScreenApp;
+    if (open && m_changeToken)
+        m_recheck.start(m_period);
+    else
+        m_recheck.stop();
 }
 
 void FullScreenDetector::checkFullScreenApps()

@@ -6,8 +6,7 @@
 
 #include <QObject>
 #include <QString>
-
-class ThreadTimer;
+#include <QTimer>
 
 class FullScreenDetector : public QObject {
     Q_OBJECT
@@ -16,7 +15,9 @@ public:
     static FullScreenDetector* GetInstance(QObject* parent = nullptr);
     ~FullScreenDetector() override;
 
-    // Checks once at once, then every msec milliseconds.
+    // Checks once at once, then every msec milliseconds. Where the window server tells of
+    // changes of the front window, checks on each change instead, and msec later while the
+    // verdict waits for its second agreeing check.
     void startDetection(int msec);
     void stopDetection();
     bool isDetecting() const;
@@ -36,8 +37,13 @@ public slots:
 
 private:
     explicit FullScreenDetector(QObject* parent);
+    void checkAfterChange();
+    void recheckWhileUndecided();
 
-    ThreadTimer* m_timer = nullptr;
+    const bool m_followsChanges;
+    sysapi::notify::Token m_changeToken = 0;
+    QTimer m_recheck;
+    int m_period = 0;
     bool m_hasFullScreenApp = false;
     QString m_appName;
     FullScreenDetectorMac m_mac;

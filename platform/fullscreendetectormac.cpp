@@ -124,6 +124,9 @@ bool FullScreenDetectorImpl::verdict()
         const auto b = w.rect();
         if (!b || b->width() < 300 || b->height() < 300)
             continue;
+        // The window server's own full-screen flag, where it keeps one, settles it.
+        if (w.fullScreen.value_or(false))
+            return true;
         const QRectF f = screenForRect(all, *b).frame;
         const double score = qAbs(b->width() - f.width()) + qAbs(b->height() - f.height())
             + 1.5 * qAbs(b->x() - f.x()) + 1.5 * qAbs(b->y() - f.y());

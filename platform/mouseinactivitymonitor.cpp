@@ -22,16 +22,14 @@ void MouseInactivityMonitor::ReleaseInstance()
 
 MouseInactivityMonitor::MouseInactivityMonitor()
     : QObject(nullptr)
-    , m_timer(new ThreadTimer(this))
 {
-    connect(m_timer, &ThreadTimer::timeout, this, &MouseInactivityMonitor::checkMouseActivity, Qt::DirectConnection);
     m_lastActivity = sysapi::clock::localNow();
     m_lastPos = sysapi::input::pointerPosition();
 }
 
 MouseInactivityMonitor::~MouseInactivityMonitor()
 {
-    m_timer->stop();
+    SharedTick::instance()->leave(this);
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -42,18 +40,18 @@ void MouseInactivityMonitor::startMonitoring(int msec, int thresholdSeconds)
     m_inactive = false;
     m_lastActivity = sysapi::clock::localNow();
     m_lastPos = sysapi::input::pointerPosition();
-    m_timer->start(msec);
+    // The samples ride on the platform's shared tick, with the other polls of the same period.
+    SharedTick::instance()->join(this, msec, [this] { checkMouseActivity(); });
 }
 
 void MouseInactivityMonitor::stopMonitoring()
 {
-    // The timer keeps the requested state, so this also stops a start still on its way.
-    m_timer->stop();
+    SharedTick::instance()->leave(this);
 }
 
 bool MouseInactivityMonitor::isMonitoring() const
 {
-    return m_timer->isActive();
+    return SharedTick::instance()->hasJoined(this);
 }
 
 int MouseInactivityMonitor::currentInactivityTime() const

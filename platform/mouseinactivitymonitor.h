@@ -6,8 +6,6 @@
 #include <QObject>
 #include <QPoint>
 
-class ThreadTimer;
-
 class MouseInactivityMonitor : public QObject {
     Q_OBJECT
 public:
@@ -33,7 +31,6 @@ public slots:
 private:
     MouseInactivityMonitor();
 
-    ThreadTimer* m_timer = nullptr;
     QPoint m_lastPos;
     QDateTime m_lastActivity;
     int m_threshold = 60;

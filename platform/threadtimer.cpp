@@ -1,5 +1,7 @@
 #include "threadtimer.h"
 
+#include <numeric>
+
 TimerWorker::TimerWorker(std::atomic<bool>* runningFlag)
     : m_running(runningFlag)
 {
@@ -83,4 +85,90 @@ void ThreadTimer::stop()
 bool ThreadTimer::isActive() const
 {
     return m_running.load();
+}
+
+SharedTick* SharedTick::instance()
+{
+    // Lives as long as the process, as the monitors that use it.
+    static SharedTick* tick = new SharedTick;
+    return tick;
+}
+
+SharedTick::SharedTick()
+    : m_timer(new ThreadTimer(this))
+{
+    connect(m_timer, &ThreadTimer::timeout, this, &SharedTick::onTimeout);
+}
+
+void SharedTick::join(QObject* client, int msec, std::function<void()> onTick)
+{
+    leave(client);
+    Client c;
+    c.object = client;
+    c.period = qMax(1, msec);
+    c.onTick = std::move(onTick);
+    c.destroyed = connect(client, &QObject::destroyed, this, [this, client] { leave(client); });
+    m_clients.append(std::move(c));
+    retime();
+}
+
+void SharedTick::leave(QObject* client)
+{
+    for (qsizetype i = 0; i < m_clients.size(); ++i) {
+        if (m_clients[i].object == client) {
+            disconnect(m_clients[i].destroyed);
+            m_clients.removeAt(i);
+            retime();
+            return;
+        }
+    }
+}
+
+bool SharedTick::hasJoined(const QObject* client) const
+{
+    for (const Client& c : m_clients)
+        if (c.object == client)
+            return true;
+    return false;
+}
+
+void SharedTick::retime()
+{
+    int interval = 0;
+    for (const Client& c : std::as_const(m_clients))
+        interval = std::gcd(interval, c.period);
+    if (interval == m_interval)
+        return;   // the running tick keeps its phase
+    m_interval = interval;
+    if (interval == 0)
+        m_timer->stop();
+    else
+        m_timer->start(interval);
+}
+
+void SharedTick::onTimeout()
+{
+    if (m_interval == 0)
+        return;   // a tick queued before the last client left
+    // A client may join or leave from its own call: walk a copy, call only those still there.
+    const QList<QObject*> due = [this] {
+        QList<QObject*> out;
+        for (Client& c : m_clients) {
+            c.elapsed += m_interval;
+            if (c.elapsed >= c.period) {
+                c.elapsed = 0;
+                out.append(c.object);
+            }
+        }
+        return out;
+    }();
+    for (QObject* object : due) {
+        for (const Client& c : std::as_const(m_clients)) {
+            if (c.object == object) {
+                const auto call = c.onTick;
+                call();
+                break;
+            }
+        }
+    }
 }

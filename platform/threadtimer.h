@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 
 // Lives on the timer thread and owns the QTimer.
 class TimerWorker : public QObject {
@@ -61,4 +62,38 @@ private:
     // What the owner last asked for. A start may still be queued for the timer thread while the
     // running flag is false; stop() must reach the worker in that case too.
     bool m_requested = false;
+};
+
+// One ThreadTimer shared by the platform's polls. Each client asks for its own period; the tick
+// runs at the greatest common divisor of them, so polls of equal periods wake the owner's thread
+// once for all of them, and a longer period rides on every n-th tick. It stops when the last
+// client leaves. GUI thread only.
+class SharedTick : public QObject {
+    Q_OBJECT
+public:
+    static SharedTick* instance();
+
+    // Calls onTick every msec milliseconds (counted in ticks) until leave(client) or the
+    // client's destruction. Joining again replaces the period and starts counting afresh.
+    void join(QObject* client, int msec, std::function<void()> onTick);
+    void leave(QObject* client);
+    bool hasJoined(const QObject* client) const;
+    // The tick's period in milliseconds; 0 while nobody has joined.
+    int interval() const { return m_interval; }
+
+private:
+    SharedTick();
+    void retime();
+    void onTimeout();
+
+    struct Client {
+        QObject* object = nullptr;
+        int period = 0;
+        int elapsed = 0;
+        std::function<void()> onTick;
+        QMetaObject::Connection destroyed;
+    };
+    ThreadTimer* m_timer = nullptr;
+    QList<Client> m_clients;
+    int m_interval = 0;
 };

@@ -58,6 +58,11 @@ WindowHandle MacWindowManager::getSystemForegroundWindow()
     const auto front = sysapi::apps::frontmost();
     if (!front)
         return {};
+    // Where the window server names the window with the keyboard, that one is in front.
+    if (sysapi::windows::reportsChanges()) {
+        if (const auto active = sysapi::windows::frontWindow())
+            return WindowHandle(active);
+    }
     const auto windows = getWindowsForApplication(front->pid);
     return windows.isEmpty() ? WindowHandle() : windows.first();
 }

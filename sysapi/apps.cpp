@@ -3,6 +3,7 @@
 #include "notify.h"
 #include "windows_state.h"
 #include "world.h"
+#include "x11windows.h"
 
 #include <QCoreApplication>
 
@@ -40,6 +41,12 @@ std::optional<RunningApp> byPid(Pid pid)
     World::instance().guiOnly("apps.byPid");
     if (pid == ownPid())
         return ownApp();
+    // On a real desktop every process showing windows is a running application.
+    if (windows::x11::Desktop* d = windows::detail::desktop()) {
+        const QString name = d->appName(pid);
+        if (!name.isNull())
+            return RunningApp{pid, name, QString()};
+    }
     auto g = World::instance().lock();
     for (const auto& a : detail::state().others)
         if (a.pid == pid)
@@ -50,6 +57,11 @@ std::optional<RunningApp> byPid(Pid pid)
 std::optional<RunningApp> frontmost()
 {
     World::instance().guiOnly("apps.frontmost");
+    // On a real desktop: the process of the active window.
+    if (windows::x11::Desktop* d = windows::detail::desktop()) {
+        const auto pid = d->frontPid();
+        return pid ? byPid(*pid) : std::nullopt;
+    }
     auto g = World::instance().lock();
     const auto pid = frontPidLocked();
     if (!pid)
@@ -69,6 +81,8 @@ QList<RunningApp> running()
 bool isOwnActive()
 {
     World::instance().guiOnly("apps.isOwnActive");
+    if (windows::x11::Desktop* d = windows::detail::desktop())
+        return d->frontPid() == ownPid();
     auto g = World::instance().lock();
     return frontPidLocked() == ownPid();
 }

@@ -1,6 +1,7 @@
 #include "windows.h"
 #include "windows_state.h"
 #include "world.h"
+#include "x11windows.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -107,14 +108,39 @@ quint64 styleFromFlags(const QWindow* w)
 
 } // namespace
 
+namespace {
+// On Qt's xcb platform the window list and the front window are the real desktop's.
+void seed(State& s)
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app || !isGuiThread())
+        return;
+    s.seeded = true;
+    s.desktop = x11::Desktop::start(app);
+}
+} // namespace
+
 State& state()
 {
-    // A reset keeps the counter: numbers are never reused.
-    return areaState<State>(nullptr, [](State& st) {
+    // A reset keeps the counter (numbers are never reused) and the desktop chosen at start.
+    State& s = areaState<State>(nullptr, [](State& st) {
         const Number next = st.nextNumber;
+        const QPointer<x11::Desktop> desktop = st.desktop;
+        const bool seeded = st.seeded;
         st = State{};
         st.nextNumber = next;
+        st.desktop = desktop;
+        st.seeded = seeded;
     });
+    if (!s.seeded)
+        seed(s);
+    return s;
+}
+
+x11::Desktop* desktop()
+{
+    auto g = World::instance().lock();
+    return state().desktop.data();
 }
 
 int layerOf(const State& s, Number n)
@@ -173,7 +199,8 @@ Number registerWindow(QWindow* w)
     for (const auto& [n, o] : s.own)
         if (o.window == w)
             return n;
-    const Number n = s.nextNumber++;
+    // On a real desktop our windows carry their X window numbers, as in its window list.
+    const Number n = s.desktop ? Number(w->winId()) : s.nextNumber++;
     Own o;
     o.window = w;
     o.panel = panelType(w);
@@ -263,13 +290,51 @@ void writeOwn(const char* call, Number n, const QString& detail, F f)
 
 } // namespace
 
-std::optional<QList<WindowInfo>> copyWindowList(int options, Number relativeTo)
+namespace {
+// Our window in a list entry: its owner is our application and its level the one we gave it.
+void fillOwn(const State& s, Number n, WindowInfo& info)
 {
+    const apps::RunningApp me = apps::ownApp();
+    info.ownerPid = me.pid;
+    info.ownerName = me.name;
+    info.layer = detail::layerOf(s, n);
+}
+
+// The real desktop's list, front to back, our windows marked as ours. The X requests run
+// without the world lock.
+std::optional<QList<x11::Entry>> desktopList(x11::Desktop* d, int options, Number relativeTo)
+{
+    QList<x11::Entry> list;
+    if (options & IncludingWindow) {
+        if (auto one = d->window(relativeTo))
+            list.append(*one);
+    } else {
+        list = d->windows();
+    }
     Locked l("windows.copyWindowList");
     const State& s = detail::state();
     if (s.listFails)
         return std::nullopt;
-    const apps::RunningApp me = apps::ownApp();
+    for (auto& e : list)
+        if (s.own.count(*e.info.number))
+            fillOwn(s, *e.info.number, e.info);
+    return list;
+}
+} // namespace
+
+std::optional<QList<WindowInfo>> copyWindowList(int options, Number relativeTo)
+{
+    World::instance().guiOnly("windows.copyWindowList");
+    std::optional<QList<x11::Entry>> real;
+    if (x11::Desktop* d = detail::desktop()) {
+        real = desktopList(d, options, relativeTo);
+        if (!real)
+            return std::nullopt;
+    }
+    Locked l("windows.copyWindowList");
+    const State& s = detail::state();
+    if (s.listFails)
+        return std::nullopt;
     auto entry = [&](Number n, bool& onScreen) -> WindowInfo {
         if (auto it = s.foreign.find(n); it != s.foreign.end()) {
             onScreen = it->second.onScreen;
@@ -279,40 +344,74 @@ std::optional<QList<WindowInfo>> copyWindowList(int options, Number relativeTo)
         const Own& o = s.own.at(n);
         onScreen = detail::ownOnScreen(o);
         WindowInfo info;
-        info.ownerPid = me.pid;
-        info.ownerName = me.name;
+        fillOwn(s, n, info);
         info.number = n;
-        info.layer = detail::layerOf(s, n);
         info.alpha = o.window ? o.window->opacity() : 1.0;
         info.bounds = detail::ownBounds(o);
         info.title = o.window ? o.window->title() : QString();
         return info;
     };
+    // Every window front to back with whether it is on screen.
+    QList<x11::Entry> all;
+    if (real) {
+        all = *real;
+    } else if (options & IncludingWindow) {
+        if (s.order.contains(relativeTo)) {
+            x11::Entry e;
+            e.info = entry(relativeTo, e.onScreen);
+            all.append(e);
+        }
+    } else {
+        for (const Number n : s.order) {
+            x11::Entry e;
+            e.info = entry(n, e.onScreen);
+            all.append(e);
+        }
+    }
 
     QList<WindowInfo> out;
     if (options & IncludingWindow) {
-        if (s.order.contains(relativeTo)) {
-            bool on = false;
-            out.append(entry(relativeTo, on));
-        }
+        for (const auto& e : std::as_const(all))
+            out.append(e.info);
         return out;
     }
-    const qsizetype relIndex = relativeTo ? s.order.indexOf(relativeTo) : -1;
-    for (qsizetype i = 0; i < s.order.size(); ++i) {
-        const Number n = s.order[i];
+    qsizetype relIndex = -1;
+    for (qsizetype i = 0; relativeTo && i < all.size(); ++i)
+        if (all[i].info.number == relativeTo)
+            relIndex = i;
+    for (qsizetype i = 0; i < all.size(); ++i) {
         if (relIndex >= 0 && (options & OnScreenAboveWindow) && i >= relIndex)
             break;
         if (relIndex >= 0 && (options & OnScreenBelowWindow) && i <= relIndex)
             continue;
-        bool on = false;
-        WindowInfo info = entry(n, on);
-        if ((options & (OnScreenOnly | OnScreenAboveWindow | OnScreenBelowWindow)) && !on)
+        const WindowInfo& info = all[i].info;
+        if ((options & (OnScreenOnly | OnScreenAboveWindow | OnScreenBelowWindow)) && !all[i].onScreen)
             continue;
-        if ((options & ExcludeDesktopElements) && detail::layerOf(s, n) < 0)
+        if ((options & ExcludeDesktopElements) && info.layer.value_or(0) < 0)
             continue;
         out.append(info);
     }
     return out;
+}
+
+bool reportsChanges()
+{
+    return detail::desktop() != nullptr;
+}
+
+Number frontWindow()
+{
+    World::instance().guiOnly("windows.frontWindow");
+    if (x11::Desktop* d = detail::desktop())
+        return d->activeWindow();
+    const auto front = apps::frontmost();
+    if (!front)
+        return 0;
+    const auto list = copyWindowList(OnScreenOnly | ExcludeDesktopElements);
+    for (const auto& info : list.value_or(QList<WindowInfo>()))
+        if (info.ownerPid == front->pid && info.layer.value_or(0) == 0 && info.number)
+            return *info.number;
+    return 0;
 }
 
 Number numberForView(WId view)
@@ -447,7 +546,22 @@ void orderFrontRegardless(Number n)
     }
 }
 
+namespace {
+void orderInList(Number n, Order order, Number relativeTo);
+} // namespace
+
 void orderWindow(Number n, Order order, Number relativeTo)
+{
+    orderInList(n, order, relativeTo);
+    // On a real desktop the window server stacks it too (the X requests run without the lock).
+    x11::Desktop* d = detail::desktop();
+    if (!d || order == Order::Out || relativeTo == 0 || relativeTo == n || !exists(n))
+        return;
+    d->restack(n, order, relativeTo);
+}
+
+namespace {
+void orderInList(Number n, Order order, Number relativeTo)
 {
     Locked l("windows.orderWindow");
     auto& s = detail::state();
@@ -477,6 +591,7 @@ void orderWindow(Number n, Order order, Number relativeTo)
     s.order.insert(order == Order::Below ? i + 1 : i, n);
     detail::resort(s);
 }
+} // namespace
 
 QRectF frameBottomLeft(Number n)
 {
@@ -540,7 +655,9 @@ Number keyWindow()
 {
     Locked l("windows.keyWindow");
     const auto& s = detail::state();
-    return own(s.key) ? s.key : 0;
+    // On a real desktop our key window is the active window when it is one of ours.
+    const Number key = s.desktop ? s.desktop->activeWindow() : s.key;
+    return own(key) ? key : 0;
 }
 
 Number mainWindow()

@@ -33,6 +33,8 @@ struct WindowInfo {
     std::optional<QRectF> bounds;   // top-left space
     bool boundsConvertible = true;  // false: the bounds key is there but is no rectangle
     std::optional<QString> title;
+    // The window server's own full-screen flag, where it keeps one (a real X11 desktop does).
+    std::optional<bool> fullScreen;
 
     // The bounds when they are present and convert to a rectangle.
     std::optional<QRectF> rect() const { return boundsConvertible ? bounds : std::nullopt; }
@@ -50,6 +52,17 @@ enum ListOption : int {
 // the list holds only relativeTo (empty when it is gone). Desktop elements are the windows
 // below layer 0.
 std::optional<QList<WindowInfo>> copyWindowList(int options, Number relativeTo = 0);
+
+// --- Following the front window ----------------------------------------------------------------
+// Whether the window server tells of changes as they happen (a real X11 desktop): then the
+// workspace centre gets kFrontWindowDidChange whenever the front window, its state or geometry,
+// or the stacking of the window list changes, and notify::kDidActivateApplication whenever the
+// front process changes, so nothing needs to poll the list. False with the simulated windows.
+bool reportsChanges();
+inline constexpr char kFrontWindowDidChange[] = "workspace.frontWindowDidChange";
+// The window that has the keyboard, of whichever application (0: none known). With the
+// simulated windows: the first on-screen window on layer 0 of the front application.
+Number frontWindow();
 
 // --- Our own windows -------------------------------------------------------------------------
 // Every Qt window with a native window has a record, created with its native window. Records

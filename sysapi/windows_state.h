@@ -8,6 +8,10 @@
 #include <QSet>
 #include <map>
 
+namespace sysapi::windows::x11 {
+class Desktop;
+}
+
 namespace sysapi::windows::detail {
 
 struct Foreign {
@@ -36,6 +40,10 @@ struct Own {
 };
 
 struct State {
+    // The real desktop's windows, chosen once when the area is first used on the GUI thread;
+    // null: the simulated windows below.
+    QPointer<x11::Desktop> desktop;
+    bool seeded = false;
     Number nextNumber = 100;   // one counter for foreign and own windows
     QList<Number> order;       // every window, front to back, grouped by layer
     std::map<Number, Foreign> foreign;
@@ -53,6 +61,8 @@ struct State {
 };
 
 State& state();   // call with the world lock held
+// The real desktop when there is one (GUI thread; takes the lock for the moment of the read).
+x11::Desktop* desktop();
 void ensureTracking();   // call with the world lock held, on the GUI thread
 int layerOf(const State& s, Number n);
 void placeFront(State& s, Number n);        // front of its layer

@@ -1,4 +1,6 @@
 #include "platform/fullscreendetector.h"
+#include "platform/mouseinactivitymonitor.h"
+#include "platform/threadtimer.h"
 #include "sysapi/testing/apps_driver.h"
 #include "sysapi/testing/notify_driver.h"
 #include "sysapi/testing/windows_driver.h"
@@ -243,6 +245,24 @@ private slots:
         d->stopDetection();   // right after the start
         QTest::qWait(40);
         QVERIFY(!d->isDetecting());
+    }
+
+    // With the simulated windows the detector polls, on the tick the pointer samples use: the
+    // GUI thread wakes once a second for both, the check running on every second tick.
+    void pollsRideOnTheSharedTick()
+    {
+        auto* d = FullScreenDetector::GetInstance();
+        MouseInactivityMonitor* inactivity = MouseInactivityMonitor::GetInstance();
+        inactivity->startMonitoring(1000, 30);
+        d->startDetection(2000);
+        QVERIFY(SharedTick::instance()->hasJoined(d));
+        QVERIFY(SharedTick::instance()->hasJoined(inactivity));
+        QCOMPARE(SharedTick::instance()->interval(), 1000);
+        d->stopDetection();
+        QCOMPARE(SharedTick::instance()->interval(), 1000);
+        inactivity->stopMonitoring();
+        QCOMPARE(SharedTick::instance()->interval(), 0);
+        QCOMPARE(sysapi::testing::notify::observerCount(sysapi::notify::Center::Workspace), 2);
     }
 
     void oneShotTestsEmitNothing()

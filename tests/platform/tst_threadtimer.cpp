@@ -99,6 +99,61 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(ticks, before);   // nothing queued for the destroyed owner is delivered
     }
+
+    // Polls share one tick at the greatest common divisor of their periods: equal periods fire
+    // on the same tick, a double period on every second one.
+    void sharedTickFoldsThePolls_data()
+    {
+        QTest::addColumn<int>("fast");
+        QTest::addColumn<int>("slow");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("equal periods") << 10 << 10 << 10;
+        QTest::newRow("double period") << 10 << 20 << 10;
+        QTest::newRow("two and three ticks") << 20 << 30 << 10;
+    }
+    void sharedTickFoldsThePolls()
+    {
+        QFETCH(int, fast);
+        QFETCH(int, slow);
+        QFETCH(int, interval);
+        SharedTick* tick = SharedTick::instance();
+        QObject a, b;
+        int fastTicks = 0, slowTicks = 0;
+        QList<int> slowAtFast;   // the slow count at each fast tick
+        tick->join(&a, fast, [&] { slowAtFast.append(slowTicks); ++fastTicks; });
+        tick->join(&b, slow, [&] { ++slowTicks; });
+        QCOMPARE(tick->interval(), interval);
+        QVERIFY(tick->hasJoined(&a) && tick->hasJoined(&b));
+        QTRY_VERIFY(fastTicks >= 6);
+        // Counted in ticks of one timer: at the fast poll's (i+1)-th call, on tick t, the slow
+        // one (called after it on a shared tick) has run on every slow/interval-th tick before t.
+        for (int i = 0; i < slowAtFast.size(); ++i) {
+            const int t = (i + 1) * fast / interval;
+            QCOMPARE(slowAtFast[i], (t - 1) / (slow / interval));
+        }
+        tick->leave(&a);
+        QCOMPARE(tick->interval(), slow);
+        QVERIFY(!tick->hasJoined(&a));
+        tick->leave(&b);
+        QCOMPARE(tick->interval(), 0);
+    }
+
+    void aDestroyedClientLeavesTheSharedTick()
+    {
+        SharedTick* tick = SharedTick::instance();
+        int ticks = 0;
+        {
+            QObject client;
+            tick->join(&client, 5, [&] { ++ticks; });
+            QTRY_VERIFY(ticks >= 2);
+        }
+        QCOMPARE(tick->interval(), 0);
+        // A client may leave from its own call.
+        QObject self;
+        tick->join(&self, 5, [&] { tick->leave(&self); });
+        QTRY_VERIFY(!tick->hasJoined(&self));
+        QCOMPARE(tick->interval(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestThreadTimer)

@@ -1,0 +1,29 @@
+#pragma once
+// The activation monitor where the window server tells of front-window changes (a real X11
+// desktop): reports the front window each time it changes, and only then.
+
+#include "appactivationmonitor.h"
+
+#include "sysapi/apps.h"
+#include "sysapi/notify.h"
+#include "sysapi/windows.h"
+
+class AppActivationMonitorX11 : public AppActivationMonitor {
+    Q_OBJECT
+public:
+    explicit AppActivationMonitorX11(QObject* parent = nullptr);
+    ~AppActivationMonitorX11() override;
+
+    void start() override;
+    void stop() override;
+    bool isRunning() const { return m_running; }
+
+private:
+    void onFrontWindowChanged();
+
+    sysapi::notify::Token m_changeToken = 0;
+    sysapi::apps::Pid m_currentPid = 0;
+    sysapi::windows::Number m_currentWindow = 0;
+    bool m_running = false;
+    quint64 m_runEpoch = 0;   // bumped by stop(): emissions queued before it are dropped
+};

@@ -1,0 +1,421 @@
+#include "x11windows.h"
+
+#include "notify.h"
+
+#include <QFile>
+#include <QMetaObject>
+#include <QSocketNotifier>
+
+#include <algorithm>
+
+namespace sysapi::windows::x11 {
+
+namespace {
+
+using sysapi::x11::Reply;
+
+// Levels of the window list for the window types that are not normal windows.
+constexpr int kDesktopLayer = -1000;   // below every window: a desktop element
+constexpr int kDockLayer = 20;
+
+constexpr uint32_t kRootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
+constexpr uint32_t kActiveEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+
+QList<quint32> cardinals(const xcb_get_property_reply_t* r)
+{
+    QList<quint32> out;
+    if (!r || r->format != 32)
+        return out;
+    const auto* v = static_cast<const quint32*>(xcb_get_property_value(r));
+    const int n = xcb_get_property_value_length(r) / 4;
+    for (int i = 0; i < n; ++i)
+        out.append(v[i]);
+    return out;
+}
+
+QByteArray bytes(const xcb_get_property_reply_t* r)
+{
+    if (!r || r->format != 8)
+        return {};
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+}
+
+QString commandName(apps::Pid pid)
+{
+    if (pid <= 0)
+        return {};
+    QFile f(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(f.readAll().trimmed());
+}
+
+xcb_get_property_cookie_t ask(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type,
+                              uint32_t length)
+{
+    return xcb_get_property_unchecked(c, 0, w, property, type, 0, length);
+}
+
+} // namespace
+
+Desktop* Desktop::start(QObject* parent)
+{
+    int screen = 0;
+    auto connection = sysapi::x11::connect(&screen);
+    if (!connection)
+        return nullptr;
+    return new Desktop(std::move(connection), screen, parent);
+}
+
+Desktop::Desktop(sysapi::x11::ConnectionPtr connection, int screen, QObject* parent)
+    : QObject(parent)
+    , m_connection(std::move(connection))
+    , m_atoms(m_connection.get())
+{
+    xcb_connection_t* c = m_connection.get();
+    m_root = sysapi::x11::rootWindow(c, screen);
+    xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &kRootEvents);
+    m_notifier = new QSocketNotifier(xcb_get_file_descriptor(c), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &Desktop::onReadable);
+    follow(readActive());
+    m_frontPid = frontPid();
+    xcb_flush(c);
+    drainQueued();
+}
+
+Desktop::~Desktop()
+{
+    // The notifier goes before the connection closes its socket.
+    delete m_notifier;
+}
+
+std::optional<apps::Pid> Desktop::frontPid()
+{
+    return m_active ? staticOf(m_active).pid : std::nullopt;
+}
+
+QString Desktop::appName(apps::Pid pid)
+{
+    for (auto it = m_static.cbegin(); it != m_static.cend(); ++it)
+        if (it->pid == pid && !it->className.isEmpty())
+            return it->className;
+    return commandName(pid);
+}
+
+const Desktop::Static& Desktop::staticOf(Number number)
+{
+    auto it = m_static.find(number);
+    if (it != m_static.end())
+        return *it;
+    xcb_connection_t* c = m_connection.get();
+    const auto pidCookie = ask(c, number, m_atoms.get("_NET_WM_PID"), XCB_ATOM_CARDINAL, 1);
+    const auto classCookie = ask(c, number, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256);
+    const auto typeCookie = ask(c, number, m_atoms.get("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 16);
+    Static s;
+    const Reply<xcb_get_property_reply_t> pid(xcb_get_property_reply(c, pidCookie, nullptr));
+    if (const auto v = cardinals(pid.get()); !v.isEmpty() && v.first() > 0)
+        s.pid = apps::Pid(v.first());
+    const Reply<xcb_get_property_reply_t> cls(xcb_get_property_reply(c, classCookie, nullptr));
+    // WM_CLASS holds the instance and the class name, each ending in a zero byte.
+    const QList<QByteArray> parts = bytes(cls.get()).split('\0');
+    if (parts.size() >= 2)
+        s.className = QString::fromLocal8Bit(parts.at(1));
+    const Reply<xcb_get_property_reply_t> type(xcb_get_property_reply(c, typeCookie, nullptr));
+    const QList<quint32> types = cardinals(type.get());
+    if (types.contains(m_atoms.get("_NET_WM_WINDOW_TYPE_DESKTOP")))
+        s.layer = kDesktopLayer;
+    else if (types.contains(m_atoms.get("_NET_WM_WINDOW_TYPE_DOCK")))
+        s.layer = kDockLayer;
+    if (s.className.isEmpty() && s.pid)
+        s.className = commandName(*s.pid);
+    drainQueued();
+    return *m_static.insert(number, s);
+}
+
+QList<Number> Desktop::stacking()
+{
+    xcb_connection_t* c = m_connection.get();
+    const Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        c, ask(c, m_root, m_atoms.get("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 4096), nullptr));
+    QList<Number> out;
+    for (quint32 w : cardinals(r.get()))
+        out.prepend(w);   // the property lists bottom to top
+    // Windows no longer managed keep no cached details.
+    for (auto it = m_static.begin(); it != m_static.end();)
+        it = (out.contains(it.key()) || it.key() == m_active) ? std::next(it) : m_static.erase(it);
+    return out;
+}
+
+QList<Entry> Desktop::windows()
+{
+    const QList<Entry> out = read(stacking());
+    drainQueued();
+    return out;
+}
+
+std::optional<Entry> Desktop::window(Number number)
+{
+    if (!number)
+        return std::nullopt;
+    const QList<Entry> one = read({number});
+    drainQueued();
+    return one.isEmpty() ? std::nullopt : std::optional<Entry>(one.first());
+}
+
+QList<Entry> Desktop::read(const QList<Number>& numbers)
+{
+    xcb_connection_t* c = m_connection.get();
+    const xcb_atom_t utf8 = m_atoms.get("UTF8_STRING");
+    const xcb_atom_t netName = m_atoms.get("_NET_WM_NAME");
+    const xcb_atom_t state = m_atoms.get("_NET_WM_STATE");
+    const xcb_atom_t extents = m_atoms.get("_NET_FRAME_EXTENTS");
+    const xcb_atom_t fullScreen = m_atoms.get("_NET_WM_STATE_FULLSCREEN");
+    const xcb_atom_t hidden = m_atoms.get("_NET_WM_STATE_HIDDEN");
+    const xcb_atom_t above = m_atoms.get("_NET_WM_STATE_ABOVE");
+    for (Number n : numbers)
+        staticOf(n);
+
+    // Every request first, then every answer: one wait for the whole list.
+    struct Cookies {
+        xcb_get_property_cookie_t netName, name, state, extents;
+        xcb_get_geometry_cookie_t geometry;
+        xcb_translate_coordinates_cookie_t origin;
+        xcb_get_window_attributes_cookie_t attributes;
+    };
+    QList<Cookies> cookies;
+    cookies.reserve(numbers.size());
+    for (Number n : numbers) {
+        cookies.append({ask(c, n, netName, utf8, 1024), ask(c, n, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 1024),
+                        ask(c, n, state, XCB_ATOM_ATOM, 32), ask(c, n, extents, XCB_ATOM_CARDINAL, 4),
+                        xcb_get_geometry_unchecked(c, n), xcb_translate_coordinates_unchecked(c, n, m_root, 0, 0),
+                        xcb_get_window_attributes_unchecked(c, n)});
+    }
+    QList<Entry> out;
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        const Cookies& k = cookies[i];
+        const Reply<xcb_get_property_reply_t> nameUtf8(xcb_get_property_reply(c, k.netName, nullptr));
+        const Reply<xcb_get_property_reply_t> name(xcb_get_property_reply(c, k.name, nullptr));
+        const Reply<xcb_get_property_reply_t> states(xcb_get_property_reply(c, k.state, nullptr));
+        const Reply<xcb_get_property_reply_t> frame(xcb_get_property_reply(c, k.extents, nullptr));
+        const Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, k.geometry, nullptr));
+        const Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(c, k.origin, nullptr));
+        const Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, k.attributes, nullptr));
+        if (!geometry || !origin || !attributes)
+            continue;   // gone meanwhile
+        const Number n = numbers[i];
+        const Static& s = m_static.value(n);
+        const QList<quint32> flags = cardinals(states.get());
+        Entry e;
+        e.info.number = n;
+        e.info.ownerPid = s.pid;
+        e.info.ownerName = s.className;
+        e.info.alpha = 1.0;
+        e.info.fullScreen = flags.contains(fullScreen);
+        e.info.layer = s.layer != 0 ? s.layer : (flags.contains(above) && !*e.info.fullScreen ? kFloatingLevel : 0);
+        const QByteArray title = nameUtf8 && nameUtf8->value_len ? bytes(nameUtf8.get()) : bytes(name.get());
+        e.info.title = QString::fromUtf8(title);
+        // The frame the window manager draws around the window belongs to it, as on screen.
+        QList<quint32> ext = cardinals(frame.get());
+        if (ext.size() != 4 || *e.info.fullScreen)
+            ext = {0, 0, 0, 0};   // left, right, top, bottom
+        e.info.bounds = QRectF(origin->dst_x - int(ext[0]), origin->dst_y - int(ext[2]),
+                               geometry->width + ext[0] + ext[1], geometry->height + ext[2] + ext[3]);
+        e.onScreen = attributes->map_state == XCB_MAP_STATE_VIEWABLE && !flags.contains(hidden);
+        out.append(e);
+    }
+    return out;
+}
+
+bool Desktop::restack(Number window, Order order, Number sibling)
+{
+    const QList<Number> managed = stacking();
+    if (managed.isEmpty())
+        return send(window, order, sibling);
+    if (!managed.contains(window)) {
+        // Not managed yet (just shown): the window manager would stack it on top when it takes
+        // it, so the request waits for it to appear in the stacking list.
+        m_pendingRestack.insert(window, {order, sibling});
+        return true;
+    }
+    m_pendingRestack.remove(window);
+    return send(window, order, sibling);
+}
+
+bool Desktop::send(Number window, Order order, Number sibling)
+{
+    xcb_connection_t* c = m_connection.get();
+    const Reply<xcb_get_property_reply_t> supported(xcb_get_property_reply(
+        c, ask(c, m_root, m_atoms.get("_NET_SUPPORTED"), XCB_ATOM_ATOM, 1024), nullptr));
+    int error = 0;
+    if (!cardinals(supported.get()).contains(m_atoms.get("_NET_RESTACK_WINDOW"))) {
+        // Without such a window manager: a configure request, which a window manager may
+        // redirect and which the server carries out itself when there is none.
+        const uint32_t values[] = {sibling, uint32_t(order == Order::Below ? XCB_STACK_MODE_BELOW : XCB_STACK_MODE_ABOVE)};
+        error = sysapi::x11::check(
+            c, xcb_configure_window_checked(c, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values));
+    } else if (order == Order::Below && sibling == m_active) {
+        // Some window managers (openbox) only raise or lower on a restack request, whatever the
+        // sibling. Directly below the active window, which is in front anyway: ours goes above
+        // it, then it goes above ours, which places ours directly below it either way.
+        error = restackRequest(window, XCB_STACK_MODE_ABOVE, sibling);
+        if (error == 0)
+            error = restackRequest(sibling, XCB_STACK_MODE_ABOVE, window);
+    } else {
+        error = restackRequest(window, order == Order::Below ? XCB_STACK_MODE_BELOW : XCB_STACK_MODE_ABOVE, sibling);
+    }
+    drainQueued();
+    return error == 0;
+}
+
+int Desktop::restackRequest(Number window, quint32 mode, Number sibling)
+{
+    // A managed window is stacked by its window manager, asked as a pager would.
+    xcb_connection_t* c = m_connection.get();
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = window;
+    ev.type = m_atoms.get("_NET_RESTACK_WINDOW");
+    ev.data.data32[0] = 2;   // from a pager: honoured at once
+    ev.data.data32[1] = sibling;
+    ev.data.data32[2] = mode;
+    return sysapi::x11::check(
+        c, xcb_send_event_checked(c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                                  reinterpret_cast<const char*>(&ev)));
+}
+
+void Desktop::restackPending()
+{
+    if (m_pendingRestack.isEmpty())
+        return;
+    const QList<Number> managed = stacking();
+    for (auto it = m_pendingRestack.begin(); it != m_pendingRestack.end();) {
+        if (managed.contains(it.key())) {
+            send(it.key(), it->first, it->second);
+            it = m_pendingRestack.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+Number Desktop::readActive()
+{
+    xcb_connection_t* c = m_connection.get();
+    const Reply<xcb_get_property_reply_t> r(
+        xcb_get_property_reply(c, ask(c, m_root, m_atoms.get("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 1), nullptr));
+    const QList<quint32> v = cardinals(r.get());
+    return v.isEmpty() ? 0 : v.first();
+}
+
+void Desktop::follow(Number active)
+{
+    if (active == m_active)
+        return;
+    xcb_connection_t* c = m_connection.get();
+    // Errors of windows that are gone arrive as events and are dropped.
+    const uint32_t none = 0;
+    if (m_active)
+        xcb_change_window_attributes(c, m_active, XCB_CW_EVENT_MASK, &none);
+    if (active)
+        xcb_change_window_attributes(c, active, XCB_CW_EVENT_MASK, &kActiveEvents);
+    m_active = active;
+    m_frontDirty = true;
+}
+
+void Desktop::onReadable()
+{
+    xcb_connection_t* c = m_connection.get();
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+        const Reply<xcb_generic_event_t> event(e);
+        handle(event.get());
+    }
+    if (xcb_connection_has_error(c)) {
+        // The server went away: what was read last stays, nothing more will change.
+        m_notifier->setEnabled(false);
+        return;
+    }
+    settle();
+}
+
+void Desktop::handle(const xcb_generic_event_t* event)
+{
+    switch (event->response_type & 0x7f) {
+    case XCB_PROPERTY_NOTIFY: {
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (p->window == m_root) {
+            if (p->atom == m_atoms.get("_NET_ACTIVE_WINDOW"))
+                m_activeDirty = true;
+            else if (p->atom == m_atoms.get("_NET_CLIENT_LIST_STACKING"))
+                m_frontDirty = m_stackingDirty = true;
+        } else if (p->window == m_active
+                   && (p->atom == m_atoms.get("_NET_WM_STATE") || p->atom == m_atoms.get("_NET_FRAME_EXTENTS"))) {
+            m_frontDirty = true;
+        }
+        break;
+    }
+    case XCB_CONFIGURE_NOTIFY:
+        if (reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == m_active)
+            m_frontDirty = true;
+        break;
+    case XCB_DESTROY_NOTIFY:
+        if (reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == m_active)
+            m_activeDirty = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void Desktop::drainQueued()
+{
+    // Events that arrived while a reply was awaited sit in the connection's queue, where the
+    // socket notifier does not see them.
+    bool any = false;
+    while (xcb_generic_event_t* e = xcb_poll_for_queued_event(m_connection.get())) {
+        const Reply<xcb_generic_event_t> event(e);
+        handle(event.get());
+        any = true;
+    }
+    if (any && (m_activeDirty || m_frontDirty || m_stackingDirty) && !m_settling && !m_settleQueued) {
+        m_settleQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_settleQueued = false;
+            settle();
+        }, Qt::QueuedConnection);
+    }
+}
+
+void Desktop::settle()
+{
+    if (m_settling)
+        return;
+    m_settling = true;
+    while (m_activeDirty) {
+        m_activeDirty = false;
+        follow(readActive());
+        xcb_flush(m_connection.get());
+        drainQueued();
+    }
+    m_settling = false;
+    if (m_stackingDirty) {
+        m_stackingDirty = false;
+        restackPending();
+    }
+    if (m_frontDirty)
+        publish();
+}
+
+void Desktop::publish()
+{
+    m_frontDirty = false;
+    const std::optional<apps::Pid> pid = frontPid();
+    const bool appChanged = pid != m_frontPid;
+    m_frontPid = pid;
+    if (appChanged && pid)
+        notify::post(notify::Center::Workspace, notify::kDidActivateApplication, {{notify::kApplicationPidKey, *pid}});
+    notify::post(notify::Center::Workspace, kFrontWindowDidChange);
+}
+
+} // namespace sysapi::windows::x11

@@ -1,0 +1,92 @@
+#pragma once
+// Other applications' windows on a real X11 desktop, from the window manager's standard
+// properties: the active window, the stacking list, each window's process, name, title, state
+// and frame. When the application runs on Qt's xcb platform the windows area reads its window
+// list and front window from here; elsewhere the simulated windows stay.
+//
+// Changes are followed, not polled: property changes of the root window (active window,
+// stacking) and of the active window (state, geometry) wake the GUI thread, which then posts
+// windows::kFrontWindowDidChange, and notify::kDidActivateApplication when the front process
+// changed. GUI thread only.
+
+#include "apps.h"
+#include "windows.h"
+#include "x11connection.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <optional>
+#include <utility>
+
+class QSocketNotifier;
+
+namespace sysapi::windows::x11 {
+
+struct Entry {
+    WindowInfo info;
+    bool onScreen = true;
+};
+
+class Desktop : public QObject {
+public:
+    // A desktop reader on a connection of its own, owned by parent; nullptr unless Qt runs on
+    // xcb and the X server answers.
+    static Desktop* start(QObject* parent);
+    ~Desktop() override;
+
+    // The window manager's active window as last reported; 0: none (or no window manager).
+    Number activeWindow() const { return m_active; }
+    // The process showing the active window; nullopt without one or without a known process.
+    std::optional<apps::Pid> frontPid();
+    // A name for the process: its windows' class, else its command name; null when it does not
+    // run here.
+    QString appName(apps::Pid pid);
+
+    // The managed windows, front to back, read now.
+    QList<Entry> windows();
+    // One window, read now; nullopt when it is not a managed window.
+    std::optional<Entry> window(Number number);
+
+    // Stacks our window directly below or above another one (through the window manager when
+    // it offers it). False when the server refused.
+    bool restack(Number window, Order order, Number sibling);
+
+private:
+    Desktop(sysapi::x11::ConnectionPtr connection, int screen, QObject* parent);
+
+    struct Static {
+        std::optional<apps::Pid> pid;
+        QString className;
+        int layer = 0;
+    };
+    const Static& staticOf(Number number);
+    QList<Entry> read(const QList<Number>& numbers);
+    QList<Number> stacking();
+    Number readActive();
+    bool send(Number window, Order order, Number sibling);
+    int restackRequest(Number window, quint32 mode, Number sibling);
+    void restackPending();
+    void follow(Number active);
+    void onReadable();
+    void handle(const xcb_generic_event_t* event);
+    void drainQueued();
+    void settle();
+    void publish();
+
+    sysapi::x11::ConnectionPtr m_connection;
+    sysapi::x11::Atoms m_atoms;
+    xcb_window_t m_root = 0;
+    QSocketNotifier* m_notifier = nullptr;
+    Number m_active = 0;
+    std::optional<apps::Pid> m_frontPid;
+    QHash<Number, Static> m_static;
+    QHash<Number, std::pair<Order, Number>> m_pendingRestack;   // windows not managed yet
+    bool m_activeDirty = false;   // the root's active window property changed
+    bool m_frontDirty = false;    // the front window, its state or the stacking changed
+    bool m_stackingDirty = false;
+    bool m_settling = false;
+    bool m_settleQueued = false;
+};
+
+} // namespace sysapi::windows::x11

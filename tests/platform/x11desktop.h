@@ -1,0 +1,198 @@
+#pragma once
+// A real X11 desktop for tests under Xvfb: a window manager (openbox) started and stopped by the
+// test, and a second X client of the test's own that shows windows claiming another process,
+// activates them and asks for full screen as applications do.
+
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QtTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace x11desktop {
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T>
+Reply<T> reply(T* r)
+{
+    return Reply<T>(r, &std::free);
+}
+
+// The test's own X client.
+class Client {
+public:
+    Client()
+        : m_c(xcb_connect(nullptr, nullptr))
+    {
+        if (!xcb_connection_has_error(m_c))
+            m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+    }
+    ~Client() { xcb_disconnect(m_c); }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    bool connected() const { return m_root != 0; }
+
+    xcb_atom_t atom(const char* name)
+    {
+        auto r = reply(xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, quint16(qstrlen(name)), name), nullptr));
+        return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    // A top-level window of process pid, its class and title set as a toolkit sets them, mapped.
+    xcb_window_t show(const QRect& geometry, qint64 pid, const QByteArray& className, const QByteArray& title)
+    {
+        const xcb_window_t w = xcb_generate_id(m_c);
+        const uint32_t values[] = {0x404040};
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, w, m_root, qint16(geometry.x()), qint16(geometry.y()),
+                          quint16(geometry.width()), quint16(geometry.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, values);
+        const quint32 p = quint32(pid);
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &p);
+        const QByteArray wmClass = className.toLower() + '\0' + className + '\0';
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            quint32(wmClass.size()), wmClass.constData());
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8,
+                            quint32(title.size()), title.constData());
+        xcb_map_window(m_c, w);
+        xcb_flush(m_c);
+        return w;
+    }
+
+    void map(xcb_window_t w)
+    {
+        xcb_map_window(m_c, w);
+        xcb_flush(m_c);
+    }
+
+    void destroy(xcb_window_t w)
+    {
+        xcb_destroy_window(m_c, w);
+        xcb_flush(m_c);
+    }
+
+    void move(xcb_window_t w, int x, int y)
+    {
+        const uint32_t values[] = {uint32_t(x), uint32_t(y)};
+        xcb_configure_window(m_c, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+        xcb_flush(m_c);
+    }
+
+    // Asks the window manager to activate the window, as a pager does.
+    void activate(xcb_window_t w) { message(w, atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0, 0, 0}); }
+
+    // Asks the window manager for full screen (or its end), as an application does.
+    void setFullScreen(xcb_window_t w, bool on)
+    {
+        message(w, atom("_NET_WM_STATE"), {on ? 1u : 0u, atom("_NET_WM_STATE_FULLSCREEN"), 0, 1, 0});
+    }
+
+    QList<quint32> windowList(const char* property)
+    {
+        auto r = reply(xcb_get_property_reply(
+            m_c, xcb_get_property(m_c, 0, m_root, atom(property), XCB_ATOM_WINDOW, 0, 4096), nullptr));
+        QList<quint32> out;
+        if (!r || r->format != 32)
+            return out;
+        const auto* v = static_cast<const quint32*>(xcb_get_property_value(r.get()));
+        for (int i = 0; i < xcb_get_property_value_length(r.get()) / 4; ++i)
+            out.append(v[i]);
+        return out;
+    }
+    // The managed windows, bottom to top.
+    QList<quint32> stacking() { return windowList("_NET_CLIENT_LIST_STACKING"); }
+    quint32 activeWindow()
+    {
+        const QList<quint32> v = windowList("_NET_ACTIVE_WINDOW");
+        return v.isEmpty() ? 0 : v.first();
+    }
+    bool hasWindowManager() { return !windowList("_NET_SUPPORTING_WM_CHECK").isEmpty(); }
+
+private:
+    void message(xcb_window_t w, xcb_atom_t type, std::initializer_list<quint32> data)
+    {
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = w;
+        ev.type = type;
+        int i = 0;
+        for (quint32 d : data)
+            ev.data.data32[i++] = d;
+        xcb_send_event(m_c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&ev));
+        xcb_flush(m_c);
+    }
+
+    xcb_connection_t* m_c;
+    xcb_window_t m_root = 0;
+};
+
+// The window manager, started and stopped by the test.
+class WindowManager {
+public:
+    // Starts it and waits until it manages windows; false when it does not get there.
+    bool start(Client& client)
+    {
+        m_process.setProgram(QStringLiteral("openbox"));
+        m_process.setArguments({QStringLiteral("--sm-disable")});
+        m_process.setStandardInputFile(QProcess::nullDevice());
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        if (!m_process.waitForStarted(10000) || !QTest::qWaitFor([&] { return client.hasWindowManager(); }, 60000))
+            return false;
+        // It names itself before it handles requests, and drops a window mapped in between:
+        // ready once a probe window, mapped again each second, is managed.
+        const xcb_window_t probe = client.show(QRect(0, 0, 50, 50), QCoreApplication::applicationPid(), "Probe", "probe");
+        bool managed = false;
+        for (int i = 0; i < 60 && !managed; ++i) {
+            managed = QTest::qWaitFor([&] { return client.stacking().contains(probe); }, 1000);
+            if (!managed)
+                client.map(probe);
+        }
+        client.destroy(probe);
+        return managed && QTest::qWaitFor([&] { return !client.stacking().contains(probe); }, 20000);
+    }
+    ~WindowManager()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();   // its own process id
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+
+private:
+    QProcess m_process;
+};
+
+// A process of its own that a test window claims, so it is another application's window.
+class StandInProcess {
+public:
+    StandInProcess()
+    {
+        m_process.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+        m_process.waitForStarted(10000);
+    }
+    ~StandInProcess()
+    {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+    qint64 pid() const { return m_process.processId(); }
+
+private:
+    QProcess m_process;
+};
+
+} // namespace x11desktop
