@@ -43,8 +43,10 @@ MainWindow::MainWindow(QWidget* parent)
     , foregroundTimer(new QTimer(this))
     , updater(new AppUpdater(this))
 {
-    // The sheet comes before the form, so every widget the form builds is polished once, under
-    // the sheets it will be shown with, instead of again when a sheet above it changes.
+    // Flags and sheet come before the form, so every widget the form builds is polished once,
+    // under the sheets it will be shown with: new flags re-parent the window, and a new sheet
+    // restyles, which would walk every widget built by then again.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
     qhelper::ApplyStyle(this, QList<QString>{QStringLiteral("main.qss"), QStringLiteral("common.qss")});
     // The form builds the sidebar and the page stack, and the stack builds every page, each
     // with its own subscriptions: their handlers run before the window's.
@@ -67,7 +69,6 @@ MainWindow::MainWindow(QWidget* parent)
 
 void MainWindow::setupFrame()
 {
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
     titleWidget = ui->header;
     // From here on the native close button posts "app_close".
     setupTitleBar(true, true);

@@ -166,6 +166,10 @@ def main():
     parser.add_argument("--idle", type=int, default=30, help="seconds of idle counting (0: none)")
     parser.add_argument("--screen", default="1920x1080x24")
     args = parser.parse_args()
+    # The programs start in their temporary homes.
+    args.build = args.build.resolve()
+    if args.baseline:
+        args.baseline = args.baseline.resolve()
 
     if not args.no_build:
         footprint.build(args.build, args.port, args.jobs)
