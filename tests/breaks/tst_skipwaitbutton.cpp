@@ -340,7 +340,7 @@ private slots:
         QCoreApplication::installTranslator(&german);
         SkipWaitButton b;
         b.setWaitSeconds(3);
-        QCOMPARE(b.text(), QStringLiteral("Gedrückt halten"));
+        QCOMPARE(b.text(), QStringLiteral("Halten: skippen"));
         press(b);
         QCOMPARE(b.text(), QStringLiteral("Weiter halten"));
         QCoreApplication::removeTranslator(&german);
