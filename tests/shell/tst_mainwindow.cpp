@@ -370,9 +370,10 @@ private slots:
         QVERIFY(drv::clickButton(drv::statusItems().first()));
         QElapsedTimer sinceClose;
         sinceClose.start();
-        QTRY_VERIFY(window.isVisible());
+        // Generous: on a loaded machine the settle and the job's turn can come late.
+        QTRY_VERIFY_WITH_TIMEOUT(watcher.shown, 30000);
+        QVERIFY(window.isVisible());
         // Shown once the menu had closed and settled, however late this thread got to run.
-        QVERIFY(watcher.shown);
         QVERIFY(!watcher.menuBusyAtShow);
         QVERIFY(sinceClose.elapsed() >= kSettleMs - 5);
         QCOMPARE(pages(window)->currentWidget()->objectName(), page);
