@@ -1,15 +1,20 @@
 #pragma once
-// Base of the frameless windows: the window's content runs under a transparent native title
-// bar that keeps the native buttons, and the window moves by a left drag in its own title
-// widget. Base is QMainWindow, QDialog or QWidget.
+// Base of the frameless windows. With a native title bar (see OSXHideTitleBar) the window's
+// content runs under it, transparent with the native buttons, and the header widget gives way
+// to it. Without one the header stays: a left drag in it hands the move to the window manager,
+// and a thin edge tells the window apart from what lies under it. Base is QMainWindow, QDialog
+// or QWidget.
 
 #include "controls/titlebarhider.h"
 #include "core/eventbus.h"
 
+#include <QColor>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPoint>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 template <typename Base>
 class FramelessWindowMixin : public Base {
@@ -26,8 +31,13 @@ protected:
         QObject::connect(
             &titleBarHider, &OSXHideTitleBar::windowCloseRequested, &titleBarHider,
             [] { EventBus::instance()->post(QStringLiteral("app_close"), QVariant()); }, Qt::DirectConnection);
-        if (titleWidget)
+        drawsEdge = !OSXHideTitleBar::hasNativeTitleBar();
+        if (drawsEdge) {
+            // The content keeps clear of the edge's pixel.
+            this->setContentsMargins(kEdge, kEdge, kEdge, kEdge);
+        } else if (titleWidget) {
             titleWidget->hide();
+        }
     }
 
     void mousePressEvent(QMouseEvent* event) override
@@ -35,6 +45,12 @@ protected:
         if (event->button() == Qt::LeftButton && titleWidget) {
             const QPoint global = event->globalPosition().toPoint();
             if (titleWidget->rect().contains(titleWidget->mapFromGlobal(global))) {
+                // The window manager moves the window where it can; else it follows the pointer.
+                QWindow* window = this->windowHandle();
+                if (drawsEdge && window && window->startSystemMove()) {
+                    event->accept();
+                    return;
+                }
                 dragging = true;
                 dragOffset = global - this->frameGeometry().topLeft();
             }
@@ -58,7 +74,20 @@ protected:
         }
     }
 
+    void paintEvent(QPaintEvent* event) override
+    {
+        Base::paintEvent(event);
+        if (!drawsEdge)
+            return;
+        // A hairline edge, as the rim of a panel with a shadow.
+        QPainter p(this);
+        p.setPen(QColor(0, 0, 0, 70));
+        p.drawRect(this->rect().adjusted(0, 0, -1, -1));
+    }
+
+    static constexpr int kEdge = 1;
     bool dragging = false;
+    bool drawsEdge = false;
     QPoint dragOffset;
     QWidget* titleWidget = nullptr;   // not owned
     OSXHideTitleBar titleBarHider;

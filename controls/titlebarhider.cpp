@@ -2,6 +2,8 @@
 
 #include "sysapi/windows.h"
 
+#include <QGuiApplication>
+
 namespace sw = sysapi::windows;
 
 namespace {
@@ -26,6 +28,13 @@ public:
             emit bridge->windowMinimizeRequested();
     }
 };
+
+bool OSXHideTitleBar::hasNativeTitleBar()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("cocoa") || platform == QLatin1String("offscreen")
+        || platform == QLatin1String("minimal");
+}
 
 OSXHideTitleBar::OSXHideTitleBar(QObject* parent) : QObject(parent), m_delegate(std::make_unique<WindowDelegate>())
 {

@@ -21,6 +21,11 @@ public:
     // reaches nothing.
     ~OSXHideTitleBar() override;
 
+    // Whether windows have the native title bar this class hides: where no window system shows
+    // them (the stand-in's offscreen platforms) or on the Mac. Elsewhere a frameless window has
+    // no title bar at all and keeps its own header to be moved by.
+    static bool hasNativeTitleBar();
+
     // winId: the window's native view (QWidget::winId()); 0 or a view without window does
     // nothing.
     void hideTitleBar(long winId, bool useDelegate, bool enableMiniaturize);

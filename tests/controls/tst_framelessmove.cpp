@@ -1,0 +1,153 @@
+// Frameless windows on an X desktop without a native title bar (Xvfb with a window manager):
+// the header stays visible, a press in it hands the move to the window manager, and the window
+// draws its edge.
+
+#include "controls/framelesswindowmixin.h"
+#include "sysapi/x11connection.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QMainWindow>
+#include <QProcess>
+#include <QThread>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace xc = sysapi::x11;
+
+namespace {
+template <typename Base>
+class Framed : public FramelessWindowMixin<Base> {
+public:
+    explicit Framed(Qt::WindowFlags flags)
+    {
+        auto* content = new QWidget;
+        auto* layout = new QVBoxLayout(content);
+        layout->setContentsMargins(0, 0, 0, 0);
+        header = new QFrame(content);
+        header->setFixedHeight(40);
+        header->setStyleSheet(QStringLiteral("background: #DDEEFF"));
+        layout->addWidget(header);
+        layout->addStretch();
+        if constexpr (std::is_same_v<Base, QMainWindow>)
+            this->setCentralWidget(content);
+        else
+            (new QVBoxLayout(this))->addWidget(content);
+        this->setWindowFlags(flags);
+        this->titleWidget = header;
+        this->setupTitleBar(false, false);
+        this->setGeometry(200, 200, 400, 300);
+    }
+    QFrame* header = nullptr;
+    bool isDragging() const { return this->dragging; }
+};
+
+bool dragging(QWidget* w, bool isMain)
+{
+    return isMain ? static_cast<Framed<QMainWindow>*>(w)->isDragging() : static_cast<Framed<QDialog>*>(w)->isDragging();
+}
+
+} // namespace
+
+class TestFramelessMove : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QVERIFY(!OSXHideTitleBar::hasNativeTitleBar());
+    }
+
+    void theHeaderHandsTheMoveToTheWindowManager_data()
+    {
+        QTest::addColumn<bool>("isMain");
+        QTest::newRow("main window") << true;
+        QTest::newRow("dialog") << false;
+    }
+    void theHeaderHandsTheMoveToTheWindowManager()
+    {
+        QFETCH(bool, isMain);
+        std::unique_ptr<QWidget> w;
+        QFrame* header = nullptr;
+        if (isMain) {
+            auto* m = new Framed<QMainWindow>(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
+            header = m->header, w.reset(m);
+        } else {
+            auto* d = new Framed<QDialog>(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
+            header = d->header, w.reset(d);
+        }
+        w->show();
+        QTRY_VERIFY_WITH_TIMEOUT(w->windowHandle() && w->windowHandle()->isExposed(), 20000);
+        QVERIFY(header->isVisible());
+        // The content keeps clear of the edge.
+        QCOMPARE(w->contentsMargins(), QMargins(1, 1, 1, 1));
+
+        // A left press in the header hands the move to the window manager: the window does
+        // not follow the pointer by itself.
+        const QPoint grip = header->mapToGlobal(QPoint(60, 20));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(w->mapFromGlobal(grip)), QPointF(grip), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.get(), &press);
+        QVERIFY(press.isAccepted());
+        QVERIFY(!dragging(w.get(), isMain));
+    }
+
+    // The edge is drawn on the window's outer pixels, darker than the content beside it.
+    void theWindowDrawsItsEdge()
+    {
+        Framed<QDialog> d(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
+        d.setStyleSheet(QStringLiteral("QDialog { background: white; }"));
+        const QImage image = d.grab().toImage();
+        const QColor edge = image.pixelColor(0, image.height() / 2);
+        const QColor inside = image.pixelColor(5, image.height() / 2);
+        QVERIFY2(edge.lightness() < inside.lightness() - 20,
+                 qPrintable(QStringLiteral("edge %1, inside %2").arg(edge.name(), inside.name())));
+    }
+};
+
+// Whether the window manager has taken a window in: it tells the window its frame.
+static bool managed(xcb_connection_t* c, xcb_window_t window)
+{
+    xc::Atoms atoms(c);
+    const xc::Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, atoms.get("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    return r && xcb_get_property_value_length(r.get()) == 16;
+}
+
+// The window manager runs before the application connects, as on a desktop: Qt learns what the
+// window manager supports when it connects.
+int main(int argc, char** argv)
+{
+    QProcess wm;
+    wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!wm.waitForStarted())
+        return 2;
+    // A window manager that has started takes in a window of ours.
+    xc::ConnectionPtr x(xcb_connect(nullptr, nullptr));
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x.get())).data;
+    const xcb_window_t probe = xcb_generate_id(x.get());
+    xcb_create_window(x.get(), XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 50, 50, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    xcb_map_window(x.get(), probe);
+    xcb_flush(x.get());
+    bool ready = false;
+    for (int i = 0; i < 600 && !ready; ++i) {
+        ready = managed(x.get(), probe);
+        if (!ready)
+            QThread::msleep(50);
+    }
+    xcb_destroy_window(x.get(), probe);
+    xcb_flush(x.get());
+    int result = 3;
+    if (ready) {
+        QApplication app(argc, argv);
+        TestFramelessMove test;
+        result = QTest::qExec(&test, argc, argv);
+    }
+    wm.terminate();
+    if (!wm.waitForFinished(10000))
+        wm.kill();
+    return result;
+}
+#include "tst_framelessmove.moc"
