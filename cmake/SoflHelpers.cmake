@@ -42,9 +42,10 @@ foreach(_flavour plain ${SFL_SANITIZER_FLAVOURS})
   sfl_drop_testcase_paths(${_pch})
 endforeach()
 
-# Loading the set costs every compile kernel time (page faults over a file of some 270 MB), which
-# can outweigh the parsing it saves; -DSFL_PCH=OFF builds without it, to compare.
-option(SFL_PCH "Precompiled Qt headers" ON)
+# Off by default: loading the set costs every compile kernel time (page faults over a file of
+# some 270 MB), and with eight compiles at once that outweighs the parsing it saves (a fresh
+# test build took longer with the sets than without). -DSFL_PCH=ON builds with them.
+option(SFL_PCH "Precompiled Qt headers" OFF)
 
 # flavour: plain, asan or tsan. (The former kinds "lib" and "test" both mean plain.)
 function(sfl_use_pch target flavour)

@@ -403,7 +403,11 @@ bool CSetting::postSaveHoldingSaveLock()
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         path = m_settingsPath;
-        snapshot = m_stored;   // cheap: texts and the record map are shared
+        snapshot = m_stored;
+        // The record map is edited in place; Qt decides whether to copy it with a relaxed
+        // look at its share count, which does not order the writer's last read before this
+        // thread's next write. The writer gets a map of its own.
+        snapshot.screens.detach();
     }
     if (path.isEmpty())
         return false;

@@ -87,14 +87,14 @@ private slots:
         // Each toggle stores the new state and saves the file, then switches the engine, then posts.
         CSetting* settings = CSetting::GetInstance();
         QVERIFY(!settings->IsFocusBlurEnable());
-        const QString file = settings->GetConfigFilePath();
-        QFile::remove(file);
+        // Saves reach the disk on the writer's thread: what must come first is the request.
+        quint64 saves = settings->SaveRequestCount();
         QList<bool> savedAtPost, engineAtPost;
         QObject receiver;
         EventBus::instance()->subscribe("focus_config_changed", &receiver, [&](const QVariant&) {
-            savedAtPost << QFileInfo::exists(file);
+            savedAtPost << (settings->SaveRequestCount() > saves);
+            saves = settings->SaveRequestCount();
             engineAtPost << spotlight->isEnabled();
-            QFile::remove(file);
         });
         ContextMenuModel::Dispatch(Action{ContextMenuModel::ToggleSpotlightFocus, 0, false});
         QTRY_COMPARE(posted.size(), 1);

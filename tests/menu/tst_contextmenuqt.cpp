@@ -197,6 +197,7 @@ private slots:
             QTRY_COMPARE(posted.size(), 1);
             QCOMPARE(posted[0], qMakePair(QString("focus_config_changed"), QVariant(expected)));
             QCOMPARE(settings->IsFocusBlurEnable(), expected);
+            QVERIFY(settings->WaitForSaved());
             QVERIFY(QFileInfo::exists(file));
             posted.clear();
         }

@@ -8,6 +8,7 @@
 
 #include <QDesktopServices>
 #include <QLabel>
+#include <QLayout>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
