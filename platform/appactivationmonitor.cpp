@@ -31,6 +31,26 @@ AppActivationMonitor::AppActivationMonitor(QObject* parent)
     Platform::registerWindowHandleMetaType();
 }
 
+void AppActivationMonitor::setRunning(bool running)
+{
+    m_running = running;
+    if (!running)
+        ++m_runEpoch;
+}
+
+void AppActivationMonitor::reportLater(const QString& appName, Platform::WindowHandle curWnd,
+                                       Platform::WindowHandle preWnd)
+{
+    const quint64 epoch = m_runEpoch;
+    QMetaObject::invokeMethod(
+        this,
+        [this, appName, curWnd, preWnd, epoch] {
+            if (m_running && epoch == m_runEpoch)
+                emit appActivated(appName, curWnd, preWnd);
+        },
+        Qt::QueuedConnection);
+}
+
 AppActivationMonitor* AppActivationMonitor::instance()
 {
     static AppActivationMonitor* s_instance = CreateAppActivationMonitorImpl();
@@ -104,7 +124,7 @@ void AppActivationMonitorMac::start()
 {
     if (m_running)
         return;
-    m_running = true;
+    setRunning(true);
     m_activationToken = sysapi::notify::addObserver(
         sysapi::notify::Center::Workspace, sysapi::notify::kDidActivateApplication,
         [this](const sysapi::notify::Notification& n) {
@@ -116,8 +136,7 @@ void AppActivationMonitorMac::start()
 
 void AppActivationMonitorMac::stop()
 {
-    m_running = false;
-    ++m_runEpoch;
+    setRunning(false);
     if (m_activationToken) {
         sysapi::notify::removeObserver(sysapi::notify::Center::Workspace, m_activationToken);
         m_activationToken = 0;
@@ -354,15 +373,7 @@ void AppActivationMonitorMac::emitActivation(Pid pid, Number window)
         else if (!app->bundleId.isNull())
             name = app->bundleId;
     }
-    const Platform::WindowHandle cur(window), prev(m_previousWindow);
-    const quint64 epoch = m_runEpoch;
-    QMetaObject::invokeMethod(
-        this,
-        [this, name, cur, prev, epoch] {
-            if (m_running && epoch == m_runEpoch)
-                emit appActivated(name, cur, prev);
-        },
-        Qt::QueuedConnection);
+    reportLater(name, Platform::WindowHandle(window), Platform::WindowHandle(m_previousWindow));
 
     if (trusted() && installAxObserver(pid)) {
         stopPolling();

@@ -14,6 +14,7 @@ public:
 
     virtual void start() = 0;
     virtual void stop() = 0;
+    bool isRunning() const { return m_running; }
 
 signals:
     // curWnd is never null; preWnd may be.
@@ -21,6 +22,17 @@ signals:
 
 protected:
     explicit AppActivationMonitor(QObject* parent = nullptr);
+
+    // start() and stop() of the platform's monitor mark the run here; a report queued before a
+    // stop() is dropped.
+    void setRunning(bool running);
+    // Emits appActivated on a later turn of the event loop, unless the run ended first.
+    void reportLater(const QString& appName, Platform::WindowHandle curWnd, Platform::WindowHandle preWnd);
+
+    bool m_running = false;
+
+private:
+    quint64 m_runEpoch = 0;
 };
 
 // Creates the platform's monitor (without parent).

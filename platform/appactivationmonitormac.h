@@ -33,7 +33,6 @@ public:
     void stop() override;
 
     void setTiming(const Timing& timing);
-    bool isRunning() const { return m_running; }
     // Observation mode after the last report: an accessibility observer (with the trust watch),
     // or the window-list poll.
     bool isPolling() const;
@@ -85,7 +84,5 @@ private:
     sysapi::windows::Number m_currentWindow = 0;
     sysapi::windows::Number m_previousWindow = 0;
     quint64 m_sequence = 0;
-    bool m_running = false;
-    quint64 m_runEpoch = 0;   // bumped by stop(): emissions queued before it are dropped
     Timing m_timing;
 };

@@ -20,7 +20,7 @@ void AppActivationMonitorX11::start()
 {
     if (m_running)
         return;
-    m_running = true;
+    setRunning(true);
     m_changeToken = sysapi::notify::addObserver(sysapi::notify::Center::Workspace,
                                                 sysapi::windows::kFrontWindowDidChange,
                                                 [this](const sysapi::notify::Notification&) { onFrontWindowChanged(); });
@@ -29,8 +29,7 @@ void AppActivationMonitorX11::start()
 
 void AppActivationMonitorX11::stop()
 {
-    m_running = false;
-    ++m_runEpoch;
+    setRunning(false);
     if (m_changeToken) {
         sysapi::notify::removeObserver(sysapi::notify::Center::Workspace, m_changeToken);
         m_changeToken = 0;
@@ -67,13 +66,5 @@ void AppActivationMonitorX11::onFrontWindowChanged()
     m_currentPid = app->pid;
     m_currentWindow = window;
     const QString name = !app->name.isNull() ? app->name : (!app->bundleId.isNull() ? app->bundleId : QString());
-    const Platform::WindowHandle cur(window), prev(previous);
-    const quint64 epoch = m_runEpoch;
-    QMetaObject::invokeMethod(
-        this,
-        [this, name, cur, prev, epoch] {
-            if (m_running && epoch == m_runEpoch)
-                emit appActivated(name, cur, prev);
-        },
-        Qt::QueuedConnection);
+    reportLater(name, Platform::WindowHandle(window), Platform::WindowHandle(previous));
 }

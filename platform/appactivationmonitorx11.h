@@ -16,7 +16,6 @@ public:
 
     void start() override;
     void stop() override;
-    bool isRunning() const { return m_running; }
 
 private:
     void onFrontWindowChanged();
@@ -24,6 +23,4 @@ private:
     sysapi::notify::Token m_changeToken = 0;
     sysapi::apps::Pid m_currentPid = 0;
     sysapi::windows::Number m_currentWindow = 0;
-    bool m_running = false;
-    quint64 m_runEpoch = 0;   // bumped by stop(): emissions queued before it are dropped
 };
