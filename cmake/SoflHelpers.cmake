@@ -193,6 +193,32 @@ function(sfl_folder_library name)
   sfl_sanitizer_copies(${name})
 endfunction()
 
+# A test's own "x.moc", made by running moc over x.cpp alone. Automoc would hand moc every include
+# path, and moc then reads all of Qt's headers the file names (seconds per test, for output that
+# never depends on them): a test's QObject classes are declared in its own file, from its own
+# macros, which moc gets.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dM -E -x c++ /dev/null
+                OUTPUT_FILE ${CMAKE_BINARY_DIR}/sfl_moc_predefs.h)
+function(sfl_test_moc target)
+  if(NOT ARGN)
+    return()
+  endif()
+  set(_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
+  set(_defs "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
+  foreach(_src ${ARGN})
+    get_filename_component(_base ${_src} NAME_WE)
+    add_custom_command(
+      OUTPUT ${_dir}/${_base}.moc
+      COMMAND $<TARGET_FILE:Qt6::moc> --include ${CMAKE_BINARY_DIR}/sfl_moc_predefs.h
+              "$<$<BOOL:${_defs}>:-D$<JOIN:${_defs},;-D>>" ${_src} -o ${_dir}/${_base}.moc
+      DEPENDS ${_src} Qt6::moc
+      COMMENT "moc ${_base}.cpp"
+      COMMAND_EXPAND_LISTS VERBATIM)
+    target_sources(${target} PRIVATE ${_dir}/${_base}.moc)
+  endforeach()
+  target_include_directories(${target} PRIVATE ${_dir})
+endfunction()
+
 # sfl_add_test(<name> SOURCES files... [LIBS libs...] [SCREENS layout.json] [ASAN|TSAN] [XVFB])
 # A Qt Test executable run by CTest with its own empty home, data, config and runtime folders,
 # so tests run in parallel and each starts from a known state. ASAN and TSAN build the test's own
@@ -253,22 +279,39 @@ function(sfl_add_test name)
   set(_moc OFF)
   set(_uic OFF)
   set(_rcc OFF)
+  set(_own_moc)
   foreach(_s ${_sources})
     if(_s MATCHES "\\.qrc$")
       set(_rcc ON)
     elseif(_s MATCHES "\\.ui$")
       set(_uic ON)
     elseif(_s MATCHES "\\.(cpp|h)$" AND EXISTS ${_s})
+      get_filename_component(_base ${_s} NAME_WE)
       file(STRINGS ${_s} _hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|\\.moc\"|ui_[A-Za-z0-9_]+\\.h")
+      set(_needs_moc OFF)
+      set(_includes_own_moc OFF)
       foreach(_h ${_hits})
         if(_h MATCHES "ui_[A-Za-z0-9_]+\\.h")
           set(_uic ON)
         else()
-          set(_moc ON)
+          set(_needs_moc ON)
+          if(_h MATCHES "#include \"${_base}\\.moc\"")
+            set(_includes_own_moc ON)
+          endif()
         endif()
       endforeach()
+      if(_includes_own_moc AND _s MATCHES "\\.cpp$")
+        list(APPEND _own_moc ${_s})
+      elseif(_needs_moc)
+        set(_moc ON)
+      endif()
     endif()
   endforeach()
+  if(_moc)
+    # Anything else (a header with Q_OBJECT) goes through automoc, which then covers every file.
+    set(_own_moc)
+  endif()
+  sfl_test_moc(${name} ${_own_moc})
   set_target_properties(${name} PROPERTIES AUTOMOC ${_moc} AUTOUIC ${_uic} AUTORCC ${_rcc})
   set(_platform offscreen)
   if(ARG_SCREENS)

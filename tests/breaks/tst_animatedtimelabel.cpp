@@ -5,7 +5,7 @@
 
 #include <QImage>
 #include <QVariantAnimation>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 #include <memory>
 

@@ -17,7 +17,7 @@
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 namespace drv = sysapi::testing::statusbar;
 namespace windows = sysapi::windows;

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSequentialAnimationGroup>
-#include <QtTest>
+#include <QTest>
 
 using namespace breakfixture;
 

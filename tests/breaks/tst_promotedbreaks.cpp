@@ -3,7 +3,7 @@
 
 #include "ui_tst_promotedbreaks.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestPromotedBreaks : public QObject {
     Q_OBJECT

@@ -4,7 +4,7 @@
 #include "paintcounter.h"
 
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

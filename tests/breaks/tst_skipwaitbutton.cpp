@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QVariantAnimation>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <memory>

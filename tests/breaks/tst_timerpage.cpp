@@ -16,7 +16,7 @@
 
 #include <QLineEdit>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

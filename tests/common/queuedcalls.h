@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QtTest>
+#include <QTest>
 
 inline void drainQueuedCalls()
 {

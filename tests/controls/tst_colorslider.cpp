@@ -3,7 +3,7 @@
 
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QRect subRect(ColorSlider& s, QStyle::SubControl sc)

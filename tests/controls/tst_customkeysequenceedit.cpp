@@ -3,7 +3,7 @@
 
 #include <QAction>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 void press(QWidget* w, int key, Qt::KeyboardModifiers modifiers)

@@ -11,7 +11,7 @@
 #include <QProcess>
 #include <QThread>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 namespace xc = sysapi::x11;
 

@@ -10,7 +10,7 @@
 #include <QFrame>
 #include <QMainWindow>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 using namespace sysapi;

@@ -1,6 +1,6 @@
 #include "controls/linkbtn.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // Whether any pixel of the button is within a few steps of colour (antialiasing).

@@ -2,7 +2,7 @@
 
 #include "ui_tst_promotedform.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestPromotedForm : public QObject {
     Q_OBJECT

@@ -4,7 +4,7 @@
 #include <QElapsedTimer>
 #include <QPropertyAnimation>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 constexpr int kTrackW = 26;

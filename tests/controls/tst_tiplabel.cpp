@@ -2,7 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QString kText = QStringLiteral("Preview mode");

@@ -11,7 +11,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // A shown, active window holding one stepper.

@@ -7,7 +7,7 @@
 
 #include <QCursor>
 #include <QScopeGuard>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 #include <optional>
 

@@ -6,7 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 namespace hw = sysapi::testing::hardware;
 

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QScopeGuard>
-#include <QtTest>
+#include <QTest>
 
 #include <sys/stat.h>
 

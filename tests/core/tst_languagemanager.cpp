@@ -4,7 +4,7 @@
 #include "sysapi/testing/hardware_driver.h"
 
 #include <QApplication>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

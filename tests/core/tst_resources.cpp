@@ -11,7 +11,7 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/screendata.h"
 #include "settingsfixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <QProcess>
 #include <QScopeGuard>
-#include <QtTest>
+#include <QTest>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 #include <atomic>
 #include <thread>
 

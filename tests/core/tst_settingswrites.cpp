@@ -11,7 +11,7 @@
 #include "tests/common/localendpoints.h"
 #include "tests/e2e/programrun.h"
 
-#include <QtTest>
+#include <QTest>
 #include <cstring>
 #include <dlfcn.h>
 #include <mutex>

@@ -1,6 +1,6 @@
 #include "core/soundcatalog.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestSoundCatalog : public QObject {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "core/startupargs.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestStartupArgs : public QObject {
     Q_OBJECT

@@ -10,7 +10,7 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <QtTest>
+#include <QTest>
 
 class TestSystemLanguages : public QObject {
     Q_OBJECT

@@ -11,7 +11,7 @@
 #include "sysapi/testing/displays_driver.h"
 #include "sysapi/world.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>

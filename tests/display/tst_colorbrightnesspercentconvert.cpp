@@ -1,7 +1,7 @@
 #include "display/colorbrightnesspercentconvert.h"
 #include "core/csetting.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <limits>
 

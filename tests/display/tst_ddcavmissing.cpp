@@ -7,7 +7,7 @@
 #include "display/macddcdisplaycontrol.h"
 #include "sysapi/testing/frameworks_driver.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace ddcworld;
 namespace fw = sysapi::testing::frameworks;

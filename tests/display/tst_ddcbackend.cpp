@@ -3,7 +3,7 @@
 #include "display/macddcdisplaycontrol.h"
 #include "sysapi/displays.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 #include <thread>

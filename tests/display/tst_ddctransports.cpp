@@ -4,7 +4,7 @@
 #include "display/macioframebufferddctransport.h"
 #include "sysapi/i2c.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace ddcworld;
 namespace i2c = sysapi::i2c;

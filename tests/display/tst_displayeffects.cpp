@@ -1,7 +1,7 @@
 #include "display/idisplaycontrol.h"
 #include "display/macdisplaycontrol.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 // A backend that records what the interface's default operations call.

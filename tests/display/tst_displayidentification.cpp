@@ -6,7 +6,7 @@
 
 #include <QRegularExpression>
 #include <QWindow>
-#include <QtTest>
+#include <QTest>
 
 namespace drv = sysapi::testing::displays;
 

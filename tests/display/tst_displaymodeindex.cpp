@@ -1,6 +1,6 @@
 #include "display/displaymodeindex.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestDisplayModeIndex : public QObject {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "display/displayplan.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 constexpr DisplayEffect B = DisplayEffect::Brightness;

@@ -3,7 +3,7 @@
 #include "sysapi/testing/displays_driver.h"
 #include "sysapi/world.h"
 
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 namespace drv = sysapi::testing::displays;

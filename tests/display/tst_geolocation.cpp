@@ -4,7 +4,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <cjson/cJSON.h>
 

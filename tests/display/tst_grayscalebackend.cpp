@@ -3,7 +3,7 @@
 #include "sysapi/testing/grayscale_driver.h"
 #include "sysapi/world.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace gray = sysapi::testing::grayscale;
 

@@ -3,7 +3,7 @@
 #include "sysapi/testing/grayscale_driver.h"
 #include "sysapi/world.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Built twice: without the framework, and (with SFL_MISSING_SYMBOL) with a framework that
 // lacks its query function. Loading is tried once per process, so each case is its own program.

@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 #include <xcb/xcb.h>
 

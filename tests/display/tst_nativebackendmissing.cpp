@@ -8,7 +8,7 @@
 #include "sysapi/testing/frameworks_driver.h"
 #include "sysapi/world.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace bl = sysapi::testing::brightness;
 namespace disp = sysapi::testing::displays;

@@ -6,7 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTimeZone>
-#include <QtTest>
+#include <QTest>
 
 #include <cstdlib>
 #include <ctime>

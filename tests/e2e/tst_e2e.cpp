@@ -46,7 +46,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 using namespace e2e;
 namespace displays = sysapi::testing::displays;

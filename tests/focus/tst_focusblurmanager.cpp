@@ -6,7 +6,8 @@
 #include <QImage>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 using namespace focustest;
 namespace wdrv = sysapi::testing::windows;

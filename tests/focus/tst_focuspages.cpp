@@ -16,7 +16,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 using namespace focustest;
 namespace hk = sysapi::hotkeys;

@@ -5,7 +5,8 @@
 #include "sysapi/testing/hotkeys_driver.h"
 
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 using namespace focustest;
 namespace hk = sysapi::hotkeys;

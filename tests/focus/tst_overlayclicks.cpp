@@ -15,7 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 namespace x11 = sysapi::testing::x11;
 

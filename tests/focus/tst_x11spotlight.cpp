@@ -10,7 +10,7 @@
 #include "platform/windowmanager.h"
 
 #include <QApplication>
-#include <QtTest>
+#include <QTest>
 
 class TestX11Spotlight : public QObject {
     Q_OBJECT

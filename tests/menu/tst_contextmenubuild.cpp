@@ -5,7 +5,7 @@
 #include "display/displaymodeindex.h"
 #include "tests/core/settingsfixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 using Item = ContextMenuModel::Item;
 

@@ -6,7 +6,7 @@
 
 #include <QFileInfo>
 
-#include <QtTest>
+#include <QTest>
 
 using Action = ContextMenuModel::Action;
 

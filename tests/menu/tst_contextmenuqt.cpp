@@ -9,7 +9,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using Item = ContextMenuModel::Item;
 using Action = ContextMenuModel::Action;

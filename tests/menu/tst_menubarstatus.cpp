@@ -8,7 +8,8 @@
 #include "sysapi/world.h"
 
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 using namespace sysapi;
 namespace drv = sysapi::testing::statusbar;

@@ -10,7 +10,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 using namespace sysapi;
 namespace sb = sysapi::statusbar;

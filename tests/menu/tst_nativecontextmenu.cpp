@@ -5,7 +5,7 @@
 #include "sysapi/world.h"
 
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace sysapi;
 namespace drv = sysapi::testing::statusbar;

@@ -7,7 +7,7 @@
 #include "tests/controls/test_translator.h"
 
 #include <QFrame>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 namespace drv = sysapi::testing::hotkeys;
 using sysapi::hotkeys::Chord;

@@ -8,7 +8,7 @@
 
 #include <QSignalSpy>
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 using sysapi::apps::Pid;
 using sysapi::windows::Number;

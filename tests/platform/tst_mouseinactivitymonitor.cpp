@@ -4,7 +4,7 @@
 #include "sysapi/world.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace clk = sysapi::testing::clock;
 namespace inp = sysapi::testing::input;

@@ -17,7 +17,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace sysapi;
 namespace sess = sysapi::testing::session;

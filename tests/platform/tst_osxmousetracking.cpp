@@ -9,7 +9,7 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace inp = sysapi::testing::input;

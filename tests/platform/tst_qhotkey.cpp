@@ -4,7 +4,7 @@
 
 #include <QSignalSpy>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 
 namespace hk = sysapi::hotkeys;
 using sysapi::testing::hotkeys::Delivered;

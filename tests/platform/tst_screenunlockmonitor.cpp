@@ -7,7 +7,7 @@
 #include "sysapi/world.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 using namespace sysapi;

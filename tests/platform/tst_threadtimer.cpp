@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 class TestThreadTimer : public QObject {

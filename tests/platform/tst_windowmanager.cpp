@@ -6,7 +6,7 @@
 #include "sysapi/world.h"
 
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 using Platform::MacWindowManager;
 using Platform::WindowHandle;

@@ -17,7 +17,8 @@
 #include "sysapi/notify.h"
 #include "sysapi/windows.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 using Platform::WindowHandle;
 

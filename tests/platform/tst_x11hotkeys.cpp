@@ -10,7 +10,7 @@
 
 #include <QProcess>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace xc = sysapi::x11;
 namespace hx = sysapi::hotkeys::x11;

@@ -8,7 +8,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QString>
-#include <QtTest>
+#include <QTest>
 
 #include <xcb/xcb.h>
 

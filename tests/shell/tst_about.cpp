@@ -11,7 +11,7 @@
 #include <QLayout>
 #include <QSignalSpy>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 class UrlCatcher : public QObject {
     Q_OBJECT

@@ -8,7 +8,7 @@
 #include "tests/common/localendpoints.h"
 #include "tests/core/settingsfixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestActivityReport : public QObject {
     Q_OBJECT

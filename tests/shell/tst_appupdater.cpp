@@ -12,7 +12,7 @@
 #include <QMetaMethod>
 #include <QSignalSpy>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 
 #include <limits>
 

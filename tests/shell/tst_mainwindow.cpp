@@ -48,7 +48,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QCloseEvent>
-#include <QtTest>
+#include <QTest>
 
 namespace drv = sysapi::testing::statusbar;
 

@@ -17,7 +17,7 @@
 #include "tests/core/eventrecorder.h"
 
 #include <QStackedWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace timerfixture;
 namespace session = sysapi::testing::session;

@@ -10,7 +10,7 @@
 #include "tests/core/settingsfixture.h"
 
 #include <QTimeZone>
-#include <QtTest>
+#include <QTest>
 
 #include <ctime>
 

@@ -10,7 +10,7 @@
 #include "tests/common/localendpoints.h"
 #include "tests/common/queuedcalls.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace drv = sysapi::testing::updater;
 

@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 const QStringList kButtons = {"display_btn", "timer_btn", "focus_btn", "options_btn", "about_btn"};

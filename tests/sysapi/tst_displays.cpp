@@ -8,7 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 
 using namespace sysapi;
 namespace drv = sysapi::testing::displays;

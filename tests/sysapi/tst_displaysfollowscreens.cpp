@@ -8,7 +8,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 #include "pluggedscreen.h"
 
 namespace displays = sysapi::displays;

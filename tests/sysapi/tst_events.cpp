@@ -11,7 +11,7 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 using namespace sysapi;

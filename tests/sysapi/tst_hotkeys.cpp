@@ -3,7 +3,7 @@
 #include "sysapi/world.h"
 
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 using namespace sysapi;

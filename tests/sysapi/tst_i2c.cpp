@@ -8,7 +8,7 @@
 #include "sysapi/testing/i2c_driver.h"
 #include "sysapi/world.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <thread>
 

@@ -3,7 +3,7 @@
 #include "sysapi/world.h"
 
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace sysapi;
 namespace sb = sysapi::statusbar;

@@ -4,7 +4,7 @@
 #include "sysapi/world.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace sysapi;
 using LoginStatus = session::LoginItemStatus;

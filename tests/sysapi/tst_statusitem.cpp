@@ -3,7 +3,7 @@
 #include "sysapi/world.h"
 
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 
 using namespace sysapi;
 namespace sb = sysapi::statusbar;

@@ -6,7 +6,7 @@
 #include "sysapi/world.h"
 #include "tests/common/localhttpserver.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace sysapi::updater;
 namespace drv = sysapi::testing::updater;

@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 using namespace sysapi;

@@ -7,7 +7,7 @@
 #include "sysapi/testing/frameworks_driver.h"
 
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 
 using namespace sysapi;
 

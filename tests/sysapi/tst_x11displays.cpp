@@ -20,7 +20,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

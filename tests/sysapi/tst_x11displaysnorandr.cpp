@@ -7,7 +7,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 namespace dsp = sysapi::displays;
 namespace drv = sysapi::testing::displays;
