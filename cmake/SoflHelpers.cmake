@@ -42,6 +42,16 @@ foreach(_flavour plain ${SFL_SANITIZER_FLAVOURS})
   sfl_drop_testcase_paths(${_pch})
 endforeach()
 
+# A fresh build spends most of its time parsing Qt's headers again for every file; compiled in
+# a few large units, each library parses them a few times. Off by default, as a change to one
+# file then compiles its whole unit again; the test command turns it on.
+option(SFL_UNITY_BUILD "Compile each library in a few large units" OFF)
+set(SFL_UNITY_BATCH 8)
+function(sfl_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${SFL_UNITY_BUILD}
+                        UNITY_BUILD_BATCH_SIZE ${SFL_UNITY_BATCH})
+endfunction()
+
 # Off by default: loading the set costs every compile kernel time (page faults over a file of
 # some 270 MB), and with eight compiles at once that outweighs the parsing it saves (a fresh
 # test build took longer with the sets than without). -DSFL_PCH=ON builds with them.
@@ -175,6 +185,7 @@ function(sfl_make_sanitizer_copies)
                                       INCLUDE_DIRECTORIES AUTOUIC_SEARCH_PATHS LINK_LIBRARIES)
         target_compile_options(${_copy} PRIVATE ${SFL_FLAVOUR_COMPILE_${_flavour}})
         sfl_use_pch(${_copy} ${_flavour})
+        sfl_unity(${_copy})
         sfl_share_autogen(${_lib} ${_copy})
       endif()
       sfl_copy_flavoured_properties(${_lib} ${_copy} ${_flavour} INTERFACE_INCLUDE_DIRECTORIES
@@ -200,6 +211,7 @@ function(sfl_folder_library name)
     add_library(${name} STATIC ${_src})
     sfl_warnings(${name})
     sfl_use_pch(${name} plain)
+    sfl_unity(${name})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
     set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_SOURCE_DIR})

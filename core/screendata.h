@@ -6,6 +6,9 @@
 #include <QtGlobal>
 #include <array>
 
+// The screen id that names every monitor at once; its record is where new monitors start from.
+inline const QString kAllScreens = QStringLiteral("screen");
+
 // Display mode of a monitor, stored as its number. 1 and 6 belong to no mode.
 enum EnumDisplayMode : qint32 {
     DM_Custom = 0,

@@ -27,8 +27,6 @@
 
 namespace {
 
-const QString kAllScreens = QStringLiteral("screen");
-
 // Slider fills, and the handle and bubble colour of the shown period.
 const QColor kColorTempStart(0xEB, 0xD2, 0xB7);
 const QColor kColorTempEnd(0x9B, 0xBC, 0xE6);

@@ -23,8 +23,6 @@
 
 namespace {
 
-const QString kAllScreens = QStringLiteral("screen");
-
 // A payload that is no number (a null or a text) is no choice: nothing for 0 to stand for.
 std::optional<int> numberIn(const QVariant& data)
 {

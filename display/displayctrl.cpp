@@ -14,8 +14,6 @@
 
 namespace {
 
-const QString kAllScreens = QStringLiteral("screen");
-
 BackendRegistration registration(const char* id, DisplayEffects effects, std::unique_ptr<IDisplayControl> control)
 {
     return {QString::fromLatin1(id), effects, true, true, std::move(control)};

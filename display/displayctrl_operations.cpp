@@ -11,8 +11,6 @@
 
 namespace {
 
-const QString kAllScreens = QStringLiteral("screen");
-
 bool isEditingOrReading(int mode)
 {
     return mode == DM_Editing || mode == DM_Reading;

@@ -12,8 +12,6 @@ Q_LOGGING_CATEGORY(lcDisplayPlans, "sfl.display.plans", QtInfoMsg)
 
 namespace {
 
-const QString kAllScreens = QStringLiteral("screen");
-
 QString describeTarget(const DisplayTarget& target)
 {
     return QStringLiteral("screenId=%1 device=%2").arg(target.screenId, target.displayId);

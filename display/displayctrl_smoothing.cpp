@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString kAllScreens = QStringLiteral("screen");
-
 constexpr double kKelvinStep = 50.0;
 constexpr double kBrightnessStep = 1.0;
 constexpr int kMinutesPerDay = 24 * 60;

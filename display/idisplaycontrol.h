@@ -18,6 +18,9 @@ enum class DisplayEffect : quint32 {
 Q_DECLARE_FLAGS(DisplayEffects, DisplayEffect)
 Q_DECLARE_OPERATORS_FOR_FLAGS(DisplayEffects)
 
+// What a backend that can only dim offers.
+inline constexpr DisplayEffects kBrightnessOnly{DisplayEffect::Brightness};
+
 // Names of the set bits, "|"-joined in a fixed order; "None" for the empty set.
 QString EffectsToString(DisplayEffects effects);
 

@@ -1,30 +1,12 @@
 #include "macddcdisplaycontrol.h"
 #include "displayid.h"
+#include "macdisplayinfoprovider.h"
 
 #include "platform/osxhelper.h"
 #include "sysapi/displays.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-constexpr DisplayEffects kBrightnessOnly = DisplayEffects(DisplayEffect::Brightness);
-
-QList<unsigned> onlineDisplays()
-{
-    quint32 count = 0;
-    if (sysapi::displays::onlineDisplayList(0, nullptr, &count) != sysapi::displays::Success || count == 0)
-        return {};
-    QList<unsigned> numbers(qsizetype(count), 0);
-    quint32 got = 0;
-    if (sysapi::displays::onlineDisplayList(count, numbers.data(), &got) != sysapi::displays::Success)
-        return {};
-    numbers.resize(qsizetype(got));
-    return numbers;
-}
-
-} // namespace
 
 MacDDCDisplayControl::MacDDCDisplayControl(QObject* parent)
     : QObject(parent),
@@ -51,7 +33,8 @@ bool MacDDCDisplayControl::ResolveDisplayId(const QString& key, unsigned& displa
 {
     if (display_id::parse(key, displayId))
         return true;
-    for (const unsigned number : onlineDisplays()) {
+    const auto numbers = MacDisplayInfoProvider::OnlineDisplays().value_or(std::vector<sysapi::displays::DisplayNumber>{});
+    for (const unsigned number : numbers) {
         if (QString::number(number).compare(key, Qt::CaseInsensitive) == 0 && number != 0) {
             displayId = number;
             return true;

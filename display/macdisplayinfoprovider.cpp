@@ -24,20 +24,6 @@ std::optional<QString> textProperty(const sd::PciDevice& device, const QString& 
     return std::nullopt;
 }
 
-// Online display numbers; nullopt when the list cannot be read or is empty.
-std::optional<std::vector<sd::DisplayNumber>> onlineDisplays()
-{
-    quint32 count = 0;
-    if (sd::onlineDisplayList(0, nullptr, &count) != sd::Success || count == 0)
-        return std::nullopt;
-    std::vector<sd::DisplayNumber> numbers(count);
-    quint32 got = 0;
-    if (sd::onlineDisplayList(count, numbers.data(), &got) != sd::Success)
-        return std::nullopt;
-    numbers.resize(std::min(got, count));
-    return numbers;
-}
-
 } // namespace
 
 QString GetNameFromCocoa(unsigned displayId)
@@ -59,7 +45,7 @@ MacDisplayInfoProvider::MacDisplayInfoProvider(QObject* parent)
 
 bool MacDisplayInfoProvider::GetDispisplayInfo(bool skipMirrored, QList<DisplayInfo>& displays)
 {
-    const auto numbers = onlineDisplays();
+    const auto numbers = OnlineDisplays();
     if (!numbers)
         return false;
     QList<DisplayInfo> list;
@@ -99,7 +85,7 @@ bool MacDisplayInfoProvider::GetGPUInfo(QList<GPUInfo>& adapters)
 
 bool MacDisplayInfoProvider::GetDisplayName(QList<QString>& names)
 {
-    const auto numbers = onlineDisplays();
+    const auto numbers = OnlineDisplays();
     if (!numbers)
         return false;
     for (const sd::DisplayNumber number : *numbers)
@@ -128,4 +114,17 @@ bool MacDisplayInfoProvider::GetDisplayNameFromWindow(void* window, QString& nam
     }
     name = QStringLiteral("Display %1").arg(number);
     return true;
+}
+
+std::optional<std::vector<sd::DisplayNumber>> MacDisplayInfoProvider::OnlineDisplays()
+{
+    quint32 count = 0;
+    if (sd::onlineDisplayList(0, nullptr, &count) != sd::Success || count == 0)
+        return std::nullopt;
+    std::vector<sd::DisplayNumber> numbers(count);
+    quint32 got = 0;
+    if (sd::onlineDisplayList(count, numbers.data(), &got) != sd::Success)
+        return std::nullopt;
+    numbers.resize(std::min(got, count));
+    return numbers;
 }

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr DisplayEffects kBrightnessOnly = DisplayEffects(DisplayEffect::Brightness);
-
 // A backlight level limited to 0..1; a value that is not a number counts as 0.
 double limitLevel(double level)
 {

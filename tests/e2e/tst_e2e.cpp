@@ -632,8 +632,13 @@ private slots:
                 QTest::mouseClick(child<QAbstractButton>(timer, "stop_btn"), Qt::LeftButton);
             auto* work = child<ValueStepper>(timer, "interval_edit");
             const QString length = QString::number(work->value() == 37 ? 38 : 37);
+            const quint64 savesBefore = CSetting::GetInstance()->SaveRequestCount();
             work->setValue(length.toInt());
-            QVERIFY(fileValue("rest", "easy_work_duration") != length);
+            // Not in the file yet, unless a save of another thread (the displays' ramp) took the
+            // new value along: the count is read after the file, so it tells.
+            const QString stored = fileValue("rest", "easy_work_duration");
+            if (CSetting::GetInstance()->SaveRequestCount() == savesBefore)
+                QVERIFY(stored != length);
             run.open<QWidget>("display_btn");
 
             QCOMPARE(terminated ? run.terminate() : run.exitFromMenu(), 0);
