@@ -320,12 +320,14 @@ def measure_idle(workdir, name, prefix, exe, probe, display, settings, settle, i
 
 def prepared_settings(seed_file, workdir, timer_on):
     """The settings the program wrote at its first start, with the break timer on or off."""
-    text = seed_file.read_text(encoding="utf-8-sig")
-    text, found = re.subn(r"(?m)^enable_rest_timer=.*$", f"enable_rest_timer={int(timer_on)}", text)
+    # Bytes in, bytes out: the program's own file starts with a byte-order mark, and a copy
+    # without it would be rewritten (once) at every start it seeds.
+    data = seed_file.read_bytes()
+    data, found = re.subn(rb"(?m)^enable_rest_timer=[^\r\n]*", b"enable_rest_timer=%d" % int(timer_on), data)
     if not found:
         raise RuntimeError("the settings file has no enable_rest_timer key")
     path = Path(workdir) / f"settings-timer-{'on' if timer_on else 'off'}.dat"
-    path.write_text(text, encoding="utf-8")
+    path.write_bytes(data)
     return path
 
 
