@@ -1,5 +1,7 @@
 #include "threadtimer.h"
 
+#include <QCoreApplication>
+
 #include <numeric>
 
 TimerWorker::TimerWorker(std::atomic<bool>* runningFlag, std::shared_ptr<TickSampler> sampler)
@@ -115,6 +117,14 @@ SharedTick::SharedTick()
     : m_timer(new ThreadTimer(this))
 {
     connect(m_timer, &ThreadTimer::timeout, this, &SharedTick::onTimeout);
+    // The tick outlives the application object; what the samples read (the window server, the
+    // process's statics) may not. No sample runs once the application is gone.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        connect(app, &QObject::destroyed, this, [this] {
+            m_sampling = false;
+            m_timer->setSampler({});
+        });
+    }
 }
 
 void SharedTick::join(QObject* client, int msec, std::function<void()> onTick, std::function<void()> sample)
@@ -172,6 +182,8 @@ void SharedTick::retime()
 
 void SharedTick::resample()
 {
+    if (!m_sampling)
+        return;
     QList<std::function<void()>> samples;
     for (const Client& c : std::as_const(m_clients))
         if (c.sample)

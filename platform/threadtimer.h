@@ -117,4 +117,5 @@ private:
     ThreadTimer* m_timer = nullptr;
     QList<Client> m_clients;
     int m_interval = 0;
+    bool m_sampling = true;
 };
