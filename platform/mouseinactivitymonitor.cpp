@@ -5,6 +5,8 @@
 #include "sysapi/clock.h"
 #include "sysapi/input.h"
 
+#include <utility>
+
 MouseInactivityMonitor* MouseInactivityMonitor::s_instance = nullptr;
 
 MouseInactivityMonitor* MouseInactivityMonitor::GetInstance()
@@ -40,8 +42,18 @@ void MouseInactivityMonitor::startMonitoring(int msec, int thresholdSeconds)
     m_inactive = false;
     m_lastActivity = sysapi::clock::localNow();
     m_lastPos = sysapi::input::pointerPosition();
+    {
+        std::lock_guard<std::mutex> guard(m_sampleMutex);
+        m_sample.reset();
+    }
     // The samples ride on the platform's shared tick, with the other polls of the same period.
-    SharedTick::instance()->join(this, msec, [this] { checkMouseActivity(); });
+    // The pointer is read on the timer thread: the check on this thread then waits for no reply
+    // of the window server, which would wake this thread a second time for every sample.
+    SharedTick::instance()->join(this, msec, [this] { checkMouseActivity(); }, [this] {
+        const QPoint pos = sysapi::input::pointerPosition();
+        std::lock_guard<std::mutex> guard(m_sampleMutex);
+        m_sample = pos;
+    });
 }
 
 void MouseInactivityMonitor::stopMonitoring()
@@ -59,9 +71,17 @@ int MouseInactivityMonitor::currentInactivityTime() const
     return int(m_lastActivity.secsTo(sysapi::clock::localNow()));
 }
 
+std::optional<QPoint> MouseInactivityMonitor::takeSample()
+{
+    std::lock_guard<std::mutex> guard(m_sampleMutex);
+    return std::exchange(m_sample, std::nullopt);
+}
+
 void MouseInactivityMonitor::checkMouseActivity()
 {
-    const QPoint pos = sysapi::input::pointerPosition();
+    // Called by hand, without a tick: read the pointer now.
+    const std::optional<QPoint> sampled = takeSample();
+    const QPoint pos = sampled ? *sampled : sysapi::input::pointerPosition();
     if (pos == m_lastPos) {
         const int idle = currentInactivityTime();
         if (idle < m_threshold)

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPoint>
+#include <mutex>
+#include <optional>
 
 class MouseInactivityMonitor : public QObject {
     Q_OBJECT
@@ -30,11 +32,15 @@ public slots:
 
 private:
     MouseInactivityMonitor();
+    // The position the timer thread read for this tick, if it read one since the last check.
+    std::optional<QPoint> takeSample();
 
     QPoint m_lastPos;
     QDateTime m_lastActivity;
     int m_threshold = 60;
     bool m_inactive = false;
+    std::mutex m_sampleMutex;
+    std::optional<QPoint> m_sample;
 
     static MouseInactivityMonitor* s_instance;
 };

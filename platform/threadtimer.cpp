@@ -1,12 +1,22 @@
 #include "threadtimer.h"
 
+#include <QCoreApplication>
+
 #include <numeric>
 
-TimerWorker::TimerWorker(std::atomic<bool>* runningFlag)
+TimerWorker::TimerWorker(std::atomic<bool>* runningFlag, std::shared_ptr<TickSampler> sampler)
     : m_running(runningFlag)
+    , m_sampler(std::move(sampler))
 {
     m_timer.setSingleShot(false);
-    connect(&m_timer, &QTimer::timeout, this, &TimerWorker::timeout);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        {
+            std::lock_guard<std::mutex> guard(m_sampler->mutex);
+            if (m_sampler->sample)
+                m_sampler->sample();
+        }
+        emit timeout();
+    });
     connect(this, &TimerWorker::notifyStart1, this, &TimerWorker::start1, Qt::QueuedConnection);
     connect(this, &TimerWorker::notifyStart, this, &TimerWorker::start, Qt::QueuedConnection);
     connect(this, &TimerWorker::notifySetInterval, this, &TimerWorker::setInterval, Qt::QueuedConnection);
@@ -47,7 +57,7 @@ void TimerWorker::stop()
 ThreadTimer::ThreadTimer(QObject* parent)
     : QObject(parent)
 {
-    m_worker = new TimerWorker(&m_running);
+    m_worker = new TimerWorker(&m_running, m_sampler);
     m_worker->moveToThread(&m_thread);
     m_worker->timer().moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
@@ -82,6 +92,15 @@ void ThreadTimer::stop()
     emit m_worker->notifyStop();
 }
 
+void ThreadTimer::setSampler(std::function<void()> sample)
+{
+    // Swapped under the lock, freed after it: the old one may hold what its owner is freeing.
+    {
+        std::lock_guard<std::mutex> guard(m_sampler->mutex);
+        std::swap(m_sampler->sample, sample);
+    }
+}
+
 bool ThreadTimer::isActive() const
 {
     return m_running.load();
@@ -98,17 +117,29 @@ SharedTick::SharedTick()
     : m_timer(new ThreadTimer(this))
 {
     connect(m_timer, &ThreadTimer::timeout, this, &SharedTick::onTimeout);
+    // The tick outlives the application object; what the samples read (the window server, the
+    // process's statics) may not. No sample runs once the application is gone.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        connect(app, &QObject::destroyed, this, [this] {
+            m_sampling = false;
+            m_timer->setSampler({});
+        });
+    }
 }
 
-void SharedTick::join(QObject* client, int msec, std::function<void()> onTick)
+void SharedTick::join(QObject* client, int msec, std::function<void()> onTick, std::function<void()> sample)
 {
     leave(client);
     Client c;
     c.object = client;
     c.period = qMax(1, msec);
     c.onTick = std::move(onTick);
+    c.sample = std::move(sample);
     c.destroyed = connect(client, &QObject::destroyed, this, [this, client] { leave(client); });
+    const bool samples = bool(c.sample);
     m_clients.append(std::move(c));
+    if (samples)
+        resample();
     retime();
 }
 
@@ -117,7 +148,10 @@ void SharedTick::leave(QObject* client)
     for (qsizetype i = 0; i < m_clients.size(); ++i) {
         if (m_clients[i].object == client) {
             disconnect(m_clients[i].destroyed);
+            const bool samples = bool(m_clients[i].sample);
             m_clients.removeAt(i);
+            if (samples)
+                resample();
             retime();
             return;
         }
@@ -144,6 +178,24 @@ void SharedTick::retime()
         m_timer->stop();
     else
         m_timer->start(interval);
+}
+
+void SharedTick::resample()
+{
+    if (!m_sampling)
+        return;
+    QList<std::function<void()>> samples;
+    for (const Client& c : std::as_const(m_clients))
+        if (c.sample)
+            samples.append(c.sample);
+    if (samples.isEmpty()) {
+        m_timer->setSampler({});
+        return;
+    }
+    m_timer->setSampler([samples] {
+        for (const auto& sample : samples)
+            sample();
+    });
 }
 
 void SharedTick::onTimeout()

@@ -7,12 +7,21 @@
 #include <QTimer>
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <mutex>
+
+// Work a timer runs on its own thread right before each tick is sent on, guarded so the owner
+// can replace it at any time.
+struct TickSampler {
+    std::mutex mutex;
+    std::function<void()> sample;
+};
 
 // Lives on the timer thread and owns the QTimer.
 class TimerWorker : public QObject {
     Q_OBJECT
 public:
-    explicit TimerWorker(std::atomic<bool>* runningFlag);
+    TimerWorker(std::atomic<bool>* runningFlag, std::shared_ptr<TickSampler> sampler);
     ~TimerWorker() override;
 
     QTimer& timer() { return m_timer; }
@@ -35,6 +44,7 @@ public slots:
 private:
     QTimer m_timer;
     std::atomic<bool>* m_running;
+    std::shared_ptr<TickSampler> m_sampler;
 };
 
 class ThreadTimer : public QObject {
@@ -52,6 +62,11 @@ public:
 
     QThread* timerThread() { return &m_thread; }
 
+    // Runs sample on the timer thread before each tick is sent to the owner, so a poll can read
+    // what it needs there and its check on the owner's thread need not wait for anything. Once
+    // this returns, the sample before it no longer runs. An empty function runs nothing.
+    void setSampler(std::function<void()> sample);
+
 signals:
     void timeout();
 
@@ -59,6 +74,7 @@ private:
     QThread m_thread;
     TimerWorker* m_worker = nullptr;
     std::atomic<bool> m_running{false};
+    std::shared_ptr<TickSampler> m_sampler = std::make_shared<TickSampler>();
     // What the owner last asked for. A start may still be queued for the timer thread while the
     // running flag is false; stop() must reach the worker in that case too.
     bool m_requested = false;
@@ -75,7 +91,10 @@ public:
 
     // Calls onTick every msec milliseconds (counted in ticks) until leave(client) or the
     // client's destruction. Joining again replaces the period and starts counting afresh.
-    void join(QObject* client, int msec, std::function<void()> onTick);
+    // sample, when given, runs on the timer thread before every tick (see
+    // ThreadTimer::setSampler); it must be thread-safe and quick, and a client that gives one
+    // leaves in its own destructor, before what the sample reads is gone.
+    void join(QObject* client, int msec, std::function<void()> onTick, std::function<void()> sample = {});
     void leave(QObject* client);
     bool hasJoined(const QObject* client) const;
     // The tick's period in milliseconds; 0 while nobody has joined.
@@ -84,6 +103,7 @@ public:
 private:
     SharedTick();
     void retime();
+    void resample();
     void onTimeout();
 
     struct Client {
@@ -91,9 +111,11 @@ private:
         int period = 0;
         int elapsed = 0;
         std::function<void()> onTick;
+        std::function<void()> sample;
         QMetaObject::Connection destroyed;
     };
     ThreadTimer* m_timer = nullptr;
     QList<Client> m_clients;
     int m_interval = 0;
+    bool m_sampling = true;
 };

@@ -2,9 +2,11 @@
 #include "input_state.h"
 #include "windows.h"
 #include "world.h"
+#include "x11input.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QThread>
 
 namespace sysapi::input {
 
@@ -27,9 +29,16 @@ QPoint pointerPosition()
         if (const auto& p = detail::state().pointer)
             return *p;
     }
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return QCursor::pos();
-    return {};
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app)
+        return {};
+    // Qt's cursor belongs to the GUI thread; other threads ask the X server themselves. Its
+    // pixels are Qt's points unless Qt scales the screens.
+    if (QThread::currentThread() != app->thread()) {
+        if (const auto onRoot = x11::pointerOnRoot())
+            return *onRoot;
+    }
+    return QCursor::pos();
 }
 
 QPointF mouseLocation()

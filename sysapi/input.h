@@ -11,7 +11,8 @@
 namespace sysapi::input {
 
 // The pointer in Qt's global coordinates (top left of the first screen). Follows Qt's cursor
-// until a test moves the pointer. Thread-safe.
+// until a test moves the pointer. Thread-safe; off the GUI thread on X11 it is read from the
+// server in its own pixels (the same unless Qt scales the screens).
 QPoint pointerPosition();
 // The same point in the bottom-left space (the mouse location AppKit reports). GUI thread only.
 QPointF mouseLocation();

@@ -320,12 +320,14 @@ def measure_idle(workdir, name, prefix, exe, probe, display, settings, settle, i
 
 def prepared_settings(seed_file, workdir, timer_on):
     """The settings the program wrote at its first start, with the break timer on or off."""
-    text = seed_file.read_text(encoding="utf-8-sig")
-    text, found = re.subn(r"(?m)^enable_rest_timer=.*$", f"enable_rest_timer={int(timer_on)}", text)
+    # Bytes in, bytes out: the program's own file starts with a byte-order mark, and a copy
+    # without it would be rewritten (once) at every start it seeds.
+    data = seed_file.read_bytes()
+    data, found = re.subn(rb"(?m)^enable_rest_timer=[^\r\n]*", b"enable_rest_timer=%d" % int(timer_on), data)
     if not found:
         raise RuntimeError("the settings file has no enable_rest_timer key")
     path = Path(workdir) / f"settings-timer-{'on' if timer_on else 'off'}.dat"
-    path.write_text(text, encoding="utf-8")
+    path.write_bytes(data)
     return path
 
 
@@ -333,19 +335,20 @@ def prepared_settings(seed_file, workdir, timer_on):
 # Reporting
 
 # The steady wake-ups the program is allowed while idle: the break countdown's one-second tick
-# (only while it runs), the platform polls (pointer inactivity every second, full screen every
-# two seconds, and the front application every second while accessibility is not trusted, as in
-# the simulated world) and the display transition thread's two-second wait.
+# (only while it runs), the platform polls on their shared tick (pointer inactivity every second;
+# full screen every two seconds and the front application every second where the window server
+# does not report changes, as in the simulated world) and the display transition thread's
+# two-second wait.
 EXPECTED_GUI = (
     ("CountdownTimer", "break countdown"),
+    ("ThreadTimer < SharedTick", "platform polls' shared tick"),
     ("ThreadTimer < MouseInactivityMonitor", "inactivity poll"),
     ("ThreadTimer < FullScreenDetector", "full-screen poll"),
     ("AppActivationMonitor", "front-application poll"),
 )
 EXPECTED_THREADS = {
-    "QThread": "a monitor's timer thread (1 s or 2 s)",
+    "QThread": "the polls' shared timer thread (1 s tick, and on X11 the pointer's reply)",
     "DisplayCtrl": "transition thread, 2 s wait when idle",
-    "QXcbEventQueue": "X replies to the pointer poll",
 }
 STEADY = 0.05  # wake-ups per second from which a source counts as steady
 

@@ -11,6 +11,9 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kKey = QStringLiteral("app.soflumina.Soflumina");
@@ -67,6 +70,53 @@ bool waitForLine(QProcess& process, QStringList& seen, const QString& line, int 
         process.waitForReadyRead(50);
     }
     return true;
+}
+
+// Counts the times settings.dat is written: closed after writing, or renamed into place.
+class SettingsWrites {
+public:
+    explicit SettingsWrites(const QString& folder)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_CLOSE_WRITE | IN_MOVED_TO);
+    }
+    ~SettingsWrites()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    SettingsWrites(const SettingsWrites&) = delete;
+    SettingsWrites& operator=(const SettingsWrites&) = delete;
+
+    bool isValid() const { return m_fd >= 0; }
+
+    // The writes since the last call.
+    int take()
+    {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n <= 0)
+                return count;
+            for (ssize_t pos = 0; pos < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + pos);
+                if (event->len > 0 && qstrcmp(event->name, "settings.dat") == 0)
+                    ++count;
+                pos += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+    }
+
+private:
+    int m_fd;
+};
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -171,6 +221,44 @@ private slots:
         // Saved while the first instance started: the focus pages store their settings back as
         // they load, and the report stores the identifier.
         QVERIFY(QFile::exists(settingsFile()));
+    }
+
+    // A first start writes the file only for what it changes: the new file, the record of the
+    // screen, the install identifier (no location: the proxy refuses it). A start with the file
+    // the program wrote itself, up to a normal quit, writes nothing at all.
+    void normalStartWritesNothing()
+    {
+        const QString folder = QFileInfo(settingsFile()).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        SettingsWrites writes(folder);
+        QVERIFY(writes.isValid());
+
+        loadProbe(first);
+        first.start(SFL_APP_EXECUTABLE, {});
+        QStringList seen;
+        QVERIFY2(waitForLine(first, seen, "running"), qPrintable(seen.join('|')));
+        QTRY_VERIFY_WITH_TIMEOUT(QRegularExpression("^[0-9a-f]{32}$").match(storedUuid()).hasMatch(), 10000);
+        first.terminate();
+        QVERIFY(first.waitForFinished(10000));
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        const int firstStart = writes.take();
+        QVERIFY2(firstStart >= 1 && firstStart <= 3, qPrintable(QString::number(firstStart)));
+        const QByteArray written = fileBytes(settingsFile());
+        QVERIFY(written.startsWith("\xEF\xBB\xBF"));
+
+        QFile::remove(SingleApplication::socketPathFor(kKey));
+        QProcess normal;
+        loadProbe(normal);
+        normal.start(SFL_APP_EXECUTABLE, {});
+        seen.clear();
+        QVERIFY2(waitForLine(normal, seen, "running"), qPrintable(seen.join('|')));
+        QVERIFY(seen.contains("visible MainWindow"));
+        // A normal quit writes whatever saves are still pending.
+        normal.terminate();
+        QVERIFY(normal.waitForFinished(10000));
+        QCOMPARE(normal.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(writes.take(), 0);
+        QCOMPARE(fileBytes(settingsFile()), written);
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QThread>
 #include <QTest>
+#include <atomic>
 #include <memory>
 
 class TestThreadTimer : public QObject {
@@ -152,6 +153,45 @@ private slots:
         QObject self;
         tick->join(&self, 5, [&] { tick->leave(&self); });
         QTRY_VERIFY(!tick->hasJoined(&self));
+        QCOMPARE(tick->interval(), 0);
+    }
+
+    // A client's sample runs on the timer thread before each of its ticks, so the tick finds
+    // it done; leaving drops the sample before leave() returns.
+    void samplesRunOnTheTimerThreadBeforeTheTick()
+    {
+        SharedTick* tick = SharedTick::instance();
+        struct Seen {
+            std::atomic<int> samples{0};
+            std::atomic<QThread*> thread{nullptr};
+        };
+        auto seen = std::make_shared<Seen>();
+        QObject client;
+        QList<int> samplesAtTick;
+        tick->join(&client, 5, [&] { samplesAtTick.append(seen->samples.load()); }, [seen] {
+            seen->thread = QThread::currentThread();
+            ++seen->samples;
+        });
+        QTRY_VERIFY(samplesAtTick.size() >= 3);
+        QVERIFY(seen->thread.load() != nullptr);
+        QVERIFY(seen->thread.load() != QThread::currentThread());
+        for (int i = 0; i < samplesAtTick.size(); ++i)
+            QVERIFY2(samplesAtTick[i] >= i + 1, qPrintable(QString("tick %1 after %2 samples").arg(i).arg(samplesAtTick[i])));
+        tick->leave(&client);
+        QCOMPARE(seen.use_count(), 1);   // the timer thread holds no sample any more
+
+        // A client without a sample leaves the others' samples in place.
+        QObject plain;
+        int plainTicks = 0;
+        tick->join(&client, 5, [] {}, [seen] { ++seen->samples; });
+        const long held = seen.use_count();
+        tick->join(&plain, 5, [&] { ++plainTicks; });
+        tick->leave(&plain);
+        QCOMPARE(seen.use_count(), held);
+        const int before = seen->samples.load();
+        QTRY_VERIFY(seen->samples.load() > before);
+        tick->leave(&client);
+        QCOMPARE(seen.use_count(), 1);
         QCOMPARE(tick->interval(), 0);
     }
 };

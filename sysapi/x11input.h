@@ -1,0 +1,15 @@
+#pragma once
+// The pointer of the X server Qt shows its windows on, read through a connection of its own, so
+// that a thread other than the GUI thread can sample it without touching Qt's connection (whose
+// reader thread would be woken by every reply).
+
+#include <QPoint>
+#include <optional>
+
+namespace sysapi::x11 {
+
+// The pointer on the default screen's root window, in the server's pixels; nothing when the
+// platform is not xcb or the server cannot be reached. Thread-safe.
+std::optional<QPoint> pointerOnRoot();
+
+} // namespace sysapi::x11
