@@ -9,7 +9,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <xcb/xcb.h>
 
