@@ -78,9 +78,10 @@ OptionsTimer::OptionsTimer(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::OptionsTimer>())
 {
+    // The sheet before the form: its widgets are polished once.
+    qhelper::ApplyStyle(this, QStringLiteral("option_timer.qss"));
     ui->setupUi(this);
     updatePlatformTexts();
-    qhelper::ApplyStyle(this, QStringLiteral("option_timer.qss"));
     // The unit stands in the row labels.
     ui->spinInactiveMinutes->setUnitText(QString());
     ui->spinInactiveRestartMinutes->setUnitText(QString());
