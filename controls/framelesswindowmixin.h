@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPoint>
+#include <QRect>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -81,8 +82,24 @@ protected:
             return;
         // A hairline edge, as the rim of a panel with a shadow.
         QPainter p(this);
-        p.setPen(QColor(0, 0, 0, 70));
-        p.drawRect(this->rect().adjusted(0, 0, -1, -1));
+        const QColor edge(0, 0, 0, 70);
+        const QRect r = this->rect();
+        if (this->devicePixelRatio() != 1.0 || r.width() < 3 || r.height() < 3) {
+            p.setPen(edge);
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            return;
+        }
+        // The outline's own pixels, its sides in short strips: Qt spreads a blend of 96 rows or
+        // more over the global thread pool, whose threads would start at the first frame for a
+        // pixel's width.
+        constexpr int kStrip = 32;
+        p.fillRect(QRect(r.left(), r.top(), r.width(), 1), edge);
+        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), edge);
+        for (int y = r.top() + 1; y < r.bottom(); y += kStrip) {
+            const int rows = qMin(kStrip, r.bottom() - y);
+            p.fillRect(QRect(r.left(), y, 1, rows), edge);
+            p.fillRect(QRect(r.right(), y, 1, rows), edge);
+        }
     }
 
     static constexpr int kEdge = 1;

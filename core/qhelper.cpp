@@ -1,9 +1,26 @@
 #include "qhelper.h"
 
 #include <QFile>
+#include <QLayout>
+#include <QStackedWidget>
 #include <QWidget>
 
 namespace qhelper {
+
+namespace {
+// Runs change with the layout of page off while page's window is hidden.
+template <typename Change>
+void withLayoutDeferred(QWidget* page, Change change)
+{
+    QLayout* layout = page && !page->window()->isVisible() ? page->layout() : nullptr;
+    const bool defer = layout && layout->isEnabled();
+    if (defer)
+        layout->setEnabled(false);
+    change();
+    if (defer)
+        layout->setEnabled(true);
+}
+} // namespace
 
 QString GetQssRes(QList<QString> paths)
 {
@@ -30,6 +47,17 @@ void ApplyStyle(QWidget* widget, const QList<QString>& names)
     for (const QString& name : names)
         paths.append(QStringLiteral(":/res/qss/") + name);
     widget->setStyleSheet(GetQssRes(paths));
+}
+
+void AddStackPage(QStackedWidget* stack, QWidget* page)
+{
+    // The first page added becomes current, and is shown.
+    withLayoutDeferred(page, [&] { stack->addWidget(page); });
+}
+
+void SetStackPage(QStackedWidget* stack, int index)
+{
+    withLayoutDeferred(stack->widget(index), [&] { stack->setCurrentIndex(index); });
 }
 
 } // namespace qhelper

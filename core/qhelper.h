@@ -1,9 +1,10 @@
 #pragma once
-// Loading style sheets from the compiled-in resources.
+// Loading style sheets from the compiled-in resources; pages added to stacks.
 
 #include <QList>
 #include <QString>
 
+class QStackedWidget;
 class QWidget;
 
 namespace qhelper {
@@ -13,5 +14,11 @@ QString GetQssRes(QList<QString> paths);
 // Replaces the widget's style sheet with ":/res/qss/" + name (empty when it is missing).
 void ApplyStyle(QWidget* widget, const QString& name);
 void ApplyStyle(QWidget* widget, const QList<QString>& names);
+
+// QStackedWidget::addWidget and setCurrentIndex, but while the stack's window is hidden the
+// page shown is not laid out yet: it would be at a size it never has, and again at the
+// window's show. The window's show lays it out, as does a later show of the page.
+void AddStackPage(QStackedWidget* stack, QWidget* page);
+void SetStackPage(QStackedWidget* stack, int index);
 
 } // namespace qhelper

@@ -31,7 +31,7 @@ Focus::~Focus() = default;
 void Focus::addPage(QWidget* page, const QString& objectName)
 {
     page->setObjectName(objectName);
-    ui->stackedWidget->addWidget(page);
+    qhelper::AddStackPage(ui->stackedWidget, page);
 }
 
 void Focus::onTabChanged(int index)

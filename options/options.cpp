@@ -35,7 +35,7 @@ Options::~Options() = default;
 void Options::addPage(QWidget* page, const QString& objectName)
 {
     page->setObjectName(objectName);
-    ui->stackedWidget->addWidget(page);
+    qhelper::AddStackPage(ui->stackedWidget, page);
 }
 
 void Options::switchPage(int index)

@@ -78,15 +78,13 @@ OptionsTimer::OptionsTimer(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::OptionsTimer>())
 {
+    // The sheet before the form: its widgets are polished once.
+    qhelper::ApplyStyle(this, QStringLiteral("option_timer.qss"));
     ui->setupUi(this);
     updatePlatformTexts();
-    qhelper::ApplyStyle(this, QStringLiteral("option_timer.qss"));
     // The unit stands in the row labels.
     ui->spinInactiveMinutes->setUnitText(QString());
     ui->spinInactiveRestartMinutes->setUnitText(QString());
-    const QIcon icon = previewIcon();
-    ui->btnPreviewBreakStartSound->setIcon(icon);
-    ui->btnPreviewBreakEndSound->setIcon(icon);
     populateSoundPairCombo();
 
     breakStartPreview = new SoundPlayer(this);
@@ -203,6 +201,18 @@ void OptionsTimer::loadBackgroundSettings()
 void OptionsTimer::updatePlatformTexts()
 {
     ui->checkShowTrayCountdownText->setText(tr("Show countdown text in menu bar"));
+}
+
+// The speaker icon at the first show: the first look-up in the icon theme reads the theme from
+// disk, and the page is hidden at start.
+void OptionsTimer::showEvent(QShowEvent* event)
+{
+    if (ui->btnPreviewBreakStartSound->icon().isNull()) {
+        const QIcon icon = previewIcon();
+        ui->btnPreviewBreakStartSound->setIcon(icon);
+        ui->btnPreviewBreakEndSound->setIcon(icon);
+    }
+    QWidget::showEvent(event);
 }
 
 void OptionsTimer::changeEvent(QEvent* event)

@@ -37,7 +37,6 @@ About::About(QWidget* parent)
     // The sheet before the form: its widgets are polished once.
     qhelper::ApplyStyle(this, QStringLiteral("about.qss"));
     ui->setupUi(this);
-    setIcons();
     initUI();
 }
 
@@ -61,6 +60,15 @@ void About::retranslateTexts()
 {
     // After the form's own texts, which put the bare "Version" back.
     ui->labelVersion->setText(tr("Version %1").arg(QCoreApplication::applicationVersion()));
+}
+
+// The theme icons at the first show: the first look-up in the icon theme reads the theme from
+// disk, and the page is hidden at start.
+void About::showEvent(QShowEvent* event)
+{
+    if (ui->toolButtonHomepage->icon().isNull())
+        setIcons();
+    QWidget::showEvent(event);
 }
 
 void About::changeEvent(QEvent* event)

@@ -3,6 +3,7 @@
 #include "ui_rightcontent.h"
 
 #include "breaks/timer.h"
+#include "core/qhelper.h"
 #include "display/display.h"
 #include "focus/focus.h"
 #include "options/options.h"
@@ -21,7 +22,7 @@ RightContent::RightContent(QWidget* parent)
     addPage(createOptionsPage(), QStringLiteral("options"));
     addPage(createAboutPage(), QStringLiteral("about"));
     // The main window shows the Display page once it is built.
-    ui->stackedWidget->setCurrentIndex(1);
+    qhelper::SetStackPage(ui->stackedWidget, 1);
 }
 
 RightContent::~RightContent() = default;
@@ -59,12 +60,12 @@ QWidget* RightContent::createAboutPage()
 void RightContent::addPage(QWidget* page, const QString& objectName)
 {
     page->setObjectName(objectName);
-    ui->stackedWidget->addWidget(page);
+    qhelper::AddStackPage(ui->stackedWidget, page);
 }
 
 void RightContent::OnSwitchPage(int index)
 {
-    ui->stackedWidget->setCurrentIndex(index);
+    qhelper::SetStackPage(ui->stackedWidget, index);
 }
 
 void RightContent::changeEvent(QEvent* event)

@@ -2,8 +2,11 @@
 #include "test_translator.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 void press(QWidget* w, int key, Qt::KeyboardModifiers modifiers)
@@ -32,6 +35,35 @@ private slots:
         QVERIFY(edit.clearAction());
         QVERIFY(!edit.clearAction()->isVisible());
         QCOMPARE(edit.clearAction()->toolTip(), QCoreApplication::translate("CustomKeySequenceEdit", "Clean Hotkey"));
+    }
+
+    // The clear button shows the style's clear icon, whether the field is shown with a chord or
+    // empty and given one later.
+    void clearButtonHasTheStyleIcon_data()
+    {
+        QTest::addColumn<bool>("chordFirst");
+        QTest::newRow("chord, then shown") << true;
+        QTest::newRow("shown, then chord") << false;
+    }
+
+    void clearButtonHasTheStyleIcon()
+    {
+        QFETCH(bool, chordFirst);
+        CustomKeySequenceEdit edit;
+        if (chordFirst)
+            edit.setKeySequence(QKeySequence(Qt::CTRL | Qt::Key_K));
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        if (!chordFirst)
+            edit.setKeySequence(QKeySequence(Qt::CTRL | Qt::Key_K));
+        QVERIFY(edit.clearAction()->isVisible());
+        const QIcon expected = edit.style()->standardIcon(QStyle::SP_LineEditClearButton);
+        QVERIFY(!expected.isNull());
+        QCOMPARE(edit.clearAction()->icon().pixmap(16).toImage(), expected.pixmap(16).toImage());
+        // The button in the field paints that icon.
+        const QList<QToolButton*> buttons = edit.findChildren<QToolButton*>();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.first()->icon().pixmap(16).toImage(), expected.pixmap(16).toImage());
     }
 
     // A chord needs at least one modifier flag and a key that is not a modifier itself.

@@ -40,6 +40,7 @@ public:
     }
     QFrame* header = nullptr;
     bool isDragging() const { return this->dragging; }
+    void setDrawsEdge(bool on) { this->drawsEdge = on; }
 };
 
 bool dragging(QWidget* w, bool isMain)
@@ -103,6 +104,37 @@ private slots:
         const QColor inside = image.pixelColor(5, image.height() / 2);
         QVERIFY2(edge.lightness() < inside.lightness() - 20,
                  qPrintable(QStringLiteral("edge %1, inside %2").arg(edge.name(), inside.name())));
+    }
+
+    // The edge has the pixels of a one-pixel outline drawn with its colour over the window,
+    // at sizes whose sides are long or short, even or odd.
+    void theEdgeIsTheOutlineOfTheWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("main window's") << QSize(740, 508);
+        QTest::newRow("odd sides") << QSize(401, 257);
+        QTest::newRow("short sides") << QSize(120, 70);
+        QTest::newRow("two strips' height") << QSize(90, 66);
+    }
+
+    void theEdgeIsTheOutlineOfTheWindow()
+    {
+        QFETCH(QSize, size);
+        Framed<QDialog> d(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
+        d.setStyleSheet(QStringLiteral("QDialog { background: #F4F6F9; }"));
+        d.resize(size);
+        d.setDrawsEdge(false);
+        const QImage bare = d.grab().toImage();
+        QImage expected = bare;
+        {
+            QPainter p(&expected);
+            p.setPen(QColor(0, 0, 0, 70));
+            p.drawRect(QRect(QPoint(0, 0), size).adjusted(0, 0, -1, -1));
+        }
+        QVERIFY(expected != bare);
+        d.setDrawsEdge(true);
+        QCOMPARE(d.grab().toImage(), expected);
+        QCOMPARE(d.size(), size);
     }
 };
 

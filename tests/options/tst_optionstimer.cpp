@@ -473,6 +473,7 @@ private slots:
     void previewIconIsSet()
     {
         OptionsTimer page;
+        page.show();   // the icon comes with the first show
         QVERIFY(!child<QToolButton>(page, "btnPreviewBreakStartSound")->icon().isNull());
         QVERIFY(!child<QToolButton>(page, "btnPreviewBreakEndSound")->icon().isNull());
     }

@@ -32,6 +32,7 @@ private slots:
         QCOMPARE(page.findChild<QLabel*>("labelVersion")->text(), QString("Version 2.5.1"));
         QCOMPARE(page.findChild<QLabel*>("labelTitle")->text(), QString("Soflumina Pro"));
         QVERIFY(page.findChild<QToolButton*>("toolButtonDriver")->isHidden());
+        page.show();   // the theme icons come with the first show
         for (const char* name : {"toolButtonHomepage", "toolButtonFeedback", "toolButtonUpdate", "toolButtonDriver"}) {
             auto* button = page.findChild<QToolButton*>(name);
             QVERIFY2(button, name);
