@@ -49,8 +49,9 @@ void MouseInactivityMonitor::startMonitoring(int msec, int thresholdSeconds)
     // The samples ride on the platform's shared tick, with the other polls of the same period.
     // The pointer is read on the timer thread: the check on this thread then waits for no reply
     // of the window server, which would wake this thread a second time for every sample.
+    // Where only Qt's cursor can tell, there is no sample and the check reads the pointer itself.
     SharedTick::instance()->join(this, msec, [this] { checkMouseActivity(); }, [this] {
-        const QPoint pos = sysapi::input::pointerPosition();
+        const std::optional<QPoint> pos = sysapi::input::pointerPositionOffGuiThread();
         std::lock_guard<std::mutex> guard(m_sampleMutex);
         m_sample = pos;
     });
@@ -79,7 +80,7 @@ std::optional<QPoint> MouseInactivityMonitor::takeSample()
 
 void MouseInactivityMonitor::checkMouseActivity()
 {
-    // Called by hand, without a tick: read the pointer now.
+    // Called by hand, without a tick, or no sample could be taken: read the pointer now.
     const std::optional<QPoint> sampled = takeSample();
     const QPoint pos = sampled ? *sampled : sysapi::input::pointerPosition();
     if (pos == m_lastPos) {

@@ -6,7 +6,6 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QThread>
 
 namespace sysapi::input {
 
@@ -29,16 +28,19 @@ QPoint pointerPosition()
         if (const auto& p = detail::state().pointer)
             return *p;
     }
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app)
-        return {};
-    // Qt's cursor belongs to the GUI thread; other threads ask the X server themselves. Its
-    // pixels are Qt's points unless Qt scales the screens.
-    if (QThread::currentThread() != app->thread()) {
-        if (const auto onRoot = x11::pointerOnRoot())
-            return *onRoot;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return QCursor::pos();
+    return {};
+}
+
+std::optional<QPoint> pointerPositionOffGuiThread()
+{
+    {
+        auto g = World::instance().lock();
+        if (const auto& p = detail::state().pointer)
+            return *p;
     }
-    return QCursor::pos();
+    return x11::pointerOnRoot();
 }
 
 QPointF mouseLocation()

@@ -11,9 +11,12 @@
 namespace sysapi::input {
 
 // The pointer in Qt's global coordinates (top left of the first screen). Follows Qt's cursor
-// until a test moves the pointer. Thread-safe; off the GUI thread on X11 it is read from the
-// server in its own pixels (the same unless Qt scales the screens).
+// until a test moves the pointer. GUI thread.
 QPoint pointerPosition();
+// The same for another thread, where Qt's cursor (which belongs to the GUI thread) cannot be
+// asked: on X11 the server is asked, in its own pixels (the same unless Qt scales the screens);
+// nothing where only Qt's cursor could tell.
+std::optional<QPoint> pointerPositionOffGuiThread();
 // The same point in the bottom-left space (the mouse location AppKit reports). GUI thread only.
 QPointF mouseLocation();
 

@@ -69,7 +69,7 @@ private slots:
         QFETCH(QPoint, to);
         QVERIFY(warpPointer(to));
         QCOMPARE(onAnotherThread([] { return sysapi::x11::pointerOnRoot(); }), std::optional<QPoint>(to));
-        QCOMPARE(onAnotherThread([] { return sysapi::input::pointerPosition(); }), to);
+        QCOMPARE(onAnotherThread([] { return sysapi::input::pointerPositionOffGuiThread(); }), std::optional<QPoint>(to));
         // The GUI thread reads the same point through Qt.
         QCOMPARE(sysapi::input::pointerPosition(), to);
         QCOMPARE(QCursor::pos(), to);

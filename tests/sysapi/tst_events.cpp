@@ -8,11 +8,13 @@
 #include "sysapi/testing/notify_driver.h"
 #include "sysapi/world.h"
 
+#include <QCursor>
 #include <QPointF>
 #include <QSizeF>
 #include <QThread>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 using namespace sysapi;
 
@@ -193,6 +195,26 @@ private slots:
         QCOMPARE(input::mouseLocation(), QPointF(41, h - 100));
         input::removeMonitor(m);
         QCOMPARE(testing::input::monitorCount(), 0);
+    }
+
+    // Another thread gets the simulated pointer, and without one nothing: Qt's cursor belongs to
+    // the GUI thread (this platform is no X server).
+    void pointerOffTheGuiThread()
+    {
+        const auto read = [] {
+            std::optional<QPoint> got;
+            std::unique_ptr<QThread> thread(QThread::create([&] { got = input::pointerPositionOffGuiThread(); }));
+            thread->start();
+            thread->wait();
+            return got;
+        };
+        QCursor::setPos(7, 9);
+        QCOMPARE(read(), std::nullopt);
+        QCOMPARE(input::pointerPosition(), QCursor::pos());
+        testing::input::movePointer({30, 40});
+        QCOMPARE(read(), std::optional<QPoint>(QPoint(30, 40)));
+        testing::input::followQtCursor();
+        QCOMPARE(read(), std::nullopt);
     }
 
     void keyboardEventsArePosted()
