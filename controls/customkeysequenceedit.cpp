@@ -1,4 +1,5 @@
 #include "customkeysequenceedit.h"
+#include "core/qhelper.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -9,8 +10,12 @@ CustomKeySequenceEdit::CustomKeySequenceEdit(QWidget* parent)
 {
     setReadOnly(true);
     setPlaceholderText(tr("Press Hotkey"));
-    // The icon comes at the first show (see showEvent).
     m_clearAction = new QAction(this);
+    // The style's clear icon comes from the icon theme, whose first look-up reads the theme from
+    // disk; the hotkey fields are on pages hidden at start.
+    qhelper::AtFirstShow(this, [this] {
+        m_clearAction->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
+    });
     m_clearAction->setToolTip(tr("Clean Hotkey"));
     addAction(m_clearAction, QLineEdit::TrailingPosition);
     connect(m_clearAction, &QAction::triggered, this, &CustomKeySequenceEdit::clear);
@@ -80,15 +85,6 @@ void CustomKeySequenceEdit::changeEvent(QEvent* event)
     QLineEdit::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         retranslate();
-}
-
-// The clear icon at the first show: the style looks it up in the icon theme, whose first
-// look-up reads the theme from disk, and the hotkey fields are on pages hidden at start.
-void CustomKeySequenceEdit::showEvent(QShowEvent* event)
-{
-    if (m_clearAction->icon().isNull())
-        m_clearAction->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
-    QLineEdit::showEvent(event);
 }
 
 void CustomKeySequenceEdit::retranslate()

@@ -1,5 +1,6 @@
 #include "qhelper.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QLayout>
 #include <QStackedWidget>
@@ -20,6 +21,32 @@ void withLayoutDeferred(QWidget* page, Change change)
     if (defer)
         layout->setEnabled(true);
 }
+
+// Watches its widget for the first show event, runs its work then and goes.
+class FirstShowWatch : public QObject {
+public:
+    FirstShowWatch(QWidget* widget, std::function<void()> run)
+        : QObject(widget)
+        , m_run(std::move(run))
+    {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && m_run) {
+            watched->removeEventFilter(this);
+            const auto run = std::move(m_run);
+            m_run = nullptr;
+            deleteLater();
+            run();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_run;
+};
 } // namespace
 
 QString GetQssRes(QList<QString> paths)
@@ -58,6 +85,11 @@ void AddStackPage(QStackedWidget* stack, QWidget* page)
 void SetStackPage(QStackedWidget* stack, int index)
 {
     withLayoutDeferred(stack->widget(index), [&] { stack->setCurrentIndex(index); });
+}
+
+void AtFirstShow(QWidget* widget, std::function<void()> run)
+{
+    new FirstShowWatch(widget, std::move(run));
 }
 
 } // namespace qhelper

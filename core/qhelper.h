@@ -1,8 +1,11 @@
 #pragma once
-// Loading style sheets from the compiled-in resources; pages added to stacks.
+// Loading style sheets from the compiled-in resources; pages added to stacks; work put off
+// until a widget is first shown.
 
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 class QStackedWidget;
 class QWidget;
@@ -20,5 +23,9 @@ void ApplyStyle(QWidget* widget, const QList<QString>& names);
 // window's show. The window's show lays it out, as does a later show of the page.
 void AddStackPage(QStackedWidget* stack, QWidget* page);
 void SetStackPage(QStackedWidget* stack, int index);
+
+// Runs run once, when widget gets its first show event (before anything of it is painted):
+// for work a widget hidden at start need not do yet.
+void AtFirstShow(QWidget* widget, std::function<void()> run);
 
 } // namespace qhelper

@@ -85,6 +85,13 @@ OptionsTimer::OptionsTimer(QWidget* parent)
     // The unit stands in the row labels.
     ui->spinInactiveMinutes->setUnitText(QString());
     ui->spinInactiveRestartMinutes->setUnitText(QString());
+    // The speaker icon from the icon theme, whose first look-up reads the theme from disk: the
+    // page is hidden at start.
+    qhelper::AtFirstShow(this, [this] {
+        const QIcon icon = previewIcon();
+        ui->btnPreviewBreakStartSound->setIcon(icon);
+        ui->btnPreviewBreakEndSound->setIcon(icon);
+    });
     populateSoundPairCombo();
 
     breakStartPreview = new SoundPlayer(this);
@@ -201,18 +208,6 @@ void OptionsTimer::loadBackgroundSettings()
 void OptionsTimer::updatePlatformTexts()
 {
     ui->checkShowTrayCountdownText->setText(tr("Show countdown text in menu bar"));
-}
-
-// The speaker icon at the first show: the first look-up in the icon theme reads the theme from
-// disk, and the page is hidden at start.
-void OptionsTimer::showEvent(QShowEvent* event)
-{
-    if (ui->btnPreviewBreakStartSound->icon().isNull()) {
-        const QIcon icon = previewIcon();
-        ui->btnPreviewBreakStartSound->setIcon(icon);
-        ui->btnPreviewBreakEndSound->setIcon(icon);
-    }
-    QWidget::showEvent(event);
 }
 
 void OptionsTimer::changeEvent(QEvent* event)

@@ -57,7 +57,6 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private slots:
     void on_checkShowMiniWindow_toggled(bool checked);

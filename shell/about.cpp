@@ -38,6 +38,9 @@ About::About(QWidget* parent)
     qhelper::ApplyStyle(this, QStringLiteral("about.qss"));
     ui->setupUi(this);
     initUI();
+    // Theme icons: the first look-up in the icon theme reads the theme from disk, and the page
+    // is hidden at start.
+    qhelper::AtFirstShow(this, [this] { setIcons(); });
 }
 
 About::~About() = default;
@@ -60,15 +63,6 @@ void About::retranslateTexts()
 {
     // After the form's own texts, which put the bare "Version" back.
     ui->labelVersion->setText(tr("Version %1").arg(QCoreApplication::applicationVersion()));
-}
-
-// The theme icons at the first show: the first look-up in the icon theme reads the theme from
-// disk, and the page is hidden at start.
-void About::showEvent(QShowEvent* event)
-{
-    if (ui->toolButtonHomepage->icon().isNull())
-        setIcons();
-    QWidget::showEvent(event);
 }
 
 void About::changeEvent(QEvent* event)

@@ -21,13 +21,19 @@ State& state()
 }
 } // namespace detail
 
+namespace {
+// Where a test put the pointer, if it did.
+std::optional<QPoint> simulatedPointer()
+{
+    auto g = World::instance().lock();
+    return detail::state().pointer;
+}
+} // namespace
+
 QPoint pointerPosition()
 {
-    {
-        auto g = World::instance().lock();
-        if (const auto& p = detail::state().pointer)
-            return *p;
-    }
+    if (const auto p = simulatedPointer())
+        return *p;
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return QCursor::pos();
     return {};
@@ -35,11 +41,8 @@ QPoint pointerPosition()
 
 std::optional<QPoint> pointerPositionOffGuiThread()
 {
-    {
-        auto g = World::instance().lock();
-        if (const auto& p = detail::state().pointer)
-            return *p;
-    }
+    if (const auto p = simulatedPointer())
+        return p;
     return x11::pointerOnRoot();
 }
 

@@ -138,6 +138,38 @@ private slots:
         QVERIFY(helped.labels[current]->isVisible());
         QVERIFY(!helped.pages[1 - current]->isVisible());
     }
+
+    // The work runs at the first show, once; a widget never shown never runs it.
+    void atFirstShowRunsOnceAtTheFirstShow()
+    {
+        QWidget window;
+        window.resize(200, 100);
+        auto* page = new QWidget(&window);
+        auto* never = new QWidget(&window);
+        int runs = 0;
+        bool visibleWhenRun = false;
+        qhelper::AtFirstShow(page, [&] {
+            ++runs;
+            visibleWhenRun = page->isVisible();
+        });
+        int neverRuns = 0;
+        qhelper::AtFirstShow(never, [&] { ++neverRuns; });
+        never->hide();
+        page->hide();
+        QCOMPARE(runs, 0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(runs, 0);
+        page->show();
+        QCOMPARE(runs, 1);
+        QVERIFY(visibleWhenRun);
+        page->hide();
+        page->show();
+        window.hide();
+        window.show();
+        QCOMPARE(runs, 1);
+        QCOMPARE(neverRuns, 0);
+    }
 };
 
 QTEST_MAIN(TestQHelper)
