@@ -1,5 +1,7 @@
 #include "kiniwrap.h"
 
+#include "sysapi/savedfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,52 +52,20 @@ QString decodeUtf16(const QByteArray& data)
     return text;
 }
 
-// A save writes "<name>.saving-" plus six letters or digits, then renames it over <name>.
-const QLatin1String kTempInfix(".saving-");
-constexpr int kTempRandomChars = 6;
 constexpr int kMaxLinkDepth = 40;
 
 // The file holds a password hash and the user's habits: nobody but its owner reads it.
 constexpr mode_t kPrivateBits = S_IRWXU;
 
-bool writeAll(int fd, const QByteArray& bytes)
+// A replaced file keeps its owner's permissions and loses everyone else's; a new one is 0600.
+mode_t savedMode(const QString& target, const QFileInfo& existing, bool* ok)
 {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
-// Creates a fresh temporary sibling of target (owner-only from the start, whatever the umask)
-// and writes bytes into it; returns its name, or an empty text (and nothing left behind) when
-// that fails. A replaced file keeps its owner's permissions and loses everyone else's.
-QString writeTemporary(const QString& target, const QByteArray& bytes, const QFileInfo& existing)
-{
-    QByteArray name = QFile::encodeName(target + kTempInfix) + QByteArray(kTempRandomChars, 'X');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        return QString();
-    bool ok = true;
-    if (existing.exists()) {
-        struct stat st {};
-        ok = ::stat(QFile::encodeName(target).constData(), &st) == 0 && ::fchmod(fd, st.st_mode & kPrivateBits) == 0;
-    }
-    // A file system that cannot sync (EINVAL) still gets the file; any other error fails.
-    ok = ok && writeAll(fd, bytes) && (::fsync(fd) == 0 || errno == EINVAL);
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        ::unlink(name.constData());
-        return QString();
-    }
-    return QFile::decodeName(name);
+    *ok = true;
+    if (!existing.exists())
+        return S_IRUSR | S_IWUSR;
+    struct stat st {};
+    *ok = ::stat(QFile::encodeName(target).constData(), &st) == 0;
+    return st.st_mode & kPrivateBits;
 }
 
 // True when target already holds exactly bytes: a save then has nothing to write. Its
@@ -143,11 +113,11 @@ int KIniWrap::RemoveStaleTemporaries(const QString& path)
     if (target.isEmpty())
         return 0;
     const QFileInfo info(target);
-    const QRegularExpression form(QLatin1Char('^') + QRegularExpression::escape(info.fileName() + kTempInfix)
-                                  + QStringLiteral("[A-Za-z0-9]{%1}$").arg(kTempRandomChars));
+    const QRegularExpression form(QLatin1Char('^') + QRegularExpression::escape(info.fileName() + QLatin1String(sysapi::files::kTemporaryInfix))
+                                  + QStringLiteral("[A-Za-z0-9]{%1}$").arg(sysapi::files::kTemporaryRandomChars));
     QDir dir = info.absoluteDir();
     int removed = 0;
-    const QStringList names = dir.entryList({info.fileName() + kTempInfix + QLatin1Char('*')},
+    const QStringList names = dir.entryList({info.fileName() + QLatin1String(sysapi::files::kTemporaryInfix) + QLatin1Char('*')},
                                             QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QString& name : names) {
         if (form.match(name).hasMatch() && QFileInfo(dir.filePath(name)).isFile() && dir.remove(name))
@@ -479,14 +449,9 @@ bool KIniWrap::SaveFile(const QString& path, int encoding) const
 
     if (alreadyHolds(target, existing, bytes))
         return true;
-    const QString temporary = writeTemporary(target, bytes, existing);
-    if (temporary.isEmpty())
-        return false;
-    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-        ::unlink(QFile::encodeName(temporary).constData());
-        return false;
-    }
-    return true;
+    bool modeKnown = false;
+    const mode_t mode = savedMode(target, existing, &modeKnown);
+    return modeKnown && sysapi::files::replace(target, bytes, mode);
 }
 
 bool KIniWrap::StringToBinary(const QString& text, QByteArray& data)
