@@ -47,7 +47,9 @@ void setEnabled(bool on)
     if (displays::x11::setGrayscale(on) == displays::x11::GreyscaleResult::Failed)
         return;
     auto g = World::instance().lock();
-    detail::state().enabled = on;
+    auto& s = detail::state();
+    s.enabled = on;
+    s.seeded = true;   // what the outputs show now, whenever the displays are read
 }
 
 int exportedIsEnabled()
