@@ -467,6 +467,16 @@ private slots:
         x11::Ramp noBlue = warm;
         noBlue.blue.fill(0);
         QTest::newRow("sound") << savedFile(number, edidId, warm) << true;
+        QJsonObject withMatrix = QJsonDocument::fromJson(savedFile(number, edidId, warm)).object();
+        QJsonArray outputs = withMatrix.value("outputs").toArray();
+        QJsonObject entry = outputs[0].toObject();
+        QJsonArray matrix;
+        for (const quint32 v : dsp::x11::encodeMatrix({0.9, 0.1, 0, -0.25, 1.25, 0, 0, 0, 0.5}))
+            matrix.append(double(v));
+        entry.insert("matrix", matrix);
+        outputs[0] = entry;
+        withMatrix.insert("outputs", outputs);
+        QTest::newRow("sound, a matrix kept beside") << QJsonDocument(withMatrix).toJson() << true;
         QTest::newRow("another monitor") << savedFile(number, otherId, warm) << false;
         QTest::newRow("another number") << savedFile(number + 1, edidId, warm) << false;
         QTest::newRow("a flat channel") << savedFile(number, edidId, noBlue) << false;
@@ -608,11 +618,13 @@ private slots:
         QVERIFY(!QFileInfo::exists(path));
         QCOMPARE(readFile(target), bait);
 
-        // Nothing left to keep and a link there again: it stays, and so does its target.
+        // A link put in place of our file while the tint is on: when nothing is left to keep,
+        // the link stays, and so does what it points to.
+        QCOMPARE(write(numbers[0], tint(256)), int(dsp::Success));
+        QVERIFY(QFile::remove(path));
         QVERIFY(QFile::link(target, path));
-        sysapi::World::instance().reset();
-        QCOMPARE(read(listAll()[0]).red, toFloats(shown.red));
-        QCOMPARE(write(listAll()[0], read(listAll()[0])), int(dsp::Success));
+        QCOMPARE(write(numbers[0], start), int(dsp::Success));
+        QCOMPARE(x11::gamma(heads[0].crtc), shown);
         QVERIFY(QFileInfo(path).isSymLink());
         QCOMPARE(readFile(target), bait);
         QFile::remove(path);
