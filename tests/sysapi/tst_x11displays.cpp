@@ -130,8 +130,10 @@ QVector<float> toFloats(const QVector<quint16>& levels)
     return out;
 }
 
-// The kept-tables file with one entry, as the program writes it.
-QByteArray savedFile(dsp::DisplayNumber number, const QByteArray& edidId, const x11::Ramp& ramp)
+// The kept-tables file with one entry, as the program writes it; with a matrix, as it writes it
+// while greyscale is on.
+QByteArray savedFile(dsp::DisplayNumber number, const QByteArray& edidId, const x11::Ramp& ramp,
+                     const QVector<quint32>& matrix = {})
 {
     const auto array = [](const QVector<quint16>& levels) {
         QJsonArray a;
@@ -139,11 +141,17 @@ QByteArray savedFile(dsp::DisplayNumber number, const QByteArray& edidId, const 
             a.append(int(v));
         return a;
     };
-    const QJsonObject entry{{"number", double(number)},
-                            {"edid", QString::fromLatin1(edidId.toHex())},
-                            {"red", array(ramp.red)},
-                            {"green", array(ramp.green)},
-                            {"blue", array(ramp.blue)}};
+    QJsonObject entry{{"number", double(number)},
+                      {"edid", QString::fromLatin1(edidId.toHex())},
+                      {"red", array(ramp.red)},
+                      {"green", array(ramp.green)},
+                      {"blue", array(ramp.blue)}};
+    if (!matrix.isEmpty()) {
+        QJsonArray m;
+        for (const quint32 v : matrix)
+            m.append(double(v));
+        entry.insert("matrix", m);
+    }
     return QJsonDocument(QJsonObject{{"outputs", QJsonArray{entry}}}).toJson();
 }
 
@@ -467,16 +475,9 @@ private slots:
         x11::Ramp noBlue = warm;
         noBlue.blue.fill(0);
         QTest::newRow("sound") << savedFile(number, edidId, warm) << true;
-        QJsonObject withMatrix = QJsonDocument::fromJson(savedFile(number, edidId, warm)).object();
-        QJsonArray outputs = withMatrix.value("outputs").toArray();
-        QJsonObject entry = outputs[0].toObject();
-        QJsonArray matrix;
-        for (const quint32 v : dsp::x11::encodeMatrix({0.9, 0.1, 0, -0.25, 1.25, 0, 0, 0, 0.5}))
-            matrix.append(double(v));
-        entry.insert("matrix", matrix);
-        outputs[0] = entry;
-        withMatrix.insert("outputs", outputs);
-        QTest::newRow("sound, a matrix kept beside") << QJsonDocument(withMatrix).toJson() << true;
+        QTest::newRow("sound, a matrix kept beside")
+            << savedFile(number, edidId, warm, dsp::x11::encodeMatrix({0.9, 0.1, 0, -0.25, 1.25, 0, 0, 0, 0.5}))
+            << true;
         QTest::newRow("another monitor") << savedFile(number, otherId, warm) << false;
         QTest::newRow("another number") << savedFile(number + 1, edidId, warm) << false;
         QTest::newRow("a flat channel") << savedFile(number, edidId, noBlue) << false;
@@ -680,6 +681,24 @@ private slots:
         QVERIFY(!sysapi::grayscale::isEnabled());
     }
 
+    // A grey matrix in the file is never taken as the one to come back to: the screen shows it,
+    // yet greyscale is not ours, and on and off again ends it.
+    void aKeptGreyMatrixIsNeverPutBack()
+    {
+        const QVector<quint32> grey = dsp::x11::encodeMatrix(dsp::x11::grayscaleMatrix());
+        const QByteArray edidId = x11::makeEdid(0x10ac, 0xd0b5, 0x01020304, kMonitorName).mid(8, 10);
+        QVERIFY(QDir().mkpath(QFileInfo(dsp::x11::originalsPath()).absolutePath()));
+        QVERIFY(writeFile(dsp::x11::originalsPath(),
+                          savedFile(dsp::x11::displayNumberFor(edidId, {}), edidId, x11::powerRamp(256, 1.8), grey)));
+        QVERIFY(x11::setCtm(heads[0].output, grey));
+        sysapi::World::instance().reset();
+        QVERIFY(!sysapi::grayscale::isEnabled());
+        sysapi::grayscale::setEnabled(true);
+        QVERIFY(sysapi::grayscale::isEnabled());
+        sysapi::grayscale::setEnabled(false);
+        QCOMPARE(x11::ctm(heads[0].output), encode(kIdentity));
+    }
+
     // A change the server refuses or does not show: turning on is all or nothing and reads as
     // off; turning off leaves the refusing output grey, its matrix kept, and reads as on.
     void aRefusedMatrixChangeIsAFailure()
@@ -867,7 +886,9 @@ int main(int argc, char** argv)
 {
     ownMountTable = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
     QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
     TestX11Displays test;
+    QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
 #include "tst_x11displays.moc"
