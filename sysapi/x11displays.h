@@ -30,8 +30,9 @@ namespace sysapi::displays::x11 {
 bool addOutputs(detail::State& s);
 
 // Writes count entries of each table to the CRTC showing the output, resampled to its gamma
-// size. Failure when the output is gone or has no picture, or the CRTC refuses. Call without
-// the world lock: it waits for the X server.
+// size. Failure when the output is gone or has no picture, the CRTC refuses, or the tables it
+// showed before could not be kept in the file (the screen then stays as it is; the next call
+// tries again). Call without the world lock: it waits for the X server.
 int writeTables(quint32 output, quint32 count, const float* red, const float* green, const float* blue);
 
 // The file holding the tables shown before the first change, per output.
