@@ -12,8 +12,8 @@ State& state()
 {
     State& s = areaState<State>();
     if (!s.seeded) {
-        // On an X server the switch starts as the outputs are: grey of ours left by a run that
-        // ended without turning it off is on, so turning it off puts their matrices back.
+        // On an X server the switch starts as the outputs are: grey of ours that a crashed run
+        // left and that could not be put back at start is on, so turning it off tries again.
         if (!x11::isXcbPlatform()) {
             s.seeded = true;
         } else if (displays::detail::state().seeded) {

@@ -495,22 +495,26 @@ bool changeMatrix(xcb_connection_t* c, xcb_randr_output_t output, xcb_atom_t ctm
     return shown && shown->values == values;
 }
 
-// A matrix kept by a run that never turned greyscale off counts while the output still shows
-// grey; otherwise whatever ended the grey (a new X server) left nothing to undo. Mutex held.
-void takeSavedMatrix(Backend& x, xcb_randr_output_t id, OutputState& o)
+// A matrix kept by a run that never turned greyscale off (a crash) is put back at once while the
+// output still shows that run's grey: whatever this run shows decides about grey afresh. One that
+// cannot be put back stays kept for the next try; when the grey is gone already (a new X server)
+// there is nothing to undo. True when the file's entries changed. Mutex held.
+bool takeSavedMatrix(Backend& x, xcb_randr_output_t id, OutputState& o)
 {
     const auto saved = std::find_if(x.others.begin(), x.others.end(), [&](const SavedEntry& e) {
         return e.number == o.number && e.edidId == o.edidId && !e.matrix.isEmpty();
     });
     if (saved == x.others.end())
-        return;
+        return false;
     const xcb_atom_t ctm = x.atoms->get("CTM", true);
     const auto shown = ctm != XCB_ATOM_NONE ? readMatrix(x.connection.get(), id, ctm) : std::nullopt;
-    if (shown && shown->values == encodeMatrix(grayscaleMatrix()))
+    if (shown && shown->values == encodeMatrix(grayscaleMatrix())
+        && !changeMatrix(x.connection.get(), id, ctm, shown->type, saved->matrix))
         o.savedMatrix = saved->matrix;
     saved->matrix.clear();
     if (saved->ramp.red.isEmpty())
         x.others.erase(saved);
+    return true;
 }
 
 } // namespace
@@ -538,6 +542,7 @@ bool addOutputs(detail::State& s)
     QList<QScreen*> unclaimed = QGuiApplication::screens();
     QSet<DisplayNumber> taken;
     QHash<xcb_randr_crtc_t, DisplayNumber> firstOnCrtc;
+    bool matricesTaken = false;
     for (const Output& o : outputs) {
         detail::Display d;
         const auto ids = parseEdid(o.edid);
@@ -589,10 +594,13 @@ bool addOutputs(detail::State& s)
             }
             toFloats(state.originals, d);
         }
-        takeSavedMatrix(*x, o.id, state);
+        matricesTaken = takeSavedMatrix(*x, o.id, state) || matricesTaken;
         x->outputs.insert(o.id, state);
         s.displays.append(d);
     }
+    // A failed write only keeps an entry that the next start finds undone already.
+    if (matricesTaken)
+        writeSaved(*x);
     s.mainNumber = s.displays.first().number;
     return true;
 }

@@ -50,8 +50,8 @@ enum class GreyscaleResult {
 };
 GreyscaleResult setGrayscale(bool on);
 
-// Whether an output shows the grey of ours with its own matrix kept. Right after addOutputs it
-// is true when a run that did not turn greyscale off (a crash) left the screen grey.
+// Whether an output shows the grey of ours with its own matrix kept. addOutputs puts back the
+// matrix a crashed run kept; right after it this is true only where that was refused.
 bool greyscaleKept();
 
 // A colour transform matrix as the "CTM" property holds it: nine S31.32 sign-magnitude numbers,

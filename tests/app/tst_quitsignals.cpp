@@ -188,8 +188,8 @@ private slots:
     }
 
     // Killed while grey (the first screen's output has a colour transform matrix of its own):
-    // the next start knows greyscale is on, and its clean quit puts that matrix back.
-    void aGreyLeftByACrashIsUndoneByTheNextCleanQuit()
+    // the next start puts that matrix back at once, even when it turns nothing grey itself.
+    void aGreyLeftByACrashIsUndoneByTheNextStart()
     {
         const QString kept = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
             + "/soflumina/display-originals.json";
@@ -207,12 +207,14 @@ private slots:
         QCOMPARE(x11::ctm(heads[0].output), grey);
         QVERIFY(QFile::exists(kept));
 
-        process.start(SFL_GAMMATINT_EXECUTABLE, {QStringLiteral("grey")});
+        // The next run wants no grey: the start puts the matrix back, the quit the tables.
+        process.start(SFL_GAMMATINT_EXECUTABLE);
         QTRY_VERIFY_WITH_TIMEOUT(process.canReadLine(), 30000);
-        QCOMPARE(process.readLine().trimmed(), QByteArray("grey 1"));
+        QCOMPARE(process.readLine().trimmed(), QByteArray("tinted 2"));
+        QCOMPARE(x11::ctm(heads[0].output), own);
         sendAndWait(SIGTERM);
         const QByteArray said = process.readAll();
-        QVERIFY2(said.contains("grey off 1") && said.contains("restored 2"), said.constData());
+        QVERIFY2(said.contains("restored 2"), said.constData());
         QCOMPARE(x11::ctm(heads[0].output), own);
         QCOMPARE(x11::gamma(heads[0].crtc), x11::powerRamp(256, 2.2));
         QVERIFY(!QFile::exists(kept));

@@ -664,18 +664,19 @@ private slots:
         // Gone without turning it off.
         if (greyEndsBeforeTheStart)
             QVERIFY(x11::setCtm(heads[0].output, encode(kIdentity)));
+        // The next start puts the matrix back at once, whatever it does with greyscale later.
         sysapi::World::instance().reset();
         numbers = listAll();
-        QCOMPARE(sysapi::grayscale::isEnabled(), !greyEndsBeforeTheStart);
-        sysapi::grayscale::setEnabled(false);
         QVERIFY(!sysapi::grayscale::isEnabled());
         QCOMPARE(x11::ctm(heads[0].output), encode(greyEndsBeforeTheStart ? kIdentity : own));
-        QCOMPARE(readFile(path).contains("matrix"), greyEndsBeforeTheStart);
+        QVERIFY(!readFile(path).contains("matrix"));
+        sysapi::grayscale::setEnabled(false);
+        QCOMPARE(x11::ctm(heads[0].output), encode(greyEndsBeforeTheStart ? kIdentity : own));
         if (tinted) {
             QCOMPARE(read(numbers[0]).red, original.red);
             QCOMPARE(write(numbers[0], original), int(dsp::Success));
         }
-        QCOMPARE(QFileInfo::exists(path), greyEndsBeforeTheStart);
+        QVERIFY(!QFileInfo::exists(path));
         // A kept grey matrix is never put back.
         sysapi::World::instance().reset();
         QVERIFY(!sysapi::grayscale::isEnabled());
