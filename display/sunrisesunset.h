@@ -44,8 +44,6 @@ public slots:
     void on_daylightSavingCheckBox_toggled(bool checked);
 
 private:
-    // Seconds the stored times are ahead of what the hour editors show.
-    static int StoredShiftSeconds();
     // The editors show this time of day, shown less the shift.
     void SetEditors(int sunriseHour, int sunriseMinute, int sunsetHour, int sunsetMinute);
 
