@@ -20,10 +20,10 @@ QString clockText(const QTime& time)
     return clockText(time.hour(), time.minute());
 }
 
-// Hours and minutes typed in the editors, moved by shiftSeconds around the clock.
+// Hours and minutes typed in the editors, moved by shiftSeconds (whole minutes) around the clock.
 QTime shifted(int hour, int minute, int shiftSeconds)
 {
-    return SolarTimes::StoredClockTime(SolarTimes::PackTimeOfDay(SolarTimes::TimeSpan{hour, minute, 0}), shiftSeconds);
+    return QTime(hour, minute).addSecs(shiftSeconds / 60 * 60);
 }
 
 } // namespace

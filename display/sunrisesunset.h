@@ -50,6 +50,6 @@ private:
     std::unique_ptr<Ui::SunriseSunset> ui;
     bool previewRunning = false;
     // The shift the editors' times are behind the stored ones (the daylight hour while the
-    // option is on and daylight saving is in force), so Save puts back what it took.
+    // option is on and daylight saving is in force); Save adds the same shift back.
     int editorShiftSeconds = 0;
 };
