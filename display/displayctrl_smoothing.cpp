@@ -15,7 +15,7 @@ namespace {
 
 constexpr double kKelvinStep = 50.0;
 constexpr double kBrightnessStep = 1.0;
-constexpr int kMinutesPerDay = 24 * 60;
+constexpr int kMinutesPerDay = SolarTimes::kMinutesPerDay;
 constexpr qint64 kPreviewStepSeconds = 300;
 
 double moveTowards(double current, double target, double step)
@@ -23,27 +23,28 @@ double moveTowards(double current, double target, double step)
     return current < target ? std::min(current + step, target) : std::max(current - step, target);
 }
 
-// Minutes of the day of a packed time, or -1 when the packed time is no time of day.
-int packedMinutes(PackedTimeOfDay packed)
-{
-    const quint32 hour = PackedHour(packed);
-    const quint32 minute = PackedMinute(packed);
-    if (hour > 23 || minute > 59)
-        return -1;
-    return int(hour * 60 + minute);
-}
-
-// The clock time of a packed time of day; a sunset stored past midnight (hour 24 or more)
-// falls on the next morning.
-QTime clockTimeOf(PackedTimeOfDay packed)
-{
-    return QTime(0, 0).addSecs(int(PackedHour(packed) % 24) * 3600 + int(PackedMinute(packed) % 60) * 60);
-}
-
 int wrapMinutes(int minutes)
 {
     minutes %= kMinutesPerDay;
     return minutes < 0 ? minutes + kMinutesPerDay : minutes;
+}
+
+// Outside the transition windows: day between the end of the sunrise window and the start of
+// the sunset window. A sunset earlier on the clock than its sunrise is the one after midnight,
+// and the day runs across midnight up to its window, as the night test has it; otherwise a
+// sunset window wholly after midnight would leave no day at all.
+bool isPlainDay(int sunrise, int sunset, int duration, int now)
+{
+    if (sunset >= sunrise) {
+        const int sunriseEnd = wrapMinutes(sunrise + duration);
+        const int sunsetStart = wrapMinutes(sunset - duration);
+        return sunriseEnd < now && now < sunsetStart;
+    }
+    // Counted from the sunrise's midnight: the sunset and its window lie on the next day.
+    const int sunriseEnd = sunrise + duration;
+    const int sunsetStart = sunset + kMinutesPerDay - duration;
+    const auto inside = [&](int minute) { return sunriseEnd < minute && minute < sunsetStart; };
+    return inside(now) || inside(now + kMinutesPerDay);
 }
 
 } // namespace
@@ -173,11 +174,13 @@ int DisplayCtrl::InterpolateValue(int dayValue, int nightValue, const QDateTime&
     const PackedTimeOfDay packedDuration = settings->GetTransitionDuration();
     const QTime clock = time.time();
 
-    const int sunrise = packedMinutes(packedSunrise);
-    const int sunset = packedMinutes(packedSunset);
+    // Clock times, whichever way they are stored: the windows of a sunset kept past midnight
+    // are those of its time of day.
+    const int sunrise = SolarTimes::StoredMinuteOfDay(packedSunrise);
+    const int sunset = SolarTimes::StoredMinuteOfDay(packedSunset);
     const int duration = int(PackedHour(packedDuration)) * 60 + int(PackedMinute(packedDuration));
-    if (sunrise < 0 || sunset < 0 || PackedMinute(packedDuration) > 59 || duration > kMinutesPerDay) {
-        // A hand-edited time that is no time of day: the plain day/night rule.
+    if (PackedMinute(packedDuration) > 59 || duration > kMinutesPerDay) {
+        // A hand-edited length that is no length of time: the plain day/night rule.
         return dayTimeUtils::IsNightAt(packedSunrise, packedSunset, clock) ? nightValue : dayValue;
     }
 
@@ -186,7 +189,9 @@ int DisplayCtrl::InterpolateValue(int dayValue, int nightValue, const QDateTime&
     const int sunsetEnd = sunset;
     const int sunsetStart = wrapMinutes(sunset - duration);
     const int now = clock.hour() * 60 + clock.minute();
-    // Wide: the stored values may be any int, and their distance need not fit one.
+    // Wide: the stored values may be any int, and their distance need not fit one. The
+    // product is taken before the division, so an exact half stays a half and rounds away
+    // from zero.
     const double span = double(nightValue) - double(dayValue);
     const auto between = [](qint64 value) {
         return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -195,16 +200,14 @@ int DisplayCtrl::InterpolateValue(int dayValue, int nightValue, const QDateTime&
     if (sunriseStart <= now && now <= sunriseEnd) {
         if (duration == 0)
             return nightValue;   // the minute of sunrise still counts as night
-        const double fraction = double(now - sunriseStart) / duration;
-        return between(qint64(nightValue) - std::llround(span * fraction));
+        return between(qint64(nightValue) - std::llround(span * (now - sunriseStart) / duration));
     }
     if (sunsetStart <= now && now <= sunsetEnd) {
         if (duration == 0)
             return nightValue;
-        const double fraction = double(now - sunsetStart) / duration;
-        return between(qint64(dayValue) + std::llround(span * fraction));
+        return between(qint64(dayValue) + std::llround(span * (now - sunsetStart) / duration));
     }
-    return (sunriseEnd < now && now < sunsetStart) ? dayValue : nightValue;
+    return isPlainDay(sunrise, sunset, duration, now) ? dayValue : nightValue;
 }
 
 void DisplayCtrl::UpdateInstant()
@@ -241,13 +244,7 @@ void DisplayCtrl::FetchSunriseSunsetCompleted(SolarTimes::TimeSpan sunrise, Sola
     CSetting* settings = CSetting::GetInstance();
     if (!settings->IsEnableSunset() || !settings->IsEnableAutoLocation())
         return;
-    // The computed times are standard time; the zone's real shift. A sunset pushed past
-    // midnight keeps its hour of 24 or more.
-    const int shift = settings->IsEnableAutoDaylightSavingTime() ? common_funs::CurrentDaylightShiftSeconds() : 0;
-    const SolarTimes::PackedSunTimes packed = SolarTimes::PackSunTimes(sunrise, sunset, shift);
-    settings->SetSunrise(packed.sunrise);
-    settings->SetSunset(packed.sunset);
-    settings->SaveSetting();
+    common_funs::StoreSunriseSunset(sunrise, sunset);
 }
 
 void DisplayCtrl::GetSunriseBeginEnd(QTime& begin, QTime& end) const
@@ -255,7 +252,7 @@ void DisplayCtrl::GetSunriseBeginEnd(QTime& begin, QTime& end) const
     const CSetting* settings = CSetting::GetInstance();
     const PackedTimeOfDay sunrise = settings->GetSunrise();
     const PackedTimeOfDay duration = settings->GetTransitionDuration();
-    begin = clockTimeOf(sunrise);
+    begin = SolarTimes::StoredClockTime(sunrise);
     end = begin.addSecs(int(PackedHour(duration)) * 3600 + int(PackedMinute(duration)) * 60);
 }
 
@@ -264,6 +261,6 @@ void DisplayCtrl::GetSunsetBeginEnd(QTime& begin, QTime& end) const
     const CSetting* settings = CSetting::GetInstance();
     const PackedTimeOfDay sunset = settings->GetSunset();
     const PackedTimeOfDay duration = settings->GetTransitionDuration();
-    end = clockTimeOf(sunset);
+    end = SolarTimes::StoredClockTime(sunset);
     begin = end.addSecs(-(int(PackedHour(duration)) * 3600 + int(PackedMinute(duration)) * 60));
 }

@@ -114,13 +114,17 @@ bool ComputeSunriseSunset(const QDate& date, float latitude, float longitude,
 
 namespace {
 
-constexpr int kMinutesPerDay = 24 * 60;
+// Minutes wrapped into 00:00..23:59.
+int wrapIntoDay(qint64 minutes)
+{
+    minutes %= kMinutesPerDay;
+    return int(minutes < 0 ? minutes + kMinutesPerDay : minutes);
+}
 
 // Minutes of the day, shifted and wrapped into 00:00..23:59.
 int wrappedMinutes(const TimeSpan& time, int shiftSeconds)
 {
-    const qint64 minutes = (qint64(time.hour) * 60 + time.minute + shiftSeconds / 60) % kMinutesPerDay;
-    return int(minutes < 0 ? minutes + kMinutesPerDay : minutes);
+    return wrapIntoDay(qint64(time.hour) * 60 + time.minute + shiftSeconds / 60);
 }
 
 quint32 packMinutes(int minutes)
@@ -142,6 +146,19 @@ PackedSunTimes PackSunTimes(const TimeSpan& sunrise, const TimeSpan& sunset, int
     if (set < rise)
         set += kMinutesPerDay;
     return {packMinutes(rise), packMinutes(set)};
+}
+
+int StoredMinuteOfDay(quint32 packed)
+{
+    const qint64 hour = static_cast<qint16>(packed >> 16);
+    const qint64 minute = static_cast<qint16>(packed & 0xFFFF);
+    return wrapIntoDay(hour * 60 + minute);
+}
+
+QTime StoredClockTime(quint32 packed, int shiftSeconds)
+{
+    const int minutes = wrapIntoDay(qint64(StoredMinuteOfDay(packed)) + shiftSeconds / 60);
+    return QTime(minutes / 60, minutes % 60);
 }
 
 } // namespace SolarTimes
@@ -179,24 +196,37 @@ int CurrentDaylightShiftSeconds()
     return SolarTimes::DaylightShiftSeconds(QTimeZone::systemTimeZone(), sysapi::clock::localNow());
 }
 
+int StoredDaylightShiftSeconds()
+{
+    // The real shift is 0 outside daylight saving time, so the option alone decides.
+    return CSetting::GetInstance()->IsEnableAutoDaylightSavingTime() ? CurrentDaylightShiftSeconds() : 0;
+}
+
+void StoreSunriseSunset(const SolarTimes::TimeSpan& sunrise, const SolarTimes::TimeSpan& sunset)
+{
+    CSetting* settings = CSetting::GetInstance();
+    const SolarTimes::PackedSunTimes packed = SolarTimes::PackSunTimes(sunrise, sunset, StoredDaylightShiftSeconds());
+    settings->SetSunrise(packed.sunrise);
+    settings->SetSunset(packed.sunset);
+    settings->SaveSetting();
+}
+
 } // namespace common_funs
 
 namespace dayTimeUtils {
 
 bool IsNightAt(quint32 packedSunrise, quint32 packedSunset, const QTime& now)
 {
-    const auto toMinutes = [](quint32 packed) {
-        const int hour = static_cast<qint32>(packed) >> 16;
-        const int minute = static_cast<qint16>(packed & 0xFFFF);
-        return hour * 60 + minute;
-    };
-    const int sunrise = toMinutes(packedSunrise);
-    const int sunset = toMinutes(packedSunset);
-    const int nowMinutes = now.hour() * 60 + now.minute();
-    // Day is strictly between the two, today or, for a sunset after midnight, in the early
-    // hours that still belong to yesterday's day.
-    const auto isDay = [sunrise, sunset](int minutes) { return sunrise < minutes && minutes < sunset; };
-    return !isDay(nowMinutes) && !isDay(nowMinutes + 24 * 60);
+    const int sunrise = SolarTimes::StoredMinuteOfDay(packedSunrise);
+    const int sunset = SolarTimes::StoredMinuteOfDay(packedSunset);
+    const int minute = now.hour() * 60 + now.minute();
+    if (sunrise < sunset)
+        return minute <= sunrise || sunset <= minute;
+    // A sunset before its sunrise on the clock is the one after midnight: the night lies
+    // between the two. Equal times leave no day.
+    if (sunset < sunrise)
+        return sunset <= minute && minute <= sunrise;
+    return true;
 }
 
 bool CurrentIsSunset()

@@ -63,6 +63,18 @@ struct PackedSunTimes
 };
 PackedSunTimes PackSunTimes(const TimeSpan& sunrise, const TimeSpan& sunset, int shiftSeconds = 0);
 
+inline constexpr int kMinutesPerDay = 24 * 60;
+
+// The clock time a stored packed time of day stands for, in minutes after midnight
+// (0..1439). Every reader of a stored sunrise or sunset decodes it here: a sunset kept past
+// midnight (hour 24 or more) is the same clock time as its hour less 24, and a hand-edited
+// value is counted from midnight in its hours and minutes (each a signed 16-bit number) and
+// taken modulo a day.
+int StoredMinuteOfDay(quint32 packed);
+
+// The same as a clock time, moved by shiftSeconds (whole minutes count) around the clock.
+QTime StoredClockTime(quint32 packed, int shiftSeconds = 0);
+
 } // namespace SolarTimes
 
 Q_DECLARE_METATYPE(SolarTimes::TimeSpan)
@@ -85,14 +97,23 @@ bool IsZoneInDaylight();
 // daylight saving. Add this to computed times before storing.
 int CurrentDaylightShiftSeconds();
 
+// How far the stored sunrise and sunset are ahead of standard time: the zone's real daylight
+// shift now while the automatic daylight-saving option is on, else 0.
+int StoredDaylightShiftSeconds();
+
+// Stores sunrise and sunset given in standard time: shifted by StoredDaylightShiftSeconds,
+// packed (a sunset earlier than its sunrise keeps its hour of 24 or more) and saved.
+void StoreSunriseSunset(const SolarTimes::TimeSpan& sunrise, const SolarTimes::TimeSpan& sunset);
+
 } // namespace common_funs
 
 namespace dayTimeUtils {
 
-// The night test on packed times of day: day strictly between sunrise and sunset, night
-// otherwise (both bounds are night; seconds are ignored). A sunset at hour 24 or above is the
-// one after midnight: the early hours before it are still day. A sunset not later than its
-// sunrise leaves no day.
+// The night test on stored times of day (decoded by SolarTimes::StoredMinuteOfDay): day
+// strictly between sunrise and sunset, night otherwise (both bounds are night; seconds are
+// ignored). A sunset earlier on the clock than its sunrise is the one after midnight, however
+// it is stored: the early hours before it are still day. A sunset at its sunrise's minute
+// leaves no day.
 bool IsNightAt(quint32 packedSunrise, quint32 packedSunset, const QTime& now);
 
 // False while the schedule is off, else the night test on the stored times and the clock.

@@ -6,6 +6,8 @@
 #include "core/qhelper.h"
 #include "display.h"
 
+#include <QTime>
+
 namespace {
 
 QString clockText(int hour, int minute)
@@ -13,10 +15,15 @@ QString clockText(int hour, int minute)
     return QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
 }
 
-// A packed time of day moved by shiftSeconds, wrapped into the day: what an hour editor shows.
-PackedTimeOfDay shifted(int hour, int minute, int shiftSeconds)
+QString clockText(const QTime& time)
 {
-    return SolarTimes::PackTimeOfDay(SolarTimes::TimeSpan{hour, minute, 0}, shiftSeconds);
+    return clockText(time.hour(), time.minute());
+}
+
+// Hours and minutes typed in the editors, moved by shiftSeconds (whole minutes) around the clock.
+QTime shifted(int hour, int minute, int shiftSeconds)
+{
+    return QTime(hour, minute).addSecs(shiftSeconds / 60 * 60);
 }
 
 } // namespace
@@ -50,12 +57,6 @@ void SunriseSunset::InitCtrls()
     ui->daylightSavingCheckBox->setVisible(common_funs::IsZoneSupportDaylight());
 }
 
-int SunriseSunset::StoredShiftSeconds()
-{
-    return CSetting::GetInstance()->IsEnableAutoDaylightSavingTime() ? common_funs::CurrentDaylightShiftSeconds()
-                                                                       : 0;
-}
-
 void SunriseSunset::updateTimePanel(bool automatic)
 {
     ui->custom_sunrise->setVisible(!automatic);
@@ -72,17 +73,16 @@ void SunriseSunset::UpdateSunriseSunsetTime()
     ui->locationRadioButton->setChecked(automatic);
     ui->customRadioButton->setChecked(!automatic);
 
+    // Clock times: a sunset stored at hour 24 shows as 00.
     const PackedTimeOfDay sunrise = settings->GetSunrise();
     const PackedTimeOfDay sunset = settings->GetSunset();
-    ui->sunriseTimeLabel->setText(clockText(int(PackedHour(sunrise)), int(PackedMinute(sunrise))));
-    ui->sunsetTimeLabel->setText(clockText(int(PackedHour(sunset)), int(PackedMinute(sunset))));
-    // The editors show the times less the daylight hour that Save adds back, as clock times
-    // (a sunset stored at hour 24 shows as 00).
-    editorShiftSeconds = StoredShiftSeconds();
-    const PackedTimeOfDay shownSunrise = shifted(int(PackedHour(sunrise)), int(PackedMinute(sunrise)), -editorShiftSeconds);
-    const PackedTimeOfDay shownSunset = shifted(int(PackedHour(sunset)), int(PackedMinute(sunset)), -editorShiftSeconds);
-    SetEditors(int(PackedHour(shownSunrise)), int(PackedMinute(shownSunrise)), int(PackedHour(shownSunset)),
-               int(PackedMinute(shownSunset)));
+    ui->sunriseTimeLabel->setText(clockText(SolarTimes::StoredClockTime(sunrise)));
+    ui->sunsetTimeLabel->setText(clockText(SolarTimes::StoredClockTime(sunset)));
+    // The editors show the times less the daylight hour that Save adds back.
+    editorShiftSeconds = common_funs::StoredDaylightShiftSeconds();
+    const QTime shownSunrise = SolarTimes::StoredClockTime(sunrise, -editorShiftSeconds);
+    const QTime shownSunset = SolarTimes::StoredClockTime(sunset, -editorShiftSeconds);
+    SetEditors(shownSunrise.hour(), shownSunrise.minute(), shownSunset.hour(), shownSunset.minute());
 
     // Stores and saves the length again when this changes the current text.
     ui->hoursComboBox->setCurrentText(QString::number(settings->GetTransitionDuration() >> 16));
@@ -137,14 +137,10 @@ void SunriseSunset::on_saveButton_clicked()
     const bool automatic = ui->locationRadioButton->isChecked();
     settings->EnableAutoLocation(automatic);
     if (!automatic) {
-        // A sunset the shift pushes past midnight keeps its hour of 24 or more.
-        const SolarTimes::PackedSunTimes packed = SolarTimes::PackSunTimes(
+        // The editors hold standard time, as a computation gives it.
+        common_funs::StoreSunriseSunset(
             SolarTimes::TimeSpan{ui->sunriseTimeHour_edit->value(), ui->sunriseTimeMinutes_edit->value(), 0},
-            SolarTimes::TimeSpan{ui->sunsetTimeHour_edit->value(), ui->sunsetTimeMinutes_edit->value(), 0},
-            editorShiftSeconds);
-        settings->SetSunrise(packed.sunrise);
-        settings->SetSunset(packed.sunset);
-        settings->SaveSetting();
+            SolarTimes::TimeSpan{ui->sunsetTimeHour_edit->value(), ui->sunsetTimeMinutes_edit->value(), 0});
     } else {
         // The controller stores what the worker finds, and saves.
         emit notifyAutoLocation();
@@ -167,13 +163,13 @@ void SunriseSunset::on_daylightSavingCheckBox_toggled(bool checked)
     settings->EnableAutoDaylightSavingTime(checked);
     settings->SaveSetting();
     // The editors keep standing for the same times of day under the new option.
-    const int shift = StoredShiftSeconds();
+    const int shift = common_funs::StoredDaylightShiftSeconds();
     if (shift == editorShiftSeconds)
         return;
     const int delta = editorShiftSeconds - shift;
-    const PackedTimeOfDay sunrise = shifted(ui->sunriseTimeHour_edit->value(), ui->sunriseTimeMinutes_edit->value(), delta);
-    const PackedTimeOfDay sunset = shifted(ui->sunsetTimeHour_edit->value(), ui->sunsetTimeMinutes_edit->value(), delta);
-    SetEditors(int(PackedHour(sunrise)), int(PackedMinute(sunrise)), int(PackedHour(sunset)), int(PackedMinute(sunset)));
+    const QTime sunrise = shifted(ui->sunriseTimeHour_edit->value(), ui->sunriseTimeMinutes_edit->value(), delta);
+    const QTime sunset = shifted(ui->sunsetTimeHour_edit->value(), ui->sunsetTimeMinutes_edit->value(), delta);
+    SetEditors(sunrise.hour(), sunrise.minute(), sunset.hour(), sunset.minute());
     editorShiftSeconds = shift;
 }
 

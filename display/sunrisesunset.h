@@ -44,14 +44,12 @@ public slots:
     void on_daylightSavingCheckBox_toggled(bool checked);
 
 private:
-    // Seconds the stored times are ahead of what the hour editors show.
-    static int StoredShiftSeconds();
     // The editors show this time of day, shown less the shift.
     void SetEditors(int sunriseHour, int sunriseMinute, int sunsetHour, int sunsetMinute);
 
     std::unique_ptr<Ui::SunriseSunset> ui;
     bool previewRunning = false;
     // The shift the editors' times are behind the stored ones (the daylight hour while the
-    // option is on and daylight saving is in force), so Save puts back what it took.
+    // option is on and daylight saving is in force); Save adds the same shift back.
     int editorShiftSeconds = 0;
 };

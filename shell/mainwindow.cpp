@@ -368,14 +368,7 @@ void MainWindow::UpdateSunriseSunset()
     SolarTimes::TimeSpan sunset;
     if (!common_funs::GetSunsetSunrise(sunrise, sunset))
         return;
-    // The zone's real daylight shift; a sunset pushed past midnight keeps its hour of 24 or more.
-    const int shift = settings->IsEnableAutoDaylightSavingTime() && common_funs::IsZoneInDaylight()
-                          ? common_funs::CurrentDaylightShiftSeconds()
-                          : 0;
-    const SolarTimes::PackedSunTimes packed = SolarTimes::PackSunTimes(sunrise, sunset, shift);
-    settings->SetSunrise(packed.sunrise);
-    settings->SetSunset(packed.sunset);
-    settings->SaveSetting();
+    common_funs::StoreSunriseSunset(sunrise, sunset);
 }
 
 void MainWindow::initScreenUnlockMonitor()

@@ -10,6 +10,7 @@
 #include <QTimeZone>
 
 #include <atomic>
+#include <cmath>
 #include <limits>
 #include <ctime>
 
@@ -22,6 +23,33 @@ QDateTime at(int hour, int minute, QDate date = QDate(2024, 3, 12))
 
 // The Health values of the fixture: day 5000 K / 90 %, night 3700 K / 80 %.
 constexpr int kDayT = 5000, kDayB = 90, kNightT = 3700, kNightB = 80;
+
+// Minutes from a forward to b around the clock.
+int minutesOnFrom(QTime a, QTime b)
+{
+    return (a.secsTo(b) / 60 + 24 * 60) % (24 * 60);
+}
+
+// The gradual change written out on clock times, whose arithmetic wraps at midnight: night to
+// day from the sunrise on, day to night up to the sunset, halves away from zero; a window
+// across midnight never matches and the plain rule holds there. The plain rule's day ends at
+// the start of the sunset window; after a sunrise later on the clock than the sunset, it
+// runs across midnight to it.
+int clockValue(QTime sunrise, QTime sunset, int seconds, int day, int night, QTime time)
+{
+    const QTime riseStart = sunrise, riseEnd = sunrise.addSecs(seconds);
+    const QTime setStart = sunset.addSecs(-seconds), setEnd = sunset;
+    const QTime now(time.hour(), time.minute());
+    const double span = double(night) - day;
+    if (riseStart <= now && now <= riseEnd)
+        return int(night - std::round(span * riseStart.secsTo(now) / seconds));
+    if (setStart <= now && now <= setEnd)
+        return int(day + std::round(span * setStart.secsTo(now) / seconds));
+    if (sunset < sunrise)
+        return 0 < minutesOnFrom(riseEnd, now) && minutesOnFrom(riseEnd, now) < minutesOnFrom(riseEnd, setStart) ? day
+                                                                                                                  : night;
+    return (riseEnd < now && now < setStart) ? day : night;
+}
 
 } // namespace
 
@@ -79,12 +107,34 @@ private slots:
         QTest::newRow("no transition, after sunrise") << six << six_pm << none << QTime(6, 1) << 5000 << 3700 << 5000;
         QTest::newRow("no transition, sunset minute") << six << six_pm << none << QTime(18, 0) << 5000 << 3700 << 3700;
         QTest::newRow("no transition, before sunset") << six << six_pm << none << QTime(17, 59) << 5000 << 3700 << 5000;
+        QTest::newRow("an exact half, 21 of 120 minutes") << six << six_pm << PackTimeOfDay(2, 0) << QTime(6, 21) << 5000
+                                                         << 3700 << 3928;
         QTest::newRow("90 minutes") << six << six_pm << PackTimeOfDay(1, 30) << QTime(6, 45) << 5000 << 3800 << 4400;
-        // Hand-edited times that are no time of day: the plain day/night rule.
-        QTest::newRow("sunrise hour 30") << PackTimeOfDay(30, 0) << six_pm << hour << QTime(12, 0) << 5000 << 3700 << 3700;
-        QTest::newRow("sunset minute 99") << six << PackTimeOfDay(18, 99) << hour << QTime(12, 0) << 5000 << 3700 << 5000;
+        // A sunset kept past midnight has the windows of its clock time.
+        const quint32 three = PackTimeOfDay(3, 0), tenPastMidnight = PackTimeOfDay(0, 10), ten24 = PackTimeOfDay(24, 10);
+        QTest::newRow("sunset 00:10 at 03:30") << three << tenPastMidnight << hour << QTime(3, 30) << 5000 << 3700 << 4350;
+        QTest::newRow("sunset 24:10 at 03:30") << three << ten24 << hour << QTime(3, 30) << 5000 << 3700 << 4350;
+        QTest::newRow("sunset 00:10 at 23:40") << three << tenPastMidnight << hour << QTime(23, 40) << 5000 << 3700 << 3700;
+        QTest::newRow("sunset 24:10 at 23:40") << three << ten24 << hour << QTime(23, 40) << 5000 << 3700 << 3700;
+        QTest::newRow("sunset 25:30 at 01:00") << three << PackTimeOfDay(25, 30) << hour << QTime(1, 0) << 5000 << 3700 << 4350;
+        // A sunset window wholly after midnight: the day runs across midnight up to it.
+        const quint32 nuukRise = PackTimeOfDay(3, 53);
+        for (const quint32 set : {PackTimeOfDay(1, 3), PackTimeOfDay(25, 3)}) {
+            const QByteArray stored = "sunset " + QByteArray::number(PackedHour(set)) + ":03 at ";
+            QTest::newRow((stored + "12:00").constData()) << nuukRise << set << hour << QTime(12, 0) << 5000 << 3700 << 5000;
+            QTest::newRow((stored + "23:59").constData()) << nuukRise << set << hour << QTime(23, 59) << 5000 << 3700 << 5000;
+            QTest::newRow((stored + "00:02").constData()) << nuukRise << set << hour << QTime(0, 2) << 5000 << 3700 << 5000;
+            QTest::newRow((stored + "00:33").constData()) << nuukRise << set << hour << QTime(0, 33) << 5000 << 3700 << 4350;
+            QTest::newRow((stored + "01:03").constData()) << nuukRise << set << hour << QTime(1, 3) << 5000 << 3700 << 3700;
+            QTest::newRow((stored + "03:00").constData()) << nuukRise << set << hour << QTime(3, 0) << 5000 << 3700 << 3700;
+            QTest::newRow((stored + "04:54").constData()) << nuukRise << set << hour << QTime(4, 54) << 5000 << 3700 << 5000;
+        }
+        // Hand-edited times are counted from midnight in their hours and minutes.
+        QTest::newRow("sunrise hour 30 is 06:00") << PackTimeOfDay(30, 0) << six_pm << hour << QTime(6, 30) << 5001 << 3700 << 4351;
+        QTest::newRow("sunset minute 99 is 19:39") << six << PackTimeOfDay(18, 99) << hour << QTime(19, 9) << 5000 << 3700 << 4350;
+        QTest::newRow("all bits set is 22:59, no day") << 0xffffffffu << 0xffffffffu << hour << QTime(12, 0) << 5000 << 3700 << 3700;
+        // A length that is no length of time: the plain day/night rule.
         QTest::newRow("duration minute 90") << six << six_pm << PackTimeOfDay(0, 90) << QTime(6, 10) << 5000 << 3700 << 5000;
-        QTest::newRow("all bits set") << 0xffffffffu << 0xffffffffu << hour << QTime(12, 0) << 5000 << 3700 << 3700;
         // Stored values at the edges of int: the distance between them does not fit an int.
         const int intMin = std::numeric_limits<int>::min(), intMax = std::numeric_limits<int>::max();
         const int uintMax = int(std::numeric_limits<unsigned>::max());
@@ -108,6 +158,61 @@ private slots:
         QCOMPARE(c.InterpolateValue(day, night, QDateTime(QDate(2024, 3, 12), time)), expected);
     }
 
+    // Through a whole day, a minute at a time, a sunset kept past midnight (hour 24 or 25) gives
+    // what its clock time gives: the same gradual change and the same night.
+    void storedFormsAgreeThroughTheDay_data()
+    {
+        QTest::addColumn<QTime>("sunrise");
+        QTest::addColumn<QTime>("sunset");   // after midnight
+        QTest::addColumn<int>("hours");
+        QTest::newRow("03:00, 00:10, 1 h") << QTime(3, 0) << QTime(0, 10) << 1;
+        QTest::newRow("03:00, 01:30, 1 h") << QTime(3, 0) << QTime(1, 30) << 1;
+        QTest::newRow("02:45, 00:29, 2 h") << QTime(2, 45) << QTime(0, 29) << 2;
+        QTest::newRow("04:00, 00:00, 1 h") << QTime(4, 0) << QTime(0, 0) << 1;
+        QTest::newRow("03:00, 00:10, 5 h") << QTime(3, 0) << QTime(0, 10) << 5;
+        QTest::newRow("00:30, 00:10, 1 h") << QTime(0, 30) << QTime(0, 10) << 1;
+        QTest::newRow("05:00, 01:59, 3 h") << QTime(5, 0) << QTime(1, 59) << 3;
+        QTest::newRow("03:53, 01:03, 1 h") << QTime(3, 53) << QTime(1, 3) << 1;
+    }
+    void storedFormsAgreeThroughTheDay()
+    {
+        QFETCH(QTime, sunrise);
+        QFETCH(QTime, sunset);
+        QFETCH(int, hours);
+        const quint32 rise = PackTimeOfDay(sunrise.hour(), sunrise.minute());
+        const quint32 clockForm = PackTimeOfDay(sunset.hour(), sunset.minute());
+        const quint32 keptForm = PackTimeOfDay(sunset.hour() + 24, sunset.minute());
+        useSchedule(rise, clockForm, PackTimeOfDay(hours, 0));
+        DisplayCtrl& c = fx.start();
+        CSetting* s = CSetting::GetInstance();
+        QStringList wrong;
+        int nightMinutes = 0;
+        for (int minute = 0; minute < 24 * 60; ++minute) {
+            const QTime now = QTime(0, 0).addSecs(minute * 60);
+            const QDateTime when(QDate(2024, 3, 12), now);
+            const int expected = clockValue(sunrise, sunset, hours * 3600, kDayT, kNightT, now);
+            s->SetSunset(clockForm);
+            const int clockValueSeen = c.InterpolateValue(kDayT, kNightT, when);
+            const bool clockNight = dayTimeUtils::IsNightAt(s->GetSunrise(), s->GetSunset(), now);
+            s->SetSunset(keptForm);
+            const int keptValueSeen = c.InterpolateValue(kDayT, kNightT, when);
+            const bool keptNight = dayTimeUtils::IsNightAt(s->GetSunrise(), s->GetSunset(), now);
+            if (clockValueSeen != expected || keptValueSeen != expected || clockNight != keptNight)
+                wrong << QStringLiteral("%1: %2 K wanted, %3 K and %4 K seen, night %5 and %6")
+                             .arg(now.toString("hh:mm"))
+                             .arg(expected)
+                             .arg(clockValueSeen)
+                             .arg(keptValueSeen)
+                             .arg(clockNight)
+                             .arg(keptNight);
+            nightMinutes += keptNight ? 1 : 0;
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 minutes differ: ").arg(wrong.size())
+                                             + wrong.mid(0, 4).join(QStringLiteral("; "))));
+        // The night runs from the sunset to the sunrise, both minutes included.
+        QCOMPARE(nightMinutes, sunset.secsTo(sunrise) / 60 + 1);
+    }
+
     void transitionWindows()
     {
         useSchedule(PackTimeOfDay(6, 0), PackTimeOfDay(18, 0), PackTimeOfDay(1, 30));
@@ -121,28 +226,55 @@ private slots:
         QCOMPARE(end, QTime(18, 0));
     }
 
+    void transitionWindowsOfASunsetKeptPastMidnight()
+    {
+        useSchedule(PackTimeOfDay(3, 0), PackTimeOfDay(24, 10), PackTimeOfDay(1, 0));
+        DisplayCtrl& c = fx.start();
+        QTime begin, end;
+        c.GetSunsetBeginEnd(begin, end);
+        QCOMPARE(begin, QTime(23, 10));
+        QCOMPARE(end, QTime(0, 10));
+    }
+
     void targetsFollowTheClock_data()
     {
+        QTest::addColumn<quint32>("sunrise");
+        QTest::addColumn<quint32>("sunset");
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<bool>("transition");
         QTest::addColumn<bool>("night");
         QTest::addColumn<int>("kelvin");
         QTest::addColumn<int>("brightness");
-        QTest::newRow("05:59") << at(5, 59) << true << true << kNightT << kNightB;
-        QTest::newRow("06:30") << at(6, 30) << true << false << 4350 << 85;
-        QTest::newRow("07:00") << at(7, 0) << true << false << kDayT << kDayB;
-        QTest::newRow("06:30 without transition") << at(6, 30) << false << false << kDayT << kDayB;
-        QTest::newRow("17:30 without transition") << at(17, 30) << false << false << kDayT << kDayB;
-        QTest::newRow("18:00 without transition") << at(18, 0) << false << true << kNightT << kNightB;
+        const quint32 six = PackTimeOfDay(6, 0), six_pm = PackTimeOfDay(18, 0);
+        QTest::newRow("05:59") << six << six_pm << at(5, 59) << true << true << kNightT << kNightB;
+        QTest::newRow("06:30") << six << six_pm << at(6, 30) << true << false << 4350 << 85;
+        QTest::newRow("07:00") << six << six_pm << at(7, 0) << true << false << kDayT << kDayB;
+        QTest::newRow("06:30 without transition") << six << six_pm << at(6, 30) << false << false << kDayT << kDayB;
+        QTest::newRow("17:30 without transition") << six << six_pm << at(17, 30) << false << false << kDayT << kDayB;
+        QTest::newRow("18:00 without transition") << six << six_pm << at(18, 0) << false << true << kNightT << kNightB;
+        // Sunrise 03:00, the sunset after midnight stored either way: the same day.
+        const quint32 three = PackTimeOfDay(3, 0);
+        for (const quint32 sunset : {PackTimeOfDay(0, 10), PackTimeOfDay(24, 10)}) {
+            const QByteArray stored = QByteArray::number(PackedHour(sunset)) + ":10";
+            const auto row = [&](const char* what) -> QTestData& { return QTest::newRow((stored + ", " + what).constData()); };
+            row("03:30") << three << sunset << at(3, 30) << true << false << 4350 << 85;
+            row("12:00") << three << sunset << at(12, 0) << true << false << kDayT << kDayB;
+            row("23:40") << three << sunset << at(23, 40) << true << false << kNightT << kNightB;
+            row("00:05 without transition") << three << sunset << at(0, 5) << false << false << kDayT << kDayB;
+            row("00:10 without transition") << three << sunset << at(0, 10) << false << true << kNightT << kNightB;
+            row("03:01 without transition") << three << sunset << at(3, 1) << false << false << kDayT << kDayB;
+        }
     }
     void targetsFollowTheClock()
     {
+        QFETCH(quint32, sunrise);
+        QFETCH(quint32, sunset);
         QFETCH(QDateTime, now);
         QFETCH(bool, transition);
         QFETCH(bool, night);
         QFETCH(int, kelvin);
         QFETCH(int, brightness);
-        useSchedule(PackTimeOfDay(6, 0), PackTimeOfDay(18, 0), PackTimeOfDay(1, 0));
+        useSchedule(sunrise, sunset, PackTimeOfDay(1, 0));
         CSetting::GetInstance()->EnableTransition(transition);
         CSetting::GetInstance()->EnableSmooth(false);
         sysapi::testing::clock::setLocalNow(now);
@@ -293,6 +425,52 @@ private slots:
             QCOMPARE(fileValue(QStringLiteral("screen"), QStringLiteral("new_sunset2")), QString::number(sunset));
     }
 
+    // Times computed in standard time are stored with the zone's real daylight shift while
+    // the option is on, and saved.
+    void storedWithTheRealDaylightShift_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("option");
+        QTest::addColumn<int>("sunsetHour");
+        QTest::addColumn<quint32>("sunrise");
+        QTest::addColumn<quint32>("sunset");
+        const QDate berlinSummer(2024, 7, 15), berlinWinter(2024, 1, 15), howeSummer(2024, 1, 15);
+        QTest::newRow("summer") << QByteArray("Europe/Berlin") << berlinSummer << true << 20 << PackTimeOfDay(6, 5)
+                                << PackTimeOfDay(21, 40);
+        QTest::newRow("summer, option off") << QByteArray("Europe/Berlin") << berlinSummer << false << 20
+                                            << PackTimeOfDay(5, 5) << PackTimeOfDay(20, 40);
+        QTest::newRow("winter") << QByteArray("Europe/Berlin") << berlinWinter << true << 20 << PackTimeOfDay(5, 5)
+                                << PackTimeOfDay(20, 40);
+        QTest::newRow("summer, past midnight") << QByteArray("Europe/Berlin") << berlinSummer << true << 23
+                                               << PackTimeOfDay(6, 5) << PackTimeOfDay(24, 40);
+        QTest::newRow("half-hour shift") << QByteArray("Australia/Lord_Howe") << howeSummer << true << 23
+                                         << PackTimeOfDay(5, 35) << PackTimeOfDay(24, 10);
+    }
+    void storedWithTheRealDaylightShift()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, date);
+        QFETCH(bool, option);
+        QFETCH(int, sunsetHour);
+        QFETCH(quint32, sunrise);
+        QFETCH(quint32, sunset);
+        qputenv("TZ", zone);
+        tzset();
+        const auto restoreZone = qScopeGuard([] {
+            qputenv("TZ", "Europe/Berlin");
+            tzset();
+        });
+        CSetting* s = CSetting::GetInstance();
+        s->EnableAutoDaylightSavingTime(option);
+        sysapi::testing::clock::setLocalNow(QDateTime(date, QTime(12, 0)));
+        common_funs::StoreSunriseSunset({5, 5, 59}, {sunsetHour, 40, 10});
+        QCOMPARE(s->GetSunrise(), sunrise);
+        QCOMPARE(s->GetSunset(), sunset);
+        QCOMPARE(fileValue(QStringLiteral("screen"), QStringLiteral("new_sunrise2")), QString::number(sunrise));
+        QCOMPARE(fileValue(QStringLiteral("screen"), QStringLiteral("new_sunset2")), QString::number(sunset));
+    }
+
     // Far north in summer the daylight hour pushes the sunset past midnight: it is stored with
     // hour 24, and the day still runs from sunrise to that sunset.
     void sunsetPastMidnightKeepsTheDay_data()
@@ -355,10 +533,16 @@ private slots:
         QVERIFY(isNightAt(storedSet + 15));
         QVERIFY(isNightAt(storedRise - 15));
         QVERIFY(!isNightAt(storedRise + 15));
-        // A sunset at hour 24 or more falls back to the plain day/night rule, which agrees.
-        QCOMPARE(c.InterpolateValue(kDayT, kNightT, QDateTime(date, QTime(12, 0))), kDayT);
-        QCOMPARE(c.InterpolateValue(kDayT, kNightT, midnight.addSecs(qint64((storedSet + 15) % (24 * 60)) * 60)),
-                 kNightT);
+        // The gradual change around the stored times: half way half an hour into either window;
+        // a sunset window across midnight keeps the plain rule, night.
+        const auto valueAt = [&](int minuteOfDay) {
+            return c.InterpolateValue(kDayT, kNightT, midnight.addSecs(qint64(minuteOfDay % (24 * 60)) * 60));
+        };
+        const int halfWay = (kDayT + kNightT + 1) / 2;
+        QCOMPARE(valueAt(12 * 60), kDayT);
+        QCOMPARE(valueAt(storedRise + 30), halfWay);
+        QCOMPARE(valueAt(storedSet - 30), storedSet % (24 * 60) < 60 ? kNightT : halfWay);
+        QCOMPARE(valueAt(storedSet + 15), kNightT);
     }
 };
 

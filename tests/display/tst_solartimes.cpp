@@ -90,6 +90,10 @@ private slots:
     void packTimeOfDay();
     void packSunTimes_data();
     void packSunTimes();
+    void storedMinuteOfDay_data();
+    void storedMinuteOfDay();
+    void storedClockTime_data();
+    void storedClockTime();
     void nightTest_data();
     void nightTest();
     void nightFromStoredTimesAndClock_data();
@@ -466,6 +470,57 @@ void TestSolarTimes::packSunTimes()
     QCOMPARE(packedText(again.sunset), storedSunset);
 }
 
+void TestSolarTimes::storedMinuteOfDay_data()
+{
+    QTest::addColumn<quint32>("stored");
+    QTest::addColumn<int>("minute");
+
+    QTest::newRow("06:00") << PackTimeOfDay(6, 0) << 360;
+    QTest::newRow("23:59") << PackTimeOfDay(23, 59) << 1439;
+    QTest::newRow("00:00") << PackTimeOfDay(0, 0) << 0;
+    QTest::newRow("24:00 is midnight") << PackTimeOfDay(24, 0) << 0;
+    QTest::newRow("24:10 is 00:10") << PackTimeOfDay(24, 10) << 10;
+    QTest::newRow("25:30 is 01:30") << PackTimeOfDay(25, 30) << 90;
+    QTest::newRow("47:59 is 23:59") << PackTimeOfDay(47, 59) << 1439;
+    // Hand edits: hours and minutes counted from midnight, modulo a day.
+    QTest::newRow("18:99 is 19:39") << PackTimeOfDay(18, 99) << 1179;
+    QTest::newRow("hour 48 is 00:00") << PackTimeOfDay(48, 0) << 0;
+    QTest::newRow("all bits set, -1:-1, is 22:59") << 0xffffffffu << 1379;
+    QTest::newRow("largest hour and minute") << 0x7fff7fffu << int((32767LL * 60 + 32767) % 1440);
+}
+
+void TestSolarTimes::storedMinuteOfDay()
+{
+    QFETCH(quint32, stored);
+    QFETCH(int, minute);
+
+    QCOMPARE(SolarTimes::StoredMinuteOfDay(stored), minute);
+    QCOMPARE(SolarTimes::StoredClockTime(stored), QTime(minute / 60, minute % 60));
+}
+
+void TestSolarTimes::storedClockTime_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<QTime>("clock");
+
+    QTest::newRow("less the daylight hour") << "21:00" << -3600 << QTime(20, 0);
+    QTest::newRow("24:30 less an hour is 23:30") << "24:30" << -3600 << QTime(23, 30);
+    QTest::newRow("00:30 less an hour is 23:30") << "00:30" << -3600 << QTime(23, 30);
+    QTest::newRow("25:10 less half an hour is 00:40") << "25:10" << -1800 << QTime(0, 40);
+    QTest::newRow("23:30 and an hour is 00:30") << "23:30" << 3600 << QTime(0, 30);
+    QTest::newRow("seconds of a shift are dropped") << "06:00" << 59 << QTime(6, 0);
+}
+
+void TestSolarTimes::storedClockTime()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, shift);
+    QFETCH(QTime, clock);
+
+    QCOMPARE(SolarTimes::StoredClockTime(packed(stored), shift), clock);
+}
+
 void TestSolarTimes::nightTest_data()
 {
     QTest::addColumn<QString>("sunrise");
@@ -493,6 +548,16 @@ void TestSolarTimes::nightTest_data()
     QTest::newRow("sunset 25:30: 01:00 is day") << "03:00" << "25:30" << QTime(1, 0) << false;
     QTest::newRow("sunset 25:30: 02:00 is night") << "03:00" << "25:30" << QTime(2, 0) << true;
     QTest::newRow("both past midnight, equal: night") << "24:45" << "24:45" << QTime(12, 0) << true;
+    // The same clock times stored within the day: the same night.
+    QTest::newRow("sunset 00:29: noon is day") << "02:45" << "00:29" << QTime(12, 0) << false;
+    QTest::newRow("sunset 00:29: midnight is day") << "02:45" << "00:29" << QTime(0, 0) << false;
+    QTest::newRow("sunset 00:29: its minute is night") << "02:45" << "00:29" << QTime(0, 29) << true;
+    QTest::newRow("sunset 00:29: sunrise minute is night") << "02:45" << "00:29" << QTime(2, 45) << true;
+    QTest::newRow("sunset 00:29: after sunrise is day") << "02:45" << "00:29" << QTime(2, 46) << false;
+    QTest::newRow("sunrise after sunset: 03:00 is day") << "18:00" << "06:00" << QTime(3, 0) << false;
+    // A sunset stored a day on that falls after its sunrise on the clock: that clock's day.
+    QTest::newRow("sunset 24:45 after sunrise 00:30: 00:40 is day") << "00:30" << "24:45" << QTime(0, 40) << false;
+    QTest::newRow("sunset 24:45 after sunrise 00:30: noon is night") << "00:30" << "24:45" << QTime(12, 0) << true;
 }
 
 void TestSolarTimes::nightTest()

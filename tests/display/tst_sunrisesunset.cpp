@@ -371,6 +371,38 @@ private slots:
         QVERIFY(!nightAt(6, 1));
     }
 
+    // The labels and the editors show clock times, whichever way a sunset after midnight is
+    // stored; no hour past 23 shows.
+    void sunsetPastMidnightShowsAsAClockTime_data()
+    {
+        QTest::addColumn<quint32>("sunset");
+        QTest::addColumn<bool>("option");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("editorHour");
+        QTest::newRow("24:10") << PackTimeOfDay(24, 10) << false << "00:10" << 0;
+        QTest::newRow("00:10") << PackTimeOfDay(0, 10) << false << "00:10" << 0;
+        QTest::newRow("25:30, daylight saving") << PackTimeOfDay(25, 30) << true << "01:30" << 0;
+        QTest::newRow("24:00, daylight saving") << PackTimeOfDay(24, 0) << true << "00:00" << 23;
+    }
+    void sunsetPastMidnightShowsAsAClockTime()
+    {
+        QFETCH(quint32, sunset);
+        QFETCH(bool, option);
+        QFETCH(QString, shown);
+        QFETCH(int, editorHour);
+        settings()->EnableAutoLocation(true);
+        settings()->EnableAutoDaylightSavingTime(option);
+        settings()->SetSunrise(PackTimeOfDay(3, 0));
+        settings()->SetSunset(sunset);
+        Display page;
+        auto* d = new SunriseSunset(&page);
+        QVERIFY(!child<QWidget>(d, "sunsetTimeLabel")->isHidden());
+        QCOMPARE(label(d, "sunriseTimeLabel"), QString("03:00"));
+        QCOMPARE(label(d, "sunsetTimeLabel"), shown);
+        QCOMPARE(editors(d), (Editors{option ? 2 : 3, 0, editorHour, int(PackedMinute(sunset))}));
+        d->close();
+    }
+
     // The editors read like a clock: two digits each.
     void editorsShowTwoDigits()
     {
