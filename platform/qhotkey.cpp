@@ -94,7 +94,8 @@ bool QHotkey::resetShortcut()
 
 bool QHotkey::isRegistered() const
 {
-    return m_registration != 0;
+    // The system may end a registration on its own (a chord lost to a keyboard map change).
+    return m_registration != 0 && hk::isRegistered(m_registration);
 }
 
 QKeySequence QHotkey::shortcut() const

@@ -20,6 +20,8 @@ public:
     bool setShortcut(const QKeySequence& shortcut, bool autoRegister = false);
     // Unregisters and forgets the sequence.
     bool resetShortcut();
+    // False as well once the system has ended the registration (a chord lost to a keyboard map
+    // change); setShortcut registers it anew.
     bool isRegistered() const;
     QKeySequence shortcut() const;
 

@@ -36,6 +36,20 @@ void deliverPress(const Chord& chord)
             Qt::QueuedConnection);
 }
 
+// A chord the desktop no longer grabs: its registrations end.
+void loseChord(const Chord& chord)
+{
+    auto g = World::instance().lock();
+    auto& ours = detail::state().ours;
+    for (auto it = ours.begin(); it != ours.end();) {
+        if (it->second.chord == chord)
+            it = ours.erase(it);
+        else
+            ++it;
+    }
+    World::instance().log("hotkeys.lost", describe(chord));
+}
+
 // The desktop's key grabs, chosen once on the GUI thread; null keeps the simulated system.
 x11::Grabs* grabs()
 {
@@ -48,7 +62,7 @@ x11::Grabs* grabs()
         s.backendChosen = true;
     }
     // Outside the world lock: starting asks the server for its keyboard.
-    x11::Grabs* started = x11::Grabs::start(&deliverPress, app);
+    x11::Grabs* started = x11::Grabs::start(&deliverPress, &loseChord, app);
     auto g = World::instance().lock();
     detail::state().grabs = started;
     return started;
@@ -94,26 +108,17 @@ Registration registerHotkey(const Chord& chord, std::function<void()> handler)
     World::instance().guiOnly("hotkeys.register");
     if (chord.key == 0 || (chord.modifiers & ~kAllModifiers) || !handler)
         return 0;
-    if (x11::Grabs* desktop = grabs()) {
-        {
-            auto g = World::instance().lock();
-            if (detail::state().refuse || detail::state().heldByOthers.contains(chord))
-                return 0;
-        }
-        // Outside the world lock: the server answers each grab.
-        if (!desktop->take(chord))
-            return 0;
+    x11::Grabs* desktop = grabs();
+    {
         auto g = World::instance().lock();
-        auto& s = detail::state();
-        const Registration id = s.nextId++;
-        s.ours.emplace(id, detail::Entry{chord, std::move(handler)});
-        World::instance().log("hotkeys.register", describe(chord));
-        return id;
+        if (detail::state().refuse || detail::state().heldByOthers.contains(chord))
+            return 0;
     }
+    // Outside the world lock: the server answers each grab. A chord we hold shares its grab.
+    if (desktop && !desktop->take(chord))
+        return 0;
     auto g = World::instance().lock();
     auto& s = detail::state();
-    if (s.refuse || detail::isHeld(s, chord))
-        return 0;
     const Registration id = s.nextId++;
     s.ours.emplace(id, detail::Entry{chord, std::move(handler)});
     World::instance().log("hotkeys.register", describe(chord));
@@ -138,6 +143,12 @@ void unregisterHotkey(Registration registration)
     }
     if (desktop)
         desktop->drop(chord);
+}
+
+bool isRegistered(Registration registration)
+{
+    auto g = World::instance().lock();
+    return detail::state().ours.count(registration) > 0;
 }
 
 } // namespace sysapi::hotkeys

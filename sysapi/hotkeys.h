@@ -48,12 +48,18 @@ QString describe(const Chord& chord);   // e.g. "0x41+9" for logs
 
 using Registration = quint64;   // 0: none
 
-// Takes the chord for this application. 0 when it cannot: the chord is already held (by
-// another application or by an earlier registration of ours), the system refuses, the key is 0,
-// a modifier is unknown or there is no handler. On an X desktop the chord is a key grab, and
-// our registrations of one chord share it (a press reaches each of them).
+// Takes the chord for this application. 0 when it cannot: another application holds the chord,
+// the system refuses, the key is 0, a modifier is unknown or there is no handler. A chord we
+// already hold is shared: each registration of it gets its own id, a press reaches each of them
+// in registration order, and the chord stays ours until the last one is released. On an X
+// desktop the chord is a key grab that follows its key's symbol through keyboard map changes.
 Registration registerHotkey(const Chord& chord, std::function<void()> handler);
 // Releases the chord; an unknown registration does nothing.
 void unregisterHotkey(Registration registration);
+// Whether the registration still holds its chord. False once released, and once the chord was
+// lost: on an X desktop, a chord that cannot be grabbed again after a keyboard map change (its
+// key is gone or another client holds the new one) ends every registration of it, as a refused
+// registration would have; releasing it afterwards does nothing.
+bool isRegistered(Registration registration);
 
 } // namespace sysapi::hotkeys

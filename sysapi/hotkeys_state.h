@@ -30,6 +30,6 @@ struct State {
 };
 
 State& state();   // call with the world lock held
-bool isHeld(const State& s, const Chord& chord);
+bool isHeld(const State& s, const Chord& chord);   // by us or by another application
 
 } // namespace sysapi::hotkeys::detail

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <array>
 
 namespace sysapi::hotkeys::x11 {
@@ -90,7 +91,7 @@ void PressFilter::release(quint8 keycode, quint32 time)
     m_lastRelease = std::make_pair(keycode, time);
 }
 
-Grabs* Grabs::start(PressHandler onPress, QObject* parent)
+Grabs* Grabs::start(PressHandler onPress, LostHandler onLost, QObject* parent)
 {
     int screen = 0;
     xc::ConnectionPtr c = xc::connect(&screen);
@@ -99,12 +100,17 @@ Grabs* Grabs::start(PressHandler onPress, QObject* parent)
     const xcb_window_t root = xc::rootWindow(c.get(), screen);
     if (root == XCB_NONE)
         return nullptr;
-    return new Grabs(std::move(c), root, std::move(onPress), parent);
+    return new Grabs(std::move(c), root, std::move(onPress), std::move(onLost), parent);
 }
 
-Grabs::Grabs(xc::ConnectionPtr connection, xcb_window_t root, PressHandler onPress, QObject* parent)
-    : QObject(parent), m_connection(std::move(connection)), m_root(root), m_onPress(std::move(onPress))
+Grabs::Grabs(xc::ConnectionPtr connection, xcb_window_t root, PressHandler onPress, LostHandler onLost,
+             QObject* parent)
+    : QObject(parent), m_connection(std::move(connection)), m_root(root), m_onPress(std::move(onPress)),
+      m_onLost(std::move(onLost))
 {
+    // The server tells every client of a keyboard or modifier map change with a core
+    // MappingNotify; a connection that never starts the XKB extension, like this one, gets it
+    // for XKB's keymap changes too (setxkbmap, a new keyboard), so no XKB events are needed.
     readKeyboard();
     m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection.get()),
                                                    QSocketNotifier::Read);
@@ -161,28 +167,24 @@ std::optional<quint8> Grabs::keycodeFor(quint32 keysym) const
     return std::nullopt;
 }
 
-QVector<quint16> Grabs::lockVariants(quint16 mask) const
+std::optional<Grabs::Place> Grabs::placeFor(const Chord& chord) const
 {
-    return {mask, quint16(mask | XCB_MOD_MASK_LOCK), quint16(mask | m_numLock),
-            quint16(mask | XCB_MOD_MASK_LOCK | m_numLock)};
-}
-
-bool Grabs::take(const Chord& chord)
-{
-    for (auto& g : m_grabs)
-        if (g.chord == chord) {
-            ++g.takers;
-            return true;
-        }
     const auto keysym = keysymFor(chord.key);
     const auto keycode = keysym ? keycodeFor(*keysym) : std::nullopt;
     if (!keycode)
-        return false;
+        return std::nullopt;
     const quint16 mask = modifierMaskFor(chord.modifiers);
+    return Place{*keycode, mask,
+                 {mask, quint16(mask | XCB_MOD_MASK_LOCK), quint16(mask | m_numLock),
+                  quint16(mask | XCB_MOD_MASK_LOCK | m_numLock)}};
+}
+
+bool Grabs::grab(const Place& place)
+{
     xcb_connection_t* c = m_connection.get();
     QVector<xcb_void_cookie_t> cookies;
-    for (const quint16 variant : lockVariants(mask))
-        cookies.append(xcb_grab_key_checked(c, 1, m_root, variant, *keycode, XCB_GRAB_MODE_ASYNC,
+    for (const quint16 variant : place.variants)
+        cookies.append(xcb_grab_key_checked(c, 1, m_root, variant, place.keycode, XCB_GRAB_MODE_ASYNC,
                                             XCB_GRAB_MODE_ASYNC));
     bool refused = false;
     for (const auto& cookie : cookies) {
@@ -194,12 +196,37 @@ bool Grabs::take(const Chord& chord)
         }
     }
     if (refused)
-        ungrab(*keycode, mask);
-    else
-        m_grabs.append(Grab{chord, *keycode, mask, 1});
+        ungrab(place);
     xcb_flush(c);
-    drain();
     return !refused;
+}
+
+void Grabs::ungrab(const Place& place)
+{
+    // Releasing a variant held by another client does nothing: only our own grabs go.
+    for (const quint16 variant : place.variants)
+        xcb_ungrab_key(m_connection.get(), place.keycode, m_root, variant);
+}
+
+bool Grabs::take(const Chord& chord)
+{
+    for (auto& g : m_grabs)
+        if (g.chord == chord) {
+            ++g.takers;
+            return true;
+        }
+    // A keyboard change the server told of before now decides where the chord goes: a round
+    // trip brings in every event sent before it.
+    xcb_connection_t* c = m_connection.get();
+    const xc::Reply<xcb_get_input_focus_reply_t> synced(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    drain();
+    const auto place = placeFor(chord);
+    const bool taken = place && grab(*place);
+    if (taken)
+        m_grabs.append(Grab{chord, *place, 1});
+    // The checked grabs may have read events off the socket, which then wakes nobody.
+    QMetaObject::invokeMethod(this, &Grabs::drain, Qt::QueuedConnection);
+    return taken;
 }
 
 void Grabs::drop(const Chord& chord)
@@ -210,7 +237,7 @@ void Grabs::drop(const Chord& chord)
             continue;
         if (--g.takers > 0)
             return;
-        ungrab(g.keycode, g.mask);
+        ungrab(g.place);
         m_grabs.removeAt(i);
         xcb_flush(m_connection.get());
         return;
@@ -220,22 +247,59 @@ void Grabs::drop(const Chord& chord)
 void Grabs::dropAll()
 {
     for (const auto& g : std::as_const(m_grabs))
-        ungrab(g.keycode, g.mask);
+        ungrab(g.place);
     m_grabs.clear();
     xcb_flush(m_connection.get());
 }
 
-void Grabs::ungrab(quint8 keycode, quint16 mask)
+std::optional<quint8> Grabs::keycodeOf(const Chord& chord) const
 {
-    // Releasing a variant held by another client does nothing: only our own grabs go.
-    for (const quint16 variant : lockVariants(mask))
-        xcb_ungrab_key(m_connection.get(), keycode, m_root, variant);
+    for (const auto& g : m_grabs)
+        if (g.chord == chord)
+            return g.place.keycode;
+    return std::nullopt;
+}
+
+void Grabs::followKeyboard()
+{
+    readKeyboard();
+    // Every grab that moves lets go of its old place before any is taken again: two chords may
+    // trade keys, and a grab of ours taken again would replace the other's.
+    QList<std::pair<Chord, std::optional<Place>>> moves;
+    for (const auto& g : std::as_const(m_grabs)) {
+        const std::optional<Place> now = placeFor(g.chord);
+        if (now && *now == g.place)
+            continue;
+        ungrab(g.place);
+        moves.append({g.chord, now});
+    }
+    QList<Chord> lost;
+    for (const auto& [chord, now] : std::as_const(moves)) {
+        const auto it = std::find_if(m_grabs.begin(), m_grabs.end(), [&](const Grab& g) { return g.chord == chord; });
+        if (now && grab(*now))
+            it->place = *now;
+        else
+            lost.append(chord);
+    }
+    m_grabs.removeIf([&](const Grab& g) { return lost.contains(g.chord); });
+    xcb_flush(m_connection.get());
+    for (const Chord& chord : std::as_const(lost)) {
+        qWarning().noquote() << "Global hotkey" << describe(chord) << "cannot be grabbed after the keyboard change";
+        m_onLost(chord);
+    }
 }
 
 void Grabs::drain()
 {
-    while (const xc::Reply<xcb_generic_event_t> e{xcb_poll_for_event(m_connection.get())})
-        handle(e.get());
+    for (;;) {
+        while (const xc::Reply<xcb_generic_event_t> e{xcb_poll_for_event(m_connection.get())})
+            handle(e.get());
+        // Once per burst: a layout change sends several notifications.
+        if (!m_keyboardChanged)
+            return;
+        m_keyboardChanged = false;
+        followKeyboard();
+    }
 }
 
 void Grabs::handle(const xcb_generic_event_t* event)
@@ -245,9 +309,14 @@ void Grabs::handle(const xcb_generic_event_t* event)
         const auto* k = reinterpret_cast<const xcb_key_press_event_t*>(event);
         if (!m_filter.press(k->detail, k->time))
             return;
+        // A press after a map change means the key's new symbol.
+        if (m_keyboardChanged) {
+            m_keyboardChanged = false;
+            followKeyboard();
+        }
         const quint16 mods = chordModifiers(k->state);
         for (const auto& g : std::as_const(m_grabs))
-            if (g.keycode == k->detail && g.mask == mods) {
+            if (g.place.keycode == k->detail && g.place.mask == mods) {
                 const Chord chord = g.chord;
                 m_onPress(chord);   // may take or drop chords: m_grabs is not used after this
                 return;
@@ -259,9 +328,12 @@ void Grabs::handle(const xcb_generic_event_t* event)
         m_filter.release(k->detail, k->time);
         return;
     }
-    case XCB_MAPPING_NOTIFY:
-        readKeyboard();
+    case XCB_MAPPING_NOTIFY: {
+        const auto* m = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);
+        if (m->request != XCB_MAPPING_POINTER)
+            m_keyboardChanged = true;
         return;
+    }
     default:
         return;
     }

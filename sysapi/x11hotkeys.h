@@ -1,7 +1,8 @@
 #pragma once
 // System-wide hotkeys on an X server: each chord is a key grab on the root window, taken four
 // times so that Caps Lock and Num Lock do not hide it. The grabs are watched on a connection of
-// the GUI thread's own; a press of a grabbed chord calls the handler given at start.
+// the GUI thread's own; a press of a grabbed chord calls the handler given at start. After a
+// keyboard map change the grabs follow their keys' symbols to wherever they now are.
 
 #include "hotkeys.h"
 #include "x11connection.h"
@@ -43,10 +44,14 @@ class Grabs final : public QObject {
     Q_OBJECT
 public:
     using PressHandler = std::function<void(const Chord&)>;
+    // A chord that could not be grabbed again after a keyboard map change: no grab of it is left.
+    using LostHandler = std::function<void(const Chord&)>;
 
     // Null unless Qt runs on xcb and the server answers. The object is a child of parent (the
-    // application): it goes with it and releases every grab then.
-    static Grabs* start(PressHandler onPress, QObject* parent);
+    // application): it goes with it and releases every grab then. The handlers run as events
+    // are handled: from the event loop, or from take() before it places its chord; never from
+    // drop().
+    static Grabs* start(PressHandler onPress, LostHandler onLost, QObject* parent);
     ~Grabs() override;
 
     // Takes the chord on the root window; the first taker grabs, later ones share the grab.
@@ -55,29 +60,44 @@ public:
     // Drops one taker of the chord; the last one releases the grab.
     void drop(const Chord& chord);
     void dropAll();
+    // The key the chord is grabbed on now; nullopt when we hold no grab of it.
+    std::optional<quint8> keycodeOf(const Chord& chord) const;
 
-    // Handles one event of the server: a press of a grabbed chord calls the handler.
+    // Handles one event of the server: a press of a grabbed chord calls the handler; a keyboard
+    // or modifier map change moves the grabs once the events at hand are handled.
     void handle(const xcb_generic_event_t* event);
 
 private:
-    Grabs(sysapi::x11::ConnectionPtr connection, xcb_window_t root, PressHandler onPress, QObject* parent);
+    Grabs(sysapi::x11::ConnectionPtr connection, xcb_window_t root, PressHandler onPress, LostHandler onLost,
+          QObject* parent);
 
-    struct Grab {
-        Chord chord;
+    // Where a chord is grabbed: its key and each modifier set taken (the lock variants of the
+    // Num Lock bit of that time, so that they are released as taken).
+    struct Place {
         quint8 keycode = 0;
         quint16 mask = 0;
+        QVector<quint16> variants;
+        friend bool operator==(const Place&, const Place&) = default;
+    };
+    struct Grab {
+        Chord chord;
+        Place place;
         int takers = 0;
     };
 
     void readKeyboard();
     std::optional<quint8> keycodeFor(quint32 keysym) const;
-    QVector<quint16> lockVariants(quint16 mask) const;
-    void ungrab(quint8 keycode, quint16 mask);
+    std::optional<Place> placeFor(const Chord& chord) const;
+    bool grab(const Place& place);
+    void ungrab(const Place& place);
+    void followKeyboard();
     void drain();
 
     sysapi::x11::ConnectionPtr m_connection;
     xcb_window_t m_root = XCB_NONE;
     PressHandler m_onPress;
+    LostHandler m_onLost;
+    bool m_keyboardChanged = false;
     std::unique_ptr<QSocketNotifier> m_notifier;
     quint16 m_numLock = 0;
     quint8 m_minKeycode = 0;

@@ -29,7 +29,7 @@ void deliver(Registration id)
 
 Delivered press(const Chord& chord)
 {
-    Registration holder = 0;
+    QList<Registration> holders;
     {
         auto g = World::instance().lock();
         World::instance().log("hotkeys.press", sysapi::hotkeys::describe(chord));
@@ -37,15 +37,17 @@ Delivered press(const Chord& chord)
             return Delivered::OtherApplication;
         for (const auto& [id, e] : state().ours)
             if (e.chord == chord)
-                holder = id;
+                holders.append(id);
     }
-    if (!holder)
+    if (holders.isEmpty())
         return Delivered::Nobody;
     auto* app = QCoreApplication::instance();
-    if (app && !isGuiThread())
-        QMetaObject::invokeMethod(app, [holder] { deliver(holder); }, Qt::QueuedConnection);
-    else
-        deliver(holder);
+    for (const Registration holder : std::as_const(holders)) {
+        if (app && !isGuiThread())
+            QMetaObject::invokeMethod(app, [holder] { deliver(holder); }, Qt::QueuedConnection);
+        else
+            deliver(holder);   // one released by an earlier handler is skipped
+    }
     return Delivered::Us;
 }
 

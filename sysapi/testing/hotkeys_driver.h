@@ -12,8 +12,9 @@ using sysapi::hotkeys::Chord;
 
 enum class Delivered { Nobody, Us, OtherApplication };
 
-// Presses the chord as the user would. Our holder's handler runs on the GUI thread: at once
-// when pressed there, else queued to it. Answers who received the press.
+// Presses the chord as the user would. The handler of each of our registrations of it runs on
+// the GUI thread, in registration order: at once when pressed there, else queued to it. Answers
+// who received the press.
 Delivered press(const Chord& chord);
 
 // The chords we hold, in registration order.

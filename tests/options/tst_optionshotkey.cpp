@@ -120,7 +120,7 @@ private slots:
         QTest::newRow("key the system lacks") << QByteArray("[hotkey]\ndisable_hk=Ctrl+F35\n") << QString() << false
                                               << QStringList() << 1;
         QTest::newRow("same sequence in two rows") << QByteArray("[hotkey]\ninc_brightness_hk=Ctrl+Alt+K\ndec_brightness_hk=Ctrl+Alt+K\n")
-                                                   << QString() << false << QStringList{"Ctrl+Alt+K"} << 2;
+                                                   << QString() << false << QStringList{"Ctrl+Alt+K", "Ctrl+Alt+K"} << 2;
     }
     void storedHotkeysLoad()
     {
@@ -173,14 +173,14 @@ private slots:
         QCOMPARE(hotkeyValues(bus), (QList<int>{kRows[row].type, kRows[row].type}));
     }
 
-    // Two rows with one sequence: the first holds the chord, the second stays without.
-    void sameSequenceInTwoRowsPostsTheFirst()
+    // Two rows with one sequence share the chord: a press posts both rows' actions, in row order.
+    void sameSequenceInTwoRowsPostsBoth()
     {
         QVERIFY(loadSettingsText("[hotkey]\nreading_hk=Ctrl+Alt+K\nediting_hk=Ctrl+Alt+K\n"));
         OptionsHotkey page;
         BusRecorder bus({Events::DisplayHotkey});
         QCOMPARE(drv::press(chordOf("Ctrl+Alt+K")), drv::Delivered::Us);
-        QCOMPARE(hotkeyValues(bus), QList<int>{0x100B});
+        QCOMPARE(hotkeyValues(bus), (QList<int>{0x100B, 0x100A}));
     }
 
     void typedSequenceReplacesTheRegistration()

@@ -95,18 +95,30 @@ private slots:
         QVERIFY(!theirs.setShortcut(QKeySequence("Ctrl+Shift+F"), true));
         QVERIFY(!theirs.isRegistered());
 
+        QHotkey hotkey;
+        sysapi::testing::hotkeys::setRefuseRegistrations(true);
+        QVERIFY(!hotkey.setShortcut(QKeySequence("Ctrl+F1"), true));
+        QVERIFY(!hotkey.isRegistered());
+        QCOMPARE(hotkey.shortcut(), QKeySequence("Ctrl+F1"));
+    }
+
+    // Two hotkeys of one chord share it: each is registered and each gets every press.
+    void twoHotkeysShareAChord()
+    {
         QHotkey first, second;
         QSignalSpy firstSpy(&first, &QHotkey::activated);
         QSignalSpy secondSpy(&second, &QHotkey::activated);
         QVERIFY(first.setShortcut(QKeySequence("Alt+G"), true));
-        QVERIFY(!second.setShortcut(QKeySequence("Alt+G"), true));   // ours already
-        QCOMPARE(second.shortcut(), QKeySequence("Alt+G"));
+        QVERIFY(second.setShortcut(QKeySequence("Alt+G"), true));
+        QVERIFY(second.isRegistered());
         press(kOptG);
         QCOMPARE(firstSpy.count(), 1);
-        QCOMPARE(secondSpy.count(), 0);
+        QCOMPARE(secondSpy.count(), 1);
 
-        sysapi::testing::hotkeys::setRefuseRegistrations(true);
-        QVERIFY(!second.setShortcut(QKeySequence("Ctrl+F1"), true));
+        QVERIFY(first.resetShortcut());
+        press(kOptG);
+        QCOMPARE(firstSpy.count(), 1);
+        QCOMPARE(secondSpy.count(), 2);
     }
 
     void onePressDeliversOnceOnTheGuiThread()

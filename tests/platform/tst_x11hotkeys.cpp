@@ -1,5 +1,6 @@
 // Global hotkeys on a real X server: keys typed with xdotool reach the QHotkey that holds the
-// chord, and the chords are real key grabs that another X client meets.
+// chord, and the chords are real key grabs that another X client meets. The keyboard map is
+// changed as users do (setxkbmap, xmodmap, xkbcomp) and the grabs follow.
 
 #include "platform/qhotkey.h"
 #include "sysapi/hotkeys_state.h"
@@ -8,9 +9,13 @@
 #include "sysapi/x11connection.h"
 #include "sysapi/x11hotkeys.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <array>
 
 namespace xc = sysapi::x11;
 namespace hx = sysapi::hotkeys::x11;
@@ -20,6 +25,11 @@ namespace {
 void type(const QStringList& arguments)
 {
     QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), arguments), 0);
+}
+
+int run(const QString& program, const QStringList& arguments)
+{
+    return QProcess::execute(program, arguments);
 }
 
 // Another X client: a connection of its own that grabs keys on the root window.
@@ -69,12 +79,43 @@ private:
 
 constexpr quint16 kCtrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
 constexpr int kBadAccess = 10;
+// The lock variants of a chord while Num Lock is on Mod2, as the server starts.
+constexpr std::array<quint16, 4> kLockVariants{0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
+                                               XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
+constexpr sysapi::hotkeys::Chord kCtrlAltQ{'Q', sysapi::hotkeys::kModCommand | sysapi::hotkeys::kModOption};
+constexpr sysapi::hotkeys::Chord kCtrlAltA{'A', sysapi::hotkeys::kModCommand | sysapi::hotkeys::kModOption};
+
+hx::Grabs* desktopGrabs()
+{
+    auto g = sysapi::World::instance().lock();
+    return sysapi::hotkeys::detail::state().grabs.data();
+}
 
 } // namespace
 
 class TestX11Hotkeys : public QObject {
     Q_OBJECT
     OtherClient other;
+    bool keyboardChanged = false;
+
+    // Changes the keyboard map: "fr" swaps Q and A (and W and Z), "swap q w" trades the keys of q
+    // and w with xmodmap, "drop q" takes q off the keyboard.
+    void changeKeyboard(const QString& change)
+    {
+        keyboardChanged = true;
+        const QString q = QString::number(other.keycode('q'));
+        const QString w = QString::number(other.keycode('w'));
+        const QString xmodmap = QStringLiteral("xmodmap");
+        const QString e = QStringLiteral("-e");
+        if (change == QLatin1String("fr"))
+            QCOMPARE(run(QStringLiteral("setxkbmap"), {QStringLiteral("fr")}), 0);
+        else if (change == QLatin1String("swap q w"))
+            QCOMPARE(run(xmodmap, {e, QStringLiteral("keycode %1 = w W").arg(q), e, QStringLiteral("keycode %1 = q Q").arg(w)}), 0);
+        else if (change == QLatin1String("drop q"))
+            QCOMPARE(run(xmodmap, {e, QStringLiteral("keycode %1 = NoSymbol").arg(q)}), 0);
+        else
+            QFAIL("unknown change");
+    }
 
 private slots:
     void initTestCase()
@@ -83,7 +124,14 @@ private slots:
         QVERIFY(other.ok());
     }
     void init() { sysapi::World::instance().reset(); }
-    void cleanup() { other.ungrabAll(); }
+    void cleanup()
+    {
+        other.ungrabAll();
+        if (keyboardChanged) {
+            keyboardChanged = false;
+            QCOMPARE(run(QStringLiteral("setxkbmap"), {QStringLiteral("us")}), 0);
+        }
+    }
 
     void typedChordsReachTheHotkey_data()
     {
@@ -146,6 +194,7 @@ private slots:
         send(XCB_KEY_PRESS, 6);
         send(XCB_KEY_RELEASE, 9);
         send(XCB_KEY_PRESS, 20);
+        send(XCB_KEY_RELEASE, 24);   // up again for the tests that follow
         QCoreApplication::sendPostedEvents();
         QCOMPARE(activated.size(), 2);
     }
@@ -239,14 +288,167 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(aSpy.size(), 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(bSpy.size(), 1, 10000);
 
+        QCOMPARE(sysapi::testing::hotkeys::press({'L', sysapi::hotkeys::kModCommand | sysapi::hotkeys::kModOption}),
+                 sysapi::testing::hotkeys::Delivered::Us);
+        QTRY_COMPARE_WITH_TIMEOUT(aSpy.size(), 2, 10000);
+        QCOMPARE(bSpy.size(), 2);
+
         QVERIFY(a.resetShortcut());
+        QVERIFY(b.isRegistered());
         QCOMPARE(other.grab(l, kCtrlAlt), kBadAccess);
         type({QStringLiteral("key"), QStringLiteral("ctrl+alt+l")});
-        QTRY_COMPARE_WITH_TIMEOUT(bSpy.size(), 2, 10000);
-        QCOMPARE(aSpy.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(bSpy.size(), 3, 10000);
+        QCOMPARE(aSpy.size(), 2);
 
         QVERIFY(b.resetShortcut());
         QCOMPARE(other.grab(l, kCtrlAlt), 0);
+    }
+
+    // Q moves to another key: the grab follows it, and the key it left is free for others.
+    void aGrabFollowsItsKeyToANewPlace_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("setxkbmap fr") << QStringLiteral("fr");
+        QTest::newRow("xmodmap") << QStringLiteral("swap q w");
+    }
+    void aGrabFollowsItsKeyToANewPlace()
+    {
+        QFETCH(QString, change);
+        const quint8 oldKey = other.keycode('q');
+        QHotkey hotkey;
+        QSignalSpy activated(&hotkey, &QHotkey::activated);
+        QVERIFY(hotkey.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Q")), true));
+        hx::Grabs* grabs = desktopGrabs();
+        QVERIFY(grabs);
+        QCOMPARE(grabs->keycodeOf(kCtrlAltQ), std::optional<quint8>(oldKey));
+
+        changeKeyboard(change);
+        const quint8 newKey = other.keycode('q');
+        QVERIFY(newKey && newKey != oldKey);
+        QTRY_COMPARE_WITH_TIMEOUT(grabs->keycodeOf(kCtrlAltQ), std::optional<quint8>(newKey), 10000);
+        QVERIFY(hotkey.isRegistered());
+        for (const quint16 variant : kLockVariants) {
+            QCOMPARE(other.grab(oldKey, kCtrlAlt | variant), 0);
+            QCOMPARE(other.grab(newKey, kCtrlAlt | variant), kBadAccess);
+        }
+        other.ungrabAll();
+
+        type({QStringLiteral("key"), QStringLiteral("ctrl+alt+q")});
+        QTRY_COMPARE_WITH_TIMEOUT(activated.size(), 1, 10000);
+    }
+
+    // Under fr, Q and A trade keys: each chord is found on its own new key.
+    void chordsThatTradeKeysKeepTheirOwn()
+    {
+        QHotkey q, a;
+        QSignalSpy qSpy(&q, &QHotkey::activated);
+        QSignalSpy aSpy(&a, &QHotkey::activated);
+        QVERIFY(q.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Q")), true));
+        QVERIFY(a.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+A")), true));
+        const quint8 qKey = other.keycode('q');
+        const quint8 aKey = other.keycode('a');
+        hx::Grabs* grabs = desktopGrabs();
+        QVERIFY(grabs);
+
+        changeKeyboard(QStringLiteral("fr"));
+        QCOMPARE(other.keycode('q'), aKey);
+        QTRY_COMPARE_WITH_TIMEOUT(grabs->keycodeOf(kCtrlAltQ), std::optional<quint8>(aKey), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(grabs->keycodeOf(kCtrlAltA), std::optional<quint8>(qKey), 10000);
+        for (const quint16 variant : kLockVariants) {
+            QCOMPARE(other.grab(qKey, kCtrlAlt | variant), kBadAccess);
+            QCOMPARE(other.grab(aKey, kCtrlAlt | variant), kBadAccess);
+        }
+
+        type({QStringLiteral("key"), QStringLiteral("ctrl+alt+q")});
+        QTRY_COMPARE_WITH_TIMEOUT(qSpy.size() + aSpy.size(), 1, 10000);
+        QCOMPARE(qSpy.size(), 1);
+        type({QStringLiteral("key"), QStringLiteral("ctrl+alt+a")});
+        QTRY_COMPARE_WITH_TIMEOUT(aSpy.size(), 1, 10000);
+        QCOMPARE(qSpy.size(), 1);
+    }
+
+    // After the change the chord cannot be grabbed: it ends as a refused registration would,
+    // leaves no grab behind and stays ended when the old map comes back.
+    void aChordThatCannotFollowIsLost_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("newKeyHeld");
+        QTest::newRow("another client holds its new key") << QStringLiteral("fr") << true;
+        QTest::newRow("no key gives it") << QStringLiteral("drop q") << false;
+    }
+    void aChordThatCannotFollowIsLost()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, newKeyHeld);
+        const quint8 oldKey = other.keycode('q');
+        if (newKeyHeld)
+            QCOMPARE(other.grab(other.keycode('a'), kCtrlAlt), 0);
+        QHotkey lost, kept;
+        QSignalSpy keptSpy(&kept, &QHotkey::activated);
+        QVERIFY(lost.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Q")), true));
+        QVERIFY(kept.setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F6")), true));
+        QVERIFY(lost.isRegistered());
+
+        changeKeyboard(change);
+        QTRY_VERIFY_WITH_TIMEOUT(!lost.isRegistered(), 10000);
+        QVERIFY(kept.isRegistered());
+        QCOMPARE(sysapi::testing::hotkeys::registrations(),
+                 QList<sysapi::hotkeys::Chord>{*QHotkey::nativeChord(QKeySequence(QStringLiteral("Ctrl+Shift+F6")))});
+        QCOMPARE(sysapi::World::instance().calls("hotkeys.lost").size(), 1);
+        QVERIFY(!desktopGrabs()->keycodeOf(kCtrlAltQ));
+        for (const quint16 variant : kLockVariants)
+            QCOMPARE(other.grab(oldKey, kCtrlAlt | variant), 0);
+        other.ungrabAll();
+        type({QStringLiteral("key"), QStringLiteral("ctrl+shift+F6")});
+        QTRY_COMPARE_WITH_TIMEOUT(keptSpy.size(), 1, 10000);
+
+        // The old map back: the lost chord stays ended until it is set again.
+        QCOMPARE(run(QStringLiteral("setxkbmap"), {QStringLiteral("us")}), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(other.keycode('q'), oldKey, 10000);
+        QVERIFY(!lost.isRegistered());
+        QVERIFY(lost.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Q")), true));
+        QCOMPARE(other.grab(oldKey, kCtrlAlt), kBadAccess);
+    }
+
+    // Num Lock moved to another modifier: the grabs taken with the old bit go, and the chord
+    // fires with Num Lock on under the new one.
+    void numLockOnAnotherModifier()
+    {
+        const quint8 k = other.keycode('k');
+        QHotkey hotkey;
+        QSignalSpy activated(&hotkey, &QHotkey::activated);
+        QVERIFY(hotkey.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+K")), true));
+        QCOMPARE(other.grab(k, kCtrlAlt | XCB_MOD_MASK_2), kBadAccess);
+
+        // The keymap as the server has it, with Num Lock's key on Mod3 instead of Mod2.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("keymap.xkb"));
+        const QString display = qEnvironmentVariable("DISPLAY");
+        QCOMPARE(run(QStringLiteral("xkbcomp"), {QStringLiteral("-xkb"), display, file}), 0);
+        QFile keymap(file);
+        QVERIFY(keymap.open(QIODevice::ReadOnly));
+        QByteArray text = keymap.readAll();
+        keymap.close();
+        const QByteArray from = "modifier_map Mod2 { <NMLK> };";
+        QVERIFY(text.contains(from));
+        text.replace(from, "modifier_map Mod3 { <NMLK> };");
+        QVERIFY(keymap.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(keymap.write(text), text.size());
+        keymap.close();
+        keyboardChanged = true;
+        QCOMPARE(run(QStringLiteral("xkbcomp"), {QStringLiteral("-w0"), file, display}), 0);
+
+        QTRY_COMPARE_WITH_TIMEOUT(other.grab(k, kCtrlAlt | XCB_MOD_MASK_2), 0, 10000);
+        QCOMPARE(other.grab(k, kCtrlAlt | XCB_MOD_MASK_2 | XCB_MOD_MASK_LOCK), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(other.grab(k, kCtrlAlt | XCB_MOD_MASK_3), kBadAccess, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(other.grab(k, kCtrlAlt | XCB_MOD_MASK_3 | XCB_MOD_MASK_LOCK), kBadAccess, 10000);
+        other.ungrabAll();
+
+        type({QStringLiteral("key"), QStringLiteral("Num_Lock")});
+        type({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")});
+        type({QStringLiteral("key"), QStringLiteral("Num_Lock")});
+        QTRY_COMPARE_WITH_TIMEOUT(activated.size(), 1, 10000);
     }
 
     // The test driver still stands in for the user on a real desktop.

@@ -24,14 +24,14 @@ private slots:
     void init() { World::instance().reset(); }
     void cleanup() { QCOMPARE(World::instance().offGuiThreadCalls(), 0); }
 
-    void aChordHasOneHolder()
+    void aChordHasOneHolderApplication()
     {
         int ours = 0;
         const auto id = hotkeys::registerHotkey(kCmdF, [&] { ++ours; });
         QVERIFY(id);
-        // Held by our own earlier registration: a second one fails.
-        QCOMPARE(hotkeys::registerHotkey(kCmdF, [] {}), hotkeys::Registration(0));
-        // Another application cannot take it either, but may take a different chord.
+        QVERIFY(hotkeys::isRegistered(id));
+        // Another application cannot take it, but may take a different chord, which we then
+        // cannot take.
         QVERIFY(!testing::hotkeys::holdAsOtherApplication(kCmdF));
         QVERIFY(testing::hotkeys::holdAsOtherApplication(kCmdShiftF));
         QCOMPARE(hotkeys::registerHotkey(kCmdShiftF, [] {}), hotkeys::Registration(0));
@@ -44,6 +44,7 @@ private slots:
 
         hotkeys::unregisterHotkey(id);
         hotkeys::unregisterHotkey(id);   // twice: nothing more
+        QVERIFY(!hotkeys::isRegistered(id));
         QCOMPARE(testing::hotkeys::press(kCmdF), Delivered::Nobody);
         QCOMPARE(ours, 1);
         QVERIFY(testing::hotkeys::registrations().isEmpty());
@@ -52,6 +53,47 @@ private slots:
         // Released by the other application: ours to take.
         QVERIFY(testing::hotkeys::holdAsOtherApplication(kCmdShiftF, false));
         QVERIFY(hotkeys::registerHotkey(kCmdShiftF, [] {}));
+    }
+
+    // Registered twice by us: both hold it, a press reaches each in registration order, and it
+    // stays ours until the last one lets go.
+    void aChordOfOursIsShared()
+    {
+        QStringList runs;
+        const auto first = hotkeys::registerHotkey(kCmdF, [&] { runs << "first"; });
+        const auto second = hotkeys::registerHotkey(kCmdF, [&] { runs << "second"; });
+        QVERIFY(first);
+        QVERIFY(second);
+        QVERIFY(first != second);
+        QCOMPARE(testing::hotkeys::registrations(), (QList<Chord>{kCmdF, kCmdF}));
+        QCOMPARE(testing::hotkeys::press(kCmdF), Delivered::Us);
+        QCOMPARE(runs, (QStringList{"first", "second"}));
+
+        hotkeys::unregisterHotkey(first);
+        QVERIFY(!hotkeys::isRegistered(first));
+        QVERIFY(hotkeys::isRegistered(second));
+        QVERIFY(!testing::hotkeys::holdAsOtherApplication(kCmdF));
+        QCOMPARE(testing::hotkeys::press(kCmdF), Delivered::Us);
+        QCOMPARE(runs, (QStringList{"first", "second", "second"}));
+
+        hotkeys::unregisterHotkey(second);
+        QCOMPARE(testing::hotkeys::press(kCmdF), Delivered::Nobody);
+        QVERIFY(testing::hotkeys::holdAsOtherApplication(kCmdF));
+    }
+
+    // A handler that releases the other registration of its chord: the other one is not run.
+    void aHandlerMayReleaseAnotherHolder()
+    {
+        QStringList runs;
+        hotkeys::Registration second = 0;
+        QVERIFY(hotkeys::registerHotkey(kCmdF, [&] {
+            runs << "first";
+            hotkeys::unregisterHotkey(second);
+        }));
+        second = hotkeys::registerHotkey(kCmdF, [&] { runs << "second"; });
+        QVERIFY(second);
+        QCOMPARE(testing::hotkeys::press(kCmdF), Delivered::Us);
+        QCOMPARE(runs, QStringList{"first"});
     }
 
     void refusedRegistrations_data()
