@@ -128,16 +128,17 @@ private slots:
         QVERIFY(editor && viewer);
         // The windows came above the overlay when they were shown: it goes above them again.
         window->raise();
-        QTRY_VERIFY_WITH_TIMEOUT(client.topLevels().indexOf(ours) > client.topLevels().indexOf(client.topLevelOf(editor)),
+        QTRY_VERIFY_WITH_TIMEOUT(client.topLevels().indexOf(client.topLevelOf(ours))
+                                     > client.topLevels().indexOf(client.topLevelOf(editor)),
                                  20000);
-
-        QVERIFY(!client.clientList().contains(ours));
-        QVERIFY(client.isOverrideRedirect(ours));
 
         const int before = client.presses(editor);
         QVERIFY(sysapi::testing::x11::click(at));
         QTRY_COMPARE_WITH_TIMEOUT(client.presses(editor), before + 1, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(client.activeWindow(), editor, 20000);
+
+        QVERIFY(!client.clientList().contains(ours));
+        QVERIFY(client.isOverrideRedirect(ours));
 
         for (int i = 0; i < 4; ++i) {
             const quint32 was = client.activeWindow();

@@ -80,7 +80,12 @@ private:
     {
         const QList<quint32> stack = client.topLevels();   // bottom to top
         const qsizetype i = stack.indexOf(client.topLevelOf(window));
-        return i > 0 && shownLayers().contains(stack.at(i - 1)) && client.isViewable(stack.at(i - 1));
+        if (i <= 0 || !client.isViewable(stack.at(i - 1)))
+            return false;
+        for (quint32 layer : shownLayers())
+            if (client.topLevelOf(layer) == stack.at(i - 1))
+                return true;
+        return false;
     }
 
     // Windows of ours the window manager lists.
@@ -206,10 +211,6 @@ private slots:
         spotlight.setEnabled(true);
         QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(viewer), 20000);
 
-        for (FocusBlurWindow* layer : layers())
-            QVERIFY(client.isOverrideRedirect(quint32(layer->winId())));
-        QCOMPARE(ourListedWindows(), QList<quint32>());
-
         // A click on the dimmed window reaches it; the window manager brings it to the front
         // and the layer follows.
         const int before = client.presses(editor);
@@ -217,6 +218,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(client.presses(editor), before + 1, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(client.activeWindow(), editor, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(editor), 20000);
+
+        for (FocusBlurWindow* layer : layers())
+            QVERIFY(client.isOverrideRedirect(quint32(layer->winId())));
+        QCOMPARE(ourListedWindows(), QList<quint32>());
 
         QList<quint32> ours;
         for (FocusBlurWindow* layer : layers())
