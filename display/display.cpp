@@ -463,6 +463,8 @@ void Display::on_aim_btn_clicked()
         badge->moveToScreenCorner(screen);
         identifyOverlays.append(badge);
         badge->show();
+        // No window manager keeps an unmanaged window on top: it goes there itself.
+        badge->raise();
 
         // The badge is the context: one deleted earlier takes its timer with it.
         const QPointer<Display> page(this);

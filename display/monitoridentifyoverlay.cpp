@@ -18,7 +18,10 @@ MonitorIdentifyOverlay::MonitorIdentifyOverlay(QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // The form's sheet draws the background and the border of the window itself.
     setAttribute(Qt::WA_StyledBackground);
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // Unmanaged, never focused and transparent for input at the window system: the badge
+    // covers a corner of the screen without taking a click or a place in Alt+Tab.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint
+                   | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
 }
 
 MonitorIdentifyOverlay::~MonitorIdentifyOverlay() = default;

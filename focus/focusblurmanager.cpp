@@ -77,16 +77,19 @@ bool FocusBlurManager::placeWindowBelowTarget(FocusBlurWindow* window, const Pla
 {
     if (!window)
         return false;
-    // Shown and reordered while invisible, so the layer never flashes above the front window.
-    window->setImmediateOpacity(0.0);
     if (!target.isNull()) {
-        window->show();
-        if (Platform::WindowManager::instance()->setWindowZOrder(target, *window)) {
+        Platform::WindowManager* wm = Platform::WindowManager::instance();
+        // Stacked while still unmapped, so the layer never flashes above the front window, and
+        // again once shown, for a window server that brings a window it shows to the front.
+        const bool wasMapped = window->isVisible();
+        if (wm->setWindowZOrder(target, *window)) {
             window->setImmediateOpacity(value);
-            return true;
+            window->show();
+            if (wasMapped || !window->isVisible() || wm->setWindowZOrder(target, *window))
+                return true;
         }
-        window->setImmediateOpacity(0.0);
     }
+    window->setImmediateOpacity(0.0);
     window->hide();
     return false;
 }
@@ -241,10 +244,16 @@ void FocusBlurManager::frontWindowChanged(const Platform::WindowHandle& previous
             QTimer::singleShot(kReanchorDelayMs, Qt::PreciseTimer, [this, window, target, g] {
                 if (!window || !enabled || generation != g)
                     return;
-                placeWindowBelowTarget(window, target, window->windowOpacity());
+                placeWindowBelowTarget(window, target, window->strength());
             });
         }
     };
+    // The incoming set goes below the new window before it shows: an unmapped layer keeps its
+    // old place in the stack, which may be above the new front window.
+    if (!current.isNull())
+        for (int i = 0; i < incoming.size(); ++i)
+            if (incoming[i] && isWindowActiveForMonitor(i, m))
+                Platform::WindowManager::instance()->setWindowZOrder(current, *incoming[i]);
     reanchor(incoming, current);
     reanchor(outgoing, previous);
 
@@ -305,9 +314,9 @@ void FocusBlurManager::crossFade(const OverlaySet& incoming, const OverlaySet& o
         FocusBlurWindow* out = outgoing[i];
         if (!in || !out || !isWindowActiveForMonitor(int(i), monitor))
             continue;
-        auto* fade = new QPropertyAnimation(in, "windowOpacity", group);
+        auto* fade = new QPropertyAnimation(in, "strength", group);
         fade->setDuration(durationMs);
-        fade->setStartValue(in->windowOpacity());
+        fade->setStartValue(in->strength());
         fade->setEndValue(target);
         fade->setEasingCurve(QEasingCurve::InOutQuad);
         // The partner keeps the area behind both layers at the target strength:

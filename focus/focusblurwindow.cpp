@@ -1,5 +1,7 @@
 #include "focusblurwindow.h"
 
+#include "sysapi/windows.h"
+
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
@@ -11,23 +13,27 @@ FocusBlurWindow::FocusBlurWindow(QScreen* screen, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setWindowFlag(Qt::FramelessWindowHint, true);
-    setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    setWindowFlag(Qt::NoDropShadowWindowHint, true);
-    // The attribute above only keeps Qt from handling clicks; this lets the window system pass
-    // them to the windows under the layer.
-    setWindowFlag(Qt::WindowTransparentForInput, true);
+    // Unmanaged (no frame, no entry in the window manager's lists, never in Alt+Tab), never
+    // focused, and transparent for input at the window system, so clicks and the wheel reach
+    // the windows under the layer.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus
+                   | Qt::WindowTransparentForInput | Qt::NoDropShadowWindowHint);
+    setFocusPolicy(Qt::NoFocus);
     setWindowTitle(QStringLiteral("Soflumina Overlay"));
     if (QWindow* native = windowHandle())
         native->setScreen(screen);
     if (screen)
         setGeometry(screen->geometry());
-    setWindowOpacity(0.0);
 }
 
 void FocusBlurWindow::setImmediateOpacity(double value)
 {
-    setWindowOpacity(qBound(0.0, value, 1.0));
+    const double v = qBound(0.0, value, 1.0);
+    if (v == m_strength)
+        return;
+    m_strength = v;
+    applyMapping();
+    update();
 }
 
 void FocusBlurWindow::setColor(QColor color)
@@ -36,9 +42,27 @@ void FocusBlurWindow::setColor(QColor color)
     update();
 }
 
+void FocusBlurWindow::setVisible(bool visible)
+{
+    m_wanted = visible;
+    applyMapping();
+}
+
+void FocusBlurWindow::applyMapping()
+{
+    bool map = m_wanted && m_strength > 0.0;
+    // Without blending the colour would cover the other windows outright: no layer then.
+    if (map && !isVisible())
+        map = sysapi::windows::blendsTranslucentWindows();
+    if (map != isVisible())
+        QWidget::setVisible(map);
+}
+
 void FocusBlurWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillRect(rect(), m_color);
+    QColor c = m_color.isValid() ? m_color : QColor(Qt::black);
+    c.setAlphaF(float(m_strength));
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), c);
 }

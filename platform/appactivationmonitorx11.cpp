@@ -34,7 +34,6 @@ void AppActivationMonitorX11::stop()
         sysapi::notify::removeObserver(sysapi::notify::Center::Workspace, m_changeToken);
         m_changeToken = 0;
     }
-    m_currentPid = 0;
     m_currentWindow = 0;
 }
 
@@ -42,18 +41,21 @@ void AppActivationMonitorX11::onFrontWindowChanged()
 {
     if (!m_running)
         return;
+    // The front window is the window manager's active window, whether or not its client names
+    // a process (many X clients set no _NET_WM_PID): such a window is a program of its own.
     const Number window = sysapi::windows::frontWindow();
-    const auto app = sysapi::apps::frontmost();
-    if (!window || !app || app->pid <= 0)
-        return;
-    if (app->pid == m_currentPid && window == m_currentWindow)
-        return;   // its state, geometry or the stacking changed: no activation
-    // Break windows, notices and overlays of ours are never reported, as on the Mac.
+    if (!window || window == m_currentWindow)
+        return;   // none, or its state, geometry or the stacking changed: no activation
     const auto list = sysapi::windows::copyWindowList(sysapi::windows::IncludingWindow, window);
-    if (!list || list->isEmpty())
+    if (list.value_or(QList<sysapi::windows::WindowInfo>()).isEmpty())
         return;
-    const auto entry = AppActivationMonitorMac::readWindowInfo(list->first());
-    if (!entry || !AppActivationMonitorMac::isAcceptableWindow(list->first(), entry->pid, entry->layer))
+    const sysapi::windows::WindowInfo& info = list->first();
+    const auto rect = info.rect();
+    if (!rect || rect->width() <= 0 || rect->height() <= 0)
+        return;
+    // Break windows, notices and overlays of ours are never reported, as on the Mac.
+    const sysapi::apps::Pid pid = info.ownerPid.value_or(0);
+    if (!AppActivationMonitorMac::isAcceptableWindow(info, pid, info.layer.value_or(0)))
         return;
 
     // The previous window only while it is still there.
@@ -63,8 +65,11 @@ void AppActivationMonitorX11::onFrontWindowChanged()
         if (!old || old->isEmpty())
             previous = 0;
     }
-    m_currentPid = app->pid;
     m_currentWindow = window;
-    const QString name = !app->name.isNull() ? app->name : (!app->bundleId.isNull() ? app->bundleId : QString());
+    QString name = info.ownerName.value_or(QString());
+    if (pid > 0) {
+        if (const auto app = sysapi::apps::byPid(pid))
+            name = !app->name.isNull() ? app->name : app->bundleId;
+    }
     reportLater(name, Platform::WindowHandle(window), Platform::WindowHandle(previous));
 }

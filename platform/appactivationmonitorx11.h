@@ -21,6 +21,5 @@ private:
     void onFrontWindowChanged();
 
     sysapi::notify::Token m_changeToken = 0;
-    sysapi::apps::Pid m_currentPid = 0;
     sysapi::windows::Number m_currentWindow = 0;
 };

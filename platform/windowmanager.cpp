@@ -69,6 +69,13 @@ WindowHandle MacWindowManager::getSystemForegroundWindow()
 
 WindowHandle MacWindowManager::getForegroundWindow()
 {
+    // Where the window server names the window with the keyboard, another program's window is
+    // in front even when its client names no process.
+    if (sysapi::windows::reportsChanges()) {
+        const auto active = sysapi::windows::frontWindow();
+        if (active && !sysapi::windows::exists(active))
+            return WindowHandle(active);
+    }
     const auto front = sysapi::apps::frontmost();
     if (front && front->pid != sysapi::apps::ownPid()) {
         const WindowHandle h = getSystemForegroundWindow();

@@ -6,8 +6,9 @@ pkgs=(cmake ninja-build g++ pkg-config libgl-dev
       qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libcjson-dev libxcb-randr0-dev libxcb-xtest0-dev
       xvfb xauth fonts-dejavu-core
       # Desktop tests: keys typed into the virtual X server, a window manager that moves windows,
-      # a private session bus, keyboard maps changed as users do (setxkbmap, xkbcomp; xmodmap).
-      xdotool openbox dbus-daemon x11-xkb-utils x11-xserver-utils
+      # a compositing manager that blends translucent windows, a private session bus, keyboard
+      # maps changed as users do (setxkbmap, xkbcomp; xmodmap).
+      xdotool openbox xcompmgr dbus-daemon x11-xkb-utils x11-xserver-utils
       # The end-to-end day runs in a zone of its own.
       tzdata
       # Chinese and Japanese texts and the full-width "＋" have no glyphs in DejaVu; this small

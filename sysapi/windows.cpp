@@ -593,6 +593,14 @@ void orderInList(Number n, Order order, Number relativeTo)
 }
 } // namespace
 
+bool blendsTranslucentWindows()
+{
+    World::instance().guiOnly("windows.blendsTranslucentWindows");
+    if (x11::Desktop* d = detail::desktop())
+        return d->compositing();
+    return true;
+}
+
 QRectF frameBottomLeft(Number n)
 {
     Locked l("windows.frameBottomLeft");

@@ -131,6 +131,10 @@ void orderWindow(Number number, Order order, Number relativeTo);
 // The window's frame in the bottom-left space (as the window server reports it to AppKit).
 QRectF frameBottomLeft(Number number);
 
+// Whether the window server blends a translucent window with what lies below it. Always with
+// the simulated windows; on X11 only while a compositing manager runs.
+bool blendsTranslucentWindows();
+
 // Title-bar buttons.
 enum class TitleButton { Close = 0, Miniaturize = 1, Zoom = 2 };
 bool buttonHidden(Number number, TitleButton button);

@@ -71,6 +71,7 @@ Desktop::Desktop(sysapi::x11::ConnectionPtr connection, int screen, QObject* par
     : QObject(parent)
     , m_connection(std::move(connection))
     , m_atoms(m_connection.get())
+    , m_screen(screen)
 {
     xcb_connection_t* c = m_connection.get();
     m_root = sysapi::x11::rootWindow(c, screen);
@@ -229,6 +230,10 @@ QList<Entry> Desktop::read(const QList<Number>& numbers)
 
 bool Desktop::restack(Number window, Order order, Number sibling)
 {
+    // Our unmanaged windows (the spotlight's layers) never reach the window manager: a
+    // request through it would be ignored or misread, so they are stacked here.
+    if (isOverrideRedirect(window))
+        return stackDirectly(window, order, sibling);
     const QList<Number> managed = stacking();
     if (managed.isEmpty())
         return send(window, order, sibling);
@@ -266,6 +271,58 @@ bool Desktop::send(Number window, Order order, Number sibling)
     }
     drainQueued();
     return error == 0;
+}
+
+bool Desktop::isOverrideRedirect(Number window)
+{
+    xcb_connection_t* c = m_connection.get();
+    const Reply<xcb_get_window_attributes_reply_t> a(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    drainQueued();
+    return a && a->override_redirect;
+}
+
+Number Desktop::topLevelOf(Number window)
+{
+    // A window manager reparents the windows it manages into frames of its own (and may nest
+    // them further); the frame is the ancestor that is a child of the root.
+    xcb_connection_t* c = m_connection.get();
+    Number w = window;
+    for (int depth = 0; depth < 16; ++depth) {
+        const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
+        if (!tree)
+            return 0;   // gone
+        if (tree->parent == tree->root || tree->parent == XCB_NONE)
+            return w;
+        w = tree->parent;
+    }
+    return 0;
+}
+
+bool Desktop::stackDirectly(Number window, Order order, Number sibling)
+{
+    xcb_connection_t* c = m_connection.get();
+    const Number frame = topLevelOf(sibling);
+    int error = 0;
+    if (!frame || frame == window) {
+        error = 1;
+    } else {
+        const uint32_t values[] = {frame, uint32_t(order == Order::Below ? XCB_STACK_MODE_BELOW : XCB_STACK_MODE_ABOVE)};
+        error = sysapi::x11::check(
+            c, xcb_configure_window_checked(c, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values));
+    }
+    drainQueued();
+    return error == 0;
+}
+
+bool Desktop::compositing()
+{
+    xcb_connection_t* c = m_connection.get();
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(m_screen);
+    const Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, m_atoms.get(name.constData())), nullptr));
+    drainQueued();
+    return owner && owner->owner != XCB_NONE;
 }
 
 int Desktop::restackRequest(Number window, quint32 mode, Number sibling)

@@ -45,12 +45,18 @@ public:
 
     // The managed windows, front to back, read now.
     QList<Entry> windows();
-    // One window, read now; nullopt when it is not a managed window.
+    // One window, read now, managed or not; nullopt when it does not exist (any more).
     std::optional<Entry> window(Number number);
 
-    // Stacks our window directly below or above another one (through the window manager when
-    // it offers it). False when the server refused.
+    // Stacks our window directly below or above another one. A window of ours that the window
+    // manager does not manage (override-redirect) is stacked by us against the other window's
+    // top-level frame; a managed one through the window manager when it offers it. False when
+    // the server refused.
     bool restack(Number window, Order order, Number sibling);
+
+    // Whether a compositing manager runs, so a window's alpha channel blends it with what is
+    // below it. Asked of the server each time.
+    bool compositing();
 
 private:
     Desktop(sysapi::x11::ConnectionPtr connection, int screen, QObject* parent);
@@ -65,6 +71,9 @@ private:
     QList<Number> stacking();
     Number readActive();
     bool send(Number window, Order order, Number sibling);
+    bool isOverrideRedirect(Number window);
+    Number topLevelOf(Number window);
+    bool stackDirectly(Number window, Order order, Number sibling);
     int restackRequest(Number window, quint32 mode, Number sibling);
     void restackPending();
     void follow(Number active);
@@ -77,6 +86,7 @@ private:
     sysapi::x11::ConnectionPtr m_connection;
     sysapi::x11::Atoms m_atoms;
     xcb_window_t m_root = 0;
+    int m_screen = 0;
     QSocketNotifier* m_notifier = nullptr;
     Number m_active = 0;
     std::optional<apps::Pid> m_frontPid;

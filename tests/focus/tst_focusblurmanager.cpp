@@ -30,7 +30,7 @@ QList<double> opacities(const QList<FocusBlurWindow*>& set)
 {
     QList<double> out;
     for (auto* w : set)
-        out << w->windowOpacity();
+        out << w->strength();
     return out;
 }
 
@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(visibility(engine()->setA()), (QList<bool>{false, true, false}));
         QCOMPARE(visibility(engine()->setB()), (QList<bool>{false, false, false}));
         FocusBlurWindow* shown = engine()->setA()[1];
-        QVERIFY(fuzzy(shown->windowOpacity(), 0.6));
+        QVERIFY(fuzzy(shown->strength(), 0.6));
         QCOMPARE(opacities(engine()->setB()), (QList<double>{0, 0, 0}));
         QVERIFY(directlyBelow(shown, world.editorWindow));
         QCOMPARE(sysapi::windows::level(numberOf(shown)), sysapi::windows::kNormalLevel);
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(orderIndex(numberOf(engine()->setA()[2])), front + 1);
         QCOMPARE(orderIndex(numberOf(engine()->setA()[1])), front + 2);
         QCOMPARE(orderIndex(numberOf(engine()->setA()[0])), front + 3);
-        QVERIFY(fuzzy(engine()->setA()[0]->windowOpacity(), 0.6));
+        QVERIFY(fuzzy(engine()->setA()[0]->strength(), 0.6));
         QCOMPARE(visibility(engine()->setB()), (QList<bool>{false, false, false}));
     }
 
@@ -148,7 +148,7 @@ private slots:
         sysapi::World::instance().reset();
         engine()->setEnabled(true);
         QCOMPARE(visibility(engine()->setA()), (QList<bool>{false, false, false}));
-        QCOMPARE(engine()->setA()[1]->windowOpacity(), 0.0);
+        QCOMPARE(engine()->setA()[1]->strength(), 0.0);
     }
 
     void aPointerMoveDoesNotMoveTheSpotlight()
@@ -184,8 +184,8 @@ private slots:
         // already and goes below the browser, B (at 0) below the editor.
         World::activate(kBrowser);
         QVERIFY(!engine()->selectsSetA());
-        QVERIFY(fuzzy(a[1]->windowOpacity(), 0.6));
-        QCOMPARE(b[1]->windowOpacity(), 0.0);
+        QVERIFY(fuzzy(a[1]->strength(), 0.6));
+        QCOMPARE(b[1]->strength(), 0.0);
         QTRY_VERIFY(directlyBelow(a[1], world.browserWindow));
         QTRY_VERIFY(directlyBelow(b[1], world.editorWindow));
         if (auto* group = engine()->runningAnimation())
@@ -197,10 +197,12 @@ private slots:
         QParallelAnimationGroup* group = engine()->runningAnimation();
         QCOMPARE(group != nullptr, fades);
         if (!fades) {
-            QVERIFY(fuzzy(b[1]->windowOpacity(), 0.6));
-            QCOMPARE(a[1]->windowOpacity(), 0.0);
-            QVERIFY(b[1]->isVisible() && a[1]->isVisible());
-            QCOMPARE(visibility(a), (QList<bool>{false, true, false}));
+            QVERIFY(fuzzy(b[1]->strength(), 0.6));
+            QCOMPARE(a[1]->strength(), 0.0);
+            // The outgoing layer, at 0, is unmapped rather than left invisible on screen.
+            QVERIFY(b[1]->isVisible() && !a[1]->isVisible());
+            QVERIFY(a[1]->isWanted());
+            QCOMPARE(visibility(a), (QList<bool>{false, false, false}));
         } else {
             group->pause();
             // Incoming B, outgoing A: partner = (0.6 - v) / (1 - v).
@@ -209,8 +211,8 @@ private slots:
                 {0, {0.0, 0.6}}, {d / 2, {0.3, 0.428571}}, {d, {0.6, 0.0}}};
             for (const auto& [ms, values] : steps) {
                 group->setCurrentTime(ms);
-                QVERIFY2(fuzzy(b[1]->windowOpacity(), values.first), qPrintable(QString::number(ms)));
-                QVERIFY2(fuzzy(a[1]->windowOpacity(), values.second), qPrintable(QString::number(ms)));
+                QVERIFY2(fuzzy(b[1]->strength(), values.first), qPrintable(QString::number(ms)));
+                QVERIFY2(fuzzy(a[1]->strength(), values.second), qPrintable(QString::number(ms)));
             }
             QTRY_VERIFY(!engine()->runningAnimation());   // a finished fade deletes itself
         }
@@ -231,13 +233,13 @@ private slots:
         QPointer<QParallelAnimationGroup> first = engine()->runningAnimation();
         first->pause();
         first->setCurrentTime(5000);
-        QVERIFY(fuzzy(b[1]->windowOpacity(), 0.3));
+        QVERIFY(fuzzy(b[1]->strength(), 0.3));
 
         engine()->frontWindowChanged(Platform::WindowHandle(world.editorWindow),
                                      Platform::WindowHandle(world.browserWindow));
         // B landed at 0.6, A starts from 0: the new fade of A begins where the old one ended.
-        QVERIFY(fuzzy(b[1]->windowOpacity(), 0.6));
-        QCOMPARE(a[1]->windowOpacity(), 0.0);
+        QVERIFY(fuzzy(b[1]->strength(), 0.6));
+        QCOMPARE(a[1]->strength(), 0.0);
         QVERIFY(engine()->runningAnimation() && engine()->runningAnimation() != first.data());
         QTRY_VERIFY(!first);   // the old fade is gone
         auto* fade = engine()->runningAnimation()->findChild<QPropertyAnimation*>();
@@ -312,7 +314,7 @@ private slots:
         World::activate(kBrowser);
         QTRY_VERIFY(directlyBelow(a[1], world.browserWindow));
         facade->setOpacity(30);
-        QVERIFY(fuzzy(a[1]->windowOpacity(), 0.3));
+        QVERIFY(fuzzy(a[1]->strength(), 0.3));
         QVERIFY(a[1]->isVisible());
         QCOMPARE(visibility(b), (QList<bool>{false, false, false}));
         QCOMPARE(opacities(b), (QList<double>{0, 0, 0}));
@@ -320,8 +322,8 @@ private slots:
 
         // The next transition fades in at the new strength.
         World::activate(kEditor);
-        QVERIFY(fuzzy(b[1]->windowOpacity(), 0.3));
-        QCOMPARE(a[1]->windowOpacity(), 0.0);
+        QVERIFY(fuzzy(b[1]->strength(), 0.3));
+        QCOMPARE(a[1]->strength(), 0.0);
     }
 
     void anOpacityChangeEndsARunningFade()
@@ -340,8 +342,8 @@ private slots:
         facade->setOpacity(80);
         QVERIFY(!engine()->runningAnimation());
         QTRY_VERIFY(!fade);
-        QVERIFY(fuzzy(b[1]->windowOpacity(), 0.8));
-        QCOMPARE(a[1]->windowOpacity(), 0.0);
+        QVERIFY(fuzzy(b[1]->strength(), 0.8));
+        QCOMPARE(a[1]->strength(), 0.0);
         QVERIFY(!a[1]->isVisible());
     }
 
@@ -355,9 +357,32 @@ private slots:
         QCOMPARE(engine()->currentAnimationDuration(), 0.0);
         FocusBlurWindow w(QGuiApplication::screens()[0]);
         w.setImmediateOpacity(2.0);
-        QCOMPARE(w.windowOpacity(), 1.0);
+        QCOMPARE(w.strength(), 1.0);
         w.setImmediateOpacity(-1.0);
-        QCOMPARE(w.windowOpacity(), 0.0);
+        QCOMPARE(w.strength(), 0.0);
+    }
+
+    // The strength is the layer's own; the window opacity, which a window manager may copy to
+    // its frame, stays 1. A layer shows only while it is wanted and has a strength.
+    void aLayerIsMappedOnlyWhileWantedWithAStrength()
+    {
+        FocusBlurWindow w(QGuiApplication::screens()[0]);
+        QVERIFY(w.windowFlags().testFlag(Qt::BypassWindowManagerHint));
+        QVERIFY(w.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        w.show();
+        QVERIFY(w.isWanted());
+        QVERIFY(!w.isVisible());
+        w.setImmediateOpacity(0.5);
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.windowOpacity(), 1.0);
+        w.setImmediateOpacity(0.0);
+        QVERIFY(!w.isVisible());
+        w.setImmediateOpacity(0.7);
+        QVERIFY(w.isVisible());
+        w.hide();
+        QVERIFY(!w.isWanted());
+        w.setImmediateOpacity(0.4);
+        QVERIFY(!w.isVisible());
     }
 
     void aColourRecoloursBothSetsInPlace()
@@ -372,11 +397,16 @@ private slots:
                 QImage image(200, 100, QImage::Format_ARGB32);
                 image.fill(Qt::transparent);
                 w->render(&image, QPoint(), QRegion(0, 0, 200, 100));
-                QCOMPARE(image.pixelColor(50, 50), QColor(200, 30, 10));
+                if (w->strength() > 0) {
+                    // The colour at the layer's strength, in its own alpha channel.
+                    const QColor painted = image.pixelColor(50, 50);
+                    QCOMPARE(painted.rgb(), QColor(200, 30, 10).rgb());
+                    QVERIFY(fuzzy(painted.alphaF(), w->strength()));
+                }
             }
         }
         QCOMPARE(orderIndex(before), place);
-        QVERIFY(fuzzy(engine()->setA()[1]->windowOpacity(), 0.6));
+        QVERIFY(fuzzy(engine()->setA()[1]->strength(), 0.6));
         // New overlays take the colour too.
         engine()->refreshScreens();
         QCOMPARE(engine()->setB()[2]->color(), QColor(200, 30, 10));

@@ -2,6 +2,8 @@
 // screen, a click lands on the window under it, so the Focus page can still end the band; and
 // Escape, held through the hotkeys area, ends it too.
 
+#include "tests/platform/x11desktop.h"
+
 #include "focus/focusblurwindow.h"
 #include "focus/focusread.h"
 #include "focus/focusreadsettings.h"
@@ -91,6 +93,10 @@ private slots:
 
     void clicksPassASpotlightLayer()
     {
+        // A layer shows only where a compositing manager blends it.
+        x11desktop::Client client;
+        x11desktop::Compositor compositor;
+        QVERIFY(compositor.start(client));
         ClickTarget target;
         target.show();
         QVERIFY(QTest::qWaitForWindowExposed(&target));

@@ -1,5 +1,8 @@
-// The spotlight on a real X11 desktop (Xvfb with openbox): its layer is stacked by the window
-// manager directly below the front window of another program, and follows it to the next one.
+// The spotlight on a real X11 desktop (Xvfb with openbox and xcompmgr): its layers are never
+// managed, listed, focused or hit; one sits directly below the front window's frame, follows it
+// to the next one, and dims the other windows without touching the front one's colours, also
+// when the front window's client names no process. Without a compositing manager it shows no
+// layer.
 
 #include "tests/platform/x11desktop.h"
 
@@ -8,9 +11,27 @@
 #include "focus/focusblurwindow.h"
 #include "platform/appactivationmonitor.h"
 #include "platform/windowmanager.h"
+#include "sysapi/testing/x11server_driver.h"
 
 #include <QApplication>
 #include <QTest>
+
+namespace {
+constexpr quint32 kViewerColour = 0x2080e0;
+constexpr quint32 kEditorColour = 0xe08020;
+constexpr double kStrength = 0.6;
+
+// The colour as the layer (black at kStrength) leaves it, a channel off at most.
+bool dimmed(quint32 shown, quint32 colour)
+{
+    for (int shift : {0, 8, 16}) {
+        const int expected = qRound(((colour >> shift) & 0xff) * (1.0 - kStrength));
+        if (qAbs(int((shown >> shift) & 0xff) - expected) > 3)
+            return false;
+    }
+    return true;
+}
+} // namespace
 
 class TestX11Spotlight : public QObject {
     Q_OBJECT
@@ -18,34 +39,70 @@ private:
     x11desktop::Client client;
     x11desktop::WindowManager wm;
     x11desktop::StandInProcess viewerProcess, editorProcess;
+    QList<xcb_window_t> shown;
 
-    xcb_window_t showAndActivate(const QRect& geometry, const x11desktop::StandInProcess& process,
-                                 const QByteArray& className)
+    // pid 0: a client that names no process.
+    xcb_window_t showAndActivate(const QRect& geometry, qint64 pid, const QByteArray& className, quint32 colour)
     {
-        const xcb_window_t w = client.show(geometry, process.pid(), className, className + " window");
+        const xcb_window_t w = client.show(geometry, pid, className, className + " window", colour);
+        shown.append(w);
         if (!QTest::qWaitFor([&] { return client.stacking().contains(w); }, 20000))
             return 0;
+        return activate(w) ? w : 0;
+    }
+    bool activate(xcb_window_t w)
+    {
         client.activate(w);
-        return QTest::qWaitFor([&] { return client.activeWindow() == w; }, 20000) ? w : 0;
+        return QTest::qWaitFor([&] { return client.activeWindow() == w; }, 20000);
+    }
+
+    static QList<FocusBlurWindow*> layers()
+    {
+        QList<FocusBlurWindow*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* layer = dynamic_cast<FocusBlurWindow*>(w))
+                out.append(layer);
+        return out;
     }
 
     // The layers that show (visible and not transparent), by window number.
     static QList<quint32> shownLayers()
     {
         QList<quint32> out;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* layer = dynamic_cast<FocusBlurWindow*>(w); layer && layer->isVisible() && layer->windowOpacity() > 0)
+        for (FocusBlurWindow* layer : layers())
+            if (layer->isVisible() && layer->strength() > 0)
                 out.append(quint32(layer->winId()));
         return out;
     }
 
-    // Whether a shown layer is stacked directly below the window.
+    // Whether a shown layer, mapped on the server, is stacked directly below the window's frame.
     bool shownLayerDirectlyBelow(quint32 window)
     {
-        const QList<quint32> stacking = client.stacking();   // bottom to top
-        const qsizetype i = stacking.indexOf(window);
-        return i > 0 && shownLayers().contains(stacking.at(i - 1));
+        const QList<quint32> stack = client.topLevels();   // bottom to top
+        const qsizetype i = stack.indexOf(client.topLevelOf(window));
+        if (i <= 0 || !client.isViewable(stack.at(i - 1)))
+            return false;
+        for (quint32 layer : shownLayers())
+            if (client.topLevelOf(layer) == stack.at(i - 1))
+                return true;
+        return false;
     }
+
+    // Windows of ours the window manager lists.
+    QList<quint32> ourListedWindows()
+    {
+        QList<quint32> ours;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->internalWinId())
+                ours.append(quint32(w->internalWinId()));
+        QList<quint32> out;
+        for (quint32 w : client.clientList())
+            if (ours.contains(w))
+                out.append(w);
+        return out;
+    }
+
+    static QPoint centreOf(const QRect& r) { return r.center(); }
 
 private slots:
     void initTestCase()
@@ -56,9 +113,19 @@ private slots:
         AppActivationMonitor::instance()->start();
     }
 
+    void cleanup()
+    {
+        for (xcb_window_t w : std::as_const(shown))
+            client.destroy(w);
+        shown.clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void theLayerSitsDirectlyBelowTheFrontWindow()
     {
-        const xcb_window_t viewer = showAndActivate(QRect(100, 100, 640, 480), viewerProcess, "Viewer");
+        x11desktop::Compositor compositor;
+        QVERIFY(compositor.start(client));
+        const xcb_window_t viewer = showAndActivate(QRect(100, 100, 640, 480), viewerProcess.pid(), "Viewer", kViewerColour);
         QVERIFY(viewer);
         QTRY_COMPARE_WITH_TIMEOUT(Platform::WindowManager::instance()->getForegroundWindow().number(), viewer, 20000);
 
@@ -71,15 +138,129 @@ private slots:
         QCOMPARE(client.activeWindow(), viewer);
 
         // Another program's window comes to the front: the layer follows it.
-        const xcb_window_t editor = showAndActivate(QRect(300, 200, 500, 400), editorProcess, "Editor");
+        const xcb_window_t editor = showAndActivate(QRect(300, 200, 500, 400), editorProcess.pid(), "Editor", kEditorColour);
         QVERIFY(editor);
         QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(editor), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!shownLayerDirectlyBelow(viewer), 20000);
+        // A layer not shown is unmapped, not left on the screen at no strength.
+        for (FocusBlurWindow* layer : layers())
+            QTRY_COMPARE_WITH_TIMEOUT(client.isViewable(quint32(layer->winId())), shownLayers().contains(quint32(layer->winId())), 20000);
 
         spotlight.setEnabled(false);
         QTRY_VERIFY_WITH_TIMEOUT(shownLayers().isEmpty(), 20000);
-        client.destroy(viewer);
-        client.destroy(editor);
+    }
+
+    // The front window keeps its colours, the other is dimmed (not black), whether or not the
+    // front window's client names its process.
+    void theFrontWindowIsLitAndTheOthersDimmed_data()
+    {
+        QTest::addColumn<bool>("frontHasPid");
+        QTest::newRow("front window with a pid") << true;
+        QTest::newRow("front window without a pid") << false;
+    }
+    void theFrontWindowIsLitAndTheOthersDimmed()
+    {
+        QFETCH(bool, frontHasPid);
+        x11desktop::Compositor compositor;
+        QVERIFY(compositor.start(client));
+        const QRect editorArea(900, 150, 400, 300);
+        const QRect viewerArea(150, 150, 400, 300);
+        const xcb_window_t editor = showAndActivate(editorArea, editorProcess.pid(), "Editor", kEditorColour);
+        QVERIFY(editor);
+        const xcb_window_t viewer =
+            showAndActivate(viewerArea, frontHasPid ? viewerProcess.pid() : 0, "Viewer", kViewerColour);
+        QVERIFY(viewer);
+        QTRY_COMPARE_WITH_TIMEOUT(Platform::WindowManager::instance()->getForegroundWindow().number(), viewer, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.pixel(centreOf(editorArea)).value_or(0), kEditorColour, 20000);
+
+        FocusBlur spotlight;
+        spotlight.setAnimationEnabled(false);
+        spotlight.setOpacity(int(kStrength * 100));
+        spotlight.setEnabled(true);
+        QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(viewer), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(dimmed(client.pixel(centreOf(editorArea)).value_or(0), kEditorColour), 20000);
+        QCOMPARE(client.pixel(centreOf(viewerArea)).value_or(0), kViewerColour);
+
+        // The other window comes to the front: now it is lit and the first one dimmed.
+        QVERIFY(activate(editor));
+        QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(editor), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.pixel(centreOf(editorArea)).value_or(0), kEditorColour, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(dimmed(client.pixel(centreOf(viewerArea)).value_or(0), kViewerColour), 20000);
+
+        // And back to the window without a pid, if that is the row.
+        QVERIFY(activate(viewer));
+        QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(viewer), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.pixel(centreOf(viewerArea)).value_or(0), kViewerColour, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(dimmed(client.pixel(centreOf(editorArea)).value_or(0), kEditorColour), 20000);
+    }
+
+    // The layers take neither the pointer nor the keyboard: a click on a dimmed window reaches
+    // it, Alt+Tab goes from window to window and never to a layer, and the window manager lists
+    // no window of ours.
+    void theLayersTakeNoInput()
+    {
+        x11desktop::Compositor compositor;
+        QVERIFY(compositor.start(client));
+        const QRect editorArea(900, 150, 400, 300);
+        const xcb_window_t editor = showAndActivate(editorArea, editorProcess.pid(), "Editor", kEditorColour);
+        const xcb_window_t viewer = showAndActivate(QRect(150, 150, 400, 300), viewerProcess.pid(), "Viewer", kViewerColour);
+        QVERIFY(editor && viewer);
+        FocusBlur spotlight;
+        spotlight.setAnimationEnabled(false);
+        spotlight.setOpacity(60);
+        spotlight.setEnabled(true);
+        QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(viewer), 20000);
+
+        // A click on the dimmed window reaches it; the window manager brings it to the front
+        // and the layer follows.
+        const int before = client.presses(editor);
+        QVERIFY(sysapi::testing::x11::click(centreOf(editorArea)));
+        QTRY_COMPARE_WITH_TIMEOUT(client.presses(editor), before + 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.activeWindow(), editor, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(editor), 20000);
+
+        for (FocusBlurWindow* layer : layers())
+            QVERIFY(client.isOverrideRedirect(quint32(layer->winId())));
+        QCOMPARE(ourListedWindows(), QList<quint32>());
+
+        QList<quint32> ours;
+        for (FocusBlurWindow* layer : layers())
+            ours.append(quint32(layer->winId()));
+        for (int i = 0; i < 6; ++i) {
+            const quint32 was = client.activeWindow();
+            QVERIFY(x11desktop::typeChord(QStringLiteral("alt+Tab")));
+            QTRY_VERIFY_WITH_TIMEOUT(client.activeWindow() != was, 20000);
+            const quint32 now = client.activeWindow();
+            QVERIFY2(now == editor || now == viewer, qPrintable(QString::number(now, 16)));
+            QVERIFY(!ours.contains(client.inputFocus()));
+            QCOMPARE(ourListedWindows(), QList<quint32>());
+            QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(now), 20000);
+        }
+    }
+
+    // Without a compositing manager a translucent window cannot blend: the layer would cover
+    // the other windows outright, so none is mapped and the screen stays as it was.
+    void withoutACompositorNoLayerShows()
+    {
+        QVERIFY(!client.compositing());
+        const QRect editorArea(900, 150, 400, 300);
+        const xcb_window_t editor = showAndActivate(editorArea, editorProcess.pid(), "Editor", kEditorColour);
+        const xcb_window_t viewer = showAndActivate(QRect(150, 150, 400, 300), viewerProcess.pid(), "Viewer", kViewerColour);
+        QVERIFY(editor && viewer);
+        QTRY_COMPARE_WITH_TIMEOUT(Platform::WindowManager::instance()->getForegroundWindow().number(), viewer, 20000);
+
+        FocusBlur spotlight;
+        spotlight.setAnimationEnabled(false);
+        spotlight.setOpacity(60);
+        spotlight.setEnabled(true);
+        QList<FocusBlurWindow*> wanted;
+        for (FocusBlurWindow* layer : layers())
+            if (layer->isWanted())
+                wanted.append(layer);
+        QCOMPARE(wanted.size(), 1);
+        QVERIFY(!wanted.first()->isVisible());
+        QCOMPARE(client.isViewable(quint32(wanted.first()->winId())), false);
+        QCOMPARE(client.pixel(centreOf(editorArea)).value_or(0), kEditorColour);
     }
 };
 

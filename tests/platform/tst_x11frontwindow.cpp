@@ -148,6 +148,36 @@ private slots:
         sysapi::notify::removeObserver(sysapi::notify::Center::Workspace, token);
     }
 
+    // A client that sets no _NET_WM_PID (Xt/Xaw programs, many remote clients) still shows the
+    // front window: it is reported, named by its class, and is the window to keep lit.
+    void aFrontWindowWithoutAPidIsTheFrontWindow()
+    {
+        AppActivationMonitor* monitor = AppActivationMonitor::instance();
+        QSignalSpy spy(monitor, &AppActivationMonitor::appActivated);
+        monitor->start();
+        const xcb_window_t viewer = showAndActivate(QRect(100, 100, 640, 480), viewerProcess, "Viewer");
+        QVERIFY(viewer);
+        QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty() && activations(spy).last().current == viewer, 20000);
+
+        const xcb_window_t note = client.show(QRect(300, 200, 300, 200), 0, "Xmessage", "note");
+        shown.append(note);
+        QTRY_VERIFY_WITH_TIMEOUT(client.stacking().contains(note), 20000);
+        client.activate(note);
+        QTRY_COMPARE_WITH_TIMEOUT(client.activeWindow(), note, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(activations(spy).last().current == note, 20000);
+        QCOMPARE(activations(spy).last().previous, viewer);
+        QCOMPARE(activations(spy).last().name, QStringLiteral("Xmessage"));
+        QCOMPARE(Platform::WindowManager::instance()->getForegroundWindow(), WindowHandle(note));
+        QRect geometry;
+        QVERIFY(Platform::WindowManager::instance()->getWindowGeometry(WindowHandle(note), geometry));
+        QVERIFY(geometry.width() >= 300 && geometry.height() >= 200);
+
+        // And from it back to a window with a process.
+        client.activate(viewer);
+        QTRY_VERIFY_WITH_TIMEOUT(activations(spy).last().current == viewer, 20000);
+        QCOMPARE(activations(spy).last().previous, note);
+    }
+
     // A full-screen window of another program is seen, re-posted as the main window does, and
     // holds back the notice; leaving full screen lets it through again.
     void fullScreenHoldsBackTheBreak()

@@ -1,9 +1,10 @@
 #pragma once
-// A real X11 desktop for tests under Xvfb: a window manager (openbox) started and stopped by the
-// test, and a second X client of the test's own that shows windows claiming another process,
+// A real X11 desktop for tests under Xvfb: a window manager (openbox) and a compositing manager
+// (xcompmgr) started and stopped by the test, and a second X client of the test's own that shows windows claiming another process,
 // activates them and asks for full screen as applications do.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QProcess>
 #include <QRect>
@@ -13,7 +14,9 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <optional>
 
 namespace x11desktop {
 
@@ -47,16 +50,26 @@ public:
         return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
 
-    // A top-level window of process pid, its class and title set as a toolkit sets them, mapped.
-    xcb_window_t show(const QRect& geometry, qint64 pid, const QByteArray& className, const QByteArray& title)
+    // A top-level window of process pid, its class and title set as a toolkit sets them, mapped,
+    // filled with the colour (0xRRGGBB). A pid of 0 sets no _NET_WM_PID, as many X clients do.
+    // Its button presses are counted (presses()).
+    xcb_window_t show(const QRect& geometry, qint64 pid, const QByteArray& className, const QByteArray& title,
+                      quint32 colour = 0x404040)
     {
         const xcb_window_t w = xcb_generate_id(m_c);
-        const uint32_t values[] = {0x404040};
+        const uint32_t values[] = {colour, XCB_EVENT_MASK_BUTTON_PRESS};
         xcb_create_window(m_c, XCB_COPY_FROM_PARENT, w, m_root, qint16(geometry.x()), qint16(geometry.y()),
                           quint16(geometry.width()), quint16(geometry.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, values);
-        const quint32 p = quint32(pid);
-        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &p);
+                          XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+        // Placed where asked, as a program that restores its windows' places asks.
+        const quint32 hints[18] = {1 | 2 | 4 | 8, quint32(geometry.x()), quint32(geometry.y()),
+                                   quint32(geometry.width()), quint32(geometry.height())};
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
+                            hints);
+        if (pid > 0) {
+            const quint32 p = quint32(pid);
+            xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &p);
+        }
         const QByteArray wmClass = className.toLower() + '\0' + className + '\0';
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                             quint32(wmClass.size()), wmClass.constData());
@@ -115,6 +128,81 @@ public:
         return v.isEmpty() ? 0 : v.first();
     }
     bool hasWindowManager() { return !windowList("_NET_SUPPORTING_WM_CHECK").isEmpty(); }
+    // The windows the window manager manages, in the order it lists them.
+    QList<quint32> clientList() { return windowList("_NET_CLIENT_LIST"); }
+
+    // The button presses the server handed to a window of ours so far.
+    int presses(xcb_window_t w)
+    {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
+            if ((e->response_type & 0x7f) == XCB_BUTTON_PRESS)
+                ++m_presses[reinterpret_cast<xcb_button_press_event_t*>(e)->event];
+            std::free(e);
+        }
+        return m_presses.value(w);
+    }
+
+    // The root's children, bottom to top.
+    QList<quint32> topLevels()
+    {
+        auto r = reply(xcb_query_tree_reply(m_c, xcb_query_tree(m_c, m_root), nullptr));
+        QList<quint32> out;
+        if (!r)
+            return out;
+        const xcb_window_t* children = xcb_query_tree_children(r.get());
+        for (int i = 0; i < xcb_query_tree_children_length(r.get()); ++i)
+            out.append(children[i]);
+        return out;
+    }
+    // The child of the root that holds the window: the window manager's frame around it, or
+    // the window itself when it is not reparented. 0 when it is gone.
+    quint32 topLevelOf(quint32 w)
+    {
+        for (int depth = 0; depth < 16; ++depth) {
+            auto r = reply(xcb_query_tree_reply(m_c, xcb_query_tree(m_c, w), nullptr));
+            if (!r)
+                return 0;
+            if (r->parent == m_root)
+                return w;
+            w = r->parent;
+        }
+        return 0;
+    }
+    bool isViewable(quint32 w)
+    {
+        auto r = reply(xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, w), nullptr));
+        return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+    bool isOverrideRedirect(quint32 w)
+    {
+        auto r = reply(xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, w), nullptr));
+        return r && r->override_redirect;
+    }
+    // The window that has the keyboard focus.
+    quint32 inputFocus()
+    {
+        auto r = reply(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        return r ? r->focus : 0;
+    }
+    // The colour (0xRRGGBB) the screen shows at a point of a 24-bit screen, as read off the
+    // root window: with a compositing manager, what it composed.
+    std::optional<quint32> pixel(const QPoint& at)
+    {
+        auto r = reply(xcb_get_image_reply(
+            m_c, xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, qint16(at.x()), qint16(at.y()), 1, 1, ~0u),
+            nullptr));
+        if (!r || r->depth != 24 || xcb_get_image_data_length(r.get()) < 4)
+            return std::nullopt;
+        quint32 v = 0;
+        std::memcpy(&v, xcb_get_image_data(r.get()), 4);
+        return v & 0xffffff;
+    }
+    // Whether a compositing manager holds the screen's selection.
+    bool compositing()
+    {
+        auto r = reply(xcb_get_selection_owner_reply(m_c, xcb_get_selection_owner(m_c, atom("_NET_WM_CM_S0")), nullptr));
+        return r && r->owner != XCB_NONE;
+    }
 
 private:
     void message(xcb_window_t w, xcb_atom_t type, std::initializer_list<quint32> data)
@@ -134,6 +222,7 @@ private:
 
     xcb_connection_t* m_c;
     xcb_window_t m_root = 0;
+    QHash<quint32, int> m_presses;
 };
 
 // The window manager, started and stopped by the test.
@@ -175,6 +264,39 @@ public:
 private:
     QProcess m_process;
 };
+
+// A compositing manager (xcompmgr), started and stopped by the test.
+class Compositor {
+public:
+    // Starts it and waits until it holds the compositing selection.
+    bool start(Client& client)
+    {
+        m_process.setProgram(QStringLiteral("xcompmgr"));
+        m_process.setStandardInputFile(QProcess::nullDevice());
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        return m_process.waitForStarted(10000) && QTest::qWaitFor([&] { return client.compositing(); }, 60000);
+    }
+    ~Compositor()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();   // its own process id
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+
+private:
+    QProcess m_process;
+};
+
+// Presses a key chord (xdotool's names, e.g. "alt+Tab") on the X server through XTEST.
+inline bool typeChord(const QString& chord)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), chord}) == 0;
+}
 
 // A process of its own that a test window claims, so it is another application's window.
 class StandInProcess {

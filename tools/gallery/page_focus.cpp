@@ -79,8 +79,8 @@ void overlay(gallery::Shooter& shooter)
     window.setColor(Qt::black);
     window.setImmediateOpacity(0.6);
     const QImage layer = shooter.render(&window);
-    // Window opacity is the compositor's job: apply it here.
-    shooter.save(over(backdrop(window.size(), shooter.scale()), layer, window.windowOpacity()),
+    // The layer paints its strength into its own alpha channel.
+    shooter.save(over(backdrop(window.size(), shooter.scale()), layer, 1.0),
                  QStringLiteral("focus_spotlight_overlay"));
 }
 
