@@ -143,7 +143,8 @@ private slots:
         for (int i = 0; i < 4; ++i) {
             const quint32 was = client.activeWindow();
             QVERIFY(x11desktop::typeChord(QStringLiteral("alt+Tab")));
-            QTRY_VERIFY_WITH_TIMEOUT(client.activeWindow() != was, 20000);
+            // Openbox clears the active window for a moment while it cycles.
+            QTRY_VERIFY_WITH_TIMEOUT(client.activeWindow() != was && client.activeWindow() != 0, 20000);
             const quint32 now = client.activeWindow();
             QVERIFY2(now == editor || now == viewer, qPrintable(QString::number(now, 16)));
             QVERIFY(client.inputFocus() != ours);
