@@ -33,6 +33,8 @@ constexpr int QuitWaitMs = 15000;
 constexpr int LiveLockWaitMs = 1000;
 // Longer than any probe, wait, clean-up and listen of another copy can take.
 constexpr int LockWaitMs = 30000;
+// Marks a request connection that has had its answer.
+constexpr char AnsweredProperty[] = "sflAnswered";
 
 // A folder that is provably ours: a real directory (not a link), owned by us, open to us only.
 // Empty when it cannot be made so.
@@ -276,6 +278,8 @@ void SingleApplication::stopServing()
     // Requests taken but not answered are dropped, so their senders know to wait for the end.
     const auto pending = m_server->findChildren<QLocalSocket*>();
     for (QLocalSocket* socket : pending) {
+        if (socket->property(AnsweredProperty).toBool())
+            continue;
         socket->disconnect(this);
         socket->abort();
     }
@@ -324,6 +328,7 @@ void SingleApplication::watchRequest(QLocalSocket* socket)
             request->done = true;
             timer->stop();
             socket->disconnect(this);
+            socket->setProperty(AnsweredProperty, true);
             socket->write(AcknowledgeMessage);
             socket->flush();
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
