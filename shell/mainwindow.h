@@ -72,6 +72,7 @@ public slots:
     void onScreenLocked(qlonglong timestamp);
     void onScreenUnlocked(qlonglong timestamp);
 
+    // Shown again where it was when last hidden.
     void setVisible(bool visible) override;
 
 protected:
