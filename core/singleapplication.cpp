@@ -22,12 +22,19 @@ namespace {
 constexpr int ProbeConnectMs = 500;
 constexpr int ProbeWriteMs = 1000;
 constexpr int RequestTimeoutMs = 1000;
-// How long a start waits for the running copy's acknowledgement, and then, without one, for a
-// copy that may be on its way out to let go of its live lock.
+// How long a start waits for the running copy's acknowledgement before it asks whether a live
+// copy is behind the socket at all.
 constexpr int AcknowledgeWaitMs = 1000;
+// How long a live copy that holds the connection without answering (busy, or hung) is waited for.
+constexpr int BusyWaitMs = 5000;
+constexpr int AnswerPollMs = 100;
+// How long a copy on its way out (window teardown, the final save) is waited for.
+constexpr int QuitWaitMs = 15000;
 constexpr int LiveLockWaitMs = 1000;
-// Longer than any probe, clean-up and listen of another copy can take.
-constexpr int LockWaitMs = 10000;
+// Longer than any probe, wait, clean-up and listen of another copy can take.
+constexpr int LockWaitMs = 30000;
+// Marks a request connection that has had its answer.
+constexpr char AnsweredProperty[] = "sflAnswered";
 
 // A folder that is provably ours: a real directory (not a link), owned by us, open to us only.
 // Empty when it cannot be made so.
@@ -87,8 +94,13 @@ QString SingleApplication::socketPathFor(const QString& key)
 {
     // The system checks the runtime folder's owner and access before it names it.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty() && QDir().mkpath(runtime))
-        return shortSocketPath(QDir(runtime).absoluteFilePath(key + QStringLiteral(".sock")));
+    if (!runtime.isEmpty() && QDir().mkpath(runtime)) {
+        const QString path = shortSocketPath(QDir(runtime).absoluteFilePath(key + QStringLiteral(".sock")));
+        // Empty when the path is too long and the short folder under /tmp is not ours (another
+        // user made it first): the private route below then.
+        if (!path.isEmpty())
+            return path;
+    }
 
     // Never the shared temporary folder: another user could hold the name there first.
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
@@ -130,6 +142,8 @@ SingleApplication::SingleApplication(int& argc, char** argv, const QString& key)
         return;
     }
     guard();
+    // Also when the loop is left without a quit event (exit()).
+    connect(this, &QCoreApplication::aboutToQuit, this, &SingleApplication::stopServing);
 }
 
 void SingleApplication::guard()
@@ -173,26 +187,29 @@ SingleApplication::~SingleApplication()
 
 bool SingleApplication::notifyLiveInstance()
 {
-    switch (notifyRunningInstance(m_serverName)) {
-    case Probe::NoServer:
-        return false;
+    InstanceLock live(liveLockFileOf(m_serverName));
+    switch (notifyRunningInstance(m_serverName, live)) {
     case Probe::Acknowledged:
         return true;
     case Probe::NoAnswer:
+        // Alive, holding the request, but silent for the whole wait: it answers once it gets to
+        // it, as ever.
+        qWarning() << "SingleApplication: the running instance is busy; it reads the request later";
+        return true;
+    case Probe::NoServer:
+    case Probe::Dropped:
         break;
     }
-    // Taken but not answered: a copy busy starting still holds its live lock and reads the
-    // request once it gets to it; a copy that is gone (or going) lets go of it, and this start
-    // serves in its place.
-    InstanceLock live(liveLockFileOf(m_serverName));
-    if (live.acquire(LiveLockWaitMs)) {
-        qWarning() << "SingleApplication: the running instance did not answer and is gone; taking over";
+    // Nobody listens, or the listener hung up unanswered: a copy on its way out stops listening
+    // first and lets go of its live lock only when it has exited. Wait for it, then serve in its
+    // place. Without any copy the lock is free at once.
+    if (live.isHeld() || live.acquire(QuitWaitMs))
         return false;
-    }
-    return true;
+    qWarning() << "SingleApplication: an instance that stopped serving has not ended; starting anyway";
+    return false;
 }
 
-SingleApplication::Probe SingleApplication::notifyRunningInstance(const QString& serverName)
+SingleApplication::Probe SingleApplication::notifyRunningInstance(const QString& serverName, InstanceLock& live)
 {
     QLocalSocket socket;
     socket.connectToServer(serverName, QIODevice::ReadWrite);
@@ -200,17 +217,28 @@ SingleApplication::Probe SingleApplication::notifyRunningInstance(const QString&
         return Probe::NoServer;
     socket.write(ActivateMessage);
     socket.waitForBytesWritten(ProbeWriteMs);
-    // A connection alone proves nothing: a listening copy may quit before it reads it.
+    // A connection alone proves nothing: a listening copy may quit before it reads it. Such a
+    // copy hangs up; one that is busy keeps the connection and answers later.
     QByteArray answer;
-    QDeadlineTimer deadline(AcknowledgeWaitMs);
+    const QDeadlineTimer firstWait(AcknowledgeWaitMs);
+    const QDeadlineTimer busyWait(BusyWaitMs);
     while (answer.size() < AcknowledgeMessage.size()) {
-        if (socket.bytesAvailable() == 0
-            && (deadline.hasExpired() || !socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))))
-            break;
-        answer += socket.read(AcknowledgeMessage.size() - answer.size());
+        if (socket.bytesAvailable() > 0) {
+            answer += socket.read(AcknowledgeMessage.size() - answer.size());
+            continue;
+        }
+        if (socket.state() != QLocalSocket::ConnectedState)
+            return Probe::Dropped;
+        if (busyWait.hasExpired())
+            return Probe::NoAnswer;
+        // A listener without a live copy behind it (a copy gone before it took the lock) never
+        // answers: the live lock, free, says so.
+        if (firstWait.hasExpired() && live.acquire(0))
+            return Probe::Dropped;
+        socket.waitForReadyRead(int(qBound(qint64(1), busyWait.remainingTime(), qint64(AnswerPollMs))));
     }
     socket.abort();
-    return answer == AcknowledgeMessage ? Probe::Acknowledged : Probe::NoAnswer;
+    return answer == AcknowledgeMessage ? Probe::Acknowledged : Probe::Dropped;
 }
 
 bool SingleApplication::startServer()
@@ -229,6 +257,34 @@ bool SingleApplication::startServer()
     if (!m_liveLock->acquire(LiveLockWaitMs))
         qWarning().noquote() << "SingleApplication: cannot take the live lock:" << m_liveLock->errorString();
     return true;
+}
+
+bool SingleApplication::event(QEvent* event)
+{
+    const bool handled = QApplication::event(event);
+    // A quit that no window refused: from here on this copy only winds down.
+    if (event->type() == QEvent::Quit && event->isAccepted())
+        stopServing();
+    return handled;
+}
+
+void SingleApplication::stopServing()
+{
+    if (m_quitting)
+        return;
+    m_quitting = true;
+    if (!m_server)
+        return;
+    // Requests taken but not answered are dropped, so their senders know to wait for the end.
+    const auto pending = m_server->findChildren<QLocalSocket*>();
+    for (QLocalSocket* socket : pending) {
+        if (socket->property(AnsweredProperty).toBool())
+            continue;
+        socket->disconnect(this);
+        socket->abort();
+    }
+    // Closing removes the socket; the live lock stays held until the process has exited.
+    m_server->close();
 }
 
 void SingleApplication::onNewConnection()
@@ -262,12 +318,17 @@ void SingleApplication::watchRequest(QLocalSocket* socket)
     auto check = [this, socket, timer, request, finish]() {
         if (request->done)
             return;
+        if (m_quitting) {
+            finish();
+            return;
+        }
         request->received += socket->read(ActivateMessage.size() - request->received.size());
         if (request->received == ActivateMessage) {
             // Answered before anything else, so the starter knows this copy is alive.
             request->done = true;
             timer->stop();
             socket->disconnect(this);
+            socket->setProperty(AnsweredProperty, true);
             socket->write(AcknowledgeMessage);
             socket->flush();
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);

@@ -2,7 +2,9 @@
 // The application object, which also makes sure only one instance runs per user: a second
 // start asks the first, over a local socket, to come to the front and then exits. The running
 // copy acknowledges the request; a start that gets no acknowledgement from a copy that is gone
-// (one that quit while still starting) becomes the instance itself.
+// (one that quit while still starting) becomes the instance itself. A copy that quits stops
+// listening at once and holds its live lock until it has exited, so a start in between waits
+// for it to end and then serves.
 
 #include "core/instancelock.h"
 
@@ -38,7 +40,8 @@ public:
     // Where the socket of a key lives: the per-user runtime folder, else a folder of our own
     // (user-only access, owner checked) in the user's cache folder; empty when neither exists.
     // A path longer than a socket address holds becomes a short name (a hash of it) in a
-    // folder of our own under /tmp.
+    // folder of our own under /tmp; where that folder is someone else's, a runtime path takes
+    // the cache route instead.
     static QString socketPathFor(const QString& key);
     // Longest socket path, in bytes, that a local socket address holds.
     static constexpr int MaxSocketPathBytes = 107;
@@ -50,20 +53,29 @@ public:
 signals:
     void instanceActivated();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
-    enum class Probe { NoServer, Acknowledged, NoAnswer };
+    // NoServer: nobody listens; Dropped: the listener hung up without an answer; NoAnswer: it
+    // holds the connection but has not answered.
+    enum class Probe { NoServer, Acknowledged, Dropped, NoAnswer };
 
     void guard();
     // True when a live instance was told; false when this start is to serve.
     bool notifyLiveInstance();
-    Probe notifyRunningInstance(const QString& serverName);
+    // live: this start's handle on the live lock, taken here when nobody alive holds it.
+    Probe notifyRunningInstance(const QString& serverName, InstanceLock& live);
     bool startServer();
+    // Once this copy is on its way out: no more requests are taken or answered.
+    void stopServing();
     void onNewConnection();
     void watchRequest(QLocalSocket* socket);
 
     QString m_serverName;
     bool m_running = false;
     bool m_guardFailed = false;
+    bool m_quitting = false;
     QLocalServer* m_server = nullptr;
     // Held while this copy serves, so a start that gets no answer can tell a busy instance
     // from one that is gone.

@@ -23,6 +23,10 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QShowEvent>
+#include <QWindow>
 #include <QIcon>
 #include <QPointer>
 
@@ -191,6 +195,21 @@ void MainWindow::OnClose()
     setVisible(false);
 }
 
+void MainWindow::setVisible(bool visible)
+{
+    // Before the window system learns of the window, so it is shown there, not placed anew.
+    // Only where it is still on a screen: a monitor unplugged since leaves placing to the system.
+    if (visible && !isVisible() && lastPosition && !isMaximized() && !isFullScreen()
+        && QGuiApplication::screenAt(QRect(*lastPosition, frameGeometry().size()).center())) {
+        move(*lastPosition);
+        // A hidden window that keeps its native window is not told an unchanged position, and
+        // without being told it the window manager places the window anew.
+        if (QWindow* handle = windowHandle())
+            handle->setFramePosition(*lastPosition);
+    }
+    FramelessWindowMixin<QMainWindow>::setVisible(visible);
+}
+
 void MainWindow::showEvent(QShowEvent* event)
 {
     FramelessWindowMixin<QMainWindow>::showEvent(event);
@@ -199,6 +218,9 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::hideEvent(QHideEvent* event)
 {
+    // The window system forgets a position the user gave by dragging once the window is gone.
+    if (!event->spontaneous())
+        lastPosition = pos();
     FramelessWindowMixin<QMainWindow>::hideEvent(event);
     // With the menu-bar icon off the Dock icon stays, so a click on it can bring the window back.
     QTimer::singleShot(0, this, [] {

@@ -9,10 +9,12 @@
 #include "platform/windowmanager.h"
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace Ui {
@@ -70,6 +72,9 @@ public slots:
     void onScreenLocked(qlonglong timestamp);
     void onScreenUnlocked(qlonglong timestamp);
 
+    // Shown again where it was when last hidden.
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -97,4 +102,7 @@ private:
     bool pendingManualUpdateCheck = false;
     int updateCheckRetries = 0;
     QTimer updateCheckRetryTimer;
+    // Where the window was when it was last hidden: shown again there, not where the window
+    // manager puts a new window.
+    std::optional<QPoint> lastPosition;
 };

@@ -54,8 +54,9 @@ Lock::Lock(ActiveHandler onActive, QObject* parent) : QObject(parent), m_onActiv
         auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call(saver, "GetActive")), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
             const QDBusPendingReply<bool> reply = *w;
-            if (!reply.isError())
-                onActiveChanged(reply.value());
+            // Only the first answer counts: a later reply is no newer than what was heard.
+            if (!reply.isError() && !m_active)
+                deliver(reply.value());
             w->deleteLater();
         });
     }
@@ -63,6 +64,15 @@ Lock::Lock(ActiveHandler onActive, QObject* parent) : QObject(parent), m_onActiv
 
 void Lock::onActiveChanged(bool active)
 {
+    deliver(active);
+}
+
+void Lock::deliver(bool active)
+{
+    // One change is announced on every path and service that serves it: heard once.
+    if (m_active == active)
+        return;
+    m_active = active;
     if (m_onActive)
         m_onActive(active);
 }

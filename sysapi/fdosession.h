@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <functional>
+#include <optional>
 
 namespace sysapi::session::fdo {
 
@@ -14,8 +15,8 @@ class Lock final : public QObject {
 public:
     using ActiveHandler = std::function<void(bool active)>;
 
-    // Null unless Qt runs on xcb. onActive hears the screen saver's state: its answer to
-    // GetActive now, then every change.
+    // Null unless Qt runs on xcb. onActive hears the screen saver's state: the first answer to
+    // GetActive, then every change, once each however many paths announce it.
     static Lock* start(ActiveHandler onActive, QObject* parent);
 
     // Locks the session through the first way that answers; with none, one warning.
@@ -28,8 +29,11 @@ private:
     Lock(ActiveHandler onActive, QObject* parent);
     void tryStep(int step);
     void runLoginctl();
+    // Passes a state on when it differs from the last one passed on.
+    void deliver(bool active);
 
     ActiveHandler m_onActive;
+    std::optional<bool> m_active;
 };
 
 } // namespace sysapi::session::fdo

@@ -326,10 +326,6 @@ Für lange Stunden am Bildschirm: schonend für die Augen, bei Tag und Nacht.</t
 <context>
     <name>LockScreenWindow</name>
     <message>
-        <source>Form</source>
-        <translation>Formular</translation>
-    </message>
-    <message>
         <source>Time to relax your eyes</source>
         <translation>Zeit, die Augen zu entspannen</translation>
     </message>
@@ -348,6 +344,10 @@ Für lange Stunden am Bildschirm: schonend für die Augen, bei Tag und Nacht.</t
     <message>
         <source>Keep holding</source>
         <translation>Weiter halten</translation>
+    </message>
+    <message>
+        <source>Break</source>
+        <translation>Pause</translation>
     </message>
 </context>
 <context>
@@ -741,10 +741,6 @@ Für lange Stunden am Bildschirm: schonend für die Augen, bei Tag und Nacht.</t
 <context>
     <name>PreBreakReminder</name>
     <message>
-        <source>Form</source>
-        <translation>Formular</translation>
-    </message>
-    <message>
         <source>Get ready to rest your eyes</source>
         <translation>Gleich ist Zeit für eine Augenpause</translation>
     </message>
@@ -763,6 +759,10 @@ Für lange Stunden am Bildschirm: schonend für die Augen, bei Tag und Nacht.</t
     <message>
         <source>+10 min</source>
         <translation>+10 Min.</translation>
+    </message>
+    <message>
+        <source>Break reminder</source>
+        <translation>Pausenerinnerung</translation>
     </message>
 </context>
 <context>

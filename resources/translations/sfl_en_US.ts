@@ -325,10 +325,6 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
 <context>
     <name>LockScreenWindow</name>
     <message>
-        <source>Form</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Time to relax your eyes</source>
         <translation type="unfinished"></translation>
     </message>
@@ -346,6 +342,10 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     </message>
     <message>
         <source>Keep holding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Break</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -740,10 +740,6 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
 <context>
     <name>PreBreakReminder</name>
     <message>
-        <source>Form</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Get ready to rest your eyes</source>
         <translation type="unfinished"></translation>
     </message>
@@ -761,6 +757,10 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     </message>
     <message>
         <source>+10 min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Break reminder</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -326,10 +326,6 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
 <context>
     <name>LockScreenWindow</name>
     <message>
-        <source>Form</source>
-        <translation>Formulario</translation>
-    </message>
-    <message>
         <source>Time to relax your eyes</source>
         <translation>Es hora de relajar la vista</translation>
     </message>
@@ -348,6 +344,10 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
     <message>
         <source>Keep holding</source>
         <translation>Sigue pulsando</translation>
+    </message>
+    <message>
+        <source>Break</source>
+        <translation>Descanso</translation>
     </message>
 </context>
 <context>
@@ -741,10 +741,6 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
 <context>
     <name>PreBreakReminder</name>
     <message>
-        <source>Form</source>
-        <translation>Formulario</translation>
-    </message>
-    <message>
         <source>Get ready to rest your eyes</source>
         <translation>Prepárate para descansar la vista</translation>
     </message>
@@ -763,6 +759,10 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
     <message>
         <source>+10 min</source>
         <translation>+10 min</translation>
+    </message>
+    <message>
+        <source>Break reminder</source>
+        <translation>Recordatorio de descanso</translation>
     </message>
 </context>
 <context>

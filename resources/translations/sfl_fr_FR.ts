@@ -326,10 +326,6 @@ Conçu pour les longues heures d’écran : doux pour les yeux, jour et nuit.</t
 <context>
     <name>LockScreenWindow</name>
     <message>
-        <source>Form</source>
-        <translation>Formulaire</translation>
-    </message>
-    <message>
         <source>Time to relax your eyes</source>
         <translation>Il est temps de reposer vos yeux</translation>
     </message>
@@ -348,6 +344,10 @@ Conçu pour les longues heures d’écran : doux pour les yeux, jour et nuit.</t
     <message>
         <source>Keep holding</source>
         <translation>Restez appuyé</translation>
+    </message>
+    <message>
+        <source>Break</source>
+        <translation>Pause</translation>
     </message>
 </context>
 <context>
@@ -741,10 +741,6 @@ Conçu pour les longues heures d’écran : doux pour les yeux, jour et nuit.</t
 <context>
     <name>PreBreakReminder</name>
     <message>
-        <source>Form</source>
-        <translation>Formulaire</translation>
-    </message>
-    <message>
         <source>Get ready to rest your eyes</source>
         <translation>Préparez-vous à reposer vos yeux</translation>
     </message>
@@ -763,6 +759,10 @@ Conçu pour les longues heures d’écran : doux pour les yeux, jour et nuit.</t
     <message>
         <source>+10 min</source>
         <translation>+10 min</translation>
+    </message>
+    <message>
+        <source>Break reminder</source>
+        <translation>Rappel de pause</translation>
     </message>
 </context>
 <context>

@@ -326,10 +326,6 @@ Pensato per le lunghe ore allo schermo: riposante per gli occhi, giorno e notte.
 <context>
     <name>LockScreenWindow</name>
     <message>
-        <source>Form</source>
-        <translation>Modulo</translation>
-    </message>
-    <message>
         <source>Time to relax your eyes</source>
         <translation>È ora di riposare gli occhi</translation>
     </message>
@@ -348,6 +344,10 @@ Pensato per le lunghe ore allo schermo: riposante per gli occhi, giorno e notte.
     <message>
         <source>Keep holding</source>
         <translation>Tieni ancora</translation>
+    </message>
+    <message>
+        <source>Break</source>
+        <translation>Pausa</translation>
     </message>
 </context>
 <context>
@@ -741,10 +741,6 @@ Pensato per le lunghe ore allo schermo: riposante per gli occhi, giorno e notte.
 <context>
     <name>PreBreakReminder</name>
     <message>
-        <source>Form</source>
-        <translation>Modulo</translation>
-    </message>
-    <message>
         <source>Get ready to rest your eyes</source>
         <translation>Preparati a riposare gli occhi</translation>
     </message>
@@ -763,6 +759,10 @@ Pensato per le lunghe ore allo schermo: riposante per gli occhi, giorno e notte.
     <message>
         <source>+10 min</source>
         <translation>+10 min</translation>
+    </message>
+    <message>
+        <source>Break reminder</source>
+        <translation>Promemoria della pausa</translation>
     </message>
 </context>
 <context>

@@ -326,10 +326,6 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
 <context>
     <name>LockScreenWindow</name>
     <message>
-        <source>Form</source>
-        <translation>フォーム</translation>
-    </message>
-    <message>
         <source>Time to relax your eyes</source>
         <translation>目を休める時間です</translation>
     </message>
@@ -348,6 +344,10 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     <message>
         <source>Keep holding</source>
         <translation>押し続けてください</translation>
+    </message>
+    <message>
+        <source>Break</source>
+        <translation>休憩</translation>
     </message>
 </context>
 <context>
@@ -741,10 +741,6 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
 <context>
     <name>PreBreakReminder</name>
     <message>
-        <source>Form</source>
-        <translation>フォーム</translation>
-    </message>
-    <message>
         <source>Get ready to rest your eyes</source>
         <translation>まもなく目の休憩です</translation>
     </message>
@@ -763,6 +759,10 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     <message>
         <source>+10 min</source>
         <translation>+10 分</translation>
+    </message>
+    <message>
+        <source>Break reminder</source>
+        <translation>休憩のお知らせ</translation>
     </message>
 </context>
 <context>

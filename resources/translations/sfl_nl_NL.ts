@@ -326,10 +326,6 @@ Gemaakt voor lange uren achter het scherm: rustig voor de ogen, dag en nacht.</t
 <context>
     <name>LockScreenWindow</name>
     <message>
-        <source>Form</source>
-        <translation>Formulier</translation>
-    </message>
-    <message>
         <source>Time to relax your eyes</source>
         <translation>Tijd om je ogen te ontspannen</translation>
     </message>
@@ -348,6 +344,10 @@ Gemaakt voor lange uren achter het scherm: rustig voor de ogen, dag en nacht.</t
     <message>
         <source>Keep holding</source>
         <translation>Blijf vasthouden</translation>
+    </message>
+    <message>
+        <source>Break</source>
+        <translation>Pauze</translation>
     </message>
 </context>
 <context>
@@ -741,10 +741,6 @@ Gemaakt voor lange uren achter het scherm: rustig voor de ogen, dag en nacht.</t
 <context>
     <name>PreBreakReminder</name>
     <message>
-        <source>Form</source>
-        <translation>Formulier</translation>
-    </message>
-    <message>
         <source>Get ready to rest your eyes</source>
         <translation>Maak je klaar om je ogen rust te geven</translation>
     </message>
@@ -763,6 +759,10 @@ Gemaakt voor lange uren achter het scherm: rustig voor de ogen, dag en nacht.</t
     <message>
         <source>+10 min</source>
         <translation>+10 min</translation>
+    </message>
+    <message>
+        <source>Break reminder</source>
+        <translation>Pauzeherinnering</translation>
     </message>
 </context>
 <context>

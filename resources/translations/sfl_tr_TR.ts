@@ -326,10 +326,6 @@ Ekran başında uzun saatler için: gece gündüz gözleri yormaz.</translation>
 <context>
     <name>LockScreenWindow</name>
     <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
         <source>Time to relax your eyes</source>
         <translation>Gözlerinizi dinlendirme zamanı</translation>
     </message>
@@ -348,6 +344,10 @@ Ekran başında uzun saatler için: gece gündüz gözleri yormaz.</translation>
     <message>
         <source>Keep holding</source>
         <translation>Bırakmayın</translation>
+    </message>
+    <message>
+        <source>Break</source>
+        <translation>Mola</translation>
     </message>
 </context>
 <context>
@@ -741,10 +741,6 @@ Ekran başında uzun saatler için: gece gündüz gözleri yormaz.</translation>
 <context>
     <name>PreBreakReminder</name>
     <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
         <source>Get ready to rest your eyes</source>
         <translation>Gözlerinizi dinlendirmeye hazırlanın</translation>
     </message>
@@ -763,6 +759,10 @@ Ekran başında uzun saatler için: gece gündüz gözleri yormaz.</translation>
     <message>
         <source>+10 min</source>
         <translation>+10 dk</translation>
+    </message>
+    <message>
+        <source>Break reminder</source>
+        <translation>Mola hatırlatıcısı</translation>
     </message>
 </context>
 <context>

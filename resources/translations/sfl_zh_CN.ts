@@ -326,10 +326,6 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
 <context>
     <name>LockScreenWindow</name>
     <message>
-        <source>Form</source>
-        <translation>表单</translation>
-    </message>
-    <message>
         <source>Time to relax your eyes</source>
         <translation>该放松一下眼睛了</translation>
     </message>
@@ -348,6 +344,10 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     <message>
         <source>Keep holding</source>
         <translation>请继续按住</translation>
+    </message>
+    <message>
+        <source>Break</source>
+        <translation>休息</translation>
     </message>
 </context>
 <context>
@@ -741,10 +741,6 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
 <context>
     <name>PreBreakReminder</name>
     <message>
-        <source>Form</source>
-        <translation>表单</translation>
-    </message>
-    <message>
         <source>Get ready to rest your eyes</source>
         <translation>准备让眼睛休息一下</translation>
     </message>
@@ -763,6 +759,10 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
     <message>
         <source>+10 min</source>
         <translation>+10 分钟</translation>
+    </message>
+    <message>
+        <source>Break reminder</source>
+        <translation>休息提醒</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,7 @@
 #include "sysapi/testing/ax_driver.h"
 #include "sysapi/testing/frameworks_driver.h"
 #include "sysapi/testing/session_driver.h"
+#include "tests/controls/test_translator.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,6 +112,18 @@ private slots:
             delete w.data();
         m_windows.clear();
         sysapi::testing::clock::useRealTime();
+    }
+
+    // The window list and the window switcher name the break window, in the user's language.
+    void titleNamesTheBreak()
+    {
+        QCOMPARE(makeOnWide()->windowTitle(), QStringLiteral("Break"));
+        MapTranslator german;
+        german.add("LockScreenWindow", "Break", QStringLiteral("Pause"));
+        QCoreApplication::installTranslator(&german);
+        LockScreenWindow* w = makeOnWide();
+        QCoreApplication::removeTranslator(&german);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Pause"));
     }
 
     void oneWindowCoversEachScreen()

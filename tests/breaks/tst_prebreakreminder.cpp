@@ -418,6 +418,18 @@ private slots:
         QVERIFY(button(card, QStringLiteral("btnStartBreak"))->isEnabled());
     }
 
+    // The window list and the window switcher name the card, in the user's language.
+    void titleNamesTheCard()
+    {
+        QCOMPARE(make(false)->windowTitle(), QStringLiteral("Break reminder"));
+        MapTranslator german;
+        german.add("PreBreakReminder", "Break reminder", QStringLiteral("Pausenerinnerung"));
+        QCoreApplication::installTranslator(&german);
+        PreBreakReminder* card = make(true);
+        QCoreApplication::removeTranslator(&german);
+        QCOMPARE(card->windowTitle(), QStringLiteral("Pausenerinnerung"));
+    }
+
     // A long start text (French) takes the room the short snooze texts leave; every text shows whole.
     void buttonTextsFitTheRow()
     {

@@ -6,10 +6,15 @@
 // the same instant.
 // singleapp_helper --hold-lock path: takes the start-up lock at path, says "locked" and waits
 // to be killed with the lock still held.
+// singleapp_helper --quit-slowly ms key: serves, and quits on a line on stdin: "quit" at once,
+// "busy-quit" after blocking its loop for 3 s (it says "busy"; requests sent meanwhile are not
+// read). After
+// its loop it says "quitting" and takes ms more to end, as window teardown and the final save do.
 
 #include "core/instancelock.h"
 #include "core/singleapplication.h"
 
+#include <QSocketNotifier>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
@@ -28,7 +33,13 @@ int main(int argc, char** argv)
         QThread::sleep(60);
         return 0;
     }
-    if (argc > 2) {
+    int quitDelayMs = -1;
+    QString key = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("org.soflumina.test");
+    if (argc > 3 && qstrcmp(argv[1], "--quit-slowly") == 0) {
+        quitDelayMs = QByteArray(argv[2]).toInt();
+        key = QString::fromLocal8Bit(argv[3]);
+        argc = 1;
+    } else if (argc > 2) {
         const int fd = ::open(argv[2], O_RDONLY);
         if (fd < 0)
             return 2;
@@ -39,7 +50,6 @@ int main(int argc, char** argv)
         ::close(fd);
     }
 
-    const QString key = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("org.soflumina.test");
     SingleApplication app(argc, argv, key);
     if (app.isRunning()) {
         out << (app.guardFailed() ? "failed" : "running") << Qt::endl;
@@ -48,5 +58,26 @@ int main(int argc, char** argv)
     out << "serving " << app.serverName() << Qt::endl;
     QObject::connect(&app, &SingleApplication::instanceActivated, &app, [&out]() { out << "activated" << Qt::endl; });
     QTimer::singleShot(60000, &app, &QCoreApplication::quit);   // never outlive a broken test for long
-    return app.exec();
+    if (quitDelayMs < 0)
+        return app.exec();
+
+    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&commands, &QSocketNotifier::activated, &app, [&commands, &out]() {
+        QByteArray line;
+        char byte;
+        while (::read(STDIN_FILENO, &byte, 1) == 1 && byte != '\n')
+            line += byte;
+        if (line == "busy-quit") {
+            out << "busy" << Qt::endl;
+            QThread::msleep(3000);
+        }
+        if (line == "quit" || line == "busy-quit") {
+            commands.setEnabled(false);
+            QCoreApplication::quit();
+        }
+    });
+    const int result = app.exec();
+    out << "quitting" << Qt::endl;
+    QThread::msleep(quitDelayMs);
+    return result;
 }

@@ -7,6 +7,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -303,6 +304,7 @@ private slots:
         QTest::newRow("quits while starting") << true << false;
         QTest::newRow("silent and gone") << false << false;
         QTest::newRow("alive but busy") << false << true;
+        QTest::newRow("busy, then quits slowly") << true << true;
     }
     void startMeetsACopyThatDoesNotAnswer()
     {
@@ -326,9 +328,14 @@ private slots:
         QCOMPARE(request, SingleApplication::ActivateMessage);
         if (quits)
             starting.reset();   // closes the connection and removes the socket
+        if (quits && busy) {
+            // Its teardown and final save take longer than any fixed wait of a start used to.
+            QTest::qWait(3000);
+            live.release();
+        }
 
-        const QString decision = next.waitForAny({"serving ", "running", "failed"}, 20000);
-        if (busy) {
+        const QString decision = next.waitForAny({"serving ", "running", "failed"}, 30000);
+        if (busy && !quits) {
             QCOMPARE(decision, QStringLiteral("running"));
             QVERIFY(next.process->waitForFinished(10000));
             QCOMPARE(next.process->exitCode(), 0);
@@ -388,6 +395,92 @@ private slots:
         second.setProcessEnvironment(env);
         second.start(QStringLiteral(SFL_SINGLEAPP_HELPER), {Key});
         QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(QString::fromLocal8Bit(second.readAllStandardOutput()).trimmed(), QStringLiteral("running"));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.waitFor("activated"), QStringLiteral("activated"));
+    }
+
+    // The running copy is quitting slowly (window teardown and the final save) when another
+    // start comes: once before the request (its loop has ended) and once with the request
+    // already sent (its loop is busy, then it quits). Either way the start serves once the old
+    // copy has gone, and exactly one copy runs afterwards.
+    void aStartWhileTheRunningCopyQuitsSlowlyServes_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::newRow("quitting") << QByteArray("quit");
+        QTest::newRow("busy, then quitting") << QByteArray("busy-quit");
+    }
+    void aStartWhileTheRunningCopyQuitsSlowlyServes()
+    {
+        QFETCH(QByteArray, command);
+        Instance old;
+        old.process->start(QStringLiteral(SFL_SINGLEAPP_HELPER), {"--quit-slowly", "3000", Key});
+        const QString path = old.waitFor("serving ").mid(8);
+        QVERIFY2(!path.isEmpty(), qPrintable(old.lines.join('|')));
+        old.process->write(command + '\n');
+        // Told before the start comes, so it never answers that start.
+        const QString quitting = command == "quit" ? QStringLiteral("quitting") : QStringLiteral("busy");
+        QCOMPARE(old.waitFor(quitting), quitting);
+
+        Instance next;
+        next.start();
+        const QString decision = next.waitForAny({"serving ", "running", "failed"}, 30000);
+        QCOMPARE(decision, "serving " + path);
+        QVERIFY(old.process->waitForFinished(30000));
+        QCOMPARE(old.process->exitCode(), 0);
+        QCOMPARE(old.count("activated"), 0);
+
+        const auto [code, out] = runSecond();
+        QCOMPARE(out, QStringLiteral("running"));
+        QCOMPARE(code, 0);
+        QCOMPARE(next.waitFor("activated"), QStringLiteral("activated"));
+        QCOMPARE(next.process->state(), QProcess::Running);
+    }
+
+    // The runtime folder is too deep for a socket and the short folder under /tmp was made
+    // first by another user: the socket takes the private cache route instead of refusing to
+    // start. Played as a user of its own (a user id no one else uses), so the shared short
+    // folder of the user running the tests is never touched.
+    void aShortFolderOfAnotherUserFallsBackToTheCacheRoute()
+    {
+        if (::geteuid() != 0)
+            QSKIP("acting as another user needs root");
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            QSKIP("setpriv is missing");
+        const uint uid = 60000 + uint(QCoreApplication::applicationPid() % 5000);
+        const QString taken = QStringLiteral("/tmp/sfl-%1").arg(uid);
+        QDir(taken).removeRecursively();
+        QVERIFY(QDir().mkpath(taken));   // root's, open to all
+        const auto removeTaken = qScopeGuard([taken] { QDir(taken).removeRecursively(); });
+
+        QTemporaryDir tmp(QStringLiteral("/tmp/sfl-XXXXXX"));
+        QVERIFY(tmp.isValid());
+        const QString deep = tmp.filePath(QString(90, QLatin1Char('d')));
+        const QString cache = tmp.filePath("cache");
+        const QString home = tmp.filePath("home");
+        for (const QString& folder : {tmp.path(), deep, cache, home}) {
+            QVERIFY(QDir().mkpath(folder));
+            QCOMPARE(::chown(QFile::encodeName(folder).constData(), uid, uid), 0);
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", deep);
+        env.insert("XDG_CACHE_HOME", cache);
+        env.insert("HOME", home);
+        const QStringList asUser{QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(uid),
+                                 QStringLiteral("--clear-groups"), QStringLiteral(SFL_SINGLEAPP_HELPER), Key};
+
+        Instance first;
+        first.process->setProcessEnvironment(env);
+        first.process->start(QStringLiteral("setpriv"), asUser);
+        const QString serving = first.waitForAny({"serving ", "running", "failed"});
+        QCOMPARE(serving, "serving " + cache + "/" + Key + "/" + Key + ".sock");
+        QCOMPARE(QDir(taken).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(QStringLiteral("setpriv"), asUser);
+        QVERIFY(second.waitForFinished(20000));
         QCOMPARE(QString::fromLocal8Bit(second.readAllStandardOutput()).trimmed(), QStringLiteral("running"));
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(first.waitFor("activated"), QStringLiteral("activated"));

@@ -4,6 +4,7 @@
 
 #include "platform/osxhelper.h"
 #include "platform/screenunlockmonitor.h"
+#include "sysapi/fdosession.h"
 #include "sysapi/session.h"
 #include "sysapi/world.h"
 #include "sysapi/xdgautostart.h"
@@ -22,6 +23,7 @@ using namespace sysapi;
 namespace {
 
 // A screen saver of a test: records each call and answers it, or answers Lock with an error.
+// GetActive is answered with `active`, or kept in `held` for the test to answer.
 class FakeScreenSaver : public QDBusVirtualObject {
 public:
     FakeScreenSaver(QStringList* calls, bool refuseLock) : m_calls(calls), m_refuseLock(refuseLock) {}
@@ -29,8 +31,10 @@ public:
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
         m_calls->append(message.interface() + QLatin1Char(' ') + message.path() + QLatin1Char(' ') + message.member());
-        if (message.member() == QLatin1String("GetActive"))
-            connection.send(message.createReply(QVariantList{false}));
+        if (message.member() == QLatin1String("GetActive") && held)
+            held->insert(message.path(), message.createReply(QVariantList{active}));
+        else if (message.member() == QLatin1String("GetActive"))
+            connection.send(message.createReply(QVariantList{active}));
         else if (m_refuseLock)
             connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.Failed"),
                                                      QStringLiteral("not now")));
@@ -38,6 +42,9 @@ public:
             connection.send(message.createReply());
         return true;
     }
+
+    bool active = false;
+    QMap<QString, QDBusMessage>* held = nullptr;
 
 private:
     QStringList* m_calls;
@@ -70,8 +77,10 @@ public:
             if (!m_services.contains(parts[0]) && m_c.registerService(parts[0]))
                 m_services.append(parts[0]);
             m_c.registerVirtualObject(parts[1], m_objects.back().get());
+            m_paths.append(parts[1]);
         }
     }
+    FakeScreenSaver* saverAt(const QString& path) { return m_objects.at(size_t(m_paths.indexOf(path))).get(); }
     ~FakeBus()
     {
         for (const QString& s : std::as_const(m_services))
@@ -85,6 +94,7 @@ private:
     static inline int s_count = 0;
     QDBusConnection m_c;
     QStringList m_services;
+    QStringList m_paths;
     std::vector<std::unique_ptr<FakeScreenSaver>> m_objects;
 };
 
@@ -223,6 +233,80 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(unlocked.size(), 1, 20000);
         QVERIFY(!monitor->isScreenLocked());
         QCOMPARE(locked.size(), 1);
+    }
+
+    // The screen saver's state reaches its listener once per change: a change announced on
+    // both paths of the service is heard once, and of the GetActive answers only the first
+    // counts, never one that comes after a change. Steps: "reply PATH" answers that path's
+    // GetActive (kept until then when `hold`), "signal PATH 0|1" announces a change there.
+    void screenSaverStateIsHeardOncePerChange_data()
+    {
+        QTest::addColumn<bool>("hold");
+        QTest::addColumn<bool>("fdoActive");       // GetActive's answer at each path
+        QTest::addColumn<bool>("shortActive");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QList<bool>>("heard");
+        const QString fdo = QStringLiteral("/org/freedesktop/ScreenSaver");
+        const QString shortPath = QStringLiteral("/ScreenSaver");
+        QTest::newRow("a change announced on both paths")
+            << false << false << false
+            << QStringList{"signal " + fdo + " 1", "signal " + shortPath + " 1", "signal " + fdo + " 0",
+                           "signal " + shortPath + " 0", "signal " + fdo + " 1"}
+            << QList<bool>{false, true, false, true};
+        QTest::newRow("the second reply says otherwise")
+            << true << true << false
+            << QStringList{"reply " + shortPath, "reply " + fdo, "signal " + fdo + " 1", "signal " + fdo + " 0"}
+            << QList<bool>{false, true, false};
+        QTest::newRow("the replies in the other order")
+            << true << true << false
+            << QStringList{"reply " + fdo, "reply " + shortPath, "signal " + fdo + " 0", "signal " + fdo + " 1"}
+            << QList<bool>{true, false, true};
+        QTest::newRow("a reply after a change")
+            << true << false << false
+            << QStringList{"signal " + fdo + " 1", "reply " + fdo, "signal " + fdo + " 0", "signal " + fdo + " 1"}
+            << QList<bool>{true, false, true};
+    }
+    void screenSaverStateIsHeardOncePerChange()
+    {
+        QFETCH(bool, hold);
+        QFETCH(bool, fdoActive);
+        QFETCH(bool, shortActive);
+        QFETCH(QStringList, steps);
+        QFETCH(QList<bool>, heard);
+        const QString service = QStringLiteral("org.freedesktop.ScreenSaver");
+        const QString fdo = QStringLiteral("/org/freedesktop/ScreenSaver");
+        const QString shortPath = QStringLiteral("/ScreenSaver");
+        FakeBus fake(address, {service + ' ' + fdo, service + ' ' + shortPath}, &calls);
+        QVERIFY(fake.owns(1));
+        QMap<QString, QDBusMessage> held;
+        fake.saverAt(fdo)->active = fdoActive;
+        fake.saverAt(shortPath)->active = shortActive;
+        if (hold) {
+            fake.saverAt(fdo)->held = &held;
+            fake.saverAt(shortPath)->held = &held;
+        }
+
+        QList<bool> got;
+        QObject owner;
+        QVERIFY(session::fdo::Lock::start([&got](bool active) { got.append(active); }, &owner));
+        // Both paths have been asked (and, unless held, have answered) before anything else.
+        QTRY_COMPARE_WITH_TIMEOUT(calls.filter(QStringLiteral(" GetActive")).size(), 2, 20000);
+        if (!hold)
+            QTRY_VERIFY_WITH_TIMEOUT(!got.isEmpty(), 20000);
+        for (const QString& step : std::as_const(steps)) {
+            const QStringList parts = step.split(QLatin1Char(' '));
+            if (parts[0] == QLatin1String("reply")) {
+                QVERIFY(fake.connection().send(held.take(parts[1])));
+                continue;
+            }
+            QDBusMessage changed =
+                QDBusMessage::createSignal(parts[1], service, QStringLiteral("ActiveChanged"));
+            changed << (parts[2] == QLatin1String("1"));
+            QVERIFY(fake.connection().send(changed));
+        }
+        // The last step is a change, sent after everything else on the same connection: once
+        // it is heard, so is everything before it.
+        QTRY_COMPARE_WITH_TIMEOUT(got, heard, 20000);
     }
 
     // Start at login is an autostart entry of the running program.

@@ -1,0 +1,171 @@
+// The main window on an X desktop (Xvfb with openbox): moved, closed and shown again, it comes
+// back where the user left it, not where the window manager places a new window.
+
+#include "shell/mainwindow.h"
+#include "core/csetting.h"
+#include "sysapi/x11connection.h"
+#include "tests/common/localendpoints.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+
+#include <xcb/xcb.h>
+
+namespace xc = sysapi::x11;
+
+namespace {
+
+// The test's own X client: asks and tells what a pager or a user's input would.
+class Desktop {
+public:
+    Desktop()
+        : m_c(xcb_connect(nullptr, nullptr))
+        , m_root(xcb_setup_roots_iterator(xcb_get_setup(m_c.get())).data->root)
+    {
+    }
+
+    // Where the window's top-left corner is on the screen.
+    QPoint position(WId window)
+    {
+        const xc::Reply<xcb_translate_coordinates_reply_t> r(xcb_translate_coordinates_reply(
+            m_c.get(), xcb_translate_coordinates(m_c.get(), xcb_window_t(window), m_root, 0, 0), nullptr));
+        return r ? QPoint(r->dst_x, r->dst_y) : QPoint(-1, -1);
+    }
+
+    // Asks the window manager to close the window, as a pager or `wmctrl -c` does.
+    void askToClose(WId window)
+    {
+        xc::Atoms atoms(m_c.get());
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = xcb_window_t(window);
+        ev.type = atoms.get("_NET_CLOSE_WINDOW");
+        ev.data.data32[0] = XCB_CURRENT_TIME;
+        ev.data.data32[1] = 2;   // from a pager
+        xcb_send_event(m_c.get(), 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&ev));
+        xcb_flush(m_c.get());
+    }
+
+private:
+    xc::ConnectionPtr m_c;
+    xcb_window_t m_root;
+};
+
+bool xdotool(const QStringList& arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), arguments);
+    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool shown(QWidget& w)
+{
+    return w.isVisible() && w.windowHandle() && w.windowHandle()->isExposed();
+}
+
+} // namespace
+
+class TestMainWindowPlace : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        CSetting* settings = CSetting::GetInstance();
+        settings->EnableClose2Tray(true);
+        settings->EnableAutoUpdate(false);
+    }
+
+    void comesBackWhereItWasLeft_data()
+    {
+        QTest::addColumn<QString>("close");
+        QTest::newRow("the window manager's close") << QStringLiteral("window manager");
+        QTest::newRow("Alt+F4") << QStringLiteral("alt+F4");
+        QTest::newRow("its own close button") << QStringLiteral("button");
+    }
+    void comesBackWhereItWasLeft()
+    {
+        QFETCH(QString, close);
+        LocalEndpoints servers;
+        Desktop desktop;
+        MainWindow window;
+        window.ShowForegroundWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window), 20000);
+        const QPoint placed = desktop.position(window.winId());
+
+        // Moved by the user (the window manager moves it; the program is not asked).
+        const QPoint left(placed.x() > 200 ? 37 : 401, 53);
+        QVERIFY(xdotool({"windowmove", QString::number(window.winId()), QString::number(left.x()),
+                         QString::number(left.y())}));
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.position(window.winId()), left, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.pos(), left, 20000);
+
+        if (close == QLatin1String("window manager")) {
+            desktop.askToClose(window.winId());
+        } else if (close == QLatin1String("alt+F4")) {
+            QTRY_VERIFY_WITH_TIMEOUT(window.isActiveWindow(), 20000);
+            QVERIFY(xdotool({"key", "alt+F4"}));
+        } else {
+            auto* button = window.findChild<QPushButton*>(QStringLiteral("closeButton"));
+            QVERIFY(button && button->isVisible());
+            const QPoint at = button->mapToGlobal(button->rect().center());
+            QVERIFY(xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 20000);
+
+        window.ShowForegroundWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.position(window.winId()), left, 20000);
+        QCOMPARE(window.pos(), left);
+    }
+};
+
+// Whether the window manager has taken a window in: it tells the window its frame.
+static bool managed(xcb_connection_t* c, xcb_window_t window)
+{
+    xc::Atoms atoms(c);
+    const xc::Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, atoms.get("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    return r && xcb_get_property_value_length(r.get()) == 16;
+}
+
+// The window manager runs before the application connects, as on a desktop.
+int main(int argc, char** argv)
+{
+    QProcess wm;
+    wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!wm.waitForStarted())
+        return 2;
+    xc::ConnectionPtr x(xcb_connect(nullptr, nullptr));
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x.get())).data;
+    const xcb_window_t probe = xcb_generate_id(x.get());
+    xcb_create_window(x.get(), XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 50, 50, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    xcb_map_window(x.get(), probe);
+    xcb_flush(x.get());
+    bool ready = false;
+    for (int i = 0; i < 600 && !ready; ++i) {
+        ready = managed(x.get(), probe);
+        if (!ready)
+            QThread::msleep(50);
+    }
+    xcb_destroy_window(x.get(), probe);
+    xcb_flush(x.get());
+    int result = 3;
+    if (ready) {
+        QApplication app(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        TestMainWindowPlace test;
+        result = QTest::qExec(&test, argc, argv);
+    }
+    wm.terminate();
+    if (!wm.waitForFinished(10000))
+        wm.kill();
+    return result;
+}
+#include "tst_mainwindowplace.moc"
