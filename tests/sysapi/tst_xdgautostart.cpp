@@ -207,6 +207,7 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         FullFolder full(folder);
         std::optional<WriteLimit> limit;
+        qInfo("the full disk is %s", full.isMounted() ? "a filled tmpfs" : "a limit on file size");
         if (full.isMounted()) {
             QCOMPARE(xdg::enable(kId, "/opt/old/tool"), std::nullopt);
             QVERIFY(full.fill());
