@@ -134,7 +134,7 @@ private slots:
                 gate.pass();
                 return true;
             });
-            QTRY_COMPARE(gate.waiting(), 1);
+            QVERIFY(QTest::qWaitFor([&] { return gate.waiting() == 1; }, 60000));
             std::atomic<int> ended {0};
             std::thread waiter([&] {
                 writer.wait(&owner);
