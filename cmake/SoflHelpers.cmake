@@ -301,6 +301,8 @@ function(sfl_add_test name)
     target_link_options(${name} PRIVATE ${SFL_FLAVOUR_LINK_${_flavour}})
   endif()
   target_link_libraries(${name} PRIVATE ${_libs})
+  # The world's call log records in test programs only: this pulls the driver's switch in.
+  target_link_options(${name} PRIVATE "LINKER:--undefined=sfl_testing_records_calls")
   if(_whole_program)
     sfl_link_program(${name} ${_flavour})
   endif()

@@ -13,9 +13,12 @@
 #include <QFileInfo>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUuid>
+#include <algorithm>
 #include <variant>
+#include <vector>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -34,6 +37,9 @@ constexpr unsigned int kMaxSeconds = 24 * 60 * 60;
 constexpr int kMaxScreenRecords = 256;
 constexpr int kMaxAnimationMs = 60 * 1000;
 constexpr quint32 kMaxTransitionHours = 24;
+// Unreadable settings files kept aside: a damaged file at every start must not fill the folder.
+constexpr int kUnreadableCopiesKept = 5;
+const char* const kUnreadableInfix = ".unreadable-";
 
 // Stored password form: scheme$iterations$salt$hash (Base64 parts).
 const QString kPasswordScheme = QStringLiteral("pbkdf2-sha256");
@@ -444,15 +450,47 @@ bool CSetting::moveAsideUnreadable(const QString& path)
 {
     const QString target = KIniWrap::ResolvedTarget(path);
     const QString stamp = sysapi::clock::localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = target + QStringLiteral(".unreadable-") + stamp;
+    QString aside = target + QLatin1String(kUnreadableInfix) + stamp;
     for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = target + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
+        aside = target + QLatin1String(kUnreadableInfix) + QStringLiteral("%1-%2").arg(stamp).arg(n);
     if (target.isEmpty() || !QFile::rename(target, aside)) {
         qWarning("Settings not saved: %s could not be read and could not be moved aside", qPrintable(path));
         return false;
     }
     qWarning("Settings file %s could not be read; it is kept as %s and a new one is written", qPrintable(path), qPrintable(aside));
+    pruneUnreadableCopies(target, aside);
     return true;
+}
+
+void CSetting::pruneUnreadableCopies(const QString& target, const QString& kept)
+{
+    const QFileInfo info(target);
+    const QString base = info.fileName() + QLatin1String(kUnreadableInfix);
+    const QRegularExpression form(QLatin1Char('^') + QRegularExpression::escape(base)
+                                  + QStringLiteral("(\\d{8}-\\d{6})(?:-(\\d{1,9}))?$"));
+    const QString keptName = QFileInfo(kept).fileName();
+    QDir dir = info.absoluteDir();
+    // Newest first: by the time in the name, then by the number added to it.
+    struct Copy {
+        QString name;
+        QString stamp;
+        int n;
+    };
+    std::vector<Copy> copies;
+    for (const QString& name : dir.entryList({base + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
+        const QRegularExpressionMatch m = form.match(name);
+        if (m.hasMatch() && name != keptName)
+            copies.push_back({name, m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()});
+    }
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        return a.stamp != b.stamp ? a.stamp > b.stamp : a.n > b.n;
+    });
+    for (std::size_t i = kUnreadableCopiesKept - 1; i < copies.size(); ++i) {
+        const QFileInfo old(dir.filePath(copies[i].name));
+        // Checked again right before: a name that became a link is left alone.
+        if (old.isFile() && !old.isSymLink())
+            dir.remove(copies[i].name);
+    }
 }
 
 void CSetting::ReadHotKey(KIniWrap& ini)

@@ -1,9 +1,18 @@
 #include "settingswriter.h"
 
+#include <cstdlib>
+#include <system_error>
+#include <utility>
+
 SettingsWriter& SettingsWriter::instance()
 {
-    // Destroyed at normal exit, which runs the work still waiting: no saved value is lost.
-    static SettingsWriter writer;
+    // Never destroyed: a thread that saves while the process exits still finds its mutex and
+    // records. Stopping at exit runs the work still waiting, so no saved value is lost.
+    static SettingsWriter& writer = [] () -> SettingsWriter& {
+        auto& made = *new SettingsWriter;
+        std::atexit([] { instance().stop(); });
+        return made;
+    }();
     return writer;
 }
 
@@ -14,79 +23,59 @@ SettingsWriter::~SettingsWriter()
 
 void SettingsWriter::post(const void* owner, Work work)
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
+    Lock lock(m_mutex);
     Owner& state = m_owners[owner];
     const quint64 ticket = ++m_lastTicket;
     state.posted = ticket;
-    if (m_stopping && !m_workerAlive) {
-        lock.unlock();
-        std::lock_guard<std::mutex> workGuard(m_workMutex);
-        lock.lock();
-        // Another thread's newer work of this owner ran first: these values are out of date.
-        if (m_owners[owner].done > ticket)
-            return;
-        lock.unlock();
-        const bool result = work();
-        lock.lock();
-        finish(owner, ticket, result);
-        return;
-    }
     if (!state.pending)
         m_queue.push_back(owner);
     // The replaced work is freed after the lock is released.
     std::swap(state.pending, work);
     state.pendingTicket = ticket;
-    if (!m_workerAlive) {
-        // Only a thread that has already left its loop is joined here (it only gives the lock
-        // back on its way out); a running one is never waited for.
-        if (m_thread.joinable())
-            m_thread.join();
-        m_workerAlive = true;
-        m_retiring = false;
-        m_thread = std::thread([this] { run(); });
+    if (m_running) {
+        // The runner takes it. Once stopped that runner is another poster, and this one waits
+        // as if it had run the work itself.
+        if (m_stopped)
+            waitFor(lock, owner, ticket);
+        return;
     }
-    lock.unlock();
-    m_wake.notify_one();
+    m_running = true;
+    if (m_stopped || !startThread())
+        runQueue(lock);
 }
 
 bool SettingsWriter::wait(const void* owner)
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
+    Lock lock(m_mutex);
     const auto it = m_owners.find(owner);
     if (it == m_owners.end())
         return true;
-    const quint64 ticket = it->second.posted;
-    m_finished.wait(lock, [&] { return m_owners[owner].done >= ticket; });
-    return m_owners[owner].result;
+    return waitFor(lock, owner, it->second.posted);
 }
 
 void SettingsWriter::flush()
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
+    Lock lock(m_mutex);
     std::map<const void*, quint64> tickets;
     for (const auto& [owner, state] : m_owners)
         if (state.done < state.posted)
             tickets[owner] = state.posted;
-    m_finished.wait(lock, [&] {
-        for (const auto& [owner, ticket] : tickets)
-            if (m_owners[owner].done < ticket)
-                return false;
-        return true;
-    });
-    // The idle thread ends; the next work starts a new one from the thread that posts it (with
-    // that thread's rights).
-    m_retiring = true;
-    m_wake.notify_all();
-    m_finished.wait(lock, [this] { return !m_workerAlive || !m_queue.empty(); });
-    if (!m_workerAlive && m_thread.joinable())
+    for (const auto& [owner, ticket] : tickets)
+        waitFor(lock, owner, ticket);
+    // Unless new work came in, the runner has ended with the queue; the next work starts a new
+    // thread from the thread that posts it (with that thread's rights).
+    if (!m_running && m_thread.joinable())
         m_thread.join();
 }
 
 void SettingsWriter::forget(const void* owner)
 {
-    wait(owner);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const auto it = m_owners.find(owner);
+    Lock lock(m_mutex);
+    auto it = m_owners.find(owner);
+    if (it == m_owners.end())
+        return;
+    waitFor(lock, owner, it->second.posted);
+    it = m_owners.find(owner);
     // Work posted by another thread in the meantime keeps the record until it has run.
     if (it != m_owners.end() && it->second.done >= it->second.posted)
         m_owners.erase(it);
@@ -94,48 +83,65 @@ void SettingsWriter::forget(const void* owner)
 
 void SettingsWriter::stop()
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_stopping = true;
-    m_wake.notify_all();
-    m_finished.wait(lock, [this] { return !m_workerAlive; });
+    Lock lock(m_mutex);
+    m_stopped = true;
+    m_finished.wait(lock, [this] { return !m_running; });
     if (m_thread.joinable())
         m_thread.join();
 }
 
-void SettingsWriter::run()
+bool SettingsWriter::startThread()
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    for (;;) {
-        m_wake.wait(lock, [this] { return !m_queue.empty() || m_stopping || m_retiring; });
-        if (m_queue.empty())
-            break;
+    // The previous thread cleared m_running on its way out: it is only left to join.
+    if (m_thread.joinable())
+        m_thread.join();
+    try {
+        m_thread = std::thread([this] {
+            Lock lock(m_mutex);
+            runQueue(lock);
+        });
+    } catch (const std::system_error& error) {
+        qWarning("Settings are saved on the asking thread: no thread could be started (%s)", error.what());
+        return false;
+    }
+    return true;
+}
+
+void SettingsWriter::runQueue(Lock& lock)
+{
+    while (!m_queue.empty()) {
         const void* owner = m_queue.front();
         m_queue.pop_front();
-        Owner& state = m_owners[owner];
-        Work work = std::move(state.pending);
-        state.pending = nullptr;
+        // A record with pending work is never forgotten: its work has not run.
+        Owner& state = m_owners.at(owner);
+        Work work = std::exchange(state.pending, nullptr);
         const quint64 ticket = state.pendingTicket;
         lock.unlock();
-        bool result = false;
-        {
-            std::lock_guard<std::mutex> workGuard(m_workMutex);
-            result = work();
-        }
+        const bool result = work();
         work = nullptr;
         lock.lock();
-        finish(owner, ticket, result);
+        // Nor is it forgotten while the work runs: its done is behind that work's ticket.
+        Owner& after = m_owners.at(owner);
+        if (ticket > after.done) {
+            after.done = ticket;
+            after.result = result;
+        }
+        m_finished.notify_all();
     }
-    // Nothing left and asked to go.
-    m_workerAlive = false;
+    m_running = false;
     m_finished.notify_all();
 }
 
-void SettingsWriter::finish(const void* owner, quint64 ticket, bool result)
+bool SettingsWriter::waitFor(Lock& lock, const void* owner, quint64 ticket)
 {
-    Owner& state = m_owners[owner];
-    if (ticket > state.done) {
-        state.done = ticket;
-        state.result = result;
-    }
-    m_finished.notify_all();
+    bool result = true;
+    m_finished.wait(lock, [&] {
+        // Forgotten: only once every work it had posted had run.
+        const auto it = m_owners.find(owner);
+        if (it == m_owners.end())
+            return true;
+        result = it->second.result;
+        return it->second.done >= ticket;
+    });
+    return result;
 }

@@ -23,8 +23,20 @@ bool isGuiThread()
     return !app || app->thread() == QThread::currentThread();
 }
 
+void World::setRecording(bool on)
+{
+    m_recording.store(on);
+}
+
+bool World::recording() const
+{
+    return m_recording.load();
+}
+
 void World::log(const QString& call, const QString& detail)
 {
+    if (!m_recording.load(std::memory_order_relaxed))
+        return;
     std::lock_guard<std::recursive_mutex> g(m_mutex);
     CallRecord record{++m_seq, call, detail, QThread::currentThreadId(), isGuiThread()};
     if (m_calls.size() < CallLogCapacity) {
@@ -41,7 +53,7 @@ void World::guiOnly(const char* call)
         return;
     std::lock_guard<std::recursive_mutex> g(m_mutex);
     ++m_offGuiCount;
-    if (m_offGui.size() < CallLogCapacity)
+    if (m_recording.load(std::memory_order_relaxed) && m_offGui.size() < CallLogCapacity)
         m_offGui.append(QString::fromLatin1(call));
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The one simulated system the stand-in keeps: a shared lock, a log of the latest calls that
-// changed it, and a count of GUI-only calls made from other threads.
+// changed it, and a count of GUI-only calls made from other threads. The log is for tests to read
+// back: it records only once a test driver switches it on, so the program keeps none.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <atomic>
 #include <functional>
 #include <mutex>
 
@@ -29,9 +31,14 @@ public:
     // Areas guard their state with this one lock; it is recursive so an area may call another.
     std::unique_lock<std::recursive_mutex> lock();
 
+    // Whether log() and guiOnly() keep what they are told; off until a test driver asks.
+    void setRecording(bool on);
+    bool recording() const;
+
     // Records a call that changed the world.
     void log(const QString& call, const QString& detail = {});
-    // Marks a call that the real system allows on the main thread only.
+    // Marks a call that the real system allows on the main thread only: counted always, its
+    // name kept while recording.
     void guiOnly(const char* call);
 
     // The logged calls, oldest first: every call since the last reset, or the latest
@@ -53,6 +60,7 @@ private:
     QStringList m_offGui;        // the first CallLogCapacity names
     int m_offGuiCount = 0;
     quint64 m_seq = 0;
+    std::atomic<bool> m_recording {false};
     QList<std::function<void()>> m_resetHooks;
 };
 

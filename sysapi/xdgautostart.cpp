@@ -1,10 +1,13 @@
 #include "xdgautostart.h"
 
+#include "savedfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
 
 namespace sysapi::session::xdg {
 
@@ -16,6 +19,16 @@ QString configHome()
     if (!env.isEmpty() && QDir::isAbsolutePath(env))
         return env;
     return QDir::homePath() + QStringLiteral("/.config");
+}
+
+// A string value may hold no control character; a tab has an escape, newlines would start
+// another key and anything else has no way in at all.
+bool fitsExecValue(const QString& path)
+{
+    for (const QChar c : path)
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t'))
+            return false;
+    return true;
 }
 } // namespace
 
@@ -35,6 +48,10 @@ QString quotedExecArgument(const QString& path)
             out += QLatin1String("\\\\\\");
         else if (c == QLatin1Char('%'))
             out += QLatin1Char('%');          // "%%" is a literal percent sign, not a field code
+        else if (c == QLatin1Char('\t')) {
+            out += QLatin1String("\\t");        // the string value's own escape
+            continue;
+        }
         out += c;
     }
     return out + QLatin1Char('"');
@@ -74,18 +91,14 @@ bool isEnabled(const QString& identifier)
 
 std::optional<QString> enable(const QString& identifier, const QString& programPath)
 {
-    if (!QFileInfo(programPath).isAbsolute() || programPath.contains(QLatin1Char('\n'))
-        || programPath.contains(QLatin1Char('\r')))
+    if (!QFileInfo(programPath).isAbsolute() || !fitsExecValue(programPath))
         return QStringLiteral("The program's path cannot start it at login: %1").arg(programPath);
     const QString path = entryPath(identifier);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return QStringLiteral("Cannot create %1").arg(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return file.errorString();
-    const QByteArray bytes = entryText(programPath).toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
+    // Whole or not at all: a full disk keeps the entry that was there, and says so.
+    if (!sysapi::files::replace(path, entryText(programPath).toUtf8(), 0644))
+        return QStringLiteral("Cannot write %1: %2").arg(path, qt_error_string(errno));
     return std::nullopt;
 }
 

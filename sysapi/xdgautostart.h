@@ -13,11 +13,14 @@ QString entryPath(const QString& identifier);
 // The entry's text for the program at programPath.
 QString entryText(const QString& programPath);
 // A path as one quoted argument of an Exec= value: in double quotes, with quotes, backquotes,
-// dollars and backslashes escaped for the argument, and those backslashes again for the value.
+// dollars and backslashes escaped for the argument, and those backslashes again for the value;
+// a tab as the value's escape "\t".
 QString quotedExecArgument(const QString& path);
 
 bool isEnabled(const QString& identifier);
-// Writes the entry atomically; the error text when it cannot.
+// Writes the entry whole or not at all (a link at its path is replaced, not followed); the error
+// text when it cannot, and then the entry that was there is left as it was. A program path with
+// a control character other than a tab is refused.
 std::optional<QString> enable(const QString& identifier, const QString& programPath);
 // Removes the entry; the error text when it stays.
 std::optional<QString> disable(const QString& identifier);

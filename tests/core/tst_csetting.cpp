@@ -899,6 +899,63 @@ private slots:
         QFile::remove(settingsFolder() + "/settings.dat.unreadable-20260102-030405-2");
     }
 
+    // Copies moved aside are bounded: the one just made and the four newest before it stay; what
+    // is not a regular file of our own name form is never touched.
+    void onlyTheNewestUnreadableCopiesStay_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QStringList>("kept");
+        const QStringList earlier {"settings.dat.unreadable-20250101-000000-10", "settings.dat.unreadable-20250101-000000-9",
+                                   "settings.dat.unreadable-20250101-000000-2", "settings.dat.unreadable-20250101-000000"};
+        QTest::newRow("clock ahead") << QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))
+                                     << QStringList {"settings.dat.unreadable-20260102-030405"} + earlier;
+        // A clock set back must not make the copy just made the one that goes.
+        QTest::newRow("clock behind") << QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5))
+                                      << QStringList {"settings.dat.unreadable-20200102-030405"} + earlier;
+    }
+    void onlyTheNewestUnreadableCopiesStay()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QStringList, kept);
+        QDir(settingsFolder()).removeRecursively();
+        const QString folder = settingsFolder();
+        const QString elsewhere = folder + "/../elsewhere";
+        auto cleanup = qScopeGuard([&] {
+            QDir(folder).removeRecursively();
+            QDir(elsewhere).removeRecursively();
+        });
+        QVERIFY(QDir().mkpath(elsewhere));
+        const QStringList older {"settings.dat.unreadable-20240101-000000", "settings.dat.unreadable-20241231-235959",
+                                 "settings.dat.unreadable-20240101-000000-3"};
+        for (const QString& name : older + kept.mid(1))
+            QVERIFY(writeFileAt(folder + "/" + name, name.toUtf8()));
+        // Not ours to remove: other names, a link of our form, a folder of our form.
+        QVERIFY(writeFileAt(folder + "/settings.dat.unreadable-notes", "mine"));
+        QVERIFY(writeFileAt(elsewhere + "/target", "linked"));
+        QVERIFY(QFile::link(elsewhere + "/target", folder + "/settings.dat.unreadable-20000101-000000"));
+        QVERIFY(QDir().mkpath(folder + "/settings.dat.unreadable-20990101-000000"));
+        QVERIFY(writeSettingsFile(QByteArray("no section here")));
+
+        sysapi::testing::clock::setLocalNow(now);
+        auto realTime = qScopeGuard([] { sysapi::testing::clock::useRealTime(); });
+        auto store = loadSettings();
+        expectOneWarning("kept as .*" + QRegularExpression::escape(kept.first()));
+        QVERIFY(saveAndWait(*store));
+
+        QStringList regular = asideFiles();
+        regular.removeAll("settings.dat.unreadable-notes");
+        regular.removeAll("settings.dat.unreadable-20000101-000000");
+        regular.sort();
+        QStringList expected = kept;
+        expected.sort();
+        QCOMPARE(regular, expected);
+        QCOMPARE(readFileAt(folder + "/" + kept.first()), QByteArray("no section here"));
+        QCOMPARE(readFileAt(folder + "/settings.dat.unreadable-notes"), QByteArray("mine"));
+        QVERIFY(QFileInfo(folder + "/settings.dat.unreadable-20000101-000000").isSymLink());
+        QCOMPARE(readFileAt(elsewhere + "/target"), QByteArray("linked"));
+        QVERIFY(QFileInfo(folder + "/settings.dat.unreadable-20990101-000000").isDir());
+    }
+
     void oversizedSaveKeepsOldFile()
     {
         auto store = loadSettings();

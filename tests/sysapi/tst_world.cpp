@@ -2,10 +2,12 @@
 #include "sysapi/hardware.h"
 #include "sysapi/testing/clock_driver.h"
 #include "sysapi/testing/hardware_driver.h"
+#include "sysapi/testing/world_driver.h"
 #include "sysapi/world.h"
 #include "sysapi/frameworks.h"
 #include "sysapi/testing/frameworks_driver.h"
 
+#include <QScopeGuard>
 #include <QThread>
 #include <QTest>
 
@@ -72,6 +74,27 @@ private slots:
         delete t;
         QCOMPARE(World::instance().offGuiThreadCalls(), int(World::CallLogCapacity + extra));
         QCOMPARE(World::instance().offGuiThreadCallNames().size(), World::CallLogCapacity);
+    }
+
+    // The program keeps no log: it records only in test programs, which switch it on at start.
+    void callLogRecordsOnlyWhenAsked()
+    {
+        QVERIFY(World::instance().recording());
+        testing::world::setRecording(false);
+        auto on = qScopeGuard([] { testing::world::setRecording(true); });
+        for (int i = 0; i < 100; ++i)
+            World::instance().log("a.unrecorded", QString::number(i));
+        QThread* t = QThread::create([] { World::instance().guiOnly("a.offThread"); });
+        t->start();
+        t->wait();
+        delete t;
+        QVERIFY(World::instance().calls().isEmpty());
+        QCOMPARE(World::instance().offGuiThreadCalls(), 1);   // a count costs nothing
+        QVERIFY(World::instance().offGuiThreadCallNames().isEmpty());
+
+        testing::world::setRecording(true);
+        World::instance().log("a.recorded");
+        QCOMPARE(World::instance().calls().size(), 1);
     }
 
     void clockFreezesAndAdvances()

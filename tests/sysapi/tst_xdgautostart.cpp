@@ -4,10 +4,16 @@
 #include "sysapi/session.h"
 #include "sysapi/world.h"
 #include "sysapi/xdgautostart.h"
+#include "tests/core/writelimit.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
+#include <optional>
+
+#include <sched.h>
+#include <sys/mount.h>
 
 using namespace sysapi::session;
 
@@ -27,6 +33,45 @@ void write(const QString& path, const QByteArray& bytes)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+// A folder with no room left: a small tmpfs mounted in a mount namespace of this process's own
+// (so nothing outlives the test), filled up. Needs root; isMounted() says whether it worked.
+class FullFolder {
+public:
+    explicit FullFolder(const QString& folder)
+        : m_folder(QFile::encodeName(folder))
+    {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return;
+        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=64k,mode=0700") == 0;
+    }
+    ~FullFolder()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    bool isMounted() const { return m_mounted; }
+    // Takes every block left.
+    bool fill()
+    {
+        QFile filler(QFile::decodeName(m_folder) + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly))
+            return false;
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+        QFile probe(QFile::decodeName(m_folder) + QStringLiteral("/probe"));
+        const bool full = !probe.open(QIODevice::WriteOnly) || probe.write("x") != 1 || !probe.flush();
+        probe.close();
+        probe.remove();
+        return full;
+    }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
 } // namespace
 
 class TestXdgAutostart : public QObject {
@@ -75,6 +120,7 @@ private slots:
         QTest::newRow("quote, dollar, backquote") << R"(/x/"q"$HOME`id`)" << R"("/x/\\"q\\"\\$HOME\\`id\\`")";
         QTest::newRow("backslash") << R"(/x/a\b)" << R"("/x/a\\\\b")";
         QTest::newRow("percent") << "/x/100%d" << R"("/x/100%%d")";
+        QTest::newRow("tab") << "/x/a\tb" << R"("/x/a\tb")";
     }
     void execArgumentsAreQuoted()
     {
@@ -126,11 +172,76 @@ private slots:
         QCOMPARE(xdg::isEnabled(kId), enabled);
     }
 
-    void aRelativeProgramIsRefused()
+    // A tab reads back as a tab: the entry holds only its escape, no raw control character.
+    void aTabIsWrittenEscaped()
     {
-        QVERIFY(xdg::enable(kId, "tool").has_value());
-        QVERIFY(xdg::enable(kId, "/x/a\nHidden=true").has_value());
+        QCOMPARE(xdg::enable(kId, "/opt/a\tb/tool"), std::nullopt);
+        const QByteArray text = read(xdg::entryPath(kId));
+        QVERIFY(text.contains("\nExec=\"/opt/a\\tb/tool\" /autorun\n"));
+        for (const char c : text)
+            QVERIFY2(uchar(c) >= 0x20 || c == '\n', qPrintable(QString::number(uchar(c))));
+    }
+
+    void pathsThatCannotStartItAreRefused_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("relative") << "tool";
+        QTest::newRow("newline") << "/x/a\nHidden=true";
+        QTest::newRow("carriage return") << "/x/a\rb";
+        QTest::newRow("escape") << "/x/a\x1b[31mb";
+        QTest::newRow("other control") << "/x/a\x01/b";
+        QTest::newRow("delete") << "/x/a\x7f";
+        QTest::newRow("C1 control") << QString("/x/a") + QChar(0x85);
+    }
+    void pathsThatCannotStartItAreRefused()
+    {
+        QFETCH(QString, program);
+        QVERIFY(xdg::enable(kId, program).has_value());
         QVERIFY(!QFile::exists(xdg::entryPath(kId)));
+    }
+
+    // A full disk leaves the entry there as it was, and enabling says it failed.
+    void aFailedWriteKeepsTheEntry()
+    {
+        const QString folder = configHome + "/autostart";
+        QVERIFY(QDir().mkpath(folder));
+        FullFolder full(folder);
+        std::optional<WriteLimit> limit;
+        qInfo("the full disk is %s", full.isMounted() ? "a filled tmpfs" : "a limit on file size");
+        if (full.isMounted()) {
+            QCOMPARE(xdg::enable(kId, "/opt/old/tool"), std::nullopt);
+            QVERIFY(full.fill());
+        } else {
+            // Without the rights to mount, a limit on file size fails the write the same way.
+            QCOMPARE(xdg::enable(kId, "/opt/old/tool"), std::nullopt);
+            limit.emplace(16);
+            QVERIFY(limit->active());
+        }
+        const QByteArray old = read(xdg::entryPath(kId));
+        QVERIFY(old.contains("/opt/old/tool"));
+        QVERIFY(xdg::enable(kId, "/opt/a/much/longer/path/than/before/so/it/needs/more/room/tool").has_value());
+        limit.reset();
+        QCOMPARE(read(xdg::entryPath(kId)), old);
+        QVERIFY(xdg::isEnabled(kId));
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll("filler");
+        QCOMPARE(left, QStringList {kId + ".desktop"});
+    }
+
+    // An entry that is a link (to a file of the user's dotfiles) is replaced by our own file; what
+    // it pointed to is left alone.
+    void aLinkIsReplacedNotFollowed()
+    {
+        const QString path = xdg::entryPath(kId);
+        const QString theirs = configHome + "/dotfiles/tool.desktop";
+        write(theirs, "[Desktop Entry]\nExec=theirs\n");
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(QFile::link(theirs, path));
+        QCOMPARE(xdg::enable(kId, "/opt/tool"), std::nullopt);
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QVERIFY(read(path).contains("\nExec=\"/opt/tool\" /autorun\n"));
+        QCOMPARE(read(theirs), QByteArray("[Desktop Entry]\nExec=theirs\n"));
+        QDir(configHome + "/dotfiles").removeRecursively();
     }
 
     // Offscreen the login items stay simulated: no entry is written.
