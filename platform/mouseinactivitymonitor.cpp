@@ -50,8 +50,9 @@ void MouseInactivityMonitor::startMonitoring(int msec, int thresholdSeconds)
     // The pointer is read on the timer thread: the check on this thread then waits for no reply
     // of the window server, which would wake this thread a second time for every sample.
     // Where only Qt's cursor can tell, there is no sample and the check reads the pointer itself.
+    sysapi::input::preparePointerOffGuiThread();
     SharedTick::instance()->join(this, msec, [this] { checkMouseActivity(); }, [this] {
-        const std::optional<QPoint> pos = sysapi::input::pointerPositionOffGuiThread();
+        const auto pos = sysapi::input::pointerPositionOffGuiThread();
         std::lock_guard<std::mutex> guard(m_sampleMutex);
         m_sample = pos;
     });
@@ -72,7 +73,7 @@ int MouseInactivityMonitor::currentInactivityTime() const
     return int(m_lastActivity.secsTo(sysapi::clock::localNow()));
 }
 
-std::optional<QPoint> MouseInactivityMonitor::takeSample()
+std::optional<sysapi::input::PointerSample> MouseInactivityMonitor::takeSample()
 {
     std::lock_guard<std::mutex> guard(m_sampleMutex);
     return std::exchange(m_sample, std::nullopt);
@@ -81,8 +82,10 @@ std::optional<QPoint> MouseInactivityMonitor::takeSample()
 void MouseInactivityMonitor::checkMouseActivity()
 {
     // Called by hand, without a tick, or no sample could be taken: read the pointer now.
-    const std::optional<QPoint> sampled = takeSample();
-    const QPoint pos = sampled ? *sampled : sysapi::input::pointerPosition();
+    // Either way in Qt's coordinates, as the starting position: the server's pixels differ from
+    // them where Qt scales the screens.
+    const auto sampled = takeSample();
+    const QPoint pos = sampled ? sysapi::input::pointerFromSample(*sampled) : sysapi::input::pointerPosition();
     if (pos == m_lastPos) {
         const int idle = currentInactivityTime();
         if (idle < m_threshold)

@@ -6,6 +6,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QScreen>
 
 namespace sysapi::input {
 
@@ -39,11 +40,41 @@ QPoint pointerPosition()
     return {};
 }
 
-std::optional<QPoint> pointerPositionOffGuiThread()
+void preparePointerOffGuiThread()
+{
+    World::instance().guiOnly("input.preparePointerOffGuiThread");
+    x11::openPointerReader();
+}
+
+std::optional<PointerSample> pointerPositionOffGuiThread()
 {
     if (const auto p = simulatedPointer())
-        return p;
-    return x11::pointerOnRoot();
+        return PointerSample{*p, false};
+    if (const auto p = x11::pointerOnRoot())
+        return PointerSample{*p, true};
+    return std::nullopt;
+}
+
+QPoint pointerFromSample(const PointerSample& sample)
+{
+    World::instance().guiOnly("input.pointerFromSample");
+    if (!sample.serverPixels || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return sample.point;
+    // Each screen keeps its top left in both spaces and scales from there; a point on no
+    // screen belongs to the first, as for Qt's cursor. Rounded as Qt rounds.
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QScreen* on = QGuiApplication::primaryScreen();
+    for (QScreen* s : screens) {
+        const QRect g = s->geometry();
+        if (QRect(g.topLeft(), g.size() * s->devicePixelRatio()).contains(sample.point)) {
+            on = s;
+            break;
+        }
+    }
+    if (!on)
+        return sample.point;
+    const QPoint origin = on->geometry().topLeft();
+    return (sample.point - origin) * (qreal(1) / on->devicePixelRatio()) + origin;
 }
 
 QPointF mouseLocation()

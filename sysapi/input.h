@@ -13,10 +13,22 @@ namespace sysapi::input {
 // The pointer in Qt's global coordinates (top left of the first screen). Follows Qt's cursor
 // until a test moves the pointer. GUI thread.
 QPoint pointerPosition();
-// The same for another thread, where Qt's cursor (which belongs to the GUI thread) cannot be
-// asked: on X11 the server is asked, in its own pixels (the same unless Qt scales the screens);
-// nothing where only Qt's cursor could tell.
-std::optional<QPoint> pointerPositionOffGuiThread();
+// A pointer position read on another thread, where Qt's cursor (which belongs to the GUI thread)
+// cannot be asked: the X server's pixels, or where a test put the pointer (already Qt's).
+struct PointerSample {
+    QPoint point;
+    bool serverPixels = false;
+};
+// Readies pointerPositionOffGuiThread() for other threads. Decides, on the GUI thread where Qt
+// may be asked, whether the window server can be; cheap after the first call. GUI thread only.
+void preparePointerOffGuiThread();
+// The pointer for any thread: nothing where only Qt's cursor could tell, or before the GUI
+// thread prepared the server's reader.
+std::optional<PointerSample> pointerPositionOffGuiThread();
+// A sample in Qt's global coordinates, those of pointerPosition(): the server's pixels mapped
+// to the screen they are on the way Qt maps its cursor (they differ when Qt scales the
+// screens). GUI thread only.
+QPoint pointerFromSample(const PointerSample& sample);
 // The same point in the bottom-left space (the mouse location AppKit reports). GUI thread only.
 QPointF mouseLocation();
 

@@ -15,24 +15,37 @@ struct PointerReader {
     xcb_window_t root = XCB_NONE;
 };
 
+// Kept for the process: a sample a second must not cost a new connection.
+PointerReader& reader()
+{
+    static PointerReader r;
+    return r;
+}
+
 } // namespace
+
+bool openPointerReader()
+{
+    PointerReader& r = reader();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    if (!r.opened) {
+        r.opened = true;
+        int screen = 0;
+        r.connection = connect(&screen);
+        if (r.connection)
+            r.root = rootWindow(r.connection.get(), screen);
+    }
+    return r.connection && r.root != XCB_NONE;
+}
 
 std::optional<QPoint> pointerOnRoot()
 {
-    // Opened on first use and kept: a sample a second must not cost a new connection.
-    static PointerReader reader;
-    std::lock_guard<std::mutex> guard(reader.mutex);
-    if (!reader.opened) {
-        reader.opened = true;
-        int screen = 0;
-        reader.connection = connect(&screen);
-        if (reader.connection)
-            reader.root = rootWindow(reader.connection.get(), screen);
-    }
-    xcb_connection_t* c = reader.connection.get();
-    if (!c || reader.root == XCB_NONE || xcb_connection_has_error(c))
+    PointerReader& r = reader();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    xcb_connection_t* c = r.connection.get();
+    if (!c || r.root == XCB_NONE || xcb_connection_has_error(c))
         return std::nullopt;
-    const Reply<xcb_query_pointer_reply_t> reply(xcb_query_pointer_reply(c, xcb_query_pointer(c, reader.root), nullptr));
+    const Reply<xcb_query_pointer_reply_t> reply(xcb_query_pointer_reply(c, xcb_query_pointer(c, r.root), nullptr));
     if (!reply)
         return std::nullopt;
     return QPoint(reply->root_x, reply->root_y);

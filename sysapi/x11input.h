@@ -8,8 +8,13 @@
 
 namespace sysapi::x11 {
 
-// The pointer on the default screen's root window, in the server's pixels; nothing when the
-// platform is not xcb or the server cannot be reached. Thread-safe.
+// Opens the connection the pointer is read through, once per process. Only the GUI thread may
+// ask Qt which platform runs, so it decides here; until then pointerOnRoot() reads nothing.
+// Returns whether the server can be asked.
+bool openPointerReader();
+
+// The pointer on the default screen's root window, in the server's pixels; nothing before
+// openPointerReader() succeeded or when the server cannot be reached. Thread-safe.
 std::optional<QPoint> pointerOnRoot();
 
 } // namespace sysapi::x11
