@@ -53,13 +53,6 @@ qreal requestedScale()
     return ok && f > 0 ? f : 1;
 }
 
-std::optional<QPoint> serverPointOf(const std::optional<sysapi::input::PointerSample>& s)
-{
-    if (!s || !s->serverPixels)
-        return std::nullopt;
-    return s->point;
-}
-
 } // namespace
 
 class TestX11Pointer : public QObject {
@@ -102,14 +95,34 @@ private slots:
         QFETCH(QPoint, to);
         QVERIFY(warpPointer(to));
         QCOMPARE(onAnotherThread([] { return sysapi::x11::pointerOnRoot(); }), std::optional<QPoint>(to));
-        const auto sample = onAnotherThread([] { return sysapi::input::pointerPositionOffGuiThread(); });
-        QCOMPARE(serverPointOf(sample), std::optional<QPoint>(to));
-        // The GUI thread reads the same point through Qt, and the sample maps onto it.
+        // Asked on another thread, taken and mapped on this one.
+        auto sample = onAnotherThread([] { return sysapi::input::pointerPositionOffGuiThread(); });
+        QVERIFY(sample && sample->isAskedOfServer());
+        QCOMPARE(sysapi::input::pointerFromSample(*sample), std::optional<QPoint>(QCursor::pos()));
+        QCOMPARE(sample->point(), to);
+        // The GUI thread reads the same point through Qt.
         QCOMPARE(sysapi::input::pointerPosition(), QCursor::pos());
-        QCOMPARE(sysapi::input::pointerFromSample(*sample), QCursor::pos());
         const QPointF expected = QPointF(to) / requestedScale();
         QVERIFY2(qAbs(QCursor::pos().x() - expected.x()) <= 0.5 && qAbs(QCursor::pos().y() - expected.y()) <= 0.5,
                  qPrintable(QStringLiteral("Qt's cursor at %1,%2").arg(QCursor::pos().x()).arg(QCursor::pos().y())));
+    }
+
+    // Answers not taken are dropped with their samples; a later request gets its own answer.
+    void answersNotTakenAreDropped()
+    {
+        QVERIFY(warpPointer({50, 60}));
+        {
+            auto dropped = onAnotherThread([] { return sysapi::input::pointerPositionOffGuiThread(); });
+            QVERIFY(dropped && dropped->isAskedOfServer());
+            auto replaced = onAnotherThread([] { return sysapi::input::pointerPositionOffGuiThread(); });
+            replaced = onAnotherThread([] { return sysapi::input::pointerPositionOffGuiThread(); });
+        }
+        QVERIFY(warpPointer({70, 80}));
+        auto sample = onAnotherThread([] { return sysapi::input::pointerPositionOffGuiThread(); });
+        QVERIFY(sample);
+        QVERIFY(sample->takeAnswer());
+        QCOMPARE(sample->point(), QPoint(70, 80));
+        QVERIFY(!sample->takeAnswer());   // taken once
     }
 
     // After each start, a pointer that has not moved never counts as a move: the starting

@@ -207,7 +207,7 @@ private slots:
             thread->start();
             thread->wait();
             // Where a test put the pointer is in Qt's coordinates already.
-            return got ? std::optional<QPoint>(input::pointerFromSample(*got)) : std::nullopt;
+            return got ? input::pointerFromSample(*got) : std::nullopt;
         };
         QCursor::setPos(7, 9);
         QCOMPARE(read(), std::nullopt);
