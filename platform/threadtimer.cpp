@@ -148,7 +148,7 @@ SharedTick::SharedTick()
     , m_sampler(new ThreadTimer(this))
 {
     m_tick.setTimerType(Qt::PreciseTimer);
-    connect(&m_tick, &QTimer::timeout, this, &SharedTick::onTimeout);
+    connect(&m_tick, &QTimer::timeout, this, &SharedTick::onTimerFired);
     // The samples' thread only samples: the tick of this thread is the one that runs the polls.
     m_sampler->setDeliversTicks(false);
     // The tick outlives the application object; what the samples read (the window server, the
@@ -161,6 +161,14 @@ SharedTick::SharedTick()
         });
     }
 }
+
+namespace {
+// How far the tick's phase may wander (a late wake-up of the thread that aligns it) before
+// the samples' thread is told: each telling wakes that thread once more.
+constexpr int kSamplePhaseSlackMs = 20;
+// How much later than the wake-up it falls on the tick's own timer is set.
+constexpr int kBackstopMs = 2;
+} // namespace
 
 int SharedTick::sampleLead(int interval)
 {
@@ -216,10 +224,12 @@ void SharedTick::retime()
     if (interval == m_interval)
         return;   // the running tick keeps its phase
     m_interval = interval;
-    if (interval == 0)
+    if (interval == 0) {
         m_tick.stop();
-    else
+    } else {
         m_tick.start(interval);
+        m_due.setRemainingTime(interval, Qt::PreciseTimer);
+    }
     restartSampling();
 }
 
@@ -253,13 +263,50 @@ void SharedTick::restartSampling()
         return;
     }
     const int lead = sampleLead(m_interval);
-    m_sampler->start(m_interval, qMax(0, m_tick.remainingTime() - lead));
+    const int next = int(qMax<qint64>(0, m_due.remainingTime()));
+    m_sampledTickAt = m_due.deadline();
+    m_sampler->start(m_interval, qMax(0, next - lead));
+}
+
+void SharedTick::alignTo(int msec)
+{
+    if (m_interval == 0 || msec < 0)
+        return;
+    // A tick runs at the caller's wake-up nearest to when it is due: now, or at the next one
+    // (its own timer then set a little after that, in case no call comes), or, due later than
+    // that, by its own timer. The next is a period after the tick, so the tick keeps its
+    // period and falls on the caller's wake-ups once both run at it.
+    const int half = qMin(msec, m_interval) / 2;
+    const qint64 left = m_due.remainingTime();
+    if (left <= half) {
+        m_due.setRemainingTime(m_interval, Qt::PreciseTimer);
+        m_tick.start(m_interval + kBackstopMs);
+        onTimeout();
+        if (m_interval == 0)
+            return;   // its last client left
+    } else if (left <= qint64(msec) + half) {
+        m_tick.start(msec + kBackstopMs);
+    } else {
+        m_tick.start(int(left));
+    }
+    // The samples' thread is told only when the phase really moved, not every second.
+    const qint64 off = ((m_due.deadline() - m_sampledTickAt) % m_interval + m_interval) % m_interval;
+    if (qMin<qint64>(off, m_interval - off) > qMin(kSamplePhaseSlackMs, sampleLead(m_interval) / 2))
+        restartSampling();
+}
+
+void SharedTick::onTimerFired()
+{
+    m_due.setRemainingTime(m_interval, Qt::PreciseTimer);
+    if (m_tick.interval() != m_interval)
+        m_tick.start(m_interval);   // after alignTo(): a period apart again
+    onTimeout();
 }
 
 void SharedTick::onTimeout()
 {
     if (m_interval == 0)
-        return;   // a tick queued before the last client left
+        return;
     // A client may join or leave from its own call: walk a copy, call only those still there.
     const QList<QObject*> due = [this] {
         QList<QObject*> out;

@@ -2,6 +2,7 @@
 // A repeating timer that ticks on a thread of its own and delivers timeout() to the thread that
 // owns it, so a busy GUI thread cannot delay or bunch up the ticks at their source.
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QThread>
 #include <QTimer>
@@ -115,12 +116,19 @@ public:
     int interval() const { return m_interval; }
     // How long before each tick the samples run.
     static int sampleLead(int interval);
+    // For the owner of another timer of this thread, called at each of its wake-ups with the
+    // time to its next one: a tick due nearer to this wake-up than to the next runs now, from
+    // this call, so the thread wakes once for both; ticks stay a period apart (one may come
+    // early by up to half of it the first time). Should the calls stop, the tick's own timer
+    // goes on. Nothing while nobody has joined.
+    void alignTo(int msec);
 
 private:
     SharedTick();
     void retime();
     void resample();
     void restartSampling();
+    void onTimerFired();
     void onTimeout();
 
     struct Client {
@@ -132,9 +140,12 @@ private:
         QMetaObject::Connection destroyed;
     };
     QTimer m_tick;
+    QDeadlineTimer m_due;   // when the next tick is due by its period
     ThreadTimer* m_sampler = nullptr;
     QList<Client> m_clients;
     int m_interval = 0;
     bool m_sampling = true;
     bool m_hasSamples = false;
+    // When the samples' thread was told the next tick would be (steady clock, ms).
+    qint64 m_sampledTickAt = 0;
 };

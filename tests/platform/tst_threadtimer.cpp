@@ -119,6 +119,55 @@ private slots:
         t.setSampler({});
     }
 
+    // Aligned to another timer of this thread (whose owner calls alignTo() at each of its
+    // wake-ups, as the break countdown does), the tick runs in that timer's wake-ups, from the
+    // call, and keeps its period; its samples still run on the timer thread.
+    void alignedTickSharesTheOtherTimersWakeUp_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<int>("other");
+        QTest::addColumn<int>("first");
+        QTest::newRow("same period, first soon") << 200 << 200 << 30;
+        QTest::newRow("same period, first later") << 200 << 200 << 150;
+        QTest::newRow("same period, a whole one") << 200 << 200 << 200;
+        QTest::newRow("other wakes twice as often") << 200 << 100 << 60;
+    }
+    void alignedTickSharesTheOtherTimersWakeUp()
+    {
+        QFETCH(int, period);
+        QFETCH(int, other);
+        QFETCH(int, first);
+        SharedTick* tick = SharedTick::instance();
+        QStringList seen;
+        bool inOther = false;
+        QObject client;
+        std::atomic<int> samples{0};
+        tick->join(&client, period, [&] { seen << (inOther ? "tick" : "tick-alone"); }, [&] { ++samples; });
+        QTimer timer;
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, this, [&] {
+            inOther = true;
+            seen << "other";
+            timer.start(other);
+            tick->alignTo(other);
+            inOther = false;
+        });
+        timer.start(first);
+        tick->alignTo(first);
+        QTRY_VERIFY_WITH_TIMEOUT(seen.count("other") >= 4 * period / other, 20000);
+        timer.stop();
+        tick->leave(&client);
+        QCOMPARE(tick->interval(), 0);
+        const QString all = seen.join(' ');
+        QVERIFY2(!seen.contains("tick-alone"), qPrintable(all));
+        // A tick every period / other wake-ups of the other timer, give or take the first.
+        const qsizetype ticks = seen.count("tick");
+        const qsizetype wakes = seen.count("other");
+        QVERIFY2(qAbs(ticks * (period / other) - wakes) <= period / other + 1, qPrintable(all));
+        QVERIFY(samples.load() >= 2);
+    }
+
     // Polls share one tick at the greatest common divisor of their periods: equal periods fire
     // on the same tick, a double period on every second one.
     void sharedTickFoldsThePolls_data()
