@@ -157,7 +157,6 @@ SharedTick::SharedTick()
         connect(app, &QObject::destroyed, this, [this] {
             m_sampling = false;
             m_sampler->setSampler({});
-            m_sampler->stop();
         });
     }
 }
