@@ -38,7 +38,7 @@ Source sourceOf(QObject* receiver)
         if (qobject_cast<Timer*>(o) || qobject_cast<CountdownTimer*>(o) || qobject_cast<LockScreenWindow*>(o)
             || qobject_cast<PreBreakReminder*>(o) || qobject_cast<FloatWindow*>(o))
             return Source::Breaks;
-        if (qobject_cast<ThreadTimer*>(o) || qobject_cast<MouseInactivityMonitor*>(o)
+        if (qobject_cast<ThreadTimer*>(o) || qobject_cast<SharedTick*>(o) || qobject_cast<MouseInactivityMonitor*>(o)
             || qobject_cast<FullScreenDetector*>(o))
             return Source::Platform;
     }

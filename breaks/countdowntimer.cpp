@@ -1,5 +1,6 @@
 #include "countdowntimer.h"
 
+#include "platform/threadtimer.h"
 #include "sysapi/clock.h"
 
 #include <QTimer>
@@ -53,8 +54,12 @@ void CountdownTimer::armTick()
 {
     // Due when the rounded-up second drops by one: 1 to 1000 ms away.
     const qint64 r = remainingMs();
-    if (r > 0)
-        m_tick->start(int(((r - 1) % 1000) + 1));
+    if (r > 0) {
+        const int next = int(((r - 1) % 1000) + 1);
+        m_tick->start(next);
+        // The platform's polls tick once a second too: in the same wake-up as this.
+        SharedTick::instance()->alignTo(next);
+    }
 }
 
 void CountdownTimer::stopTick()

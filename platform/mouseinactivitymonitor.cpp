@@ -47,13 +47,15 @@ void MouseInactivityMonitor::startMonitoring(int msec, int thresholdSeconds)
         m_sample.reset();
     }
     // The samples ride on the platform's shared tick, with the other polls of the same period.
-    // The pointer is read on the timer thread: the check on this thread then waits for no reply
-    // of the window server, which would wake this thread a second time for every sample.
-    // Where only Qt's cursor can tell, there is no sample and the check reads the pointer itself.
+    // The pointer is asked for on the timer thread right before the tick is sent on, and the
+    // answer taken here when the tick arrives: by then it is in, so neither thread sleeps a
+    // second time for it. Where only Qt's cursor can tell, there is no sample and the check
+    // reads the pointer itself.
+    sysapi::input::preparePointerOffGuiThread();
     SharedTick::instance()->join(this, msec, [this] { checkMouseActivity(); }, [this] {
-        const std::optional<QPoint> pos = sysapi::input::pointerPositionOffGuiThread();
+        auto pos = sysapi::input::pointerPositionOffGuiThread();
         std::lock_guard<std::mutex> guard(m_sampleMutex);
-        m_sample = pos;
+        m_sample = std::move(pos);
     });
 }
 
@@ -72,7 +74,7 @@ int MouseInactivityMonitor::currentInactivityTime() const
     return int(m_lastActivity.secsTo(sysapi::clock::localNow()));
 }
 
-std::optional<QPoint> MouseInactivityMonitor::takeSample()
+std::optional<sysapi::input::PointerSample> MouseInactivityMonitor::takeSample()
 {
     std::lock_guard<std::mutex> guard(m_sampleMutex);
     return std::exchange(m_sample, std::nullopt);
@@ -81,8 +83,11 @@ std::optional<QPoint> MouseInactivityMonitor::takeSample()
 void MouseInactivityMonitor::checkMouseActivity()
 {
     // Called by hand, without a tick, or no sample could be taken: read the pointer now.
-    const std::optional<QPoint> sampled = takeSample();
-    const QPoint pos = sampled ? *sampled : sysapi::input::pointerPosition();
+    // Either way in Qt's coordinates, as the starting position: the server's pixels differ from
+    // them where Qt scales the screens.
+    auto sampled = takeSample();
+    const auto fromSample = sampled ? sysapi::input::pointerFromSample(*sampled) : std::nullopt;
+    const QPoint pos = fromSample ? *fromSample : sysapi::input::pointerPosition();
     if (pos == m_lastPos) {
         const int idle = currentInactivityTime();
         if (idle < m_threshold)

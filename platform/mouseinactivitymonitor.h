@@ -2,6 +2,8 @@
 // Tells the break reminders whether the user is away: samples the pointer position and reports
 // every sample once it has stood still for the threshold, and once when it moves again.
 
+#include "sysapi/input.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPoint>
@@ -33,14 +35,14 @@ public slots:
 private:
     MouseInactivityMonitor();
     // The position the timer thread read for this tick, if it read one since the last check.
-    std::optional<QPoint> takeSample();
+    std::optional<sysapi::input::PointerSample> takeSample();
 
     QPoint m_lastPos;
     QDateTime m_lastActivity;
     int m_threshold = 60;
     bool m_inactive = false;
     std::mutex m_sampleMutex;
-    std::optional<QPoint> m_sample;
+    std::optional<sysapi::input::PointerSample> m_sample;
 
     static MouseInactivityMonitor* s_instance;
 };

@@ -6,6 +6,9 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QScreen>
+
+#include <utility>
 
 namespace sysapi::input {
 
@@ -39,11 +42,86 @@ QPoint pointerPosition()
     return {};
 }
 
-std::optional<QPoint> pointerPositionOffGuiThread()
+PointerSample PointerSample::askedOfServer(unsigned request)
+{
+    PointerSample s;
+    s.m_request = request;
+    return s;
+}
+
+PointerSample::PointerSample(PointerSample&& other) noexcept
+    : m_point(other.m_point)
+    , m_request(std::exchange(other.m_request, std::nullopt))
+{
+}
+
+PointerSample& PointerSample::operator=(PointerSample&& other) noexcept
+{
+    if (this != &other) {
+        if (m_request)
+            x11::dropPointerAnswer(*m_request);
+        m_point = other.m_point;
+        m_request = std::exchange(other.m_request, std::nullopt);
+    }
+    return *this;
+}
+
+PointerSample::~PointerSample()
+{
+    if (m_request)
+        x11::dropPointerAnswer(*m_request);
+}
+
+bool PointerSample::takeAnswer()
+{
+    if (!m_request)
+        return false;
+    const auto answer = x11::pointerAnswer(*std::exchange(m_request, std::nullopt));
+    if (!answer)
+        return false;
+    m_point = *answer;
+    return true;
+}
+
+void preparePointerOffGuiThread()
+{
+    World::instance().guiOnly("input.preparePointerOffGuiThread");
+    x11::openPointerReader();
+}
+
+std::optional<PointerSample> pointerPositionOffGuiThread()
 {
     if (const auto p = simulatedPointer())
-        return p;
-    return x11::pointerOnRoot();
+        return PointerSample(*p);
+    if (const auto request = x11::askPointer())
+        return PointerSample::askedOfServer(*request);
+    return std::nullopt;
+}
+
+std::optional<QPoint> pointerFromSample(PointerSample& sample)
+{
+    World::instance().guiOnly("input.pointerFromSample");
+    if (!sample.isAskedOfServer())
+        return sample.point();
+    if (!sample.takeAnswer())
+        return std::nullopt;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return sample.point();
+    // Each screen keeps its top left in both spaces and scales from there; a point on no
+    // screen belongs to the first, as for Qt's cursor. Rounded as Qt rounds.
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QScreen* on = QGuiApplication::primaryScreen();
+    for (QScreen* s : screens) {
+        const QRect g = s->geometry();
+        if (QRect(g.topLeft(), g.size() * s->devicePixelRatio()).contains(sample.point())) {
+            on = s;
+            break;
+        }
+    }
+    if (!on)
+        return sample.point();
+    const QPoint origin = on->geometry().topLeft();
+    return (sample.point() - origin) * (qreal(1) / on->devicePixelRatio()) + origin;
 }
 
 QPointF mouseLocation()

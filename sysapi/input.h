@@ -13,10 +13,43 @@ namespace sysapi::input {
 // The pointer in Qt's global coordinates (top left of the first screen). Follows Qt's cursor
 // until a test moves the pointer. GUI thread.
 QPoint pointerPosition();
-// The same for another thread, where Qt's cursor (which belongs to the GUI thread) cannot be
-// asked: on X11 the server is asked, in its own pixels (the same unless Qt scales the screens);
-// nothing where only Qt's cursor could tell.
-std::optional<QPoint> pointerPositionOffGuiThread();
+// The pointer asked for on another thread, where Qt's cursor (which belongs to the GUI thread)
+// cannot be asked: where a test put it (Qt's coordinates already), or the X server's answer,
+// which the GUI thread takes later. The request goes out at once and the answer is taken when it
+// has most likely arrived, so neither thread sleeps a second time waiting for the server.
+// Move-only: an answer never taken is dropped with the sample.
+class PointerSample {
+public:
+    PointerSample() = default;
+    explicit PointerSample(QPoint simulated) : m_point(simulated) {}
+    static PointerSample askedOfServer(unsigned request);
+    PointerSample(PointerSample&& other) noexcept;
+    PointerSample& operator=(PointerSample&& other) noexcept;
+    PointerSample(const PointerSample&) = delete;
+    PointerSample& operator=(const PointerSample&) = delete;
+    ~PointerSample();
+
+    bool isAskedOfServer() const { return m_request.has_value(); }
+    // Qt's coordinates for a simulated sample; the server's pixels once the answer is taken.
+    QPoint point() const { return m_point; }
+    // Takes the server's answer (waiting only if it has not arrived yet); false when there was none.
+    bool takeAnswer();
+
+private:
+    QPoint m_point;
+    std::optional<unsigned> m_request;
+};
+
+// Readies pointerPositionOffGuiThread() for other threads. Decides, on the GUI thread where Qt
+// may be asked, whether the window server can be; cheap after the first call. GUI thread only.
+void preparePointerOffGuiThread();
+// The pointer for any thread: nothing where only Qt's cursor could tell, or before the GUI
+// thread prepared the server's reader.
+std::optional<PointerSample> pointerPositionOffGuiThread();
+// A sample in Qt's global coordinates, those of pointerPosition(): the server's answer taken
+// and mapped to the screen it is on the way Qt maps its cursor (they differ when Qt scales the
+// screens). Nothing when the server did not answer. GUI thread only.
+std::optional<QPoint> pointerFromSample(PointerSample& sample);
 // The same point in the bottom-left space (the mouse location AppKit reports). GUI thread only.
 QPointF mouseLocation();
 

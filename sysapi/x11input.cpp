@@ -15,27 +15,67 @@ struct PointerReader {
     xcb_window_t root = XCB_NONE;
 };
 
+// Kept for the process: a sample a second must not cost a new connection.
+PointerReader& reader()
+{
+    static PointerReader r;
+    return r;
+}
+
 } // namespace
 
-std::optional<QPoint> pointerOnRoot()
+bool openPointerReader()
 {
-    // Opened on first use and kept: a sample a second must not cost a new connection.
-    static PointerReader reader;
-    std::lock_guard<std::mutex> guard(reader.mutex);
-    if (!reader.opened) {
-        reader.opened = true;
+    PointerReader& r = reader();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    if (!r.opened) {
+        r.opened = true;
         int screen = 0;
-        reader.connection = connect(&screen);
-        if (reader.connection)
-            reader.root = rootWindow(reader.connection.get(), screen);
+        r.connection = connect(&screen);
+        if (r.connection)
+            r.root = rootWindow(r.connection.get(), screen);
     }
-    xcb_connection_t* c = reader.connection.get();
-    if (!c || reader.root == XCB_NONE || xcb_connection_has_error(c))
+    return r.connection && r.root != XCB_NONE;
+}
+
+std::optional<unsigned> askPointer()
+{
+    PointerReader& r = reader();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    xcb_connection_t* c = r.connection.get();
+    if (!c || r.root == XCB_NONE || xcb_connection_has_error(c))
         return std::nullopt;
-    const Reply<xcb_query_pointer_reply_t> reply(xcb_query_pointer_reply(c, xcb_query_pointer(c, reader.root), nullptr));
+    const xcb_query_pointer_cookie_t cookie = xcb_query_pointer(c, r.root);
+    if (xcb_flush(c) <= 0)
+        return std::nullopt;
+    return cookie.sequence;
+}
+
+std::optional<QPoint> pointerAnswer(unsigned request)
+{
+    PointerReader& r = reader();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    xcb_connection_t* c = r.connection.get();
+    if (!c)
+        return std::nullopt;
+    const Reply<xcb_query_pointer_reply_t> reply(xcb_query_pointer_reply(c, xcb_query_pointer_cookie_t{request}, nullptr));
     if (!reply)
         return std::nullopt;
     return QPoint(reply->root_x, reply->root_y);
+}
+
+void dropPointerAnswer(unsigned request)
+{
+    PointerReader& r = reader();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    if (xcb_connection_t* c = r.connection.get())
+        xcb_discard_reply(c, request);
+}
+
+std::optional<QPoint> pointerOnRoot()
+{
+    const auto request = askPointer();
+    return request ? pointerAnswer(*request) : std::nullopt;
 }
 
 } // namespace sysapi::x11

@@ -8,8 +8,23 @@
 
 namespace sysapi::x11 {
 
-// The pointer on the default screen's root window, in the server's pixels; nothing when the
-// platform is not xcb or the server cannot be reached. Thread-safe.
+// Opens the connection the pointer is read through, once per process. Only the GUI thread may
+// ask Qt which platform runs, so it decides here; until then pointerOnRoot() reads nothing.
+// Returns whether the server can be asked.
+bool openPointerReader();
+
+// Asks for the pointer on the default screen's root window without waiting for the answer:
+// the request's number, or nothing before openPointerReader() succeeded or when the server
+// cannot be reached. Every number given is either answered through pointerAnswer() or dropped
+// through dropPointerAnswer(). Thread-safe, as the two below.
+std::optional<unsigned> askPointer();
+// The answer to askPointer()'s request, in the server's pixels; waits for it only when it has
+// not arrived yet. Nothing when the server did not answer.
+std::optional<QPoint> pointerAnswer(unsigned request);
+// Frees the answer of a request that will not be taken.
+void dropPointerAnswer(unsigned request);
+
+// Both steps at once.
 std::optional<QPoint> pointerOnRoot();
 
 } // namespace sysapi::x11

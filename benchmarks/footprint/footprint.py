@@ -341,13 +341,13 @@ def prepared_settings(seed_file, workdir, timer_on):
 # two-second wait.
 EXPECTED_GUI = (
     ("CountdownTimer", "break countdown"),
-    ("ThreadTimer < SharedTick", "platform polls' shared tick"),
+    ("< SharedTick", "platform polls' shared tick"),
     ("ThreadTimer < MouseInactivityMonitor", "inactivity poll"),
     ("ThreadTimer < FullScreenDetector", "full-screen poll"),
     ("AppActivationMonitor", "front-application poll"),
 )
 EXPECTED_THREADS = {
-    "QThread": "the polls' shared timer thread (1 s tick, and on X11 the pointer's reply)",
+    "QThread": "the polls' samples, a little ahead of the shared tick (on X11 the pointer is asked for there)",
     "DisplayCtrl": "transition thread, 2 s wait when idle",
 }
 STEADY = 0.05  # wake-ups per second from which a source counts as steady

@@ -2,12 +2,15 @@
 // ticks, and lists the signals they give, in order.
 
 #include "breaks/countdowntimer.h"
+#include "platform/threadtimer.h"
 #include "sysapi/testing/clock_driver.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -24,6 +27,15 @@ public:
         connect(timer, &CountdownTimer::finished, this, [this] { log << QStringLiteral("finished"); });
     }
     QStringList log;
+};
+
+class EventFilter : public QObject {
+public:
+    explicit EventFilter(std::function<bool(QObject*, QEvent*)> f) : m_f(std::move(f)) {}
+    bool eventFilter(QObject* o, QEvent* e) override { return m_f(o, e); }
+
+private:
+    std::function<bool(QObject*, QEvent*)> m_f;
 };
 
 QTimer* tickOf(CountdownTimer& timer)
@@ -247,6 +259,42 @@ private slots:
         QVERIFY(!tickOf(timer)->isActive());
         QTest::qWait(1200);
         QCOMPARE(ticks.size(), 0);
+    }
+
+    // The platform's polls tick in the countdown's wake-ups, from its own tick, and keep their
+    // period. The clock is frozen 100 ms before a second ends, so the countdown wakes every
+    // 100 ms of real time.
+    void pollsTickInTheCountdownsWakeUps()
+    {
+        CountdownTimer timer;
+        QStringList seen;
+        bool inCountdown = false;
+        // The timer's event comes before any slot of its timeout: from there until the last slot.
+        const auto filter = [&](QObject*, QEvent* e) {
+            if (e->type() == QEvent::Timer)
+                inCountdown = true;
+            return false;
+        };
+        EventFilter countdownEvents(filter);
+        tickOf(timer)->installEventFilter(&countdownEvents);
+        connect(tickOf(timer), &QTimer::timeout, this, [&] {
+            seen << "countdown";
+            inCountdown = false;
+        });
+        QObject poll;
+        SharedTick::instance()->join(&poll, 300, [&] { seen << (inCountdown ? "poll" : "poll-alone"); });
+        timer.setDuration(10);
+        timer.start();
+        sysapi::testing::clock::advance(900);
+        QTRY_VERIFY_WITH_TIMEOUT(seen.count("countdown") >= 12, 20000);
+        SharedTick::instance()->leave(&poll);
+        timer.stop();
+        const QString all = seen.join(' ');
+        QVERIFY2(!seen.contains("poll-alone"), qPrintable(all));
+        // A poll every third countdown wake-up, give or take one for the first.
+        const qsizetype polls = seen.count("poll");
+        const qsizetype countdowns = seen.count("countdown");
+        QVERIFY2(polls * 3 >= countdowns - 3 && polls * 3 <= countdowns + 3, qPrintable(all));
     }
 
     void realTicksFollowTheClock()

@@ -202,11 +202,12 @@ private slots:
     void pointerOffTheGuiThread()
     {
         const auto read = [] {
-            std::optional<QPoint> got;
+            std::optional<input::PointerSample> got;
             std::unique_ptr<QThread> thread(QThread::create([&] { got = input::pointerPositionOffGuiThread(); }));
             thread->start();
             thread->wait();
-            return got;
+            // Where a test put the pointer is in Qt's coordinates already.
+            return got ? input::pointerFromSample(*got) : std::nullopt;
         };
         QCursor::setPos(7, 9);
         QCOMPARE(read(), std::nullopt);
