@@ -4,6 +4,7 @@
 
 #include "controls/framelesswindowmixin.h"
 #include "sysapi/x11connection.h"
+#include "tests/common/windowmanagerfirst.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -138,48 +139,8 @@ private slots:
     }
 };
 
-// Whether the window manager has taken a window in: it tells the window its frame.
-static bool managed(xcb_connection_t* c, xcb_window_t window)
-{
-    xc::Atoms atoms(c);
-    const xc::Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, atoms.get("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr));
-    return r && xcb_get_property_value_length(r.get()) == 16;
-}
-
-// The window manager runs before the application connects, as on a desktop: Qt learns what the
-// window manager supports when it connects.
 int main(int argc, char** argv)
 {
-    QProcess wm;
-    wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!wm.waitForStarted())
-        return 2;
-    // A window manager that has started takes in a window of ours.
-    xc::ConnectionPtr x(xcb_connect(nullptr, nullptr));
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x.get())).data;
-    const xcb_window_t probe = xcb_generate_id(x.get());
-    xcb_create_window(x.get(), XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 50, 50, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-    xcb_map_window(x.get(), probe);
-    xcb_flush(x.get());
-    bool ready = false;
-    for (int i = 0; i < 600 && !ready; ++i) {
-        ready = managed(x.get(), probe);
-        if (!ready)
-            QThread::msleep(50);
-    }
-    xcb_destroy_window(x.get(), probe);
-    xcb_flush(x.get());
-    int result = 3;
-    if (ready) {
-        QApplication app(argc, argv);
-        TestFramelessMove test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    wm.terminate();
-    if (!wm.waitForFinished(10000))
-        wm.kill();
-    return result;
+    return windowmanagerfirst::run<TestFramelessMove>(argc, argv);
 }
 #include "tst_framelessmove.moc"
