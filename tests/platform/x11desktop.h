@@ -225,6 +225,20 @@ private:
     QHash<quint32, int> m_presses;
 };
 
+// A program the test starts, ended by its own process id when the test is done with it.
+class Helper : public QProcess {
+public:
+    ~Helper() override
+    {
+        if (state() == QProcess::NotRunning)
+            return;
+        terminate();
+        if (!waitForFinished(10000))
+            kill();
+        waitForFinished(10000);
+    }
+};
+
 // The window manager, started and stopped by the test.
 class WindowManager {
 public:
@@ -251,18 +265,8 @@ public:
         client.destroy(probe);
         return managed && QTest::qWaitFor([&] { return !client.stacking().contains(probe); }, 20000);
     }
-    ~WindowManager()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();   // its own process id
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-
 private:
-    QProcess m_process;
+    Helper m_process;
 };
 
 // A compositing manager (xcompmgr), started and stopped by the test.
@@ -278,18 +282,8 @@ public:
         m_process.start();
         return m_process.waitForStarted(10000) && QTest::qWaitFor([&] { return client.compositing(); }, 60000);
     }
-    ~Compositor()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();   // its own process id
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-
 private:
-    QProcess m_process;
+    Helper m_process;
 };
 
 // Presses a key chord (xdotool's names, e.g. "alt+Tab") on the X server through XTEST.
