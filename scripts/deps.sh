@@ -8,6 +8,8 @@ pkgs=(cmake ninja-build g++ pkg-config libgl-dev
       # Desktop tests: keys typed into the virtual X server, a window manager that moves windows,
       # a private session bus.
       xdotool openbox dbus-daemon
+      # Monitors plugged in and out: a real X server with several outputs, and xrandr.
+      xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
       # The end-to-end day runs in a zone of its own.
       tzdata
       # Chinese and Japanese texts and the full-width "＋" have no glyphs in DejaVu; this small
