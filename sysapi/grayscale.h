@@ -7,7 +7,8 @@
 namespace sysapi::grayscale {
 
 bool isEnabled();
-// The change takes effect before the call returns, unless the system ignores it.
+// The change takes effect before the call returns, unless the system ignores or refuses it
+// (on an X server: an output refuses, or its own matrix cannot be kept); then the switch stays.
 void setEnabled(bool on);
 
 // The framework's exported functions: query (0 off, 1 on) and set (1 on, 0 off).

@@ -4,6 +4,7 @@
 namespace sysapi::grayscale::detail {
 
 struct State {
+    bool seeded = false;       // enabled was read from the outputs where they have a say
     bool enabled = false;
     bool ignoreSets = false;   // the system leaves the switch as it is
     int setCalls = 0;

@@ -1,6 +1,7 @@
 #include "x11displays.h"
 
 #include "displays_state.h"
+#include "savedfile.h"
 #include "x11connection.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRect>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -23,8 +23,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sysapi::displays::x11 {
 
@@ -46,14 +49,17 @@ struct OutputState {
     quint16 size = 0;
     Ramp originals;               // what it showed before our first change, at its gamma size
     bool recorded = false;        // originals are in the file
-    std::optional<QVector<quint32>> savedMatrix;   // its own matrix while greyscale is on
+    // Its own matrix while greyscale is on, never the grey one; in the file whenever set.
+    std::optional<QVector<quint32>> savedMatrix;
 };
 
-// A saved entry for an output that is not connected now: written back with the others.
+// A saved entry: the tables, the matrix or both kept for one monitor. Entries of outputs that
+// are not connected now are written back with the others.
 struct SavedEntry {
     DisplayNumber number = 0;
     QByteArray edidId;
-    Ramp ramp;
+    Ramp ramp;                    // empty: only the matrix is kept
+    QVector<quint32> matrix;      // empty: only the tables are kept
 };
 
 // A connection of our own to the server Qt shows its windows on: the display controller's thread
@@ -69,6 +75,7 @@ struct Backend {
     QHash<xcb_randr_output_t, OutputState> outputs;
     QList<SavedEntry> others;
     QString file;
+    bool warnedUnsaved = false;      // told once that originals could not be kept, until they can
 };
 
 void selectRandrChanges(xcb_connection_t* c)
@@ -322,71 +329,179 @@ std::optional<QVector<quint16>> levelsFrom(const QJsonValue& value)
     return out;
 }
 
+constexpr int kMatrixValues = 18;
+
+std::optional<QVector<quint32>> matrixFrom(const QJsonValue& value)
+{
+    const QJsonArray a = value.toArray();
+    if (a.size() != kMatrixValues)
+        return std::nullopt;
+    QVector<quint32> out;
+    for (const QJsonValue& v : a) {
+        const double d = v.toDouble(-1.0);
+        if (!v.isDouble() || d < 0.0 || d > 4294967295.0 || d != std::floor(d))
+            return std::nullopt;
+        out.append(quint32(d));
+    }
+    return out;
+}
+
+// The file's bytes, read only from a regular file at the name itself: a link there is not ours,
+// and nothing is read through it.
+QByteArray readOwnFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return {};
+    struct stat st {};
+    QFile file;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
+    return file.read(kMaxFileBytes);
+}
+
+// Entries written before the matrix was kept hold number, edid and the three tables; they load
+// as they are.
 QList<SavedEntry> readSaved(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxFileBytes)
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.read(kMaxFileBytes));
+    const QJsonDocument doc = QJsonDocument::fromJson(readOwnFile(path));
+    const QVector<quint32> grey = encodeMatrix(grayscaleMatrix());
     QList<SavedEntry> out;
     for (const QJsonValue& v : doc.object().value(QLatin1String("outputs")).toArray()) {
         const QJsonObject o = v.toObject();
         const double number = o.value(QLatin1String("number")).toDouble();
-        const auto red = levelsFrom(o.value(QLatin1String("red")));
-        const auto green = levelsFrom(o.value(QLatin1String("green")));
-        const auto blue = levelsFrom(o.value(QLatin1String("blue")));
-        if (number < 1 || number > 0x7fffffff || !red || !green || !blue)
+        if (number < 1 || number > 0x7fffffff)
             continue;
         SavedEntry e;
         e.number = DisplayNumber(number);
         e.edidId = QByteArray::fromHex(o.value(QLatin1String("edid")).toString().toLatin1());
-        e.ramp = {*red, *green, *blue};
+        const auto red = levelsFrom(o.value(QLatin1String("red")));
+        const auto green = levelsFrom(o.value(QLatin1String("green")));
+        const auto blue = levelsFrom(o.value(QLatin1String("blue")));
         // A table that would blacken the screen is never put back.
-        if (!isFlat(e.ramp))
+        if (red && green && blue && !isFlat({*red, *green, *blue}))
+            e.ramp = {*red, *green, *blue};
+        // Nor is a grey matrix: turning greyscale off must end it.
+        if (const auto matrix = matrixFrom(o.value(QLatin1String("matrix"))); matrix && *matrix != grey)
+            e.matrix = *matrix;
+        if (!e.ramp.red.isEmpty() || !e.matrix.isEmpty())
             out.append(e);
     }
     return out;
 }
 
-// Writes every kept entry, or removes the file when none is left. Mutex held.
-void writeSaved(const Backend& x)
+// Writes every kept entry, or removes the file when none is left; false when the file could
+// not be brought up to date, which leaves it as it was. Mutex held.
+bool writeSaved(const Backend& x)
 {
     QJsonArray entries;
-    const auto add = [&](DisplayNumber number, const QByteArray& edidId, const Ramp& r) {
-        entries.append(QJsonObject{{QLatin1String("number"), double(number)},
-                                   {QLatin1String("edid"), QString::fromLatin1(edidId.toHex())},
-                                   {QLatin1String("red"), toJson(r.red)},
-                                   {QLatin1String("green"), toJson(r.green)},
-                                   {QLatin1String("blue"), toJson(r.blue)}});
+    const auto add = [&](DisplayNumber number, const QByteArray& edidId, const Ramp* r, const QVector<quint32>* m) {
+        QJsonObject entry{{QLatin1String("number"), double(number)},
+                          {QLatin1String("edid"), QString::fromLatin1(edidId.toHex())}};
+        if (r) {
+            entry.insert(QLatin1String("red"), toJson(r->red));
+            entry.insert(QLatin1String("green"), toJson(r->green));
+            entry.insert(QLatin1String("blue"), toJson(r->blue));
+        }
+        if (m) {
+            QJsonArray a;
+            for (const quint32 v : *m)
+                a.append(double(v));
+            entry.insert(QLatin1String("matrix"), a);
+        }
+        entries.append(entry);
     };
     for (const OutputState& o : x.outputs)
-        if (o.recorded)
-            add(o.number, o.edidId, o.originals);
+        if (o.recorded || o.savedMatrix)
+            add(o.number, o.edidId, o.recorded ? &o.originals : nullptr, o.savedMatrix ? &*o.savedMatrix : nullptr);
     for (const SavedEntry& e : x.others)
-        add(e.number, e.edidId, e.ramp);
+        add(e.number, e.edidId, e.ramp.red.isEmpty() ? nullptr : &e.ramp, e.matrix.isEmpty() ? nullptr : &e.matrix);
     if (x.file.isEmpty())
-        return;
+        return false;
+    const QByteArray name = QFile::encodeName(x.file);
     if (entries.isEmpty()) {
-        QFile::remove(x.file);
-        return;
+        // Only a file of ours goes: a link or anything else at the name is left alone.
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            return true;
+        if (::unlink(name.constData()) != 0)
+            return false;
+        files::syncFolderOf(x.file);
+        return true;
     }
     const QFileInfo info(x.file);
     QDir dir = info.absoluteDir();
     if (!dir.exists()) {
         if (!dir.mkpath(QStringLiteral(".")))
-            return;
+            return false;
         QFile::setPermissions(dir.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    // Written aside and renamed over, private to the user.
-    QSaveFile file(x.file);
-    if (!file.open(QIODevice::WriteOnly))
+    return files::replace(x.file, QJsonDocument(QJsonObject{{QLatin1String("outputs"), entries}}).toJson(QJsonDocument::Compact));
+}
+
+// ---- Writes -------------------------------------------------------------------------------------
+
+// Once until the originals can be kept again. Mutex held.
+void warnUnsaved(Backend& x)
+{
+    if (x.warnedUnsaved)
         return;
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    file.write(QJsonDocument(QJsonObject{{QLatin1String("outputs"), entries}}).toJson(QJsonDocument::Compact));
-    file.commit();
+    x.warnedUnsaved = true;
+    qWarning("sysapi: could not save the displays' own colours to %s; they stay unchanged until it can be done",
+             qPrintable(x.file));
+}
+
+// ---- Colour transform matrix --------------------------------------------------------------------
+
+struct ShownMatrix {
+    xcb_atom_t type = XCB_ATOM_NONE;
+    QVector<quint32> values;
+};
+
+// The output's "CTM" property; nullopt when it has none of 18 numbers of 32 bits.
+std::optional<ShownMatrix> readMatrix(xcb_connection_t* c, xcb_randr_output_t output, xcb_atom_t ctm)
+{
+    const Reply<xcb_randr_get_output_property_reply_t> r(xcb_randr_get_output_property_reply(
+        c, xcb_randr_get_output_property(c, output, ctm, XCB_ATOM_ANY, 0, kMatrixValues, 0, 0), nullptr));
+    if (!r || r->format != 32 || r->bytes_after != 0
+        || xcb_randr_get_output_property_data_length(r.get()) != kMatrixValues * 4)
+        return std::nullopt;
+    const auto* data = reinterpret_cast<const quint32*>(xcb_randr_get_output_property_data(r.get()));
+    return ShownMatrix{r->type, QVector<quint32>(data, data + kMatrixValues)};
+}
+
+// True once the output shows values: a refused change, or one the server keeps pending and does
+// not show, is a failure.
+bool changeMatrix(xcb_connection_t* c, xcb_randr_output_t output, xcb_atom_t ctm, xcb_atom_t type,
+                  const QVector<quint32>& values)
+{
+    if (sysapi::x11::check(c, xcb_randr_change_output_property_checked(c, output, ctm, type, 32, XCB_PROP_MODE_REPLACE,
+                                                                       quint32(values.size()), values.constData()))
+        != 0)
+        return false;
+    const auto shown = readMatrix(c, output, ctm);
+    return shown && shown->values == values;
+}
+
+// A matrix kept by a run that never turned greyscale off counts while the output still shows
+// grey; otherwise whatever ended the grey (a new X server) left nothing to undo. Mutex held.
+void takeSavedMatrix(Backend& x, xcb_randr_output_t id, OutputState& o)
+{
+    const auto saved = std::find_if(x.others.begin(), x.others.end(), [&](const SavedEntry& e) {
+        return e.number == o.number && e.edidId == o.edidId && !e.matrix.isEmpty();
+    });
+    if (saved == x.others.end())
+        return;
+    const xcb_atom_t ctm = x.atoms->get("CTM", true);
+    const auto shown = ctm != XCB_ATOM_NONE ? readMatrix(x.connection.get(), id, ctm) : std::nullopt;
+    if (shown && shown->values == encodeMatrix(grayscaleMatrix()))
+        o.savedMatrix = saved->matrix;
+    saved->matrix.clear();
+    if (saved->ramp.red.isEmpty())
+        x.others.erase(saved);
 }
 
 // ---- Outputs -----------------------------------------------------------------------------------
@@ -435,7 +550,8 @@ bool locate(Backend& x, xcb_randr_output_t id, OutputState& o)
 
 // Brings the kept outputs up to the connected ones, in the order of connected. An output seen
 // before keeps its originals; a new one takes those kept on disk or from before its unplug,
-// else what it shows; one that went keeps its originals aside while ours may be on it.
+// else what it shows; one that went keeps its originals and its own matrix aside while ours
+// may be on it.
 // Mutex held.
 void takeOutputs(Backend& x, const QList<Output>& connected, const QList<DisplayNumber>& numbers,
                  const QList<QByteArray>& edidIds)
@@ -452,20 +568,24 @@ void takeOutputs(Backend& x, const QList<Output>& connected, const QList<Display
             state.number = numbers[i];
             state.edidId = edidIds[i];
             const auto saved = std::find_if(x.others.begin(), x.others.end(), [&](const SavedEntry& e) {
-                return e.number == state.number && e.edidId == state.edidId;
+                return e.number == state.number && e.edidId == state.edidId && !e.ramp.red.isEmpty();
             });
             if (saved != x.others.end()) {
                 state.originals = saved->ramp;
                 state.recorded = true;
-                x.others.erase(saved);
+                saved->ramp = {};
+                if (saved->matrix.isEmpty())
+                    x.others.erase(saved);
             }
+            takeSavedMatrix(x, id, state);
         }
         locate(x, id, state);
         next.insert(id, state);
     }
     for (const OutputState& gone : std::as_const(x.outputs))
-        if (gone.recorded)
-            x.others.append({gone.number, gone.edidId, gone.originals});
+        if (gone.recorded || gone.savedMatrix)
+            x.others.append({gone.number, gone.edidId, gone.recorded ? gone.originals : Ramp{},
+                             gone.savedMatrix.value_or(QVector<quint32>())});
     x.outputs = next;
 }
 
@@ -625,9 +745,16 @@ int writeTables(quint32 output, quint32 count, const float* red, const float* gr
                           toLevels(resample(blue, count, o.size))};
         const bool original = levels == o.originals;
         // Kept on disk before the screen changes, so a crash from here on is undone next time.
+        // Where they cannot be kept (a full disk) the screen is left as it is: a tint nobody
+        // could undo after a crash is worse than none. The next write tries again.
         if (!original && !o.recorded && o.originals.red.size() == o.size) {
             o.recorded = true;
-            writeSaved(*x);
+            if (!writeSaved(*x)) {
+                o.recorded = false;
+                warnUnsaved(*x);
+                return Failure;
+            }
+            x->warnedUnsaved = false;
         }
         if (sysapi::x11::check(c, xcb_randr_set_crtc_gamma_checked(c, o.crtc, o.size, levels.red.constData(),
                                                                    levels.green.constData(), levels.blue.constData()))
@@ -646,39 +773,88 @@ int writeTables(quint32 output, quint32 count, const float* red, const float* gr
 
 // ---- Greyscale ----------------------------------------------------------------------------------
 
-bool setGrayscale(bool on)
+GreyscaleResult setGrayscale(bool on)
+{
+    Backend* x = backend();
+    if (!x)
+        return GreyscaleResult::NoColourMatrix;
+    std::lock_guard<std::mutex> lock(x->mutex);
+    const xcb_atom_t ctm = x->atoms->get("CTM", true);
+    if (ctm == XCB_ATOM_NONE)
+        return GreyscaleResult::NoColourMatrix;
+    xcb_connection_t* c = x->connection.get();
+    const QVector<quint32> grey = encodeMatrix(grayscaleMatrix());
+    bool any = false;
+    bool failed = false;
+    bool forgotten = false;
+    // Kept by this call, and turned grey by it with the matrix shown before: undone if another
+    // output refuses.
+    QList<xcb_randr_output_t> kept;
+    QList<QPair<xcb_randr_output_t, ShownMatrix>> turned;
+    for (auto it = x->outputs.begin(); it != x->outputs.end() && !(on && failed); ++it) {
+        OutputState& o = it.value();
+        const auto shown = readMatrix(c, it.key(), ctm);
+        if (!shown)
+            continue;
+        any = true;
+        if (!on) {
+            if (!o.savedMatrix)
+                continue;   // not ours to change
+            if (shown->values != *o.savedMatrix && !changeMatrix(c, it.key(), ctm, shown->type, *o.savedMatrix)) {
+                failed = true;   // still kept: the next call tries again
+                continue;
+            }
+            o.savedMatrix.reset();
+            forgotten = true;
+            continue;
+        }
+        if (!o.savedMatrix) {
+            // On disk before the first grey, so a crash is undone next time; grey already (left
+            // by a crash before it was kept), the matrix to come back to is the plain one.
+            o.savedMatrix = shown->values == grey ? encodeMatrix({1, 0, 0, 0, 1, 0, 0, 0, 1}) : shown->values;
+            if (!writeSaved(*x)) {
+                o.savedMatrix.reset();
+                warnUnsaved(*x);
+                failed = true;
+                continue;
+            }
+            x->warnedUnsaved = false;
+            kept.append(it.key());
+        }
+        if (shown->values == grey)
+            continue;
+        if (!changeMatrix(c, it.key(), ctm, shown->type, grey)) {
+            failed = true;
+            continue;
+        }
+        turned.append({it.key(), *shown});
+    }
+    if (on && failed) {
+        // All or nothing: the outputs this call turned grey go back, and what it kept is dropped.
+        // One that cannot go back stays grey with its matrix kept.
+        for (const auto& [id, before] : turned)
+            if (!changeMatrix(c, id, ctm, before.type, before.values))
+                kept.removeAll(id);
+        for (const xcb_randr_output_t id : kept)
+            x->outputs[id].savedMatrix.reset();
+        forgotten = !kept.isEmpty();
+    }
+    // Forgetting a kept matrix may fail to reach the disk; a start then finds the output not
+    // grey and drops it.
+    if (forgotten)
+        writeSaved(*x);
+    if (!any)
+        return GreyscaleResult::NoColourMatrix;
+    return failed ? GreyscaleResult::Failed : GreyscaleResult::Done;
+}
+
+bool greyscaleKept()
 {
     Backend* x = backend();
     if (!x)
         return false;
     std::lock_guard<std::mutex> lock(x->mutex);
-    const xcb_atom_t ctm = x->atoms->get("CTM", true);
-    if (ctm == XCB_ATOM_NONE)
-        return false;
-    xcb_connection_t* c = x->connection.get();
-    const QVector<quint32> grey = encodeMatrix(grayscaleMatrix());
-    bool any = false;
-    for (auto it = x->outputs.begin(); it != x->outputs.end(); ++it) {
-        OutputState& o = it.value();
-        const Reply<xcb_randr_get_output_property_reply_t> r(xcb_randr_get_output_property_reply(
-            c, xcb_randr_get_output_property(c, it.key(), ctm, XCB_ATOM_ANY, 0, 18, 0, 0), nullptr));
-        if (!r || r->format != 32 || xcb_randr_get_output_property_data_length(r.get()) != 18 * 4)
-            continue;
-        any = true;
-        const auto* data = reinterpret_cast<const quint32*>(xcb_randr_get_output_property_data(r.get()));
-        const QVector<quint32> shown(data, data + 18);
-        // Grey already: a crash left it, and the matrix to come back to is the plain one.
-        if (on && !o.savedMatrix)
-            o.savedMatrix = shown == grey ? encodeMatrix({1, 0, 0, 0, 1, 0, 0, 0, 1}) : shown;
-        const QVector<quint32> wanted = on ? grey : o.savedMatrix.value_or(shown);
-        if (!on)
-            o.savedMatrix.reset();
-        if (wanted == shown)
-            continue;
-        sysapi::x11::check(c, xcb_randr_change_output_property_checked(c, it.key(), ctm, r->type, 32,
-                                                                       XCB_PROP_MODE_REPLACE, 18, wanted.constData()));
-    }
-    return any;
+    return std::any_of(x->outputs.cbegin(), x->outputs.cend(), [](const OutputState& o) { return o.savedMatrix.has_value(); });
 }
 
 QVector<quint32> encodeMatrix(const Matrix& m)

@@ -7,8 +7,10 @@
 //
 // The tables a CRTC showed before our first change are kept in a small per-user file until the
 // screen shows them again, so a start after a crash takes them, not the tint it left, as the
-// ones to restore; they also outlive an output's unplug, so a monitor plugged in again with
-// our tint still on it gets back what it showed before. The grayscale area turns outputs grey through their colour transform matrix.
+// ones to restore; a change whose originals cannot be kept there is not made. They also outlive
+// an output's unplug, so a monitor plugged in again with our tint still on it gets back what it
+// showed before. The grayscale area turns outputs grey through their colour transform matrix,
+// kept in the same file.
 
 #include "displays.h"
 
@@ -46,17 +48,29 @@ std::optional<QList<detail::Display>> rereadOutputs();
 void watchOutputs(QObject* context, std::function<void()> changed);
 
 // Writes count entries of each table to the CRTC showing the output, resampled to its gamma
-// size. Failure when the output is gone or has no picture, or the CRTC refuses. Call without
-// the world lock: it waits for the X server.
+// size. Failure when the output is gone or has no picture, the CRTC refuses, or the tables it
+// showed before could not be kept in the file (the screen then stays as it is; the next call
+// tries again). Call without the world lock: it waits for the X server.
 int writeTables(quint32 output, quint32 count, const float* red, const float* green, const float* blue);
 
 // The file holding the tables shown before the first change, per output.
 QString originalsPath();
 
 // Greyscale through the outputs' colour transform matrix ("CTM"): on, every output that has
-// the property shows grey, its own matrix kept; off, each gets its matrix back. Answers whether
-// any output has the property. Call without the world lock.
-bool setGrayscale(bool on);
+// the property shows grey, its own matrix kept in the file of originals first; off, each gets
+// its matrix back. Turning on is all or nothing: when an output refuses, or its matrix cannot be
+// kept, the others go back too. Off leaves a refusing output grey with its matrix kept, for the
+// next call. Call without the world lock.
+enum class GreyscaleResult {
+    NoColourMatrix,   // no output has the property: nothing changed
+    Done,
+    Failed,
+};
+GreyscaleResult setGrayscale(bool on);
+
+// Whether an output shows the grey of ours with its own matrix kept. Right after addOutputs it
+// is true when a run that did not turn greyscale off (a crash) left the screen grey.
+bool greyscaleKept();
 
 // A colour transform matrix as the "CTM" property holds it: nine S31.32 sign-magnitude numbers,
 // row by row, each as its low and then its high 32 bits.

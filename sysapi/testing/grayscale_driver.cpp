@@ -15,6 +15,7 @@ void setEnabled(bool on)
 {
     auto g = World::instance().lock();
     state().enabled = on;
+    state().seeded = true;
 }
 
 bool enabled()

@@ -202,6 +202,11 @@ bool setCtm(quint32 output, const QVector<quint32>& values)
                                                               values.constData()));
 }
 
+bool setCtmPending(quint32 output, bool pending)
+{
+    return succeeded(xcb_randr_configure_output_property_checked(driver().c, output, atom("CTM"), pending, 0, 0, nullptr));
+}
+
 QByteArray makeEdid(quint16 vendor, quint16 product, quint32 serial, const QByteArray& name)
 {
     QByteArray e(128, '\0');

@@ -50,6 +50,10 @@ QVector<quint32> ctm(quint32 output);
 // list deletes it.
 bool setCtm(quint32 output, const QVector<quint32>& values);
 
+// Makes the output's "CTM" keep what clients set pending, as a driver that shows a change only
+// at the next mode set: a change is accepted and not shown. Off again, pending values are lost.
+bool setCtmPending(quint32 output, bool pending);
+
 // Switches the CRTC off: its output keeps no picture, as when the monitor is unplugged.
 bool switchOff(quint32 crtc);
 // Switches every CRTC switched off by switchOff back on as it was.

@@ -1,9 +1,11 @@
-// Tints every display through the gamma backend, says so on its output, and once its event loop
-// ends (SIGINT, SIGTERM or SIGHUP through the program's quit) restores them, as the display controller
-// does when the program quits.
+// Tints every display through the gamma backend (with the argument "grey", turns greyscale on
+// through its backend too), says so on its output, and once its event loop ends (SIGINT, SIGTERM
+// or SIGHUP through the program's quit) restores them, as the display controller does when the
+// program quits.
 
 #include "app/startup.h"
 #include "display/macgammadisplaycontrol.h"
+#include "display/macgrayscaledisplaycontrol.h"
 #include "sysapi/displays.h"
 
 #include <QGuiApplication>
@@ -31,6 +33,10 @@ int main(int argc, char** argv)
         targets.append({QString(), QString::number(n)});
         tinted += gamma.apply(targets.last(), night, effects) ? 1 : 0;
     }
+    MacGrayscaleDisplayControl grey;
+    const bool greyToo = app.arguments().contains(QStringLiteral("grey"));
+    if (greyToo)
+        std::printf("grey %d\n", grey.apply(targets.first(), night, DisplayEffect::Grayscale) ? 1 : 0);
     std::printf("tinted %d\n", tinted);
     std::fflush(stdout);
 
@@ -39,6 +45,8 @@ int main(int argc, char** argv)
     int restored = 0;
     for (const auto& target : targets)
         restored += gamma.restore(target, effects) ? 1 : 0;
+    if (greyToo)
+        std::printf("grey off %d\n", grey.restore(targets.first(), DisplayEffect::Grayscale) ? 1 : 0);
     std::printf("restored %d\n", restored);
     std::fflush(stdout);
     return code;

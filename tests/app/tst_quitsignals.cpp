@@ -1,8 +1,9 @@
 // SIGINT, SIGTERM and SIGHUP end the program through its normal shut-down, so the real screens of
 // an X server (two X screens of one Xvfb) get back the ramps they had; closing the window does not
-// end it; and a tint left by a crash is undone by the next clean quit.
+// end it; and a tint or a grey left by a crash is undone by the next clean quit.
 
 #include "sysapi/testing/x11server_driver.h"
+#include "sysapi/x11displays.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -184,6 +185,38 @@ private slots:
         QCOMPARE(x11::gamma(heads[0].crtc), first);
         QCOMPARE(x11::gamma(heads[1].crtc), second);
         QVERIFY(!QFile::exists(kept));
+    }
+
+    // Killed while grey (the first screen's output has a colour transform matrix of its own):
+    // the next start knows greyscale is on, and its clean quit puts that matrix back.
+    void aGreyLeftByACrashIsUndoneByTheNextCleanQuit()
+    {
+        const QString kept = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + "/soflumina/display-originals.json";
+        const QVector<quint32> own = sysapi::displays::x11::encodeMatrix({0.9, 0.1, 0, -0.25, 1.25, 0, 0, 0, 0.5});
+        const QVector<quint32> grey = sysapi::displays::x11::encodeMatrix(sysapi::displays::x11::grayscaleMatrix());
+        QVERIFY(x11::setCtm(heads[0].output, own));
+        QVERIFY(x11::setGamma(heads[0].crtc, x11::powerRamp(256, 2.2)));
+        QVERIFY(x11::setGamma(heads[1].crtc, x11::powerRamp(256, 0.8)));
+
+        process.start(SFL_GAMMATINT_EXECUTABLE, {QStringLiteral("grey")});
+        QTRY_VERIFY_WITH_TIMEOUT(process.canReadLine(), 30000);
+        QCOMPARE(process.readLine().trimmed(), QByteArray("grey 1"));
+        process.kill();
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(x11::ctm(heads[0].output), grey);
+        QVERIFY(QFile::exists(kept));
+
+        process.start(SFL_GAMMATINT_EXECUTABLE, {QStringLiteral("grey")});
+        QTRY_VERIFY_WITH_TIMEOUT(process.canReadLine(), 30000);
+        QCOMPARE(process.readLine().trimmed(), QByteArray("grey 1"));
+        sendAndWait(SIGTERM);
+        const QByteArray said = process.readAll();
+        QVERIFY2(said.contains("grey off 1") && said.contains("restored 2"), said.constData());
+        QCOMPARE(x11::ctm(heads[0].output), own);
+        QCOMPARE(x11::gamma(heads[0].crtc), x11::powerRamp(256, 2.2));
+        QVERIFY(!QFile::exists(kept));
+        QVERIFY(x11::setCtm(heads[0].output, {}));
     }
 };
 

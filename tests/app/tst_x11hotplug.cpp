@@ -135,6 +135,16 @@ QList<QVector<quint16>> keptReds()
     return out;
 }
 
+// Settings that make every change of the tint one write: no ramp, no gradual day/night
+// transition and no location lookup, so a restore stays on the screen until the next re-apply.
+bool writeSettings()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/soflumina";
+    QFile f(dir + "/settings.dat");
+    return QDir().mkpath(dir) && f.open(QIODevice::WriteOnly)
+        && f.write("[screen]\nsmooth=0\ntransition=0\nauto_location=0\n") > 0;
+}
+
 } // namespace
 
 class TestX11Hotplug : public QObject {
@@ -184,6 +194,7 @@ private slots:
         for (int n = 0; n < 3; ++n)
             QVERIFY(x11::setGamma(crtcs[n], originals[n]));
         QFile::remove(keptPath());
+        QVERIFY(writeSettings());
     }
 
     void cleanup()
@@ -239,7 +250,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(tinted(0) && tinted(1) && tinted(2), kWait);
 
         QVERIFY(unplug(1));
-        // The program restores every screen when the screens change (and tints them 2 s later).
+        // The program restores every screen when the screens change and tints them again 2 s
+        // later.
         QTRY_VERIFY_WITH_TIMEOUT(!tinted(0), kWait);
         QVERIFY(keptReds().contains(originals[1].red));
         x11::Ramp shown = originals[1];

@@ -1,7 +1,9 @@
 // The displays of a real X server (two X screens of one Xvfb, one output each): identified from
 // their outputs, starting from what their CRTCs show (or from the tables kept on disk before a
 // change that was never undone), writing through to the CRTCs, and greyscale through the
-// outputs' colour transform matrix.
+// outputs' colour transform matrix, kept on disk alike. A full disk is a small file system of
+// the test's own mounted at the data folder, in a private mount table; where the test may not
+// mount, a write limit stands in.
 
 #include "sysapi/displays.h"
 #include "sysapi/grayscale.h"
@@ -20,10 +22,16 @@
 #include <QScreen>
 #include <QWindow>
 #include <QDir>
+#include <QApplication>
+#include <QRegularExpression>
 #include <QTest>
+
+#include "../core/writelimit.h"
 
 #include <cmath>
 #include <numeric>
+#include <sched.h>
+#include <sys/mount.h>
 
 namespace dsp = sysapi::displays;
 namespace drv = sysapi::testing::displays;
@@ -129,8 +137,10 @@ void hear(dsp::DisplayNumber display, quint32 flags, void* heard)
     static_cast<Heard*>(heard)->append({display, flags});
 }
 
-// The kept-tables file with one entry, as the program writes it.
-QByteArray savedFile(dsp::DisplayNumber number, const QByteArray& edidId, const x11::Ramp& ramp)
+// The kept-tables file with one entry, as the program writes it; with a matrix, as it writes it
+// while greyscale is on.
+QByteArray savedFile(dsp::DisplayNumber number, const QByteArray& edidId, const x11::Ramp& ramp,
+                     const QVector<quint32>& matrix = {})
 {
     const auto array = [](const QVector<quint16>& levels) {
         QJsonArray a;
@@ -138,11 +148,17 @@ QByteArray savedFile(dsp::DisplayNumber number, const QByteArray& edidId, const 
             a.append(int(v));
         return a;
     };
-    const QJsonObject entry{{"number", double(number)},
-                            {"edid", QString::fromLatin1(edidId.toHex())},
-                            {"red", array(ramp.red)},
-                            {"green", array(ramp.green)},
-                            {"blue", array(ramp.blue)}};
+    QJsonObject entry{{"number", double(number)},
+                      {"edid", QString::fromLatin1(edidId.toHex())},
+                      {"red", array(ramp.red)},
+                      {"green", array(ramp.green)},
+                      {"blue", array(ramp.blue)}};
+    if (!matrix.isEmpty()) {
+        QJsonArray m;
+        for (const quint32 v : matrix)
+            m.append(double(v));
+        entry.insert("matrix", m);
+    }
     return QJsonDocument(QJsonObject{{"outputs", QJsonArray{entry}}}).toJson();
 }
 
@@ -163,6 +179,67 @@ QVector<double> decodeMatrix(const QVector<quint32>& raw)
     }
     return out;
 }
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QVector<quint32> encode(const QVector<double>& values)
+{
+    dsp::x11::Matrix m{};
+    std::copy(values.begin(), values.end(), m.begin());
+    return dsp::x11::encodeMatrix(m);
+}
+
+const QVector<double> kIdentity{1, 0, 0, 0, 1, 0, 0, 0, 1};
+const QVector<double> kWarm{0.9, 0.1, 0, -0.25, 1.25, 0, 0, 0, 0.5};
+
+// Set up before the application, while the process has one thread: a mount table of the test's
+// own, so what it mounts goes with it.
+bool ownMountTable = false;
+
+// The data folder with no room left: a 64 KiB file system filled up, or a write limit.
+class FullDataFolder {
+public:
+    explicit FullDataFolder(const QString& folder) : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        m_mounted = ownMountTable
+            && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k,mode=0700") == 0;
+    }
+    ~FullDataFolder()
+    {
+        room();
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+    }
+    void fill()
+    {
+        if (!m_mounted) {
+            m_limit = std::make_unique<WriteLimit>(64);
+            return;
+        }
+        QFile filler(m_folder + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    void room()
+    {
+        m_limit.reset();
+        QFile::remove(m_folder + QStringLiteral("/filler"));
+    }
+    bool usable() const { return m_mounted || WriteLimit(1 << 30).active(); }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+    std::unique_ptr<WriteLimit> m_limit;
+};
 
 QByteArray withChecksum(QByteArray edid)
 {
@@ -406,6 +483,9 @@ private slots:
         x11::Ramp noBlue = warm;
         noBlue.blue.fill(0);
         QTest::newRow("sound") << savedFile(number, edidId, warm) << true << warm.red;
+        QTest::newRow("sound, a matrix kept beside")
+            << savedFile(number, edidId, warm, dsp::x11::encodeMatrix({0.9, 0.1, 0, -0.25, 1.25, 0, 0, 0, 0.5}))
+            << true << warm.red;
         QTest::newRow("another monitor") << savedFile(number, otherId, warm) << false << QVector<quint16>();
         QTest::newRow("another number") << savedFile(number + 1, edidId, warm) << false << QVector<quint16>();
         QTest::newRow("a flat channel") << savedFile(number, edidId, noBlue) << false << QVector<quint16>();
@@ -535,6 +615,203 @@ private slots:
         QVERIFY(!sysapi::testing::grayscale::enabled());
         QCOMPARE(x11::ctm(heads[0].output), encode(after));
         QVERIFY(x11::ctm(heads[1].output).isEmpty());
+    }
+
+    // A full disk: the tables cannot be kept, so the screen keeps its colours and the file its
+    // entries (another monitor's among them); with room again the tint comes.
+    void aFullDiskLeavesTheFileAndTheScreen()
+    {
+        const QString path = dsp::x11::originalsPath();
+        const QByteArray otherId = x11::makeEdid(0x10ac, 0xd0b5, 0x0badcafe, "ELSEWHERE").mid(8, 10);
+        const QByteArray old = savedFile(dsp::x11::displayNumberFor(otherId, {}), otherId, x11::powerRamp(256, 1.8));
+        FullDataFolder folder(QFileInfo(path).absolutePath());
+        QVERIFY(folder.usable());
+        QVERIFY(writeFile(path, old));
+        sysapi::World::instance().reset();
+        const auto numbers = listAll();
+        QVERIFY(x11::setCtm(heads[1].output, encode(kWarm)));
+
+        folder.fill();
+        const QRegularExpression warning(QStringLiteral("could not save the displays' own colours"));
+        QTest::ignoreMessage(QtWarningMsg, warning);
+        QTest::failOnWarning(warning);   // told once, not at every try
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QCOMPARE(write(numbers[1], tint(256)), int(dsp::Failure));
+            QCOMPARE(x11::gamma(heads[1].crtc), curve);
+            QCOMPARE(readFile(path), old);
+        }
+        QCOMPARE(read(numbers[1]).red, toFloats(curve.red));
+        sysapi::grayscale::setEnabled(true);
+        QVERIFY(!sysapi::grayscale::isEnabled());
+        QCOMPARE(x11::ctm(heads[1].output), encode(kWarm));
+        QCOMPARE(readFile(path), old);
+
+        folder.room();
+        QCOMPARE(write(numbers[1], tint(256)), int(dsp::Success));
+        QVERIFY(x11::gamma(heads[1].crtc) != curve);
+        sysapi::grayscale::setEnabled(true);
+        QVERIFY(sysapi::grayscale::isEnabled());
+        const QJsonArray entries = QJsonDocument::fromJson(readFile(path)).object().value("outputs").toArray();
+        QCOMPARE(entries.size(), 2);
+        QVERIFY(readFile(path).contains(otherId.toHex()));
+
+        // Restoring works on a full disk too; the entry it could not drop is harmless.
+        folder.fill();
+        sysapi::grayscale::setEnabled(false);
+        QVERIFY(!sysapi::grayscale::isEnabled());
+        QCOMPARE(x11::ctm(heads[1].output), encode(kWarm));
+        const Tables own{toFloats(curve.red), toFloats(curve.green), toFloats(curve.blue)};
+        QCOMPARE(write(numbers[1], own), int(dsp::Success));
+        QCOMPARE(x11::gamma(heads[1].crtc), curve);
+        folder.room();
+        QCOMPARE(write(numbers[1], tint(16)), int(dsp::Success));
+        QCOMPARE(write(numbers[1], own), int(dsp::Success));
+        const QJsonArray left = QJsonDocument::fromJson(readFile(path)).object().value("outputs").toArray();
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left[0].toObject().value("edid").toString(), QString::fromLatin1(otherId.toHex()));
+    }
+
+    // A link at the file's name is not ours: nothing is read through it, our file replaces it,
+    // and what it points to is never written or removed.
+    void aLinkAtTheFileIsNotFollowed()
+    {
+        const QString path = dsp::x11::originalsPath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        const QString target = QFileInfo(path).absolutePath() + QStringLiteral("/elsewhere.json");
+        const QByteArray edidId = x11::makeEdid(0x10ac, 0xd0b5, 0x01020304, kMonitorName).mid(8, 10);
+        const QByteArray bait = savedFile(dsp::x11::displayNumberFor(edidId, {}), edidId, x11::powerRamp(256, 1.8));
+        QVERIFY(writeFile(target, bait));
+        QFile::remove(path);
+        QVERIFY(QFile::link(target, path));
+        const x11::Ramp shown = x11::powerRamp(256, 0.7);
+        QVERIFY(x11::setGamma(heads[0].crtc, shown));
+        sysapi::World::instance().reset();
+
+        const auto numbers = listAll();
+        const Tables start = read(numbers[0]);
+        QCOMPARE(start.red, toFloats(shown.red));
+        QCOMPARE(write(numbers[0], tint(256)), int(dsp::Success));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QVERIFY(readFile(path).contains(edidId.toHex()));
+        QCOMPARE(readFile(target), bait);
+
+        QCOMPARE(write(numbers[0], start), int(dsp::Success));
+        QCOMPARE(x11::gamma(heads[0].crtc), shown);
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(readFile(target), bait);
+
+        // A link put in place of our file while the tint is on: when nothing is left to keep,
+        // the link stays, and so does what it points to.
+        QCOMPARE(write(numbers[0], tint(256)), int(dsp::Success));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::link(target, path));
+        QCOMPARE(write(numbers[0], start), int(dsp::Success));
+        QCOMPARE(x11::gamma(heads[0].crtc), shown);
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(readFile(target), bait);
+        QFile::remove(path);
+        QFile::remove(target);
+    }
+
+    // Killed while grey: the next start finds greyscale on, and turning it off puts the output's
+    // own matrix back and forgets it. Grey that ended without us (a new X server) is off.
+    void greyscaleOutlivesACrash_data()
+    {
+        QTest::addColumn<QVector<double>>("own");
+        QTest::addColumn<bool>("tinted");
+        QTest::addColumn<bool>("greyEndsBeforeTheStart");
+        QTest::newRow("identity") << kIdentity << false << false;
+        QTest::newRow("a matrix of its own") << kWarm << false << false;
+        QTest::newRow("tinted as well") << kWarm << true << false;
+        QTest::newRow("grey ended before the start") << kWarm << false << true;
+    }
+    void greyscaleOutlivesACrash()
+    {
+        QFETCH(QVector<double>, own);
+        QFETCH(bool, tinted);
+        QFETCH(bool, greyEndsBeforeTheStart);
+        const QString path = dsp::x11::originalsPath();
+        const QVector<quint32> grey = dsp::x11::encodeMatrix(dsp::x11::grayscaleMatrix());
+        QVERIFY(x11::setCtm(heads[0].output, encode(own)));
+        auto numbers = listAll();
+        const Tables original = read(numbers[0]);
+        if (tinted)
+            QCOMPARE(write(numbers[0], tint(256)), int(dsp::Success));
+        sysapi::grayscale::setEnabled(true);
+        QVERIFY(sysapi::grayscale::isEnabled());
+        QCOMPARE(x11::ctm(heads[0].output), grey);
+        QVERIFY(readFile(path).contains("matrix"));
+
+        // Gone without turning it off.
+        if (greyEndsBeforeTheStart)
+            QVERIFY(x11::setCtm(heads[0].output, encode(kIdentity)));
+        sysapi::World::instance().reset();
+        numbers = listAll();
+        QCOMPARE(sysapi::grayscale::isEnabled(), !greyEndsBeforeTheStart);
+        sysapi::grayscale::setEnabled(false);
+        QVERIFY(!sysapi::grayscale::isEnabled());
+        QCOMPARE(x11::ctm(heads[0].output), encode(greyEndsBeforeTheStart ? kIdentity : own));
+        QCOMPARE(readFile(path).contains("matrix"), greyEndsBeforeTheStart);
+        if (tinted) {
+            QCOMPARE(read(numbers[0]).red, original.red);
+            QCOMPARE(write(numbers[0], original), int(dsp::Success));
+        }
+        QCOMPARE(QFileInfo::exists(path), greyEndsBeforeTheStart);
+        // A kept grey matrix is never put back.
+        sysapi::World::instance().reset();
+        QVERIFY(!sysapi::grayscale::isEnabled());
+    }
+
+    // A grey matrix in the file is never taken as the one to come back to: the screen shows it,
+    // yet greyscale is not ours, and on and off again ends it.
+    void aKeptGreyMatrixIsNeverPutBack()
+    {
+        const QVector<quint32> grey = dsp::x11::encodeMatrix(dsp::x11::grayscaleMatrix());
+        const QByteArray edidId = x11::makeEdid(0x10ac, 0xd0b5, 0x01020304, kMonitorName).mid(8, 10);
+        QVERIFY(QDir().mkpath(QFileInfo(dsp::x11::originalsPath()).absolutePath()));
+        QVERIFY(writeFile(dsp::x11::originalsPath(),
+                          savedFile(dsp::x11::displayNumberFor(edidId, {}), edidId, x11::powerRamp(256, 1.8), grey)));
+        QVERIFY(x11::setCtm(heads[0].output, grey));
+        sysapi::World::instance().reset();
+        QVERIFY(!sysapi::grayscale::isEnabled());
+        sysapi::grayscale::setEnabled(true);
+        QVERIFY(sysapi::grayscale::isEnabled());
+        sysapi::grayscale::setEnabled(false);
+        QCOMPARE(x11::ctm(heads[0].output), encode(kIdentity));
+    }
+
+    // A change the server refuses or does not show: turning on is all or nothing and reads as
+    // off; turning off leaves the refusing output grey, its matrix kept, and reads as on.
+    void aRefusedMatrixChangeIsAFailure()
+    {
+        const QVector<quint32> grey = dsp::x11::encodeMatrix(dsp::x11::grayscaleMatrix());
+        QVERIFY(x11::setCtm(heads[0].output, encode(kIdentity)));
+        QVERIFY(x11::setCtm(heads[1].output, encode(kWarm)));
+        QVERIFY(x11::setCtmPending(heads[0].output, true));
+        sysapi::grayscale::setEnabled(true);
+        QVERIFY(!sysapi::grayscale::isEnabled());
+        QCOMPARE(x11::ctm(heads[0].output), encode(kIdentity));
+        QCOMPARE(x11::ctm(heads[1].output), encode(kWarm));
+        QVERIFY(!readFile(dsp::x11::originalsPath()).contains("matrix"));
+
+        QVERIFY(x11::setCtmPending(heads[0].output, false));
+        sysapi::grayscale::setEnabled(true);
+        QVERIFY(sysapi::grayscale::isEnabled());
+        QCOMPARE(x11::ctm(heads[0].output), grey);
+        QCOMPARE(x11::ctm(heads[1].output), grey);
+
+        QVERIFY(x11::setCtmPending(heads[0].output, true));
+        sysapi::grayscale::setEnabled(false);
+        QVERIFY(sysapi::grayscale::isEnabled());
+        QCOMPARE(x11::ctm(heads[0].output), grey);
+        QCOMPARE(x11::ctm(heads[1].output), encode(kWarm));
+        QVERIFY(readFile(dsp::x11::originalsPath()).contains("matrix"));
+
+        QVERIFY(x11::setCtmPending(heads[0].output, false));
+        sysapi::grayscale::setEnabled(false);
+        QVERIFY(!sysapi::grayscale::isEnabled());
+        QCOMPARE(x11::ctm(heads[0].output), encode(kIdentity));
+        QVERIFY(!QFileInfo::exists(dsp::x11::originalsPath()));
     }
 
     void greyscaleWithoutAColourMatrixStaysSimulated()
@@ -686,5 +963,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestX11Displays)
+int main(int argc, char** argv)
+{
+    ownMountTable = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestX11Displays test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_x11displays.moc"
