@@ -579,7 +579,6 @@ void takeOutputs(Backend& x, const QList<Output>& connected, const QList<Display
             }
             takeSavedMatrix(x, id, state);
         }
-        locate(x, id, state);
         next.insert(id, state);
     }
     for (const OutputState& gone : std::as_const(x.outputs))
@@ -587,6 +586,10 @@ void takeOutputs(Backend& x, const QList<Output>& connected, const QList<Display
             x.others.append({gone.number, gone.edidId, gone.recorded ? gone.originals : Ramp{},
                              gone.savedMatrix.value_or(QVector<quint32>())});
     x.outputs = next;
+    // Located once every entry is in place: originals stretched to a new gamma size are saved
+    // with all the others.
+    for (auto it = x.outputs.begin(); it != x.outputs.end(); ++it)
+        locate(x, it.key(), it.value());
 }
 
 QList<detail::Display> readDisplays(Backend& x)
