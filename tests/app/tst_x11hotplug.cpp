@@ -5,6 +5,7 @@
 
 #include "sysapi/testing/x11server_driver.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -51,8 +52,9 @@ public:
         if (!m_server.waitForStarted(kWait))
             return false;
         QByteArray number;
-        while (!number.endsWith('\n') && m_server.state() == QProcess::Running)
-            if (m_server.waitForReadyRead(kWait))
+        const QDeadlineTimer deadline(kWait);
+        while (!number.endsWith('\n') && m_server.state() == QProcess::Running && !deadline.hasExpired())
+            if (m_server.waitForReadyRead(int(deadline.remainingTime())))
                 number += m_server.readAllStandardOutput();
         number = number.trimmed();
         if (number.isEmpty())
