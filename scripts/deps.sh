@@ -9,6 +9,8 @@ pkgs=(cmake ninja-build g++ pkg-config libgl-dev
       # a compositing manager that blends translucent windows, a private session bus, keyboard
       # maps changed as users do (setxkbmap, xkbcomp; xmodmap).
       xdotool openbox xcompmgr dbus-daemon x11-xkb-utils x11-xserver-utils
+      # Monitors plugged in and out: a real X server with several outputs, and xrandr.
+      xserver-xorg-core xserver-xorg-video-dummy
       # The end-to-end day runs in a zone of its own.
       tzdata
       # Chinese and Japanese texts and the full-width "＋" have no glyphs in DejaVu; this small

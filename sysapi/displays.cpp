@@ -5,6 +5,7 @@
 #include "x11displays.h"
 
 #include <QGuiApplication>
+#include <QSet>
 #include <QWindow>
 
 #include <algorithm>
@@ -77,6 +78,92 @@ void onScreenRemoved(QScreen* screen)
     notify(removed, Removed);
 }
 
+using Changes = QList<QPair<DisplayNumber, quint32>>;
+
+bool sameOutput(const Display& a, const Display& b)
+{
+    return a.number == b.number && a.x11Output == b.x11Output;
+}
+
+// The real displays brought up to the outputs found: a display still there keeps its record and
+// the tables it shows, unless its gamma size changed; a new one comes with the tables to restore.
+Changes takeOutputs(State& s, const QList<Display>& found)
+{
+    Changes removed, added;
+    QList<Display> next;
+    QSet<quint32> units;
+    for (const Display& d : std::as_const(s.displays))
+        if (std::any_of(found.begin(), found.end(), [&](const Display& f) { return sameOutput(d, f); }))
+            units.insert(d.unit);
+    for (const Display& f : found) {
+        const auto old = std::find_if(s.displays.cbegin(), s.displays.cend(),
+                                      [&](const Display& d) { return sameOutput(d, f); });
+        if (old == s.displays.cend()) {
+            Display d = f;
+            d.service = s.nextService++;
+            while (units.contains(d.unit))
+                ++d.unit;
+            units.insert(d.unit);
+            next.append(d);
+            added.append({d.number, Added});
+            continue;
+        }
+        Display d = *old;
+        d.builtin = f.builtin;
+        d.localizedName = f.localizedName;
+        d.productNames = f.productNames;
+        d.qscreen = f.qscreen;
+        d.hasScreen = f.hasScreen;
+        if (d.capacity != f.capacity) {
+            d.capacity = f.capacity;
+            d.red = f.red;
+            d.green = f.green;
+            d.blue = f.blue;
+        }
+        if (d.mirrorOf != f.mirrorOf) {
+            d.mirrorOf = f.mirrorOf;
+            added.append({d.number, MirrorChanged});
+        }
+        next.append(d);
+    }
+    for (const Display& d : std::as_const(s.displays))
+        if (std::none_of(next.begin(), next.end(), [&](const Display& n) { return sameOutput(d, n); }))
+            removed.append({d.number, Removed});
+    s.displays = next;
+    const DisplayNumber main = next.isEmpty() ? 0 : next.first().number;
+    if (main != s.mainNumber) {
+        s.mainNumber = main;
+        if (main != 0)
+            added.append({main, SetMain});
+    }
+    return removed + added;
+}
+
+// The real outputs read again. Qt's screens follow the same RandR changes and drive the
+// program's own reaction; this only keeps the list true by the time anyone reads it, and reads
+// the same outputs as often as it is asked without reporting a change twice.
+void onOutputsChanged()
+{
+    {
+        auto g = World::instance().lock();
+        if (!state().followsOutputs)
+            return;
+    }
+    const auto found = x11::rereadOutputs();
+    if (!found)
+        return;
+    Changes changes;
+    {
+        auto g = World::instance().lock();
+        State& s = state();
+        if (!s.followsOutputs)
+            return;
+        changes = takeOutputs(s, *found);
+    }
+    for (const auto& [number, flags] : std::as_const(changes))
+        notify(number, flags);
+}
+
 // A monitor plugged in or out while the program runs reaches the reconfiguration callbacks.
 // Connected once, before anything else can listen, so the list has changed when others hear.
 void followScreens(QGuiApplication* app)
@@ -87,6 +174,12 @@ void followScreens(QGuiApplication* app)
     connected = true;
     QObject::connect(app, &QGuiApplication::screenAdded, app, &onScreenAdded);
     QObject::connect(app, &QGuiApplication::screenRemoved, app, &onScreenRemoved);
+    // The real outputs: on Qt's screen changes, and on RandR's own reports of changes Qt may
+    // not make screens of (a CRTC moved or resized, its gamma size changed).
+    QObject::connect(app, &QGuiApplication::screenAdded, app, &onOutputsChanged);
+    QObject::connect(app, &QGuiApplication::screenRemoved, app, &onOutputsChanged);
+    QObject::connect(app, &QGuiApplication::primaryScreenChanged, app, &onOutputsChanged);
+    x11::watchOutputs(app, &onOutputsChanged);
 }
 
 // One simulated display for each Qt screen; the first is the built-in panel and main. Qt's
@@ -97,9 +190,10 @@ void seed(State& s)
     if (!app || !isGuiThread())
         return;
     s.seeded = true;
-    // On an X server with RandR the displays are the real outputs, which stay as they were found.
+    // On an X server with RandR the displays are the real outputs, read again when they change.
     const bool realOutputs = x11::addOutputs(s);
     s.followsScreens = !realOutputs;
+    s.followsOutputs = realOutputs;
     const auto qscreens = realOutputs ? QList<QScreen*>() : QGuiApplication::screens();
     for (int i = 0; i < qscreens.size(); ++i)
         s.displays.append(simulatedDisplay(s, qscreens[i], i));

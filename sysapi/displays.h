@@ -6,8 +6,8 @@
 // The default world holds one simulated display per QScreen (gamma capacity 256, identity
 // ramps); it is created on first use once a QGuiApplication exists, and a screen added or
 // removed later adds or removes its display and reports it to the reconfiguration callbacks.
-// On an X server with RandR it holds the real outputs instead, as found at start, and their
-// tables reach the screens (x11displays.h).
+// On an X server with RandR it holds the real outputs instead, read again when RandR or Qt's
+// screens report a change, and their tables reach the screens (x11displays.h).
 
 #include <QList>
 #include <QPair>

@@ -43,6 +43,7 @@ struct Display {
 struct State {
     bool seeded = false;              // the default world was built from the Qt screens
     bool followsScreens = false;      // simulated displays come and go with the Qt screens
+    bool followsOutputs = false;      // the real X11 outputs are read again when they change
     int listResult = Success;         // both list calls fail with this
     bool dataCallReportsNone = false; // the call that reads the numbers reports no displays
     QList<Display> displays;          // online order; the main display is mainNumber

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QRect>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 
 #include <xcb/randr.h>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
@@ -76,6 +78,15 @@ struct Backend {
     bool warnedUnsaved = false;      // told once that originals could not be kept, until they can
 };
 
+void selectRandrChanges(xcb_connection_t* c)
+{
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it))
+        xcb_randr_select_input(c, it.data->root,
+                               XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE
+                                   | XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
+    xcb_flush(c);
+}
+
 Backend* backend()
 {
     static const std::unique_ptr<Backend> b = []() -> std::unique_ptr<Backend> {
@@ -95,25 +106,25 @@ Backend* backend()
         x->randrFirstEvent = ext->first_event;
         x->atoms = std::make_unique<sysapi::x11::Atoms>(c);
         // A CRTC switched off or moved to another output makes the kept CRTCs stale.
-        for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it))
-            xcb_randr_select_input(c, it.data->root,
-                                   XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE
-                                       | XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
-        xcb_flush(c);
+        selectRandrChanges(c);
         return x;
     }();
     return b.get();
 }
 
-// Reads every event queued on the connection; a RandR change forgets the kept CRTCs. Mutex held.
+bool isRandrChange(quint8 firstEvent, const xcb_generic_event_t& e)
+{
+    const quint8 type = e.response_type & 0x7f;
+    return type == firstEvent + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == firstEvent + XCB_RANDR_NOTIFY;
+}
+
+// Reads every event queued on the connection; a RandR change forgets the kept CRTCs and gamma
+// sizes, so the next write finds them again. Mutex held.
 void drainEvents(Backend& x)
 {
     bool changed = false;
-    while (const Reply<xcb_generic_event_t> e{xcb_poll_for_event(x.connection.get())}) {
-        const quint8 type = e->response_type & 0x7f;
-        if (type == x.randrFirstEvent + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == x.randrFirstEvent + XCB_RANDR_NOTIFY)
-            changed = true;
-    }
+    while (const Reply<xcb_generic_event_t> e{xcb_poll_for_event(x.connection.get())})
+        changed = isRandrChange(x.randrFirstEvent, *e) || changed;
     if (changed)
         for (OutputState& o : x.outputs)
             o.crtc = XCB_NONE;
@@ -443,26 +454,6 @@ void warnUnsaved(Backend& x)
              qPrintable(x.file));
 }
 
-// Finds the output's CRTC and gamma size again. Mutex held.
-bool locate(Backend& x, xcb_randr_output_t id, OutputState& o)
-{
-    xcb_connection_t* c = x.connection.get();
-    o.crtc = XCB_NONE;
-    // Unplugged or switched off, there is nothing to write to.
-    const Reply<xcb_randr_get_output_info_reply_t> info(
-        xcb_randr_get_output_info_reply(c, xcb_randr_get_output_info(c, id, XCB_CURRENT_TIME), nullptr));
-    if (!info || info->status != XCB_RANDR_SET_CONFIG_SUCCESS
-        || info->connection != XCB_RANDR_CONNECTION_CONNECTED || info->crtc == XCB_NONE)
-        return false;
-    const Reply<xcb_randr_get_crtc_gamma_size_reply_t> size(
-        xcb_randr_get_crtc_gamma_size_reply(c, xcb_randr_get_crtc_gamma_size(c, info->crtc), nullptr));
-    if (!size || size->size < 2)
-        return false;
-    o.crtc = info->crtc;
-    o.size = size->size;
-    return true;
-}
-
 // ---- Colour transform matrix --------------------------------------------------------------------
 
 struct ShownMatrix {
@@ -495,11 +486,13 @@ bool changeMatrix(xcb_connection_t* c, xcb_randr_output_t output, xcb_atom_t ctm
     return shown && shown->values == values;
 }
 
-// A matrix kept by a run that never turned greyscale off (a crash) is put back at once while the
-// output still shows that run's grey: whatever this run shows decides about grey afresh. One that
-// cannot be put back stays kept for the next try; when the grey is gone already (a new X server)
-// there is nothing to undo. True when the file's entries changed. Mutex held.
-bool takeSavedMatrix(Backend& x, xcb_randr_output_t id, OutputState& o)
+// A matrix kept in the file counts while the output still shows the grey of ours. At start it
+// was kept by a run that never turned greyscale off (a crash) and is put back at once: this run
+// decides about grey afresh. Later (an output plugged in again while this run's grey is on) it
+// stays kept for turning greyscale off. One that cannot be put back stays kept for the next try;
+// when the grey is gone already (a new X server) there is nothing to undo. True when the file's
+// entries changed. Mutex held.
+bool takeSavedMatrix(Backend& x, xcb_randr_output_t id, OutputState& o, bool atStart)
 {
     const auto saved = std::find_if(x.others.begin(), x.others.end(), [&](const SavedEntry& e) {
         return e.number == o.number && e.edidId == o.edidId && !e.matrix.isEmpty();
@@ -509,13 +502,190 @@ bool takeSavedMatrix(Backend& x, xcb_randr_output_t id, OutputState& o)
     const xcb_atom_t ctm = x.atoms->get("CTM", true);
     const auto shown = ctm != XCB_ATOM_NONE ? readMatrix(x.connection.get(), id, ctm) : std::nullopt;
     if (shown && shown->values == encodeMatrix(grayscaleMatrix())
-        && !changeMatrix(x.connection.get(), id, ctm, shown->type, saved->matrix))
+        && !(atStart && changeMatrix(x.connection.get(), id, ctm, shown->type, saved->matrix)))
         o.savedMatrix = saved->matrix;
     saved->matrix.clear();
     if (saved->ramp.red.isEmpty())
         x.others.erase(saved);
     return true;
 }
+
+// ---- Outputs -----------------------------------------------------------------------------------
+
+Ramp stretched(const Ramp& r, quint32 size)
+{
+    return {resampleLevels(r.red, size), resampleLevels(r.green, size), resampleLevels(r.blue, size)};
+}
+
+// Gives the output originals at its CRTC's gamma size. Ours may be on the screen while they are
+// recorded, so then the kept ones are stretched to the new size; otherwise the screen shows its
+// own tables and they are read. Mutex held, CRTC located.
+void fitOriginals(Backend& x, OutputState& o)
+{
+    if (o.originals.red.size() == o.size)
+        return;
+    if (o.recorded) {
+        o.originals = stretched(o.originals, o.size);
+        writeSaved(x);
+        return;
+    }
+    const Ramp shown = readRamp(x.connection.get(), o.crtc);
+    o.originals = shown.red.size() == o.size && !isFlat(shown) ? shown : identityLevels(o.size);
+}
+
+// Finds the output's CRTC and gamma size again; a new gamma size re-reads the originals. Mutex held.
+bool locate(Backend& x, xcb_randr_output_t id, OutputState& o)
+{
+    xcb_connection_t* c = x.connection.get();
+    o.crtc = XCB_NONE;
+    // Unplugged or switched off, there is nothing to write to.
+    const Reply<xcb_randr_get_output_info_reply_t> info(
+        xcb_randr_get_output_info_reply(c, xcb_randr_get_output_info(c, id, XCB_CURRENT_TIME), nullptr));
+    if (!info || info->status != XCB_RANDR_SET_CONFIG_SUCCESS
+        || info->connection != XCB_RANDR_CONNECTION_CONNECTED || info->crtc == XCB_NONE)
+        return false;
+    const Reply<xcb_randr_get_crtc_gamma_size_reply_t> size(
+        xcb_randr_get_crtc_gamma_size_reply(c, xcb_randr_get_crtc_gamma_size(c, info->crtc), nullptr));
+    if (!size || size->size < 2)
+        return false;
+    o.crtc = info->crtc;
+    o.size = size->size;
+    fitOriginals(x, o);
+    return true;
+}
+
+// Brings the kept outputs up to the connected ones, in the order of connected. An output seen
+// before keeps its originals; a new one takes those kept on disk or from before its unplug,
+// else what it shows; one that went keeps its originals and its own matrix aside while ours
+// may be on it.
+// Mutex held.
+void takeOutputs(Backend& x, const QList<Output>& connected, const QList<DisplayNumber>& numbers,
+                 const QList<QByteArray>& edidIds, bool atStart)
+{
+    QHash<xcb_randr_output_t, OutputState> next;
+    bool matricesTaken = false;
+    for (qsizetype i = 0; i < connected.size(); ++i) {
+        const xcb_randr_output_t id = connected[i].id;
+        OutputState state;
+        const auto seen = x.outputs.constFind(id);
+        if (seen != x.outputs.cend() && seen->number == numbers[i] && seen->edidId == edidIds[i]) {
+            state = seen.value();
+            x.outputs.remove(id);
+        } else {
+            state.number = numbers[i];
+            state.edidId = edidIds[i];
+            const auto saved = std::find_if(x.others.begin(), x.others.end(), [&](const SavedEntry& e) {
+                return e.number == state.number && e.edidId == state.edidId && !e.ramp.red.isEmpty();
+            });
+            if (saved != x.others.end()) {
+                state.originals = saved->ramp;
+                state.recorded = true;
+                saved->ramp = {};
+                if (saved->matrix.isEmpty())
+                    x.others.erase(saved);
+            }
+            matricesTaken = takeSavedMatrix(x, id, state, atStart) || matricesTaken;
+        }
+        next.insert(id, state);
+    }
+    for (const OutputState& gone : std::as_const(x.outputs))
+        if (gone.recorded || gone.savedMatrix)
+            x.others.append({gone.number, gone.edidId, gone.recorded ? gone.originals : Ramp{},
+                             gone.savedMatrix.value_or(QVector<quint32>())});
+    x.outputs = next;
+    // Located once every entry is in place: originals stretched to a new gamma size are saved
+    // with all the others.
+    for (auto it = x.outputs.begin(); it != x.outputs.end(); ++it)
+        locate(x, it.key(), it.value());
+    // A matrix put back leaves the file; a failed write only keeps an entry that the next start
+    // finds undone already.
+    if (matricesTaken)
+        writeSaved(x);
+}
+
+QList<detail::Display> readDisplays(Backend& x, bool atStart)
+{
+    const QList<Output> outputs = connectedOutputs(x);
+    QList<DisplayNumber> numbers;
+    QList<QByteArray> edidIds;
+    QSet<DisplayNumber> taken;
+    for (const Output& o : outputs) {
+        const auto ids = parseEdid(o.edid);
+        // Bytes 8 to 17 of an EDID: manufacturer, product, serial, week and year of manufacture.
+        edidIds.append(ids ? o.edid.mid(8, 10) : QByteArray());
+        numbers.append(displayNumberFor(ids ? edidIds.last() : o.name.toUtf8(), taken));
+        taken.insert(numbers.last());
+    }
+    takeOutputs(x, outputs, numbers, edidIds, atStart);
+
+    QList<detail::Display> out;
+    QList<QScreen*> unclaimed = QGuiApplication::screens();
+    QHash<xcb_randr_crtc_t, DisplayNumber> firstOnCrtc;
+    for (qsizetype i = 0; i < outputs.size(); ++i) {
+        const Output& o = outputs[i];
+        const OutputState& state = x.outputs[o.id];
+        detail::Display d;
+        d.number = state.number;
+        const auto ids = parseEdid(o.edid);
+        if (ids) {
+            d.vendor = ids->vendor;
+            d.model = ids->product;
+            d.serial = ids->serial;
+        }
+        d.builtin = isBuiltinConnector(o.name);
+        const QString name = ids && !ids->name.isEmpty() ? ids->name : o.name;
+        d.localizedName = name;
+        d.productNames = QList<QPair<QString, QString>>{{QStringLiteral("en_US"), name}};
+        d.qscreen = takeQtScreen(o, unclaimed);
+        d.hasScreen = d.qscreen != nullptr;
+        // Outputs sharing a CRTC show one picture: the later ones mirror the first.
+        d.mirrorOf = firstOnCrtc.value(o.crtc, 0);
+        if (d.mirrorOf == 0)
+            firstOnCrtc.insert(o.crtc, d.number);
+        d.x11Output = o.id;
+        d.capacity = state.crtc != XCB_NONE ? state.size : 0;
+        detail::fillIdentity(d);
+        // The tables a display starts with are those to restore, so the gamma backend takes
+        // them, never a tint of ours still on a monitor plugged in again.
+        if (d.capacity != 0)
+            toFloats(state.originals, d);
+        out.append(d);
+    }
+    return out;
+}
+
+// Wakes the GUI thread when RandR reports a change. A connection of its own: the displays'
+// connection is drained by the transition thread's writes too, which would leave the wake-up
+// unseen.
+class OutputWatch : public QObject
+{
+public:
+    OutputWatch(sysapi::x11::ConnectionPtr connection, quint8 firstEvent, std::function<void()> changed,
+                QObject* parent)
+        : QObject(parent)
+        , m_connection(std::move(connection))
+        , m_firstEvent(firstEvent)
+        , m_changed(std::move(changed))
+        , m_notifier(xcb_get_file_descriptor(m_connection.get()), QSocketNotifier::Read, this)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, &OutputWatch::drain);
+    }
+
+private:
+    void drain()
+    {
+        bool changed = false;
+        while (const Reply<xcb_generic_event_t> e{xcb_poll_for_event(m_connection.get())})
+            changed = isRandrChange(m_firstEvent, *e) || changed;
+        if (changed)
+            m_changed();
+    }
+
+    sysapi::x11::ConnectionPtr m_connection;
+    quint8 m_firstEvent;
+    std::function<void()> m_changed;
+    QSocketNotifier m_notifier;
+};
 
 } // namespace
 
@@ -532,77 +702,41 @@ bool addOutputs(detail::State& s)
         return false;
     std::lock_guard<std::mutex> lock(x->mutex);
     drainEvents(*x);
-    const QList<Output> outputs = connectedOutputs(*x);
-    if (outputs.isEmpty())
-        return false;
     x->outputs.clear();
     x->file = originalsPath();
     x->others = readSaved(x->file);
-    xcb_connection_t* c = x->connection.get();
-    QList<QScreen*> unclaimed = QGuiApplication::screens();
-    QSet<DisplayNumber> taken;
-    QHash<xcb_randr_crtc_t, DisplayNumber> firstOnCrtc;
-    bool matricesTaken = false;
-    for (const Output& o : outputs) {
-        detail::Display d;
-        const auto ids = parseEdid(o.edid);
-        // Bytes 8 to 17 of an EDID: manufacturer, product, serial, week and year of manufacture.
-        const QByteArray edidId = ids ? o.edid.mid(8, 10) : QByteArray();
-        d.number = displayNumberFor(ids ? edidId : o.name.toUtf8(), taken);
-        taken.insert(d.number);
-        if (ids) {
-            d.vendor = ids->vendor;
-            d.model = ids->product;
-            d.serial = ids->serial;
-        }
+    const QList<detail::Display> found = readDisplays(*x, true);
+    if (found.isEmpty())
+        return false;
+    for (detail::Display d : found) {
         d.unit = quint32(s.displays.size());
-        d.builtin = isBuiltinConnector(o.name);
-        const QString name = ids && !ids->name.isEmpty() ? ids->name : o.name;
-        d.localizedName = name;
-        d.productNames = QList<QPair<QString, QString>>{{QStringLiteral("en_US"), name}};
         d.service = s.nextService++;
-        d.qscreen = takeQtScreen(o, unclaimed);
-        d.hasScreen = d.qscreen != nullptr;
-        // Outputs sharing a CRTC show one picture: the later ones mirror the first.
-        d.mirrorOf = firstOnCrtc.value(o.crtc, 0);
-        if (d.mirrorOf == 0)
-            firstOnCrtc.insert(o.crtc, d.number);
-        d.x11Output = o.id;
-
-        OutputState state;
-        state.number = d.number;
-        state.edidId = edidId;
-        locate(*x, o.id, state);
-        d.capacity = state.crtc != XCB_NONE ? state.size : 0;
-        detail::fillIdentity(d);
-        if (d.capacity != 0) {
-            // The tables the display starts with: those kept from before a change that was never
-            // undone, else what the CRTC shows, else the identity, so the ramp kept for
-            // restoring never blackens the screen.
-            const auto saved = std::find_if(x->others.begin(), x->others.end(), [&](const SavedEntry& e) {
-                return e.number == d.number && e.edidId == edidId && e.ramp.red.size() == state.size;
-            });
-            if (saved != x->others.end()) {
-                state.originals = saved->ramp;
-                state.recorded = true;
-                saved->ramp = {};
-                if (saved->matrix.isEmpty())
-                    x->others.erase(saved);
-            } else {
-                const Ramp shown = readRamp(c, state.crtc);
-                state.originals = shown.red.size() == state.size && !isFlat(shown) ? shown : identityLevels(state.size);
-            }
-            toFloats(state.originals, d);
-        }
-        matricesTaken = takeSavedMatrix(*x, o.id, state) || matricesTaken;
-        x->outputs.insert(o.id, state);
         s.displays.append(d);
     }
-    // A failed write only keeps an entry that the next start finds undone already.
-    if (matricesTaken)
-        writeSaved(*x);
     s.mainNumber = s.displays.first().number;
     return true;
+}
+
+std::optional<QList<detail::Display>> rereadOutputs()
+{
+    Backend* x = backend();
+    if (!x)
+        return std::nullopt;
+    std::lock_guard<std::mutex> lock(x->mutex);
+    drainEvents(*x);
+    return readDisplays(*x, false);
+}
+
+void watchOutputs(QObject* context, std::function<void()> changed)
+{
+    const Backend* x = backend();
+    if (!x)
+        return;
+    sysapi::x11::ConnectionPtr connection = sysapi::x11::connect();
+    if (!connection)
+        return;
+    selectRandrChanges(connection.get());
+    new OutputWatch(std::move(connection), x->randrFirstEvent, std::move(changed), context);
 }
 
 int writeTables(quint32 output, quint32 count, const float* red, const float* green, const float* blue)
@@ -821,6 +955,16 @@ QVector<float> resample(const float* table, quint32 count, quint32 size)
         out[qsizetype(j)] = float(double(table[i]) * (1.0 - f) + double(table[i + 1]) * f);
     }
     return out;
+}
+
+QVector<quint16> resampleLevels(const QVector<quint16>& levels, quint32 size)
+{
+    // Through the same floats a reader of the tables gets, so writing those back after the size
+    // changed gives exactly these levels.
+    QVector<float> table(levels.size());
+    for (qsizetype i = 0; i < levels.size(); ++i)
+        table[i] = float(levels[i]) / 65535.0f;
+    return toLevels(resample(table.constData(), quint32(table.size()), size));
 }
 
 bool isDegenerate(const QVector<quint16>& red, const QVector<quint16>& green, const QVector<quint16>& blue)

@@ -2,24 +2,31 @@
 // The real displays of an X server with RandR 1.2 or later: when the application runs on Qt's
 // xcb platform, the displays area takes its displays from the connected outputs (numbered by
 // their EDID so the numbers survive restarts) and sends the transfer tables written to them on
-// to the outputs' CRTCs. Anywhere else it changes nothing and the simulated displays stay.
+// to the outputs' CRTCs; outputs plugged in or out later come and go with their displays.
+// Anywhere else it changes nothing and the simulated displays stay.
 //
 // The tables a CRTC showed before our first change are kept in a small per-user file until the
 // screen shows them again, so a start after a crash takes them, not the tint it left, as the
-// ones to restore; a change whose originals cannot be kept there is not made. The grayscale
-// area turns outputs grey through their colour transform matrix, kept in the same file.
+// ones to restore; a change whose originals cannot be kept there is not made. They also outlive
+// an output's unplug, so a monitor plugged in again with our tint still on it gets back what it
+// showed before. The grayscale area turns outputs grey through their colour transform matrix,
+// kept in the same file.
 
 #include "displays.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace sysapi::displays::detail {
 struct State;
+struct Display;
 }
 
 namespace sysapi::displays::x11 {
@@ -28,6 +35,17 @@ namespace sysapi::displays::x11 {
 // returns false and adds nothing without an X server with RandR 1.2 or later, or without such
 // an output. World lock held: called once when the world is built, before other threads ask.
 bool addOutputs(detail::State& s);
+
+// The connected outputs read again after RandR or Qt reported a change, as displays in the
+// order addOutputs gives (services and unit numbers left for the caller). An output seen before
+// keeps the tables it had before our first change, also across an unplug; a CRTC whose gamma
+// size changed has them at the new size. nullopt without an X server with RandR 1.2. Call on the
+// GUI thread without the world lock.
+std::optional<QList<detail::Display>> rereadOutputs();
+
+// Calls changed on context's thread whenever RandR reports a change of a screen, an output or a
+// CRTC. Nothing without an X server with RandR 1.2. GUI thread.
+void watchOutputs(QObject* context, std::function<void()> changed);
 
 // Writes count entries of each table to the CRTC showing the output, resampled to its gamma
 // size. Failure when the output is gone or has no picture, the CRTC refuses, or the tables it
@@ -77,6 +95,10 @@ DisplayNumber displayNumberFor(const QByteArray& key, const QSet<DisplayNumber>&
 // A table of count entries (at least 2) stretched or shrunk to size entries (at least 2) by
 // linear interpolation.
 QVector<float> resample(const float* table, quint32 count, quint32 size);
+
+// Levels of a gamma ramp stretched or shrunk to size entries, as a table read from them and
+// written to a CRTC of that size would give.
+QVector<quint16> resampleLevels(const QVector<quint16>& levels, quint32 size);
 
 // A ramp that cannot be what the screen should show: a channel whose entries are all equal
 // (a fresh virtual server answers zeros everywhere), or fewer than 2 entries.

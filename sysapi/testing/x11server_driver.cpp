@@ -102,6 +102,20 @@ QList<Head> heads()
     return driver().heads;
 }
 
+QList<quint32> crtcs()
+{
+    auto* c = driver().c;
+    if (!driver().randr)
+        return {};
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const Reply<xcb_randr_get_screen_resources_current_reply_t> r(
+        xcb_randr_get_screen_resources_current_reply(c, xcb_randr_get_screen_resources_current(c, root), nullptr));
+    if (!r)
+        return {};
+    const auto* ids = xcb_randr_get_screen_resources_current_crtcs(r.get());
+    return QList<quint32>(ids, ids + xcb_randr_get_screen_resources_current_crtcs_length(r.get()));
+}
+
 Ramp identityRamp(int size)
 {
     return powerRamp(size, 1.0);

@@ -22,6 +22,9 @@ struct Head {
 };
 QList<Head> heads();
 
+// Every CRTC of the first X screen, in the server's order, lit or not.
+QList<quint32> crtcs();
+
 struct Ramp {
     QVector<quint16> red, green, blue;
     bool operator==(const Ramp&) const = default;

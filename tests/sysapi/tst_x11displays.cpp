@@ -29,6 +29,7 @@
 #include "../core/writelimit.h"
 
 #include <cmath>
+#include <numeric>
 #include <sched.h>
 #include <sys/mount.h>
 
@@ -128,6 +129,12 @@ QVector<float> toFloats(const QVector<quint16>& levels)
     for (qsizetype i = 0; i < levels.size(); ++i)
         out[i] = float(levels[i]) / 65535.0f;
     return out;
+}
+
+using Heard = QList<QPair<dsp::DisplayNumber, quint32>>;
+void hear(dsp::DisplayNumber display, quint32 flags, void* heard)
+{
+    static_cast<Heard*>(heard)->append({display, flags});
 }
 
 // The kept-tables file with one entry, as the program writes it; with a matrix, as it writes it
@@ -468,36 +475,110 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<bool>("taken");
+        QTest::addColumn<QVector<quint16>>("keptRed");
         const QByteArray edidId = x11::makeEdid(0x10ac, 0xd0b5, 0x01020304, kMonitorName).mid(8, 10);
         const QByteArray otherId = x11::makeEdid(0x10ac, 0xd0b5, 0x01020399, kMonitorName).mid(8, 10);
         const dsp::DisplayNumber number = dsp::x11::displayNumberFor(edidId, {});
         const x11::Ramp warm = x11::powerRamp(256, 1.8);
         x11::Ramp noBlue = warm;
         noBlue.blue.fill(0);
-        QTest::newRow("sound") << savedFile(number, edidId, warm) << true;
+        QTest::newRow("sound") << savedFile(number, edidId, warm) << true << warm.red;
         QTest::newRow("sound, a matrix kept beside")
             << savedFile(number, edidId, warm, dsp::x11::encodeMatrix({0.9, 0.1, 0, -0.25, 1.25, 0, 0, 0, 0.5}))
-            << true;
-        QTest::newRow("another monitor") << savedFile(number, otherId, warm) << false;
-        QTest::newRow("another number") << savedFile(number + 1, edidId, warm) << false;
-        QTest::newRow("a flat channel") << savedFile(number, edidId, noBlue) << false;
-        QTest::newRow("another size") << savedFile(number, edidId, x11::powerRamp(1024, 1.8)) << false;
+            << true << warm.red;
+        QTest::newRow("another monitor") << savedFile(number, otherId, warm) << false << QVector<quint16>();
+        QTest::newRow("another number") << savedFile(number + 1, edidId, warm) << false << QVector<quint16>();
+        QTest::newRow("a flat channel") << savedFile(number, edidId, noBlue) << false << QVector<quint16>();
+        // Kept at another gamma size: the same curve at the CRTC's size.
+        const x11::Ramp fine = x11::powerRamp(1024, 1.8);
+        QTest::newRow("another size") << savedFile(number, edidId, fine) << true
+                                      << dsp::x11::resampleLevels(fine.red, 256);
         QByteArray outOfRange = savedFile(number, edidId, warm);
         outOfRange.replace("65535", "65536");
-        QTest::newRow("a level out of range") << outOfRange << false;
-        QTest::newRow("not JSON") << QByteArray("\x01\x02 not tables") << false;
+        QTest::newRow("a level out of range") << outOfRange << false << QVector<quint16>();
+        QTest::newRow("not JSON") << QByteArray("\x01\x02 not tables") << false << QVector<quint16>();
     }
     void keptTablesThatAreNotTaken()
     {
         QFETCH(QByteArray, file);
         QFETCH(bool, taken);
+        QFETCH(QVector<quint16>, keptRed);
         QVERIFY(QDir().mkpath(QFileInfo(dsp::x11::originalsPath()).absolutePath()));
         QVERIFY(writeFile(dsp::x11::originalsPath(), file));
         const x11::Ramp shown = x11::powerRamp(256, 0.7);
         QVERIFY(x11::setGamma(heads[0].crtc, shown));
         sysapi::World::instance().reset();
         const Tables start = read(listAll()[0]);
-        QCOMPARE(start.red, toFloats(taken ? x11::powerRamp(256, 1.8).red : shown.red));
+        QCOMPARE(start.red, toFloats(taken ? keptRed : shown.red));
+    }
+
+    // An output switched off leaves the list and comes back when switched on, heard once each
+    // way however often the outputs are read again; back, it offers the tables it had before our
+    // first change, not the tint still on its CRTC, and putting them back clears the file.
+    void anOutputPluggedAgainComesBackWithItsOwnTables()
+    {
+        Heard heard;
+        QCOMPARE(dsp::registerReconfigurationCallback(&hear, &heard), int(dsp::Success));
+        const auto numbers = listAll();
+        const Tables original = read(numbers[1]);
+        QCOMPARE(write(numbers[1], tint(256)), int(dsp::Success));
+        const x11::Ramp tinted = x11::gamma(heads[1].crtc);
+        QVERIFY(tinted != curve);
+
+        QVERIFY(x11::switchOff(heads[1].crtc));
+        QTRY_COMPARE_WITH_TIMEOUT(listAll(), QList<dsp::DisplayNumber>{numbers[0]}, 30000);
+        // Qt's screen changes read the outputs again too, and hear nothing new.
+        emit qGuiApp->primaryScreenChanged(QGuiApplication::primaryScreen());
+        QCOMPARE(heard.count({numbers[1], dsp::Removed}), 1);
+        QCOMPARE(write(numbers[1], original), int(dsp::InvalidDisplay));
+        QVERIFY(QFile::exists(dsp::x11::originalsPath()));
+
+        x11::switchOnAgain();
+        QTRY_COMPARE_WITH_TIMEOUT(listAll(), numbers, 30000);
+        emit qGuiApp->primaryScreenChanged(QGuiApplication::primaryScreen());
+        QCOMPARE(heard.count({numbers[1], dsp::Added}), 1);
+        QCOMPARE(x11::gamma(heads[1].crtc), tinted);
+        const Tables back = read(numbers[1]);
+        QCOMPARE(back.red, original.red);
+        QCOMPARE(back.blue, original.blue);
+        QCOMPARE(write(numbers[1], back), int(dsp::Success));
+        QCOMPARE(x11::gamma(heads[1].crtc), curve);
+        QVERIFY(!QFile::exists(dsp::x11::originalsPath()));
+        QCOMPARE(dsp::removeReconfigurationCallback(&hear, &heard), int(dsp::Success));
+    }
+
+    // A gamma size that changed: the kept tables at the new size give the same curve, and the
+    // tables read at the old size, written to the new size, are recognised as them.
+    void keptTablesAtAnotherGammaSize_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("256 to 1024") << 256 << 1024;
+        QTest::newRow("1024 to 256") << 1024 << 256;
+        QTest::newRow("256 to 4096") << 256 << 4096;
+        QTest::newRow("same size") << 256 << 256;
+    }
+    void keptTablesAtAnotherGammaSize()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        const x11::Ramp kept = x11::powerRamp(from, 2.2);
+        const QVector<quint16> stretched = dsp::x11::resampleLevels(kept.red, quint32(to));
+        QCOMPARE(stretched.size(), qsizetype(to));
+        QVERIFY(near(dsp::x11::resampleLevels(x11::identityRamp(from).red, quint32(to)), x11::identityRamp(to).red));
+        if (from == to)
+            QCOMPARE(stretched, kept.red);
+        // Every kept level lies on the stretched curve where the sizes share a point.
+        const int step = std::max(1, (from - 1) / std::gcd(from - 1, to - 1));
+        for (int i = 0; i < from; i += step)
+            QVERIFY(near(QVector<quint16>{stretched[qsizetype(i) * (to - 1) / (from - 1)]},
+                         QVector<quint16>{kept.red[i]}));
+        const QVector<float> asRead = toFloats(kept.red);
+        const QVector<float> written = dsp::x11::resample(asRead.constData(), quint32(from), quint32(to));
+        QVector<quint16> levels(to);
+        for (int i = 0; i < to; ++i)
+            levels[i] = quint16(std::lround(double(std::clamp(written[i], 0.0f, 1.0f)) * 65535.0));
+        QCOMPARE(levels, stretched);
     }
 
     // Greyscale where an output has a colour transform matrix: grey while on, its own matrix back
