@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace x11 = sysapi::testing::x11;
 
@@ -177,6 +178,9 @@ private:
 private slots:
     void initTestCase()
     {
+        // Xorg takes a configuration and a log file of the caller's own only from root (as CI runs).
+        if (::geteuid() != 0)
+            QSKIP("Xorg with a configuration of the test's own needs root");
         QVERIFY2(server.start(), "Xorg with the dummy driver did not start (see xorg/xorg.log)");
         qputenv("DISPLAY", server.display);
         qputenv("QT_QPA_PLATFORM", "xcb");
