@@ -547,6 +547,30 @@ private slots:
         QCOMPARE(dsp::removeReconfigurationCallback(&hear, &heard), int(dsp::Success));
     }
 
+    // An output plugged in again while this run's grey is on stays grey, and turning greyscale
+    // off gives it back its own matrix.
+    void anOutputPluggedAgainKeepsThisRunsGrey()
+    {
+        const QVector<quint32> grey = dsp::x11::encodeMatrix(dsp::x11::grayscaleMatrix());
+        QVERIFY(x11::setCtm(heads[0].output, encode(kIdentity)));
+        QVERIFY(x11::setCtm(heads[1].output, encode(kWarm)));
+        const auto numbers = listAll();
+        sysapi::grayscale::setEnabled(true);
+        QVERIFY(sysapi::grayscale::isEnabled());
+
+        QVERIFY(x11::switchOff(heads[1].crtc));
+        QTRY_COMPARE_WITH_TIMEOUT(listAll(), QList<dsp::DisplayNumber>{numbers[0]}, 30000);
+        x11::switchOnAgain();
+        QTRY_COMPARE_WITH_TIMEOUT(listAll(), numbers, 30000);
+        QVERIFY(sysapi::grayscale::isEnabled());
+        QCOMPARE(x11::ctm(heads[1].output), grey);
+
+        sysapi::grayscale::setEnabled(false);
+        QCOMPARE(x11::ctm(heads[0].output), encode(kIdentity));
+        QCOMPARE(x11::ctm(heads[1].output), encode(kWarm));
+        QVERIFY(!QFileInfo::exists(dsp::x11::originalsPath()));
+    }
+
     // A gamma size that changed: the kept tables at the new size give the same curve, and the
     // tables read at the old size, written to the new size, are recognised as them.
     void keptTablesAtAnotherGammaSize_data()
