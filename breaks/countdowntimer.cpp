@@ -70,9 +70,6 @@ void CountdownTimer::stopTick()
 
 void CountdownTimer::setShownSeconds(quint32 seconds)
 {
-    m_hours = int(seconds / 3600);
-    m_minutes = int((seconds % 3600) / 60);
-    m_seconds = int(seconds % 60);
     m_lastSeconds = seconds;
 }
 
@@ -188,8 +185,30 @@ void CountdownTimer::updateTimerState()
 
 QString CountdownTimer::timeText() const
 {
-    const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-    if (m_hours != 0)
-        return QStringLiteral("%1:%2:%3").arg(two(m_hours), two(m_minutes), two(m_seconds));
-    return QStringLiteral("%1:%2").arg(two(m_minutes), two(m_seconds));
+    return formatSeconds(m_lastSeconds);
+}
+
+QString CountdownTimer::formatSeconds(quint32 seconds)
+{
+    // Built by hand: it runs every second, and QString::arg costs many times as much.
+    const quint32 hours = seconds / 3600;
+    if (hours > 99)
+        return QStringLiteral("%1:%2:%3")
+            .arg(hours)
+            .arg((seconds % 3600) / 60, 2, 10, QLatin1Char('0'))
+            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    QChar text[8];
+    qsizetype n = 0;
+    const auto two = [&](quint32 v) {
+        text[n++] = QLatin1Char(char('0' + v / 10));
+        text[n++] = QLatin1Char(char('0' + v % 10));
+    };
+    if (hours != 0) {
+        two(hours);
+        text[n++] = QLatin1Char(':');
+    }
+    two((seconds % 3600) / 60);
+    text[n++] = QLatin1Char(':');
+    two(seconds % 60);
+    return QString(text, n);
 }

@@ -26,6 +26,8 @@ public:
     void finishNow();
 
     QString timeText() const;
+    // "mm:ss", or "hh:mm:ss" from an hour on: the one format of a countdown's time.
+    static QString formatSeconds(quint32 seconds);
     TimerStatus status() const { return m_status; }
     // Length of the current run: a resume or a snooze starts a new run with the time left.
     qint64 durationMs() const { return m_durationMs; }
@@ -54,8 +56,5 @@ private:
     qint64 m_durationMs = 3600000;
     qint64 m_pausedElapsedMs = 0;
     quint32 m_lastSeconds = 3600;
-    int m_hours = 1;
-    int m_minutes = 0;
-    int m_seconds = 0;
     TimerStatus m_status = Stopped;
 };

@@ -35,11 +35,6 @@ const char* const kLockedTip = QT_TRANSLATE_NOOP("Timer", "Stop the break to cha
 const char* const kSecondsUnit = QT_TRANSLATE_NOOP("Timer", "s");
 const char* const kCyclesUnit = QT_TRANSLATE_NOOP("Timer", "cycles");
 
-QString twoDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 Timer::Timer(QWidget* parent)
@@ -136,10 +131,10 @@ void Timer::StopTimer()
 void Timer::OnTimerChanged(QString timeString, int remainingTotalSeconds)
 {
     const int s = remainingTotalSeconds;
-    const QString text = FormatDisplayTime(s);
+    const QString& text = timeString;   // the countdown's own text of s
     if (s == kReminderSeconds && IsAllowReminder())
         ShowReminderPop(false);
-    ui->timer_text->setText(timeString);
+    ui->timer_text->setText(text);
     UpdateMenuBarTitle(text);
 
     // The share of the current run that has passed; a resume or a snooze starts a new run.
@@ -231,10 +226,7 @@ bool Timer::IsAllowReminder() const
 
 QString Timer::FormatDisplayTime(int seconds)
 {
-    const int s = std::max(seconds, 0);
-    if (s < 3600)
-        return QStringLiteral("%1:%2").arg(twoDigits(s / 60), twoDigits(s % 60));
-    return QStringLiteral("%1:%2:%3").arg(twoDigits(s / 3600), twoDigits((s % 3600) / 60), twoDigits(s % 60));
+    return CountdownTimer::formatSeconds(quint32(std::max(seconds, 0)));
 }
 
 void Timer::UpdateMenuBarTitle(const QString& text)

@@ -25,7 +25,7 @@ void MouseInactivityMonitor::ReleaseInstance()
 MouseInactivityMonitor::MouseInactivityMonitor()
     : QObject(nullptr)
 {
-    m_lastActivity = sysapi::clock::localNow();
+    m_lastActivityMs = sysapi::clock::epochMs();
     m_lastPos = sysapi::input::pointerPosition();
 }
 
@@ -40,7 +40,7 @@ void MouseInactivityMonitor::startMonitoring(int msec, int thresholdSeconds)
 {
     m_threshold = thresholdSeconds;
     m_inactive = false;
-    m_lastActivity = sysapi::clock::localNow();
+    m_lastActivityMs = sysapi::clock::epochMs();
     m_lastPos = sysapi::input::pointerPosition();
     {
         std::lock_guard<std::mutex> guard(m_sampleMutex);
@@ -71,7 +71,8 @@ bool MouseInactivityMonitor::isMonitoring() const
 
 int MouseInactivityMonitor::currentInactivityTime() const
 {
-    return int(m_lastActivity.secsTo(sysapi::clock::localNow()));
+    // As QDateTime::secsTo: whole seconds, towards zero.
+    return int((sysapi::clock::epochMs() - m_lastActivityMs) / 1000);
 }
 
 std::optional<sysapi::input::PointerSample> MouseInactivityMonitor::takeSample()
@@ -96,7 +97,7 @@ void MouseInactivityMonitor::checkMouseActivity()
         emit userInactive(idle);
         return;
     }
-    m_lastActivity = sysapi::clock::localNow();
+    m_lastActivityMs = sysapi::clock::epochMs();
     m_lastPos = pos;
     if (m_inactive) {
         m_inactive = false;

@@ -38,7 +38,7 @@ private:
     std::optional<sysapi::input::PointerSample> takeSample();
 
     QPoint m_lastPos;
-    QDateTime m_lastActivity;
+    qint64 m_lastActivityMs = 0;   // wall clock, ms since the epoch
     int m_threshold = 60;
     bool m_inactive = false;
     std::mutex m_sampleMutex;

@@ -33,6 +33,13 @@ QDateTime localNow()
     return s.fixedLocal ? *s.fixedLocal : QDateTime::currentDateTime();
 }
 
+qint64 epochMs()
+{
+    auto g = World::instance().lock();
+    auto& s = detail::state();
+    return s.fixedLocal ? s.fixedLocal->toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
+}
+
 void sleepMs(int ms)
 {
     {

@@ -9,6 +9,9 @@ namespace sysapi::clock {
 
 qint64 monotonicMs();
 QDateTime localNow();
+// The wall clock as milliseconds since the epoch: localNow() without its time-zone work, for
+// the many readers that only take differences.
+qint64 epochMs();
 
 // Blocks the calling thread for ms milliseconds (the waits between I2C attempts). Tests can
 // make it return at once; then it only records the wait and moves a frozen clock forward.

@@ -545,6 +545,8 @@ private slots:
         QTest::newRow("last before an hour") << 3599 << "59:59";
         QTest::newRow("an hour") << 3600 << "01:00:00";
         QTest::newRow("a day") << 86400 << "24:00:00";
+        QTest::newRow("hours, minutes, seconds") << 3723 << "01:02:03";
+        QTest::newRow("a hundred hours and more") << 360061 << "100:01:01";
     }
     void formatDisplayTime()
     {

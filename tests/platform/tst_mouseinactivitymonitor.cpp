@@ -1,10 +1,12 @@
 #include "platform/mouseinactivitymonitor.h"
+#include "sysapi/clock.h"
 #include "sysapi/testing/clock_driver.h"
 #include "sysapi/testing/input_driver.h"
 #include "sysapi/world.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 
 namespace clk = sysapi::testing::clock;
 namespace inp = sysapi::testing::input;
@@ -83,6 +85,22 @@ private slots:
         m->checkMouseActivity();
         QCOMPARE(active.count(), 0);
         QCOMPARE(m->inactivityThreshold(), 5);
+        m->stopMonitoring();
+    }
+
+    // Elapsed time, not the difference of the clock's faces: the local clock jumps an hour here.
+    void idleTimeAcrossADaylightSavingChange()
+    {
+        const QTimeZone berlin("Europe/Berlin");
+        QVERIFY(berlin.isValid());
+        clk::setLocalNow(QDateTime(QDate(2026, 3, 29), QTime(1, 59, 30), berlin));
+        auto* m = MouseInactivityMonitor::GetInstance();
+        m->startMonitoring(60000, 60);
+        clk::advance(59999);
+        QCOMPARE(m->currentInactivityTime(), 59);   // whole seconds
+        clk::advance(1);
+        QCOMPARE(sysapi::clock::localNow().time(), QTime(3, 0, 30));
+        QCOMPARE(m->currentInactivityTime(), 60);
         m->stopMonitoring();
     }
 

@@ -106,8 +106,10 @@ private slots:
         testing::clock::advance(2500);
         QCOMPARE(clock::monotonicMs(), 3500);
         QCOMPARE(clock::localNow(), start.addMSecs(2500));
+        QCOMPARE(clock::epochMs(), start.toMSecsSinceEpoch() + 2500);
         World::instance().reset();
         QVERIFY(clock::localNow().secsTo(QDateTime::currentDateTime()) < 5);
+        QVERIFY(qAbs(QDateTime::currentMSecsSinceEpoch() - clock::epochMs()) < 5000);
     }
 
     // Freezing the monotonic clock stops the wall clock too, at the time it had, or at the one
