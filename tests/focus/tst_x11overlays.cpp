@@ -84,10 +84,7 @@ private:
     xcb_window_t showAndActivate(const QRect& geometry, qint64 pid, const QByteArray& className)
     {
         const xcb_window_t w = client.show(geometry, pid, className, className + " window");
-        if (!QTest::qWaitFor([&] { return client.stacking().contains(w); }, 20000))
-            return 0;
-        client.activate(w);
-        return QTest::qWaitFor([&] { return client.activeWindow() == w; }, 20000) ? w : 0;
+        return client.activateWhenManaged(w) ? w : 0;
     }
 
 private slots:

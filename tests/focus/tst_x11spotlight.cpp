@@ -46,9 +46,7 @@ private:
     {
         const xcb_window_t w = client.show(geometry, pid, className, className + " window", colour);
         shown.append(w);
-        if (!QTest::qWaitFor([&] { return client.stacking().contains(w); }, 20000))
-            return 0;
-        return activate(w) ? w : 0;
+        return client.activateWhenManaged(w) ? w : 0;
     }
     bool activate(xcb_window_t w)
     {

@@ -54,11 +54,7 @@ private:
     {
         const xcb_window_t w = client.show(geometry, process.pid(), className, className + " window");
         shown.append(w);
-        // Activated once the window manager has taken it.
-        if (!QTest::qWaitFor([&] { return client.stacking().contains(w); }, 20000))
-            return 0;
-        client.activate(w);
-        return QTest::qWaitFor([&] { return client.activeWindow() == w; }, 20000) ? w : 0;
+        return client.activateWhenManaged(w) ? w : 0;
     }
 
 private slots:

@@ -101,6 +101,15 @@ public:
 
     // Asks the window manager to activate the window, as a pager does.
     void activate(xcb_window_t w) { message(w, atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0, 0, 0}); }
+    // Asks for w to be activated once the window manager has taken it in; true once it is the
+    // active window.
+    bool activateWhenManaged(xcb_window_t w)
+    {
+        if (!QTest::qWaitFor([&] { return stacking().contains(w); }, 20000))
+            return false;
+        activate(w);
+        return QTest::qWaitFor([&] { return activeWindow() == w; }, 20000);
+    }
 
     // Asks the window manager for full screen (or its end), as an application does.
     void setFullScreen(xcb_window_t w, bool on)
