@@ -72,10 +72,4 @@ void dropPointerAnswer(unsigned request)
         xcb_discard_reply(c, request);
 }
 
-std::optional<QPoint> pointerOnRoot()
-{
-    const auto request = askPointer();
-    return request ? pointerAnswer(*request) : std::nullopt;
-}
-
 } // namespace sysapi::x11

@@ -9,7 +9,7 @@
 namespace sysapi::x11 {
 
 // Opens the connection the pointer is read through, once per process. Only the GUI thread may
-// ask Qt which platform runs, so it decides here; until then pointerOnRoot() reads nothing.
+// ask Qt which platform runs, so it decides here; until then askPointer() asks nothing.
 // Returns whether the server can be asked.
 bool openPointerReader();
 
@@ -23,8 +23,5 @@ std::optional<unsigned> askPointer();
 std::optional<QPoint> pointerAnswer(unsigned request);
 // Frees the answer of a request that will not be taken.
 void dropPointerAnswer(unsigned request);
-
-// Both steps at once.
-std::optional<QPoint> pointerOnRoot();
 
 } // namespace sysapi::x11

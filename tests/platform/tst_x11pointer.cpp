@@ -53,6 +53,13 @@ qreal requestedScale()
     return ok && f > 0 ? f : 1;
 }
 
+// The server's pointer asked for and taken on the calling thread.
+std::optional<QPoint> pointerOnRoot()
+{
+    const auto request = sysapi::x11::askPointer();
+    return request ? sysapi::x11::pointerAnswer(*request) : std::nullopt;
+}
+
 } // namespace
 
 class TestX11Pointer : public QObject {
@@ -64,10 +71,10 @@ private slots:
         QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), requestedScale());
         // Before the GUI thread has decided that the server can be asked, no other thread asks.
         QVERIFY(warpPointer({10, 20}));
-        QCOMPARE(onAnotherThread([] { return sysapi::x11::pointerOnRoot(); }), std::nullopt);
+        QCOMPARE(onAnotherThread([] { return pointerOnRoot(); }), std::nullopt);
         QCOMPARE(onAnotherThread([] { return sysapi::input::pointerPositionOffGuiThread().has_value(); }), false);
         sysapi::input::preparePointerOffGuiThread();
-        QCOMPARE(onAnotherThread([] { return sysapi::x11::pointerOnRoot(); }), std::optional<QPoint>(QPoint(10, 20)));
+        QCOMPARE(onAnotherThread([] { return pointerOnRoot(); }), std::optional<QPoint>(QPoint(10, 20)));
     }
     void init()
     {
@@ -94,7 +101,7 @@ private slots:
     {
         QFETCH(QPoint, to);
         QVERIFY(warpPointer(to));
-        QCOMPARE(onAnotherThread([] { return sysapi::x11::pointerOnRoot(); }), std::optional<QPoint>(to));
+        QCOMPARE(onAnotherThread([] { return pointerOnRoot(); }), std::optional<QPoint>(to));
         // Asked on another thread, taken and mapped on this one.
         auto sample = onAnotherThread([] { return sysapi::input::pointerPositionOffGuiThread(); });
         QVERIFY(sample && sample->isAskedOfServer());
