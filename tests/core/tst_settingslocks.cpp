@@ -1,5 +1,6 @@
 #include "core/csetting.h"
 #include "settingsfixture.h"
+#include "tests/common/gate.h"
 
 #include <QProcess>
 #include <QScopeGuard>
@@ -16,48 +17,14 @@ namespace {
 
 // Holds every rename onto settings.dat while closed, so a save can be caught in the middle of
 // its file work.
-class RenameGate {
-public:
-    void close()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_closed = true;
-    }
-    void open()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_closed = false;
-        }
-        m_changed.notify_all();
-    }
-    int waiting() const { return m_waiting.load(); }
-    // Renames onto settings.dat that went through since the last take.
-    int passed() const { return m_passed.load(); }
-    int takePassed() { return m_passed.exchange(0); }
+Gate gate;
 
-    void pass(const char* to)
-    {
-        const std::size_t n = std::strlen(to);
-        const char suffix[] = "/settings.dat";
-        if (n < sizeof suffix - 1 || std::strcmp(to + n - (sizeof suffix - 1), suffix) != 0)
-            return;
-        std::unique_lock<std::mutex> lock(m_mutex);
-        ++m_waiting;
-        m_changed.wait(lock, [this] { return !m_closed; });
-        --m_waiting;
-        ++m_passed;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_closed = false;
-    std::atomic<int> m_waiting {0};
-    std::atomic<int> m_passed {0};
-};
-
-RenameGate gate;
+bool isSettingsFile(const char* to)
+{
+    const std::size_t n = std::strlen(to);
+    const char suffix[] = "/settings.dat";
+    return n >= sizeof suffix - 1 && std::strcmp(to + n - (sizeof suffix - 1), suffix) == 0;
+}
 
 } // namespace
 
@@ -66,7 +33,8 @@ extern "C" int rename(const char* from, const char* to) noexcept
 {
     using Rename = int (*)(const char*, const char*);
     static const Rename real = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
-    gate.pass(to);
+    if (isSettingsFile(to))
+        gate.pass();
     return real(from, to);
 }
 

@@ -2,6 +2,7 @@
 // save during exit still writes.
 
 #include "core/settingswriter.h"
+#include "tests/common/gate.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,38 +22,6 @@
 namespace {
 
 std::atomic<bool> refuseThreads {false};
-
-// Holds work until opened.
-class Gate {
-public:
-    void close()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_closed = true;
-    }
-    void open()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_closed = false;
-        }
-        m_changed.notify_all();
-    }
-    void pass()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        ++m_waiting;
-        m_changed.wait(lock, [this] { return !m_closed; });
-        --m_waiting;
-    }
-    int waiting() const { return m_waiting.load(); }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_closed = false;
-    std::atomic<int> m_waiting {0};
-};
 
 int taskCount()
 {
