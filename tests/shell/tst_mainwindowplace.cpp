@@ -106,7 +106,7 @@ private slots:
         const QPoint left(placed.x() > 200 ? 37 : 401, 53);
         QVERIFY(xdotool({"windowmove", QString::number(window.winId()), QString::number(left.x()),
                          QString::number(left.y())}));
-        QTRY_COMPARE_WITH_TIMEOUT(desktop.position(window.winId()), left, 20000);
+        QVERIFY(QTest::qWaitFor([&] { return desktop.position(window.winId()) == left; }, 20000));
         QTRY_COMPARE_WITH_TIMEOUT(window.pos(), left, 20000);
 
         if (close == QLatin1String("window manager")) {
@@ -124,7 +124,7 @@ private slots:
 
         window.ShowForegroundWindow();
         QTRY_VERIFY_WITH_TIMEOUT(shown(window), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(desktop.position(window.winId()), left, 20000);
+        QVERIFY(QTest::qWaitFor([&] { return desktop.position(window.winId()) == left; }, 20000));
         QCOMPARE(window.pos(), left);
     }
 };
