@@ -25,13 +25,15 @@ constexpr int RequestTimeoutMs = 1000;
 // How long a start waits for the running copy's acknowledgement before it asks whether a live
 // copy is behind the socket at all.
 constexpr int AcknowledgeWaitMs = 1000;
-// How long a live copy that holds the connection without answering (busy, or hung) is waited for.
-constexpr int BusyWaitMs = 5000;
+// After this long without an answer from a live copy (busy, stalled or hung) the start says it
+// is still waiting.
+constexpr int BusyNoticeMs = 5000;
 constexpr int AnswerPollMs = 100;
 // How long a copy on its way out (window teardown, the final save) is waited for.
 constexpr int QuitWaitMs = 15000;
-constexpr int LiveLockWaitMs = 1000;
-// Longer than any probe, wait, clean-up and listen of another copy can take.
+constexpr int LiveLockRetryMs = 250;
+// Longer than any probe, wait, clean-up and listen of another copy takes, unless that copy
+// waits on a stalled instance: then this start gives up, and says so.
 constexpr int LockWaitMs = 30000;
 // Marks a request connection that has had its answer.
 constexpr char AnsweredProperty[] = "sflAnswered";
@@ -67,6 +69,11 @@ QString lockFileOf(const QString& socketPath)
 QString liveLockFileOf(const QString& socketPath)
 {
     return socketPath + QStringLiteral(".live");
+}
+
+QString listenLockFileOf(const QString& socketPath)
+{
+    return socketPath + QStringLiteral(".listen");
 }
 
 // A path that fits a socket address: the one given, or a hash of it in a folder of our own
@@ -122,9 +129,17 @@ QString SingleApplication::liveLockPathFor(const QString& key)
     return socket.isEmpty() ? QString() : liveLockFileOf(socket);
 }
 
+QString SingleApplication::listenLockPathFor(const QString& key)
+{
+    const QString socket = socketPathFor(key);
+    return socket.isEmpty() ? QString() : listenLockFileOf(socket);
+}
+
 SingleApplication::SingleApplication(int& argc, char** argv, const QString& key)
     : QApplication(argc, argv)
     , m_serverName(socketPathFor(key))
+    , m_listenLock(listenLockFileOf(m_serverName))
+    , m_liveLock(liveLockFileOf(m_serverName))
 {
     if (m_serverName.isEmpty()) {
         qCritical() << "SingleApplication: no private folder for the instance socket";
@@ -156,7 +171,7 @@ void SingleApplication::guard()
     if (startServer())
         return;
 
-    qWarning().noquote() << "SingleApplication: Failed to start LocalServer:" << m_server->errorString();
+    qWarning().noquote() << "SingleApplication: Failed to start LocalServer:" << serverError();
 
     if (notifyLiveInstance()) {
         qDebug() << "SingleApplication: activated existing instance after listen failure";
@@ -165,8 +180,8 @@ void SingleApplication::guard()
     }
 
     qWarning() << "SingleApplication: activation unavailable after listen failure, retry stale server cleanup";
+    // startServer removes what is left under the name, once no copy listens there.
     m_server->close();
-    QLocalServer::removeServer(m_serverName);
     delete m_server;
     m_server = nullptr;
     if (startServer())
@@ -174,7 +189,7 @@ void SingleApplication::guard()
 
     // Going on without a server would let any number of instances run: refuse, and say so.
     qCritical().noquote() << "SingleApplication: LocalServer unavailable after stale cleanup, exit secondary instance"
-                          << m_server->errorString();
+                          << serverError();
     m_running = true;
     m_guardFailed = true;
 }
@@ -187,58 +202,50 @@ SingleApplication::~SingleApplication()
 
 bool SingleApplication::notifyLiveInstance()
 {
-    InstanceLock live(liveLockFileOf(m_serverName));
-    switch (notifyRunningInstance(m_serverName, live)) {
-    case Probe::Acknowledged:
+    if (notifyRunningInstance(m_serverName))
         return true;
-    case Probe::NoAnswer:
-        // Alive, holding the request, but silent for the whole wait: it answers once it gets to
-        // it, as ever.
-        qWarning() << "SingleApplication: the running instance is busy; it reads the request later";
-        return true;
-    case Probe::NoServer:
-    case Probe::Dropped:
-        break;
-    }
     // Nobody listens, or the listener hung up unanswered: a copy on its way out stops listening
     // first and lets go of its live lock only when it has exited. Wait for it, then serve in its
     // place. Without any copy the lock is free at once.
-    if (live.isHeld() || live.acquire(QuitWaitMs))
-        return false;
-    qWarning() << "SingleApplication: an instance that stopped serving has not ended; starting anyway";
+    if (!m_liveLock.acquire(QuitWaitMs))
+        qWarning() << "SingleApplication: an instance that stopped serving has not ended; starting anyway,"
+                      " and taking over its live lock once it has";
     return false;
 }
 
-SingleApplication::Probe SingleApplication::notifyRunningInstance(const QString& serverName, InstanceLock& live)
+bool SingleApplication::notifyRunningInstance(const QString& serverName)
 {
     QLocalSocket socket;
     socket.connectToServer(serverName, QIODevice::ReadWrite);
     if (!socket.waitForConnected(ProbeConnectMs))
-        return Probe::NoServer;
+        return false;
     socket.write(ActivateMessage);
     socket.waitForBytesWritten(ProbeWriteMs);
     // A connection alone proves nothing: a listening copy may quit before it reads it. Such a
-    // copy hangs up; one that is busy keeps the connection and answers later.
+    // copy hangs up, also when it ends; one that is busy or stalled keeps the connection and
+    // answers later. Until one or the other, the request is in its hands: wait for it.
     QByteArray answer;
     const QDeadlineTimer firstWait(AcknowledgeWaitMs);
-    const QDeadlineTimer busyWait(BusyWaitMs);
+    const QDeadlineTimer busyNotice(BusyNoticeMs);
+    bool noticed = false;
     while (answer.size() < AcknowledgeMessage.size()) {
         if (socket.bytesAvailable() > 0) {
             answer += socket.read(AcknowledgeMessage.size() - answer.size());
             continue;
         }
         if (socket.state() != QLocalSocket::ConnectedState)
-            return Probe::Dropped;
-        if (busyWait.hasExpired())
-            return Probe::NoAnswer;
-        // A listener without a live copy behind it (a copy gone before it took the lock) never
-        // answers: the live lock, free, says so.
-        if (firstWait.hasExpired() && live.acquire(0))
-            return Probe::Dropped;
-        socket.waitForReadyRead(int(qBound(qint64(1), busyWait.remainingTime(), qint64(AnswerPollMs))));
+            return false;
+        // A listener that no copy stands behind (its listen lock is free) never answers.
+        if (firstWait.hasExpired() && m_listenLock.acquire(0))
+            return false;
+        if (!noticed && busyNotice.hasExpired()) {
+            noticed = true;
+            qWarning() << "SingleApplication: the running instance is busy; waiting until it answers or ends";
+        }
+        socket.waitForReadyRead(AnswerPollMs);
     }
     socket.abort();
-    return answer == AcknowledgeMessage ? Probe::Acknowledged : Probe::Dropped;
+    return answer == AcknowledgeMessage;
 }
 
 bool SingleApplication::startServer()
@@ -247,16 +254,37 @@ bool SingleApplication::startServer()
         m_server = new QLocalServer(this);
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
     }
+    // The socket file is ours to replace only while no copy listens on it.
+    if (!m_listenLock.acquire(0))
+        return false;
     // Whatever is left under our name was not answering: a crashed instance's file.
     QLocalServer::removeServer(m_serverName);
     if (!m_server->listen(m_serverName))
         return false;
     connect(m_server, &QLocalServer::newConnection, this, &SingleApplication::onNewConnection);
     // Held for as long as this copy lives; the system lets go of it however the copy ends.
-    m_liveLock = std::make_unique<InstanceLock>(liveLockFileOf(m_serverName));
-    if (!m_liveLock->acquire(LiveLockWaitMs))
-        qWarning().noquote() << "SingleApplication: cannot take the live lock:" << m_liveLock->errorString();
+    if (!m_liveLock.acquire(0))
+        takeLiveLockOnceFree();
     return true;
+}
+
+QString SingleApplication::serverError() const
+{
+    if (!m_listenLock.isHeld())
+        return QStringLiteral("another instance listens on %1 (%2)").arg(m_serverName, m_listenLock.errorString());
+    return m_server->errorString();
+}
+
+void SingleApplication::takeLiveLockOnceFree()
+{
+    auto* retry = new QTimer(this);
+    connect(retry, &QTimer::timeout, this, [this, retry] {
+        if (!m_liveLock.acquire(0))
+            return;
+        retry->stop();
+        retry->deleteLater();
+    });
+    retry->start(LiveLockRetryMs);
 }
 
 bool SingleApplication::event(QEvent* event)
@@ -285,6 +313,7 @@ void SingleApplication::stopServing()
     }
     // Closing removes the socket; the live lock stays held until the process has exited.
     m_server->close();
+    m_listenLock.release();
 }
 
 void SingleApplication::onNewConnection()

@@ -1,17 +1,17 @@
 #pragma once
 // The application object, which also makes sure only one instance runs per user: a second
 // start asks the first, over a local socket, to come to the front and then exits. The running
-// copy acknowledges the request; a start that gets no acknowledgement from a copy that is gone
-// (one that quit while still starting) becomes the instance itself. A copy that quits stops
-// listening at once and holds its live lock until it has exited, so a start in between waits
-// for it to end and then serves.
+// copy acknowledges the request; a start waits for that answer for as long as the copy that
+// holds its request lives, and serves in its place when that copy hangs up or ends without
+// answering. A copy that quits stops listening at once and holds its live lock until it has
+// exited, so a start in between waits for it to end and then serves; one that ends too slowly
+// is served past, and the new copy takes the live lock once it is free. The socket of a copy
+// that listens is never removed by another (the listen lock).
 
 #include "core/instancelock.h"
 
 #include <QApplication>
 #include <QString>
-
-#include <memory>
 
 class QLocalServer;
 class QLocalSocket;
@@ -49,6 +49,8 @@ public:
     static QString lockPathFor(const QString& key);
     // The lock a serving copy holds for as long as it lives.
     static QString liveLockPathFor(const QString& key);
+    // The lock a copy holds while it listens: only its holder may replace the socket file.
+    static QString listenLockPathFor(const QString& key);
 
 signals:
     void instanceActivated();
@@ -57,16 +59,17 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // NoServer: nobody listens; Dropped: the listener hung up without an answer; NoAnswer: it
-    // holds the connection but has not answered.
-    enum class Probe { NoServer, Acknowledged, Dropped, NoAnswer };
-
     void guard();
     // True when a live instance was told; false when this start is to serve.
     bool notifyLiveInstance();
-    // live: this start's handle on the live lock, taken here when nobody alive holds it.
-    Probe notifyRunningInstance(const QString& serverName, InstanceLock& live);
+    // True when a copy acknowledged the request; false when nobody listens, or the listener
+    // hung up (or ended) without an answer.
+    bool notifyRunningInstance(const QString& serverName);
     bool startServer();
+    // Why the last startServer failed.
+    QString serverError() const;
+    // Serving before the copy on its way out has ended: the live lock is taken once it is free.
+    void takeLiveLockOnceFree();
     // Once this copy is on its way out: no more requests are taken or answered.
     void stopServing();
     void onNewConnection();
@@ -77,7 +80,9 @@ private:
     bool m_guardFailed = false;
     bool m_quitting = false;
     QLocalServer* m_server = nullptr;
-    // Held while this copy serves, so a start that gets no answer can tell a busy instance
-    // from one that is gone.
-    std::unique_ptr<InstanceLock> m_liveLock;
+    // Held while this copy listens, so a start that gets no answer can tell a busy instance
+    // from a listener no copy stands behind, and never removes a live copy's socket.
+    InstanceLock m_listenLock;
+    // Held from the moment this copy is to serve until it has exited.
+    InstanceLock m_liveLock;
 };

@@ -1,26 +1,42 @@
 // A tiny program around SingleApplication for the single-instance tests: it reports on stdout
-// what the guard decided and every activation it receives.
+// what the guard decided and every activation it receives, and quits on SIGTERM as the program
+// does.
 //
 // singleapp_helper [key [barrier]]: with a barrier (a FIFO), the program opens it, says "ready"
 // and waits for its end of file before the guard runs, so a test can release many copies at
 // the same instant.
 // singleapp_helper --hold-lock path: takes the start-up lock at path, says "locked" and waits
 // to be killed with the lock still held.
-// singleapp_helper --quit-slowly ms key: serves, and quits on a line on stdin: "quit" at once,
-// "busy-quit" after blocking its loop for 3 s (it says "busy"; requests sent meanwhile are not
-// read). After
-// its loop it says "quitting" and takes ms more to end, as window teardown and the final save do.
+// singleapp_helper --quit-slowly ms key: serves, and quits also on a line on stdin: "quit" at
+// once, "busy-quit" after blocking its loop for 3 s (it says "busy"; requests sent meanwhile are
+// not read). After its loop it says "quitting" and takes ms more to end, as window teardown and
+// the final save do, or less when the line "end" comes first.
 
+#include "app/startup.h"
 #include "core/instancelock.h"
 #include "core/singleapplication.h"
 
+#include <QDeadlineTimer>
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
+
+namespace {
+// One line from stdin, without its end; empty at the end of the input.
+QByteArray readLine()
+{
+    QByteArray line;
+    char byte;
+    while (::read(STDIN_FILENO, &byte, 1) == 1 && byte != '\n')
+        line += byte;
+    return line;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -55,6 +71,8 @@ int main(int argc, char** argv)
         out << (app.guardFailed() ? "failed" : "running") << Qt::endl;
         return app.refusalExitCode();
     }
+    // Before it says it serves, so a signal the test sends from then on is handled as in the program.
+    startup::quitOnTerminationSignals();
     out << "serving " << app.serverName() << Qt::endl;
     QObject::connect(&app, &SingleApplication::instanceActivated, &app, [&out]() { out << "activated" << Qt::endl; });
     QTimer::singleShot(60000, &app, &QCoreApplication::quit);   // never outlive a broken test for long
@@ -63,10 +81,7 @@ int main(int argc, char** argv)
 
     QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&commands, &QSocketNotifier::activated, &app, [&commands, &out]() {
-        QByteArray line;
-        char byte;
-        while (::read(STDIN_FILENO, &byte, 1) == 1 && byte != '\n')
-            line += byte;
+        const QByteArray line = readLine();
         if (line == "busy-quit") {
             out << "busy" << Qt::endl;
             QThread::msleep(3000);
@@ -78,6 +93,12 @@ int main(int argc, char** argv)
     });
     const int result = app.exec();
     out << "quitting" << Qt::endl;
-    QThread::msleep(quitDelayMs);
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const QDeadlineTimer ending(quitDelayMs);
+    while (!ending.hasExpired() && ::poll(&input, 1, int(ending.remainingTime())) > 0) {
+        const QByteArray line = readLine();
+        if (line.isEmpty() || line == "end")
+            break;
+    }
     return result;
 }

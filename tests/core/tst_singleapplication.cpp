@@ -12,6 +12,7 @@
 #include <QTest>
 #include <memory>
 
+#include <csignal>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -20,6 +21,10 @@
 namespace {
 
 const QString Key = QStringLiteral("org.soflumina.tests.single");
+// What a start says once a live copy has held its request for a while without an answer.
+const QString BusyNotice = QStringLiteral("SingleApplication: the running instance is busy");
+// Long enough for a start that waits out a copy on its way out and then serves.
+constexpr int DecisionMs = 60000;
 
 struct Instance {
     std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
@@ -29,6 +34,19 @@ struct Instance {
     {
         process->start(QStringLiteral(SFL_SINGLEAPP_HELPER), QStringList{key} + more);
     }
+    // A copy that quits as the program does, on SIGTERM or on "quit", and lingers up to
+    // lingerMs after its loop (or until "end").
+    void startQuittingSlowly(int lingerMs)
+    {
+        process->start(QStringLiteral(SFL_SINGLEAPP_HELPER), {"--quit-slowly", QString::number(lingerMs), Key});
+    }
+    // Its warnings among its lines.
+    void startSayingAll()
+    {
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        start();
+    }
+    void signal(int number) const { ::kill(pid_t(process->processId()), number); }
     // Waits for the next stdout line starting with prefix; returns it, or empty on timeout.
     QString waitFor(const QString& prefix, int ms = 5000) { return waitForAny({prefix}, ms); }
     QString waitForAny(const QStringList& prefixes, int ms = 5000)
@@ -73,6 +91,24 @@ std::pair<int, QString> runSecond(const QString& key = Key, QString* err = nullp
         *err = QString::fromLocal8Bit(p.readAllStandardError());
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed()};
+}
+
+// A further start finds the copy that serves: it activates it and leaves with 0, and the copy
+// goes on.
+void verifyAStartFinds(Instance& server)
+{
+    const auto [code, out] = runSecond();
+    QCOMPARE(out, QStringLiteral("running"));
+    QCOMPARE(code, 0);
+    QCOMPARE(server.waitFor("activated"), QStringLiteral("activated"));
+    QCOMPARE(server.process->state(), QProcess::Running);
+}
+
+// True when some process holds the lock at path; the look leaves it free again.
+bool heldElsewhere(const QString& path)
+{
+    InstanceLock lock(path);
+    return !lock.acquire(0);
 }
 
 } // namespace
@@ -294,16 +330,17 @@ private slots:
         QVERIFY2(err.contains("LocalServer unavailable after stale cleanup"), qPrintable(err));
     }
 
-    // A copy that has its socket but does not answer yet: one still starting that then quits,
-    // one that goes silent, and one alive but busy (it holds its live lock). A start serves in
-    // place of the first two and leaves the busy one be.
+    // A listener that has the request but does not answer yet: one that then hangs up, one that
+    // stays silent with no copy behind it, and a live copy (it holds the listen and live locks)
+    // that is busy. A start serves in place of the first two, and waits for the busy one for as
+    // long as it takes: for its late answer, or for its end.
     void startMeetsACopyThatDoesNotAnswer_data()
     {
         QTest::addColumn<bool>("quits");
         QTest::addColumn<bool>("busy");
         QTest::newRow("quits while starting") << true << false;
         QTest::newRow("silent and gone") << false << false;
-        QTest::newRow("alive but busy") << false << true;
+        QTest::newRow("alive but busy, answers late") << false << true;
         QTest::newRow("busy, then quits slowly") << true << true;
     }
     void startMeetsACopyThatDoesNotAnswer()
@@ -314,27 +351,38 @@ private slots:
         QLocalServer::removeServer(path);
         auto starting = std::make_unique<QLocalServer>();
         QVERIFY(starting->listen(path));
+        InstanceLock listening(SingleApplication::listenLockPathFor(Key));
         InstanceLock live(SingleApplication::liveLockPathFor(Key));
-        if (busy)
+        if (busy) {
+            QVERIFY(listening.acquire(5000));
             QVERIFY(live.acquire(5000));
+        }
 
         Instance next;
-        next.start();
+        next.startSayingAll();
         QVERIFY(starting->waitForNewConnection(10000));
         QLocalSocket* taken = starting->nextPendingConnection();
         QByteArray request;
         while (request.size() < SingleApplication::ActivateMessage.size() && taken->waitForReadyRead(10000))
             request += taken->readAll();
         QCOMPARE(request, SingleApplication::ActivateMessage);
-        if (quits)
+        if (quits) {
             starting.reset();   // closes the connection and removes the socket
+            listening.release();
+        }
         if (quits && busy) {
             // Its teardown and final save take longer than any fixed wait of a start used to.
             QTest::qWait(3000);
             live.release();
         }
+        if (busy && !quits) {
+            // Silent past the start's notice, then it answers.
+            QVERIFY2(!next.waitFor(BusyNotice, 30000).isEmpty(), qPrintable(next.lines.join('|')));
+            taken->write(SingleApplication::AcknowledgeMessage);
+            QVERIFY(taken->waitForBytesWritten(5000));
+        }
 
-        const QString decision = next.waitForAny({"serving ", "running", "failed"}, 30000);
+        const QString decision = next.waitForAny({"serving ", "running", "failed"}, DecisionMs);
         if (busy && !quits) {
             QCOMPARE(decision, QStringLiteral("running"));
             QVERIFY(next.process->waitForFinished(10000));
@@ -414,7 +462,7 @@ private slots:
     {
         QFETCH(QByteArray, command);
         Instance old;
-        old.process->start(QStringLiteral(SFL_SINGLEAPP_HELPER), {"--quit-slowly", "3000", Key});
+        old.startQuittingSlowly(3000);
         const QString path = old.waitFor("serving ").mid(8);
         QVERIFY2(!path.isEmpty(), qPrintable(old.lines.join('|')));
         old.process->write(command + '\n');
@@ -430,11 +478,90 @@ private slots:
         QCOMPARE(old.process->exitCode(), 0);
         QCOMPARE(old.count("activated"), 0);
 
-        const auto [code, out] = runSecond();
-        QCOMPARE(out, QStringLiteral("running"));
-        QCOMPARE(code, 0);
+        verifyAStartFinds(next);
+    }
+
+    // The running copy stalls (stopped) with a start's request in its queue. However long the
+    // stall, the request is not lost: the start gets the answer when the copy goes on serving,
+    // and serves itself when the copy ends without reading it, quitting on the SIGTERM it got
+    // before the stall or killed.
+    void aRequestLeftWithAStalledCopyIsNotLost_data()
+    {
+        QTest::addColumn<bool>("terminated");
+        QTest::addColumn<int>("resume");
+        QTest::addColumn<bool>("startServes");
+        QTest::newRow("goes on serving") << false << int(SIGCONT) << false;
+        QTest::newRow("quits on SIGTERM") << true << int(SIGCONT) << true;
+        QTest::newRow("killed") << false << int(SIGKILL) << true;
+    }
+    void aRequestLeftWithAStalledCopyIsNotLost()
+    {
+        QFETCH(bool, terminated);
+        QFETCH(int, resume);
+        QFETCH(bool, startServes);
+        Instance old;
+        old.startQuittingSlowly(500);
+        const QString path = old.waitFor("serving ").mid(8);
+        QVERIFY2(!path.isEmpty(), qPrintable(old.lines.join('|')));
+        old.signal(SIGSTOP);
+        if (terminated)
+            old.signal(SIGTERM);
+
+        Instance next;
+        next.startSayingAll();
+        // The stall outlasts any fixed wait of a start.
+        QVERIFY2(!next.waitFor(BusyNotice, 30000).isEmpty(), qPrintable(next.lines.join('|')));
+        old.signal(resume);
+
+        const QString decision = next.waitForAny({"serving ", "running", "failed"}, DecisionMs);
+        if (!startServes) {
+            QCOMPARE(decision, QStringLiteral("running"));
+            QVERIFY(next.process->waitForFinished(10000));
+            QCOMPARE(next.process->exitCode(), 0);
+            QCOMPARE(old.waitFor("activated"), QStringLiteral("activated"));
+            QCOMPARE(old.process->state(), QProcess::Running);
+            return;
+        }
+        QCOMPARE(decision, "serving " + path);
+        QVERIFY(old.process->waitForFinished(30000));
+        QCOMPARE(old.process->exitStatus(), resume == SIGKILL ? QProcess::CrashExit : QProcess::NormalExit);
+        QCOMPARE(old.count("activated"), 0);
+        verifyAStartFinds(next);
+    }
+
+    // The copy before quits so slowly that a start serves without waiting for its end; a third
+    // start then finds the new copy stalled. The stalled copy keeps its socket and answers once
+    // it goes on, takes the live lock once the old copy has gone, and stays the only one serving.
+    void aCopyServingBeforeTheOldOneEndedStaysTheOnlyOne()
+    {
+        Instance old;
+        old.startQuittingSlowly(2 * DecisionMs);
+        QVERIFY2(!old.waitFor("serving ").isEmpty(), qPrintable(old.lines.join('|')));
+        old.process->write("quit\n");
+        QCOMPARE(old.waitFor("quitting"), QStringLiteral("quitting"));
+
+        Instance next;
+        next.startSayingAll();
+        const QString serving = next.waitForAny({"serving ", "running", "failed"}, DecisionMs);
+        QVERIFY2(serving.startsWith("serving "), qPrintable(next.lines.join('|')));
+        QVERIFY2(next.lines.join('|').contains("starting anyway"), qPrintable(next.lines.join('|')));
+        old.process->write("end\n");
+        QVERIFY(old.process->waitForFinished(30000));
+        QCOMPARE(old.process->exitCode(), 0);
+
+        next.signal(SIGSTOP);
+        Instance third;
+        third.startSayingAll();
+        const QString waiting = third.waitForAny({BusyNotice, "serving ", "running", "failed"}, 30000);
+        QVERIFY2(waiting.startsWith(BusyNotice), qPrintable(third.lines.join('|')));
+        next.signal(SIGCONT);
+        QCOMPARE(third.waitForAny({"serving ", "running", "failed"}, DecisionMs), QStringLiteral("running"));
+        QVERIFY(third.process->waitForFinished(10000));
+        QCOMPARE(third.process->exitCode(), 0);
         QCOMPARE(next.waitFor("activated"), QStringLiteral("activated"));
-        QCOMPARE(next.process->state(), QProcess::Running);
+
+        QTRY_VERIFY_WITH_TIMEOUT(heldElsewhere(SingleApplication::liveLockPathFor(Key)), 30000);
+        verifyAStartFinds(next);
     }
 
     // The runtime folder is too deep for a socket and the short folder under /tmp was made
