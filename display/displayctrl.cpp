@@ -7,6 +7,7 @@
 #include "macgrayscaledisplaycontrol.h"
 #include "macnativedisplaycontrol.h"
 #include "sysapi/clock.h"
+#include "sysapi/displays.h"
 
 #include <QDebug>
 #include <QHash>
@@ -45,10 +46,12 @@ DisplayCtrl::DisplayCtrl(QObject* parent)
     }
 
     isNight = dayTimeUtils::CurrentIsNightTime();
+    sysapi::displays::registerReconfigurationCallback(&DisplayCtrl::OnDisplaysReconfigured, this);
 }
 
 DisplayCtrl::~DisplayCtrl()
 {
+    sysapi::displays::removeReconfigurationCallback(&DisplayCtrl::OnDisplaysReconfigured, this);
     // The final restore and the stop are handed over as one task, so no pass can come between
     // them, whether a ramp is unfinished or a re-application is pending.
     const auto finalRestore = [this] {
@@ -69,6 +72,16 @@ DisplayCtrl::~DisplayCtrl()
     }
     if (transitionThread.joinable())
         transitionThread.join();
+}
+
+void DisplayCtrl::OnDisplaysReconfigured(quint32, quint32 flags, void* controller)
+{
+    // Qt reports displays coming and going, never a table capacity that changed (a new mode):
+    // the tables kept at the old one may no longer fit, so they go back and the values are
+    // applied again, as after a screen change. Queued, as the report may come from any thread.
+    if (flags & sysapi::displays::CapacityChanged)
+        QMetaObject::invokeMethod(static_cast<DisplayCtrl*>(controller), &DisplayCtrl::NotifyDisplayChange,
+                                  Qt::QueuedConnection);
 }
 
 void DisplayCtrl::BuildBackendRegistry()

@@ -179,6 +179,8 @@ public slots:
     void FetchSunriseSunsetCompleted(SolarTimes::TimeSpan sunrise, SolarTimes::TimeSpan sunset);
 
 private:
+    // Reconfiguration callback of the displays area; any thread.
+    static void OnDisplaysReconfigured(quint32 display, quint32 flags, void* controller);
     void BuildBackendRegistry();
     void ValidatePlans();
     void TransitionUpdate();

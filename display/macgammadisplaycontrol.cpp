@@ -218,8 +218,20 @@ bool MacGammaDisplayControl::ApplyGammaTables(unsigned displayId, const GammaTab
 {
     if (!tables.isUsable() || displayId == 0)
         return false;
-    return sd::setTransferTables(displayId, quint32(tables.red.size()), tables.red.constData(),
-                                 tables.green.constData(), tables.blue.constData())
+    // Tables kept before the display's capacity shrank (a new mode) go back at the capacity it
+    // has now: the display takes no more entries than it holds.
+    const quint32 count = quint32(tables.red.size());
+    const quint32 capacity = sd::gammaTableCapacity(displayId);
+    if (count > capacity && capacity >= 2) {
+        GammaTables fitted;
+        fitted.red = sd::resample(tables.red.constData(), count, capacity);
+        fitted.green = sd::resample(tables.green.constData(), count, capacity);
+        fitted.blue = sd::resample(tables.blue.constData(), count, capacity);
+        fitted.displayId = displayId;
+        return ApplyGammaTables(displayId, fitted);
+    }
+    return sd::setTransferTables(displayId, count, tables.red.constData(), tables.green.constData(),
+                                 tables.blue.constData())
         == sd::Success;
 }
 

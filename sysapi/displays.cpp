@@ -86,8 +86,9 @@ bool sameOutput(const Display& a, const Display& b)
 }
 
 // The real displays brought up to the outputs found: a display still there keeps its record and
-// the tables it shows, unless its gamma size changed; a new one comes with the tables to restore.
-Changes takeOutputs(State& s, const QList<Display>& found)
+// the tables it shows, unless its gamma size changed (reported: tables written at the old size
+// no longer fit); a new one comes with the tables to restore.
+Changes updateRealDisplays(State& s, const QList<Display>& found)
 {
     Changes removed, added;
     QList<Display> next;
@@ -119,6 +120,7 @@ Changes takeOutputs(State& s, const QList<Display>& found)
             d.red = f.red;
             d.green = f.green;
             d.blue = f.blue;
+            added.append({d.number, CapacityChanged});
         }
         if (d.mirrorOf != f.mirrorOf) {
             d.mirrorOf = f.mirrorOf;
@@ -140,8 +142,9 @@ Changes takeOutputs(State& s, const QList<Display>& found)
 }
 
 // The real outputs read again. Qt's screens follow the same RandR changes and drive the
-// program's own reaction; this only keeps the list true by the time anyone reads it, and reads
-// the same outputs as often as it is asked without reporting a change twice.
+// program's reaction to displays coming and going, which Qt cannot tell of a table capacity; this
+// keeps the list true by the time anyone reads it, reports every change to the callbacks, and
+// reads the same outputs as often as it is asked without reporting a change twice.
 void onOutputsChanged()
 {
     {
@@ -158,7 +161,7 @@ void onOutputsChanged()
         State& s = state();
         if (!s.followsOutputs)
             return;
-        changes = takeOutputs(s, *found);
+        changes = updateRealDisplays(s, *found);
     }
     for (const auto& [number, flags] : std::as_const(changes))
         notify(number, flags);
@@ -424,13 +427,16 @@ int writeTransferTables(DisplayNumber display, quint32 count, const float* red, 
             return InvalidDisplay;
         if (!red || !green || !blue || count < 2 || count > d->capacity)
             return IllegalArgument;
-        // Called every 16 ms per display during a ramp: one allocation for the log's text, and the
-        // tables copied into the storage they already have.
-        char detail[32];
-        char* end = std::to_chars(detail, detail + 10, display).ptr;
-        end = std::copy_n(" n=", 3, end);
-        end = std::to_chars(end, detail + sizeof detail, count).ptr;
-        World::instance().log(QStringLiteral("displays.setTransferTables"), QString::fromLatin1(detail, end - detail));
+        // Called every 16 ms per display during a ramp: the log's text only while a test records
+        // (one allocation then), and the tables copied into the storage they already have.
+        if (World::instance().recording()) {
+            char detail[32];
+            char* end = std::to_chars(detail, detail + 10, display).ptr;
+            end = std::copy_n(" n=", 3, end);
+            end = std::to_chars(end, detail + sizeof detail, count).ptr;
+            World::instance().log(QStringLiteral("displays.setTransferTables"),
+                                  QString::fromLatin1(detail, end - detail));
+        }
         if (d->writeResult != Success)
             return d->writeResult;
         output = d->x11Output;
@@ -460,6 +466,24 @@ int setTransferTables(DisplayNumber display, quint32 count, const float* red, co
     if (result == Success)
         detail::reportTableWrite(display);
     return result;
+}
+
+QVector<float> resample(const float* table, quint32 count, quint32 size)
+{
+    QVector<float> out(qsizetype(size), 0.0f);
+    if (count < 2 || size < 2)
+        return out;
+    if (count == size) {
+        std::copy_n(table, count, out.begin());
+        return out;
+    }
+    for (quint32 j = 0; j < size; ++j) {
+        const double at = double(j) * double(count - 1) / double(size - 1);
+        const quint32 i = std::min(quint32(at), count - 2);
+        const double f = at - double(i);
+        out[qsizetype(j)] = float(double(table[i]) * (1.0 - f) + double(table[i + 1]) * f);
+    }
+    return out;
 }
 
 int registerReconfigurationCallback(ReconfigurationCallback callback, void* userInfo)

@@ -13,6 +13,7 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 #include <QtGlobal>
 #include <optional>
 
@@ -87,13 +88,17 @@ int getTransferTables(DisplayNumber display, quint32 capacity, float* red, float
 // Writes count entries of each table; the display shows them until they are replaced.
 int setTransferTables(DisplayNumber display, quint32 count, const float* red, const float* green,
                       const float* blue);
+// A table of count entries (at least 2) stretched or shrunk to size entries (at least 2) by
+// straight lines between its entries: what a display of that capacity shows for it.
+QVector<float> resample(const float* table, quint32 count, quint32 size);
 
-// Reconfiguration: called after a display was added, removed or made main, with the display
-// and the change flags.
+// Reconfiguration: called after a display was added, removed or made main, or its table capacity
+// changed, with the display and the change flags.
 enum ChangeFlag : quint32 {
     BeginConfiguration = 1u << 0,
     Moved = 1u << 1,
     SetMain = 1u << 2,
+    CapacityChanged = 1u << 3,   // tables written at the old capacity may no longer fit
     Added = 1u << 4,
     Removed = 1u << 5,
     MirrorChanged = 1u << 6,

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <functional>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
@@ -40,11 +41,30 @@ struct Ramp {
     bool operator==(const Ramp&) const = default;
 };
 
+// Which monitor on which output. Two monitors of one model often carry one EDID, serial number
+// included, so the output's name and X screen tell them apart.
+struct Identity {
+    DisplayNumber number = 0;
+    QByteArray edidId;            // bytes 8 to 17 of its EDID; empty without one
+    QString output;               // empty in entries of files written before outputs were named
+    int screen = 0;
+};
+
+// Whether a kept entry is the output's: the same monitor on the same output, or for an entry
+// that names no output, the same monitor under the same display number. Every reader of the
+// file matches entries through here.
+bool isEntryOf(const Identity& entry, const Identity& output)
+{
+    if (entry.edidId != output.edidId)
+        return false;
+    return entry.output.isEmpty() ? entry.number == output.number
+                                  : entry.output == output.output && entry.screen == output.screen;
+}
+
 // What a write needs of an output. The CRTC and its gamma size are asked once and kept until
 // RandR reports a change or a write is refused.
 struct OutputState {
-    DisplayNumber number = 0;
-    QByteArray edidId;            // bytes 8 to 17 of its EDID; empty without one
+    Identity id;
     xcb_randr_crtc_t crtc = XCB_NONE;   // XCB_NONE: ask again
     quint16 size = 0;
     Ramp originals;               // what it showed before our first change, at its gamma size
@@ -54,10 +74,10 @@ struct OutputState {
 };
 
 // A saved entry: the tables, the matrix or both kept for one monitor. Entries of outputs that
-// are not connected now are written back with the others.
+// show no picture now are written back with the others, the most recent first, as many as the
+// file holds.
 struct SavedEntry {
-    DisplayNumber number = 0;
-    QByteArray edidId;
+    Identity id;
     Ramp ramp;                    // empty: only the matrix is kept
     QVector<quint32> matrix;      // empty: only the tables are kept
 };
@@ -73,7 +93,7 @@ struct Backend {
     std::mutex mutex;                // guards everything below and the connection's replies
     std::unique_ptr<sysapi::x11::Atoms> atoms;
     QHash<xcb_randr_output_t, OutputState> outputs;
-    QList<SavedEntry> others;
+    QList<SavedEntry> others;        // the most recent first
     QString file;
     bool warnedUnsaved = false;      // told once that originals could not be kept, until they can
 };
@@ -130,6 +150,13 @@ void drainEvents(Backend& x)
             o.crtc = XCB_NONE;
 }
 
+// The CRTC an output drives, whatever its connection says: an output lit for the first time
+// may read "disconnected" until the server probes it again, and shows a picture all the same.
+xcb_randr_crtc_t drivenCrtc(const xcb_randr_get_output_info_reply_t* info)
+{
+    return info && info->status == XCB_RANDR_SET_CONFIG_SUCCESS ? info->crtc : xcb_randr_crtc_t(XCB_NONE);
+}
+
 struct Output {
     xcb_randr_output_t id = 0;
     xcb_randr_crtc_t crtc = 0;
@@ -153,7 +180,7 @@ QByteArray readEdid(xcb_connection_t* c, xcb_randr_output_t output, xcb_atom_t a
                       xcb_randr_get_output_property_data_length(r.get()));
 }
 
-// The outputs of one X screen that are connected and show a picture.
+// The outputs of one X screen that show a picture.
 void addScreenOutputs(const Backend& x, int index, xcb_window_t root, xcb_atom_t edidAtom, QList<Output>& out)
 {
     xcb_connection_t* c = x.connection.get();
@@ -184,16 +211,16 @@ void addScreenOutputs(const Backend& x, int index, xcb_window_t root, xcb_atom_t
     for (const auto id : ids) {
         const Reply<xcb_randr_get_output_info_reply_t> info(
             xcb_randr_get_output_info_reply(c, xcb_randr_get_output_info(c, id, stamp), nullptr));
-        if (!info || info->status != XCB_RANDR_SET_CONFIG_SUCCESS
-            || info->connection != XCB_RANDR_CONNECTION_CONNECTED || info->crtc == XCB_NONE)
+        const xcb_randr_crtc_t driven = drivenCrtc(info.get());
+        if (driven == XCB_NONE)
             continue;
         const Reply<xcb_randr_get_crtc_info_reply_t> crtc(
-            xcb_randr_get_crtc_info_reply(c, xcb_randr_get_crtc_info(c, info->crtc, stamp), nullptr));
+            xcb_randr_get_crtc_info_reply(c, xcb_randr_get_crtc_info(c, driven, stamp), nullptr));
         if (!crtc || crtc->status != XCB_RANDR_SET_CONFIG_SUCCESS || crtc->mode == XCB_NONE)
             continue;
         Output o;
         o.id = id;
-        o.crtc = info->crtc;
+        o.crtc = driven;
         o.name = QString::fromUtf8(reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info.get())),
                                    xcb_randr_get_output_info_name_length(info.get()));
         o.geometry = QRect(crtc->x, crtc->y, crtc->width, crtc->height);
@@ -300,9 +327,6 @@ void toFloats(const Ramp& r, detail::Display& d)
 
 // ---- The file of originals ----------------------------------------------------------------------
 
-// Big enough for a few monitors with the largest gamma size; anything bigger is not ours.
-constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
-
 QJsonArray toJson(const QVector<quint16>& levels)
 {
     QJsonArray a;
@@ -311,40 +335,30 @@ QJsonArray toJson(const QVector<quint16>& levels)
     return a;
 }
 
-std::optional<QVector<quint16>> levelsFrom(const QJsonValue& value)
+// An array of fewest to most whole numbers that T holds; nullopt for anything else.
+template <typename T>
+std::optional<QVector<T>> numbersFrom(const QJsonValue& value, qsizetype fewest, qsizetype most)
 {
-    if (!value.isArray())
-        return std::nullopt;
     const QJsonArray a = value.toArray();
-    if (a.size() < 2 || a.size() > 65535)
+    if (!value.isArray() || a.size() < fewest || a.size() > most)
         return std::nullopt;
-    QVector<quint16> out;
+    QVector<T> out;
     out.reserve(a.size());
     for (const QJsonValue& v : a) {
         const double d = v.toDouble(-1.0);
-        if (!v.isDouble() || d < 0.0 || d > 65535.0 || d != std::floor(d))
+        if (!v.isDouble() || d < 0.0 || d > double(std::numeric_limits<T>::max()) || d != std::floor(d))
             return std::nullopt;
-        out.append(quint16(d));
+        out.append(T(d));
     }
     return out;
+}
+
+std::optional<QVector<quint16>> levelsFrom(const QJsonValue& value)
+{
+    return numbersFrom<quint16>(value, 2, 65535);
 }
 
 constexpr int kMatrixValues = 18;
-
-std::optional<QVector<quint32>> matrixFrom(const QJsonValue& value)
-{
-    const QJsonArray a = value.toArray();
-    if (a.size() != kMatrixValues)
-        return std::nullopt;
-    QVector<quint32> out;
-    for (const QJsonValue& v : a) {
-        const double d = v.toDouble(-1.0);
-        if (!v.isDouble() || d < 0.0 || d > 4294967295.0 || d != std::floor(d))
-            return std::nullopt;
-        out.append(quint32(d));
-    }
-    return out;
-}
 
 // The file's bytes, read only from a regular file at the name itself: a link there is not ours,
 // and nothing is read through it.
@@ -355,16 +369,16 @@ QByteArray readOwnFile(const QString& path)
         return {};
     struct stat st {};
     QFile file;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxOriginalsFileBytes
         || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return {};
     }
-    return file.read(kMaxFileBytes);
+    return file.read(kMaxOriginalsFileBytes);
 }
 
-// Entries written before the matrix was kept hold number, edid and the three tables; they load
-// as they are.
+// Entries written before the matrix was kept hold number, edid and the three tables, and those
+// written before outputs were named no output; they load as they are.
 QList<SavedEntry> readSaved(const QString& path)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(readOwnFile(path));
@@ -376,8 +390,10 @@ QList<SavedEntry> readSaved(const QString& path)
         if (number < 1 || number > 0x7fffffff)
             continue;
         SavedEntry e;
-        e.number = DisplayNumber(number);
-        e.edidId = QByteArray::fromHex(o.value(QLatin1String("edid")).toString().toLatin1());
+        e.id.number = DisplayNumber(number);
+        e.id.edidId = QByteArray::fromHex(o.value(QLatin1String("edid")).toString().toLatin1());
+        e.id.output = o.value(QLatin1String("output")).toString();
+        e.id.screen = o.value(QLatin1String("screen")).toInt();
         const auto red = levelsFrom(o.value(QLatin1String("red")));
         const auto green = levelsFrom(o.value(QLatin1String("green")));
         const auto blue = levelsFrom(o.value(QLatin1String("blue")));
@@ -385,7 +401,8 @@ QList<SavedEntry> readSaved(const QString& path)
         if (red && green && blue && !isFlat({*red, *green, *blue}))
             e.ramp = {*red, *green, *blue};
         // Nor is a grey matrix: turning greyscale off must end it.
-        if (const auto matrix = matrixFrom(o.value(QLatin1String("matrix"))); matrix && *matrix != grey)
+        if (const auto matrix = numbersFrom<quint32>(o.value(QLatin1String("matrix")), kMatrixValues, kMatrixValues);
+            matrix && *matrix != grey)
             e.matrix = *matrix;
         if (!e.ramp.red.isEmpty() || !e.matrix.isEmpty())
             out.append(e);
@@ -394,13 +411,21 @@ QList<SavedEntry> readSaved(const QString& path)
 }
 
 // Writes every kept entry, or removes the file when none is left; false when the file could
-// not be brought up to date, which leaves it as it was. Mutex held.
-bool writeSaved(const Backend& x)
+// not be brought up to date, which leaves it as it was. Entries of outputs showing no picture
+// are kept as far as the file stays within what a start reads, the oldest dropped first, so no
+// start ever refuses it and loses the tables that undo a crash. Mutex held.
+bool writeSaved(Backend& x)
 {
-    QJsonArray entries;
-    const auto add = [&](DisplayNumber number, const QByteArray& edidId, const Ramp* r, const QVector<quint32>* m) {
-        QJsonObject entry{{QLatin1String("number"), double(number)},
-                          {QLatin1String("edid"), QString::fromLatin1(edidId.toHex())}};
+    static constexpr char kOpen[] = "{\"outputs\":[";
+    static constexpr char kClose[] = "]}";
+    QByteArrayList entries;
+    // The file's size so far: the framing, and each entry with a comma before all but the first.
+    qint64 bytes = qint64(sizeof kOpen + sizeof kClose) - 3;
+    const auto add = [&](const Identity& id, const Ramp* r, const QVector<quint32>* m) {
+        QJsonObject entry{{QLatin1String("number"), double(id.number)},
+                          {QLatin1String("edid"), QString::fromLatin1(id.edidId.toHex())},
+                          {QLatin1String("output"), id.output},
+                          {QLatin1String("screen"), id.screen}};
         if (r) {
             entry.insert(QLatin1String("red"), toJson(r->red));
             entry.insert(QLatin1String("green"), toJson(r->green));
@@ -412,14 +437,22 @@ bool writeSaved(const Backend& x)
                 a.append(double(v));
             entry.insert(QLatin1String("matrix"), a);
         }
-        entries.append(entry);
+        entries.append(QJsonDocument(entry).toJson(QJsonDocument::Compact));
+        bytes += entries.last().size() + 1;
     };
     for (const OutputState& o : x.outputs)
         if (o.recorded || o.savedMatrix)
-            add(o.number, o.edidId, o.recorded ? &o.originals : nullptr, o.savedMatrix ? &*o.savedMatrix : nullptr);
-    for (const SavedEntry& e : x.others)
-        add(e.number, e.edidId, e.ramp.red.isEmpty() ? nullptr : &e.ramp, e.matrix.isEmpty() ? nullptr : &e.matrix);
-    if (x.file.isEmpty())
+            add(o.id, o.recorded ? &o.originals : nullptr, o.savedMatrix ? &*o.savedMatrix : nullptr);
+    for (qsizetype i = 0; i < x.others.size(); ++i) {
+        const SavedEntry& e = x.others[i];
+        add(e.id, e.ramp.red.isEmpty() ? nullptr : &e.ramp, e.matrix.isEmpty() ? nullptr : &e.matrix);
+        if (bytes > kMaxOriginalsFileBytes) {
+            bytes -= entries.takeLast().size() + 1;
+            x.others.resize(i);
+            break;
+        }
+    }
+    if (x.file.isEmpty() || bytes > kMaxOriginalsFileBytes)
         return false;
     const QByteArray name = QFile::encodeName(x.file);
     if (entries.isEmpty()) {
@@ -439,7 +472,7 @@ bool writeSaved(const Backend& x)
             return false;
         QFile::setPermissions(dir.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    return files::replace(x.file, QJsonDocument(QJsonObject{{QLatin1String("outputs"), entries}}).toJson(QJsonDocument::Compact));
+    return files::replace(x.file, kOpen + entries.join(',') + kClose);
 }
 
 // ---- Writes -------------------------------------------------------------------------------------
@@ -490,24 +523,44 @@ bool changeMatrix(xcb_connection_t* c, xcb_randr_output_t output, xcb_atom_t ctm
 // was kept by a run that never turned greyscale off (a crash) and is put back at once: this run
 // decides about grey afresh. Later (an output plugged in again while this run's grey is on) it
 // stays kept for turning greyscale off. One that cannot be put back stays kept for the next try;
-// when the grey is gone already (a new X server) there is nothing to undo. True when the file's
-// entries changed. Mutex held.
-bool takeSavedMatrix(Backend& x, xcb_randr_output_t id, OutputState& o, bool atStart)
+// when the grey is gone already (a new X server) there is nothing to undo. Mutex held.
+void takeSavedMatrix(Backend& x, xcb_randr_output_t id, OutputState& o, const QVector<quint32>& saved, bool atStart)
 {
-    const auto saved = std::find_if(x.others.begin(), x.others.end(), [&](const SavedEntry& e) {
-        return e.number == o.number && e.edidId == o.edidId && !e.matrix.isEmpty();
-    });
-    if (saved == x.others.end())
-        return false;
     const xcb_atom_t ctm = x.atoms->get("CTM", true);
     const auto shown = ctm != XCB_ATOM_NONE ? readMatrix(x.connection.get(), id, ctm) : std::nullopt;
     if (shown && shown->values == encodeMatrix(grayscaleMatrix())
-        && !(atStart && changeMatrix(x.connection.get(), id, ctm, shown->type, saved->matrix)))
-        o.savedMatrix = saved->matrix;
-    saved->matrix.clear();
-    if (saved->ramp.red.isEmpty())
-        x.others.erase(saved);
-    return true;
+        && !(atStart && changeMatrix(x.connection.get(), id, ctm, shown->type, saved)))
+        o.savedMatrix = saved;
+}
+
+// Gives an output new to this run what the file keeps of it: the tables and the matrix of the
+// first entry of it that holds them. Every entry of it leaves the list, so a file with two for
+// one output keeps one. True when the file's entries changed: a matrix taken, or an entry
+// dropped. Mutex held.
+bool takeSaved(Backend& x, xcb_randr_output_t id, OutputState& o, bool atStart)
+{
+    std::optional<Ramp> ramp;
+    std::optional<QVector<quint32>> matrix;
+    int taken = 0;
+    for (auto it = x.others.begin(); it != x.others.end();) {
+        if (!isEntryOf(it->id, o.id)) {
+            ++it;
+            continue;
+        }
+        if (!ramp && !it->ramp.red.isEmpty())
+            ramp = it->ramp;
+        if (!matrix && !it->matrix.isEmpty())
+            matrix = it->matrix;
+        it = x.others.erase(it);
+        ++taken;
+    }
+    if (ramp) {
+        o.originals = *ramp;
+        o.recorded = true;
+    }
+    if (matrix)
+        takeSavedMatrix(x, id, o, *matrix, atStart);
+    return taken > 1 || matrix;
 }
 
 // ---- Outputs -----------------------------------------------------------------------------------
@@ -541,17 +594,48 @@ bool locate(Backend& x, xcb_randr_output_t id, OutputState& o)
     // Unplugged or switched off, there is nothing to write to.
     const Reply<xcb_randr_get_output_info_reply_t> info(
         xcb_randr_get_output_info_reply(c, xcb_randr_get_output_info(c, id, XCB_CURRENT_TIME), nullptr));
-    if (!info || info->status != XCB_RANDR_SET_CONFIG_SUCCESS
-        || info->connection != XCB_RANDR_CONNECTION_CONNECTED || info->crtc == XCB_NONE)
+    const xcb_randr_crtc_t driven = drivenCrtc(info.get());
+    if (driven == XCB_NONE)
         return false;
     const Reply<xcb_randr_get_crtc_gamma_size_reply_t> size(
-        xcb_randr_get_crtc_gamma_size_reply(c, xcb_randr_get_crtc_gamma_size(c, info->crtc), nullptr));
+        xcb_randr_get_crtc_gamma_size_reply(c, xcb_randr_get_crtc_gamma_size(c, driven), nullptr));
     if (!size || size->size < 2)
         return false;
-    o.crtc = info->crtc;
+    o.crtc = driven;
     o.size = size->size;
     fitOriginals(x, o);
     return true;
+}
+
+// Who the outputs are, in their order. An output known already keeps its number while its
+// monitor stays, so of two monitors of one model each keeps its own while the other comes and
+// goes; a new one is numbered by its monitor's EDID (by its name without one), so numbers
+// survive restarts. Mutex held.
+QList<Identity> identify(const Backend& x, const QList<Output>& outputs)
+{
+    QList<Identity> ids;
+    QSet<DisplayNumber> taken;
+    for (const Output& o : outputs) {
+        Identity id;
+        // Bytes 8 to 17 of an EDID: manufacturer, product, serial, week and year of manufacture.
+        if (parseEdid(o.edid))
+            id.edidId = o.edid.mid(8, 10);
+        id.output = o.name;
+        id.screen = o.screen;
+        const auto known = x.outputs.constFind(o.id);
+        if (known != x.outputs.cend() && known->id.edidId == id.edidId) {
+            id.number = known->id.number;
+            taken.insert(id.number);
+        }
+        ids.append(id);
+    }
+    for (Identity& id : ids) {
+        if (id.number != 0)
+            continue;
+        id.number = displayNumberFor(id.edidId.isEmpty() ? id.output.toUtf8() : id.edidId, taken);
+        taken.insert(id.number);
+    }
+    return ids;
 }
 
 // Brings the kept outputs up to the connected ones, in the order of connected. An output seen
@@ -559,64 +643,43 @@ bool locate(Backend& x, xcb_randr_output_t id, OutputState& o)
 // else what it shows; one that went keeps its originals and its own matrix aside while ours
 // may be on it.
 // Mutex held.
-void takeOutputs(Backend& x, const QList<Output>& connected, const QList<DisplayNumber>& numbers,
-                 const QList<QByteArray>& edidIds, bool atStart)
+void followOutputs(Backend& x, const QList<Output>& connected, const QList<Identity>& ids, bool atStart)
 {
     QHash<xcb_randr_output_t, OutputState> next;
-    bool matricesTaken = false;
+    bool entriesChanged = false;
     for (qsizetype i = 0; i < connected.size(); ++i) {
         const xcb_randr_output_t id = connected[i].id;
         OutputState state;
+        // The same monitor still on it: identify() kept its number.
         const auto seen = x.outputs.constFind(id);
-        if (seen != x.outputs.cend() && seen->number == numbers[i] && seen->edidId == edidIds[i]) {
+        if (seen != x.outputs.cend() && seen->id.number == ids[i].number) {
             state = seen.value();
             x.outputs.remove(id);
         } else {
-            state.number = numbers[i];
-            state.edidId = edidIds[i];
-            const auto saved = std::find_if(x.others.begin(), x.others.end(), [&](const SavedEntry& e) {
-                return e.number == state.number && e.edidId == state.edidId && !e.ramp.red.isEmpty();
-            });
-            if (saved != x.others.end()) {
-                state.originals = saved->ramp;
-                state.recorded = true;
-                saved->ramp = {};
-                if (saved->matrix.isEmpty())
-                    x.others.erase(saved);
-            }
-            matricesTaken = takeSavedMatrix(x, id, state, atStart) || matricesTaken;
+            state.id = ids[i];
+            entriesChanged = takeSaved(x, id, state, atStart) || entriesChanged;
         }
         next.insert(id, state);
     }
     for (const OutputState& gone : std::as_const(x.outputs))
         if (gone.recorded || gone.savedMatrix)
-            x.others.append({gone.number, gone.edidId, gone.recorded ? gone.originals : Ramp{},
-                             gone.savedMatrix.value_or(QVector<quint32>())});
+            x.others.prepend({gone.id, gone.recorded ? gone.originals : Ramp{},
+                              gone.savedMatrix.value_or(QVector<quint32>())});
     x.outputs = next;
     // Located once every entry is in place: originals stretched to a new gamma size are saved
     // with all the others.
     for (auto it = x.outputs.begin(); it != x.outputs.end(); ++it)
         locate(x, it.key(), it.value());
-    // A matrix put back leaves the file; a failed write only keeps an entry that the next start
-    // finds undone already.
-    if (matricesTaken)
+    // A matrix put back or a second entry of an output leaves the file; a failed write only
+    // keeps an entry that the next start finds undone already, or drops again.
+    if (entriesChanged)
         writeSaved(x);
 }
 
 QList<detail::Display> readDisplays(Backend& x, bool atStart)
 {
     const QList<Output> outputs = connectedOutputs(x);
-    QList<DisplayNumber> numbers;
-    QList<QByteArray> edidIds;
-    QSet<DisplayNumber> taken;
-    for (const Output& o : outputs) {
-        const auto ids = parseEdid(o.edid);
-        // Bytes 8 to 17 of an EDID: manufacturer, product, serial, week and year of manufacture.
-        edidIds.append(ids ? o.edid.mid(8, 10) : QByteArray());
-        numbers.append(displayNumberFor(ids ? edidIds.last() : o.name.toUtf8(), taken));
-        taken.insert(numbers.last());
-    }
-    takeOutputs(x, outputs, numbers, edidIds, atStart);
+    followOutputs(x, outputs, identify(x, outputs), atStart);
 
     QList<detail::Display> out;
     QList<QScreen*> unclaimed = QGuiApplication::screens();
@@ -625,7 +688,7 @@ QList<detail::Display> readDisplays(Backend& x, bool atStart)
         const Output& o = outputs[i];
         const OutputState& state = x.outputs[o.id];
         detail::Display d;
-        d.number = state.number;
+        d.number = state.id.number;
         const auto ids = parseEdid(o.edid);
         if (ids) {
             d.vendor = ids->vendor;
@@ -937,24 +1000,6 @@ DisplayNumber displayNumberFor(const QByteArray& key, const QSet<DisplayNumber>&
         if (!taken.contains(n))
             return n;
     }
-}
-
-QVector<float> resample(const float* table, quint32 count, quint32 size)
-{
-    QVector<float> out(qsizetype(size), 0.0f);
-    if (count < 2 || size < 2)
-        return out;
-    if (count == size) {
-        std::copy_n(table, count, out.begin());
-        return out;
-    }
-    for (quint32 j = 0; j < size; ++j) {
-        const double at = double(j) * double(count - 1) / double(size - 1);
-        const quint32 i = std::min(quint32(at), count - 2);
-        const double f = at - double(i);
-        out[qsizetype(j)] = float(double(table[i]) * (1.0 - f) + double(table[i + 1]) * f);
-    }
-    return out;
 }
 
 QVector<quint16> resampleLevels(const QVector<quint16>& levels, quint32 size)

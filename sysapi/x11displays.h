@@ -1,15 +1,16 @@
 #pragma once
 // The real displays of an X server with RandR 1.2 or later: when the application runs on Qt's
-// xcb platform, the displays area takes its displays from the connected outputs (numbered by
-// their EDID so the numbers survive restarts) and sends the transfer tables written to them on
-// to the outputs' CRTCs; outputs plugged in or out later come and go with their displays.
+// xcb platform, the displays area takes its displays from the outputs that drive a CRTC
+// (numbered by their EDID so the numbers survive restarts) and sends the transfer tables written
+// to them on to those CRTCs; outputs plugged in or out later come and go with their displays.
 // Anywhere else it changes nothing and the simulated displays stay.
 //
 // The tables a CRTC showed before our first change are kept in a small per-user file until the
 // screen shows them again, so a start after a crash takes them, not the tint it left, as the
 // ones to restore; a change whose originals cannot be kept there is not made. They also outlive
 // an output's unplug, so a monitor plugged in again with our tint still on it gets back what it
-// showed before. The grayscale area turns outputs grey through their colour transform matrix,
+// showed before. They belong to a monitor on an output: two monitors of one model never take
+// each other's. The grayscale area turns outputs grey through their colour transform matrix,
 // kept in the same file.
 
 #include "displays.h"
@@ -31,16 +32,16 @@ struct Display;
 
 namespace sysapi::displays::x11 {
 
-// Appends one display per connected output that shows a picture (main first) and returns true;
-// returns false and adds nothing without an X server with RandR 1.2 or later, or without such
-// an output. World lock held: called once when the world is built, before other threads ask.
+// Appends one display per output that drives a CRTC (main first) and returns true; returns
+// false and adds nothing without an X server with RandR 1.2 or later, or without such an output.
+// World lock held: called once when the world is built, before other threads ask.
 bool addOutputs(detail::State& s);
 
-// The connected outputs read again after RandR or Qt reported a change, as displays in the
-// order addOutputs gives (services and unit numbers left for the caller). An output seen before
-// keeps the tables it had before our first change, also across an unplug; a CRTC whose gamma
-// size changed has them at the new size. nullopt without an X server with RandR 1.2. Call on the
-// GUI thread without the world lock.
+// The outputs read again after RandR or Qt reported a change, as displays in the order
+// addOutputs gives (services and unit numbers left for the caller). An output seen before keeps
+// its number and the tables it had before our first change, also across an unplug; a CRTC whose
+// gamma size changed has them at the new size. nullopt without an X server with RandR 1.2. Call
+// on the GUI thread without the world lock.
 std::optional<QList<detail::Display>> rereadOutputs();
 
 // Calls changed on context's thread whenever RandR reports a change of a screen, an output or a
@@ -53,8 +54,10 @@ void watchOutputs(QObject* context, std::function<void()> changed);
 // tries again). Call without the world lock: it waits for the X server.
 int writeTables(quint32 output, quint32 count, const float* red, const float* green, const float* blue);
 
-// The file holding the tables shown before the first change, per output.
+// The file holding the tables shown before the first change, per monitor and output. It never
+// grows past this size, and a larger one is not ours and is not read.
 QString originalsPath();
+constexpr qint64 kMaxOriginalsFileBytes = 4 * 1024 * 1024;
 
 // Greyscale through the outputs' colour transform matrix ("CTM"): on, every output that has
 // the property shows grey, its own matrix kept in the file of originals first; off, each gets
@@ -91,10 +94,6 @@ std::optional<EdidIds> parseEdid(const QByteArray& edid);
 // A display number that survives restarts: a hash of key (the monitor's EDID identification, or
 // the output name without one), 1 to 0x7fffffff, moved on while it collides with one in taken.
 DisplayNumber displayNumberFor(const QByteArray& key, const QSet<DisplayNumber>& taken);
-
-// A table of count entries (at least 2) stretched or shrunk to size entries (at least 2) by
-// linear interpolation.
-QVector<float> resample(const float* table, quint32 count, quint32 size);
 
 // Levels of a gamma ramp stretched or shrunk to size entries, as a table read from them and
 // written to a CRTC of that size would give.

@@ -108,6 +108,20 @@ void setDataCallReportsNone(bool none)
     state().dataCallReportsNone = none;
 }
 
+void setCapacity(DisplayNumber display, quint32 capacity)
+{
+    {
+        auto g = World::instance().lock();
+        auto* x = find(display);
+        if (!x)
+            return;
+        x->capacity = capacity;
+        for (QVector<float>* table : {&x->red, &x->green, &x->blue})
+            *table = d::resample(table->constData(), quint32(table->size()), capacity);
+    }
+    d::detail::notify(display, d::CapacityChanged);
+}
+
 void setReportedSamples(DisplayNumber display, std::optional<quint32> samples)
 {
     auto g = World::instance().lock();

@@ -41,6 +41,10 @@ QList<DisplayNumber> numbers();
 // Failures: both list calls return result; the call that reads the numbers reports none.
 void setListResult(int result);
 void setDataCallReportsNone(bool none);
+// The display's table capacity changes, as a new mode may bring: it goes on showing its tables,
+// stretched or shrunk to the new capacity, and the change is reported to the reconfiguration
+// callbacks.
+void setCapacity(DisplayNumber display, quint32 capacity);
 // A table read reports this many samples (nullopt: the tables' length).
 void setReportedSamples(DisplayNumber display, std::optional<quint32> samples);
 void setReadResult(DisplayNumber display, int result);

@@ -43,7 +43,7 @@ Driver& driver()
         if (!ext || !ext->present)
             return x;
         const Reply<xcb_randr_query_version_reply_t> v(
-            xcb_randr_query_version_reply(x.c, xcb_randr_query_version(x.c, 1, 3), nullptr));
+            xcb_randr_query_version_reply(x.c, xcb_randr_query_version(x.c, 1, 5), nullptr));
         x.randr = v && (v->major_version > 1 || v->minor_version >= 2);
         if (!x.randr)
             return x;
@@ -102,18 +102,54 @@ QList<Head> heads()
     return driver().heads;
 }
 
-QList<quint32> crtcs()
+namespace {
+// The first X screen's resources as they are, without probing the outputs.
+Reply<xcb_randr_get_screen_resources_current_reply_t> firstScreenResources()
 {
     auto* c = driver().c;
     if (!driver().randr)
         return {};
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const Reply<xcb_randr_get_screen_resources_current_reply_t> r(
+    return Reply<xcb_randr_get_screen_resources_current_reply_t>(
         xcb_randr_get_screen_resources_current_reply(c, xcb_randr_get_screen_resources_current(c, root), nullptr));
+}
+} // namespace
+
+QList<quint32> crtcs()
+{
+    const auto r = firstScreenResources();
     if (!r)
         return {};
     const auto* ids = xcb_randr_get_screen_resources_current_crtcs(r.get());
     return QList<quint32>(ids, ids + xcb_randr_get_screen_resources_current_crtcs_length(r.get()));
+}
+
+QList<quint32> outputs()
+{
+    const auto r = firstScreenResources();
+    if (!r)
+        return {};
+    const auto* ids = xcb_randr_get_screen_resources_current_outputs(r.get());
+    return QList<quint32>(ids, ids + xcb_randr_get_screen_resources_current_outputs_length(r.get()));
+}
+
+bool isConnected(quint32 output)
+{
+    auto* c = driver().c;
+    const Reply<xcb_randr_get_output_info_reply_t> info(
+        xcb_randr_get_output_info_reply(c, xcb_randr_get_output_info(c, output, XCB_CURRENT_TIME), nullptr));
+    return info && info->connection == XCB_RANDR_CONNECTION_CONNECTED;
+}
+
+int activeMonitors()
+{
+    auto* c = driver().c;
+    if (!driver().randr)
+        return 0;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const Reply<xcb_randr_get_monitors_reply_t> m(
+        xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, root, 1), nullptr));
+    return m ? int(m->nMonitors) : 0;
 }
 
 Ramp identityRamp(int size)

@@ -24,6 +24,13 @@ QList<Head> heads();
 
 // Every CRTC of the first X screen, in the server's order, lit or not.
 QList<quint32> crtcs();
+// Every output of the first X screen, in the server's order, lit or not.
+QList<quint32> outputs();
+// Whether the output reads "connected" without the server probing it again.
+bool isConnected(quint32 output);
+// The first X screen's active monitors (RandR 1.5), asked for as a desktop does after a change,
+// without the probe of the outputs that xrandr makes; 0 without RandR 1.5.
+int activeMonitors();
 
 struct Ramp {
     QVector<quint16> red, green, blue;

@@ -1,7 +1,8 @@
 // Monitors plugged in and out while the program runs on a real multi-output X server (Xorg with
 // the dummy video driver, started by the test): every lit output is tinted, and a clean quit
-// gives each the table it showed before the program first changed it, also one plugged in later
-// and one unplugged and plugged in again with the tint still on it.
+// gives each the table it showed before the program first changed it, also one plugged in later,
+// one lit for the first time, one unplugged and plugged in again with the tint still on it, and
+// each of two monitors of one model.
 
 #include "sysapi/testing/x11server_driver.h"
 
@@ -83,17 +84,19 @@ private:
     QProcess m_server;
 };
 
-// xrandr on the test's server; Xorg rebuilds the monitor list Qt's screens come from only when
+// xrandr on the test's server, once.
+bool runXrandr(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xrandr"), args);
+    return p.waitForFinished(kWait) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// xrandr, then its monitor list: Xorg rebuilds the monitor list Qt's screens come from only when
 // a client asks, as a desktop does after every change.
 bool xrandr(const QStringList& args)
 {
-    for (const QStringList& run : {args, QStringList{QStringLiteral("--listmonitors")}}) {
-        QProcess p;
-        p.start(QStringLiteral("xrandr"), run);
-        if (!p.waitForFinished(kWait) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-            return false;
-    }
-    return true;
+    return runXrandr(args) && runXrandr({QStringLiteral("--listmonitors")});
 }
 
 QString output(int n)
@@ -104,9 +107,7 @@ QString output(int n)
 bool plug(int n)
 {
     // Adding the mode twice is refused; the second plug of an output has it already.
-    QProcess add;
-    add.start(QStringLiteral("xrandr"), {QStringLiteral("--addmode"), output(n), QStringLiteral("1024x768")});
-    add.waitForFinished(kWait);
+    runXrandr({QStringLiteral("--addmode"), output(n), QStringLiteral("1024x768")});
     return xrandr({QStringLiteral("--output"), output(n), QStringLiteral("--mode"), QStringLiteral("1024x768"),
                    QStringLiteral("--right-of"), output(n - 1)});
 }
@@ -154,7 +155,8 @@ class TestX11Hotplug : public QObject {
     Q_OBJECT
 private:
     DummyXorg server;
-    QList<quint32> crtcs;   // the CRTC of DUMMYn is crtcs[n]
+    QList<quint32> outputs;   // DUMMYn is outputs[n]
+    QList<quint32> crtcs;     // the CRTC of DUMMYn is crtcs[n]
     QList<x11::Ramp> originals;
     QProcess program;
 
@@ -175,6 +177,16 @@ private:
 
     bool tinted(int n) { return x11::gamma(crtcs[n]) != originals[n]; }
 
+    // Moves DUMMYn's table by one level, so the program's next write shows even where it
+    // writes the tint that is on already; shown gets the table now on the CRTC.
+    bool nudge(int n, x11::Ramp& shown)
+    {
+        shown = x11::gamma(crtcs[n]);
+        const qsizetype mid = shown.red.size() / 2;
+        shown.red[mid] = quint16(shown.red[mid] + (shown.red[mid] < 65535 ? 1 : -1));
+        return x11::setGamma(crtcs[n], shown);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -185,20 +197,22 @@ private slots:
         qputenv("DISPLAY", server.display);
         qputenv("QT_QPA_PLATFORM", "xcb");
         QVERIFY(x11::hasRandr());
+        outputs = x11::outputs();
         crtcs = x11::crtcs();
-        QVERIFY(crtcs.size() >= 3);
-        QCOMPARE(x11::gammaSize(crtcs[0]), x11::gammaSize(crtcs[2]));
+        QVERIFY(outputs.size() >= 4 && crtcs.size() >= 4);
+        QCOMPARE(x11::gammaSize(crtcs[0]), x11::gammaSize(crtcs[3]));
         // A calibrated table of its own on every CRTC.
         const int size = x11::gammaSize(crtcs[0]);
-        for (const double exponent : {2.2, 0.8, 1.6})
+        for (const double exponent : {2.2, 0.8, 1.6, 1.3})
             originals.append(x11::powerRamp(size, exponent));
     }
 
     void init()
     {
-        QVERIFY(unplug(1) && unplug(2));
-        for (int n = 0; n < 3; ++n)
+        QVERIFY(unplug(1) && unplug(2) && unplug(3));
+        for (int n = 0; n < 4; ++n)
             QVERIFY(x11::setGamma(crtcs[n], originals[n]));
+        QVERIFY(x11::setEdid(outputs[1], {}) && x11::setEdid(outputs[2], {}));
         QFile::remove(keptPath());
         QVERIFY(writeSettings());
     }
@@ -262,12 +276,11 @@ private slots:
         QVERIFY(keptReds().contains(originals[1].red));
         x11::Ramp shown = originals[1];
         if (tintStaysOn) {
-            shown = x11::gamma(crtcs[1]);
-            QVERIFY(shown != originals[1]);
-            const qsizetype mid = shown.red.size() / 2;
-            shown.red[mid] = quint16(shown.red[mid] + (shown.red[mid] < 65535 ? 1 : -1));
+            QVERIFY(tinted(1));
+            QVERIFY(nudge(1, shown));
+        } else {
+            QVERIFY(x11::setGamma(crtcs[1], shown));
         }
-        QVERIFY(x11::setGamma(crtcs[1], shown));
 
         QVERIFY(plug(1));
         QTRY_VERIFY_WITH_TIMEOUT(x11::gamma(crtcs[1]) != shown, kWait);
@@ -276,6 +289,60 @@ private slots:
         if (tintStaysOn)
             QVERIFY(!keptReds().contains(shown.red));
 
+        quitProgram();
+        for (int n = 0; n < 3; ++n)
+            QCOMPARE(x11::gamma(crtcs[n]), originals[n]);
+        QVERIFY(!QFile::exists(keptPath()));
+    }
+
+    // The dummy driver's output reads "disconnected" from its first mode set until the server
+    // probes the outputs again, as a desktop that sets the mode after the hotplug event shows
+    // it: it drives a CRTC all the same, so it is tinted. The mode is set and the monitors are
+    // asked for without a probe (xrandr probes even for its monitor list). No other case lights
+    // DUMMY3, and Xorg remembers an output once lit.
+    void anOutputLitForTheFirstTimeIsTinted()
+    {
+        QVERIFY(!x11::isConnected(outputs[3]));
+        startProgram();
+        QTRY_VERIFY_WITH_TIMEOUT(tinted(0), kWait);
+        QVERIFY(runXrandr({QStringLiteral("--addmode"), output(3), QStringLiteral("1024x768")}));
+        QVERIFY(runXrandr({QStringLiteral("--current"), QStringLiteral("--output"), output(3), QStringLiteral("--mode"),
+                           QStringLiteral("1024x768"), QStringLiteral("--right-of"), output(0)}));
+        QCOMPARE(x11::activeMonitors(), 2);
+        QVERIFY(!x11::isConnected(outputs[3]));
+        QTRY_VERIFY_WITH_TIMEOUT(tinted(3), kWait);
+        quitProgram();
+        QCOMPARE(x11::gamma(crtcs[0]), originals[0]);
+        QCOMPARE(x11::gamma(crtcs[3]), originals[3]);
+        QVERIFY(!QFile::exists(keptPath()));
+    }
+
+    // Two monitors of one model carry one EDID, serial 0 included. One unplugged while tinted
+    // keeps our tint and its own table in the file; the other gets back its own table at the
+    // quit, and the next run gives the first its own once it is plugged in again.
+    void twinMonitorsKeepTheirOwnTables()
+    {
+        const QByteArray edid = x11::makeEdid(0x10ac, 0xa0c4, 0, "TWIN 24");
+        QVERIFY(x11::setEdid(outputs[1], edid) && x11::setEdid(outputs[2], edid));
+        QVERIFY(plug(1) && plug(2));
+        startProgram();
+        QTRY_VERIFY_WITH_TIMEOUT(tinted(0) && tinted(1) && tinted(2), kWait);
+
+        QVERIFY(unplug(1));
+        // Restored when the screens change, tinted again 2 s later.
+        QTRY_VERIFY_WITH_TIMEOUT(!tinted(0), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(tinted(0) && tinted(2), kWait);
+        quitProgram();
+        QCOMPARE(x11::gamma(crtcs[0]), originals[0]);
+        QCOMPARE(x11::gamma(crtcs[2]), originals[2]);
+        QVERIFY(tinted(1));
+        QCOMPARE(keptReds(), QList<QVector<quint16>>{originals[1].red});
+
+        QVERIFY(plug(1));
+        x11::Ramp shown;
+        QVERIFY(nudge(1, shown));
+        startProgram();
+        QTRY_VERIFY_WITH_TIMEOUT(x11::gamma(crtcs[1]) != shown && tinted(0) && tinted(2), kWait);
         quitProgram();
         for (int n = 0; n < 3; ++n)
             QCOMPARE(x11::gamma(crtcs[n]), originals[n]);

@@ -529,6 +529,32 @@ private slots:
         QVERIFY(fx.showsOriginal(1));
     }
 
+    // A table capacity that changes with no screen change (a new mode): the tables from before
+    // the first change go back at the new capacity and the values are applied again at it, so
+    // the quit still gives the display its own. From 256 to 86 entries every third is kept.
+    void aCapacityChangeRestoresAndAppliesAgain()
+    {
+        CSetting::GetInstance()->EnableSmooth(false);
+        DisplayCtrl& c = fx.start();
+        c.SetTargetTransitionValue(fx.screenIds[0], 3400, 80, DM_Health);
+        SETTLE(fx);
+        QVERIFY(fx.sameTables(drv::tables(fx.displays[0]), fx.expectedTables(3400, 80)));
+
+        drv::WriteWatch watch(fx.displays[0]);
+        drv::setCapacity(fx.displays[0], 86);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.count() >= 2, 20000);   // the restore, and the values once more
+        QTRY_VERIFY_WITH_TIMEOUT(fx.sameTables(drv::tables(fx.displays[0]), fx.expectedTables(3400, 80, 86)), 20000);
+        fx.ctrl.reset();
+        drv::Tables own;
+        for (int j = 0; j < 86; ++j) {
+            own.red << fx.originals[0].red[3 * j];
+            own.green << fx.originals[0].green[3 * j];
+            own.blue << fx.originals[0].blue[3 * j];
+        }
+        QVERIFY(fx.sameTables(drv::tables(fx.displays[0]), own));
+        QVERIFY(fx.showsOriginal(1));
+    }
+
     void readingWithIgnoredGrayscaleIsUndoneAtExit()
     {
         gray::setIgnoreSets(true);

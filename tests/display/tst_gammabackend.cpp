@@ -216,6 +216,25 @@ private slots:
         QCOMPARE(drv::writes(m_display), writes);
     }
 
+    // The display's capacity shrank after the first apply (a new mode): the restore puts the
+    // saved tables back at the capacity it has now. From 256 to 86 entries every third is kept.
+    void restoreAfterTheCapacityShrank()
+    {
+        const auto original = curve(256);
+        drv::setTables(m_display, original);
+        MacGammaDisplayControl gamma;
+        QVERIFY(gamma.apply(m_target, request(3400, 80), B | T));
+        drv::setCapacity(m_display, 86);
+        QVERIFY(gamma.restore(m_target, B | T));
+        const auto back = drv::tables(m_display);
+        QCOMPARE(back.red.size(), 86);
+        for (int j = 0; j < 86; ++j) {
+            QCOMPARE(back.red[j], original.red[3 * j]);
+            QCOMPARE(back.green[j], original.green[3 * j]);
+            QCOMPARE(back.blue[j], original.blue[3 * j]);
+        }
+    }
+
     void restoreOfOtherEffectsTouchesNothing()
     {
         MacGammaDisplayControl gamma;

@@ -137,10 +137,10 @@ void hear(dsp::DisplayNumber display, quint32 flags, void* heard)
     static_cast<Heard*>(heard)->append({display, flags});
 }
 
-// The kept-tables file with one entry, as the program writes it; with a matrix, as it writes it
-// while greyscale is on.
-QByteArray savedFile(dsp::DisplayNumber number, const QByteArray& edidId, const x11::Ramp& ramp,
-                     const QVector<quint32>& matrix = {})
+// An entry of the kept-tables file as the program wrote it before it named outputs; with a
+// matrix, as it writes it while greyscale is on.
+QJsonObject savedEntry(dsp::DisplayNumber number, const QByteArray& edidId, const x11::Ramp& ramp,
+                       const QVector<quint32>& matrix = {})
 {
     const auto array = [](const QVector<quint16>& levels) {
         QJsonArray a;
@@ -159,7 +159,35 @@ QByteArray savedFile(dsp::DisplayNumber number, const QByteArray& edidId, const 
             m.append(double(v));
         entry.insert("matrix", m);
     }
-    return QJsonDocument(QJsonObject{{"outputs", QJsonArray{entry}}}).toJson();
+    return entry;
+}
+
+// The entry naming the output it was kept for, as the program writes it now.
+QJsonObject named(QJsonObject entry, const QString& output, int screen)
+{
+    entry.insert("output", output);
+    entry.insert("screen", screen);
+    return entry;
+}
+
+QByteArray savedFile(const QJsonArray& entries, QJsonDocument::JsonFormat format = QJsonDocument::Indented)
+{
+    return QJsonDocument(QJsonObject{{"outputs", entries}}).toJson(format);
+}
+
+// The kept-tables file with one entry.
+QByteArray savedFile(dsp::DisplayNumber number, const QByteArray& edidId, const x11::Ramp& ramp,
+                     const QVector<quint32>& matrix = {})
+{
+    return savedFile(QJsonArray{savedEntry(number, edidId, ramp, matrix)});
+}
+
+// The entries of the kept-tables file.
+QJsonArray keptEntries()
+{
+    QFile f(dsp::x11::originalsPath());
+    return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object().value("outputs").toArray()
+                                       : QJsonArray();
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -488,6 +516,17 @@ private slots:
             << true << warm.red;
         QTest::newRow("another monitor") << savedFile(number, otherId, warm) << false << QVector<quint16>();
         QTest::newRow("another number") << savedFile(number + 1, edidId, warm) << false << QVector<quint16>();
+        // Entries name their output: with the monitor, the output decides, whatever the number.
+        const QJsonObject entry = savedEntry(number, edidId, warm);
+        QTest::newRow("named for this output") << savedFile({named(entry, "screen", 0)}) << true << warm.red;
+        QTest::newRow("named for this output, another number")
+            << savedFile({named(savedEntry(number + 1, edidId, warm), "screen", 0)}) << true << warm.red;
+        QTest::newRow("named for another output") << savedFile({named(entry, "DP-1", 0)}) << false
+                                                  << QVector<quint16>();
+        QTest::newRow("named for the output of another X screen")
+            << savedFile({named(entry, "screen", 1)}) << false << QVector<quint16>();
+        QTest::newRow("named for this output, another monitor")
+            << savedFile({named(savedEntry(number, otherId, warm), "screen", 0)}) << false << QVector<quint16>();
         QTest::newRow("a flat channel") << savedFile(number, edidId, noBlue) << false << QVector<quint16>();
         // Kept at another gamma size: the same curve at the CRTC's size.
         const x11::Ramp fine = x11::powerRamp(1024, 1.8);
@@ -547,6 +586,126 @@ private slots:
         QCOMPARE(dsp::removeReconfigurationCallback(&hear, &heard), int(dsp::Success));
     }
 
+    // Two monitors of one model carry one EDID, serial number included: each has a number of its
+    // own and keeps it while the other comes and goes, and each only ever gets back its own
+    // tables, also in a start after a crash.
+    void twinMonitorsNeverTakeEachOthersTables()
+    {
+        const QByteArray twin = x11::makeEdid(0x10ac, 0xa0c4, 0, "TWIN 24");
+        QVERIFY(x11::setEdid(heads[0].output, twin));
+        QVERIFY(x11::setEdid(heads[1].output, twin));
+        sysapi::World::instance().reset();
+        const auto numbers = listAll();
+        QCOMPARE(numbers.size(), 2);
+        QVERIFY(numbers[0] != numbers[1]);
+        for (const auto n : numbers)
+            QCOMPARE(write(n, tint(256)), int(dsp::Success));
+        QCOMPARE(keptEntries().size(), 2);
+
+        // The first one unplugged while tinted: the other keeps its number.
+        QVERIFY(x11::switchOff(heads[0].crtc));
+        QTRY_COMPARE_WITH_TIMEOUT(listAll(), QList<dsp::DisplayNumber>{numbers[1]}, 30000);
+        // Gone without restoring: a start gives the other its own tables, not the first one's.
+        sysapi::World::instance().reset();
+        const auto alone = listAll();
+        QCOMPARE(alone.size(), 1);
+        const Tables own = read(alone[0]);
+        QCOMPARE(own.red, toFloats(curve.red));
+        QCOMPARE(write(alone[0], own), int(dsp::Success));
+        QCOMPARE(x11::gamma(heads[1].crtc), curve);
+        QCOMPARE(keptEntries().size(), 1);
+
+        // The first one back gets its own: identity ramps for the fresh server's zeros.
+        x11::switchOnAgain();
+        QTRY_COMPARE_WITH_TIMEOUT(listAll().size(), qsizetype(2), 30000);
+        const dsp::DisplayNumber first = listAll()[0];
+        QVERIFY(first != alone[0]);
+        const Tables back = read(first);
+        QCOMPARE(back.red, toFloats(x11::identityRamp(256).red));
+        QCOMPARE(write(first, back), int(dsp::Success));
+        QCOMPARE(x11::gamma(heads[0].crtc), x11::identityRamp(256));
+        QVERIFY(!QFile::exists(dsp::x11::originalsPath()));
+    }
+
+    // A file with two entries for one output: the first is taken and the second dropped at
+    // once, so putting the tables back leaves nothing kept.
+    void twoEntriesForOneOutputLeaveOne_data()
+    {
+        QTest::addColumn<bool>("firstNamed");
+        QTest::addColumn<bool>("secondNamed");
+        QTest::newRow("neither names the output") << false << false;
+        QTest::newRow("both name it") << true << true;
+        QTest::newRow("the second names it") << false << true;
+    }
+    void twoEntriesForOneOutputLeaveOne()
+    {
+        QFETCH(bool, firstNamed);
+        QFETCH(bool, secondNamed);
+        const QByteArray edidId = x11::makeEdid(0x10ac, 0xd0b5, 0x01020304, kMonitorName).mid(8, 10);
+        const dsp::DisplayNumber number = dsp::x11::displayNumberFor(edidId, {});
+        const x11::Ramp first = x11::powerRamp(256, 1.8);
+        const x11::Ramp second = x11::powerRamp(256, 0.6);
+        const auto entry = [&](const x11::Ramp& ramp, bool withName) {
+            const QJsonObject e = savedEntry(number, edidId, ramp);
+            return withName ? named(e, "screen", 0) : e;
+        };
+        QVERIFY(QDir().mkpath(QFileInfo(dsp::x11::originalsPath()).absolutePath()));
+        QVERIFY(writeFile(dsp::x11::originalsPath(),
+                          savedFile(QJsonArray{entry(first, firstNamed), entry(second, secondNamed)})));
+        sysapi::World::instance().reset();
+        const auto numbers = listAll();
+        const Tables start = read(numbers[0]);
+        QCOMPARE(start.red, toFloats(first.red));
+        QCOMPARE(keptEntries().size(), 1);
+        QCOMPARE(write(numbers[0], start), int(dsp::Success));
+        QCOMPARE(x11::gamma(heads[0].crtc), first);
+        QVERIFY(!QFile::exists(dsp::x11::originalsPath()));
+    }
+
+    // The file never grows past what a start reads. Filled up to that bound with entries of
+    // monitors not plugged in now, the most recent first, it is read whole; when this run keeps
+    // tables too, the oldest of those entries go, and a start after a crash still finds the
+    // tables that undo the tint.
+    void theFileStaysWithinWhatAStartReads()
+    {
+        const QString path = dsp::x11::originalsPath();
+        const qint64 bound = dsp::x11::kMaxOriginalsFileBytes;
+        QByteArrayList away;
+        QStringList awayIds;
+        const QByteArray empty = savedFile(QJsonArray{}, QJsonDocument::Compact);
+        qint64 size = empty.size();
+        for (quint32 serial = 1;; ++serial) {
+            const QByteArray id = x11::makeEdid(0x10ac, 0x4b1d, serial, "AWAY").mid(8, 10);
+            const QJsonObject e = savedEntry(dsp::x11::displayNumberFor(id, {}), id,
+                                             x11::powerRamp(4096, 1.0 + 0.1 * double(serial % 9)));
+            const QByteArray text = QJsonDocument(e).toJson(QJsonDocument::Compact);
+            if (size + text.size() + 1 > bound)
+                break;
+            away.append(text);
+            awayIds.append(QString::fromLatin1(id.toHex()));
+            size += text.size() + 1;
+        }
+        QByteArray file = empty.chopped(2) + away.join(',') + empty.right(2);
+        file.append(QByteArray(bound - file.size(), ' '));
+        QCOMPARE(qint64(file.size()), bound);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(writeFile(path, file));
+        sysapi::World::instance().reset();
+
+        const auto numbers = listAll();
+        QCOMPARE(write(numbers[1], tint(256)), int(dsp::Success));
+        QVERIFY(QFileInfo(path).size() <= bound);
+        const QJsonArray kept = keptEntries();
+        QVERIFY(kept.size() >= 2 && kept.size() <= away.size());
+        QCOMPARE(kept[0].toObject().value("output").toString(), QStringLiteral("screen"));
+        QCOMPARE(kept[0].toObject().value("screen").toInt(), 1);
+        for (qsizetype i = 1; i < kept.size(); ++i)
+            QCOMPARE(kept[i].toObject().value("edid").toString(), awayIds[i - 1]);
+
+        sysapi::World::instance().reset();
+        QCOMPARE(read(listAll()[1]).red, toFloats(curve.red));
+    }
+
     // An output plugged in again while this run's grey is on stays grey, and turning greyscale
     // off gives it back its own matrix.
     void anOutputPluggedAgainKeepsThisRunsGrey()
@@ -598,7 +757,7 @@ private slots:
             QVERIFY(near(QVector<quint16>{stretched[qsizetype(i) * (to - 1) / (from - 1)]},
                          QVector<quint16>{kept.red[i]}));
         const QVector<float> asRead = toFloats(kept.red);
-        const QVector<float> written = dsp::x11::resample(asRead.constData(), quint32(from), quint32(to));
+        const QVector<float> written = dsp::resample(asRead.constData(), quint32(from), quint32(to));
         QVector<quint16> levels(to);
         for (int i = 0; i < to; ++i)
             levels[i] = quint16(std::lround(double(std::clamp(written[i], 0.0f, 1.0f)) * 65535.0));
@@ -970,10 +1129,10 @@ private slots:
     void resampling()
     {
         const float two[] = {0.2f, 1.0f};
-        QVERIFY(near(dsp::x11::resample(two, 2, 5), {0.2f, 0.4f, 0.6f, 0.8f, 1.0f}));
+        QVERIFY(near(dsp::resample(two, 2, 5), {0.2f, 0.4f, 0.6f, 0.8f, 1.0f}));
         const float five[] = {0.0f, 0.1f, 0.5f, 0.9f, 1.0f};
-        QVERIFY(near(dsp::x11::resample(five, 5, 3), {0.0f, 0.5f, 1.0f}));
-        QCOMPARE(dsp::x11::resample(five, 5, 5), (QVector<float>{0.0f, 0.1f, 0.5f, 0.9f, 1.0f}));
+        QVERIFY(near(dsp::resample(five, 5, 3), {0.0f, 0.5f, 1.0f}));
+        QCOMPARE(dsp::resample(five, 5, 5), (QVector<float>{0.0f, 0.1f, 0.5f, 0.9f, 1.0f}));
     }
 
     void numbersAvoidTakenOnes()
