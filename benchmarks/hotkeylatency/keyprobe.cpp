@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -129,13 +130,12 @@ std::vector<uint16_t> waitForStill(const Connection& x)
     return last;
 }
 
+// Nearest rank: always the time of a press that happened.
 double percentile(std::vector<double> v, double p)
 {
     std::sort(v.begin(), v.end());
-    const double rank = p * double(v.size() - 1);
-    const auto lo = size_t(rank);
-    const size_t hi = std::min(lo + 1, v.size() - 1);
-    return v[lo] + (v[hi] - v[lo]) * (rank - double(lo));
+    const auto rank = size_t(std::ceil(p * double(v.size())));
+    return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
 }
 
 } // namespace
