@@ -89,6 +89,10 @@ public:
     void RestoreDefaultColorTemp(const QString& screenId);
     // true: the next pass writes every screen again. Any thread.
     void SetGammaDirty(bool dirty);
+    // true while the thread must pass again without waiting: it is stopping, the flag is raised,
+    // work is queued, or a target was set on another thread since its last day/night step began.
+    // Any thread.
+    bool IsPassDue();
     // Raises the flag count times, msec apart.
     void DelaySetGammaDirty(int msec, int count);
     void RunOnUISync(std::function<void()> fn);
@@ -141,7 +145,8 @@ public:
     void OnHotKey(int type, bool night);
     void OnSliderColorTempPos(int percent, bool dragging, bool night);
     void OnSliderBrightnessPos(int percent, bool dragging, bool night);
-    // Any thread.
+    // Any thread. Callers store the values first: a day/night step that begins after the target
+    // is set reads them, and one that had read older values is followed by another.
     void SetTargetTransitionValue(const QString& screenId, double colorTemp, double brightness, EnumDisplayMode mode);
     void RestoreCurrentColorTemp(bool restoreFirst);
     // After screens were added, removed or made main.
@@ -187,6 +192,7 @@ private:
     void DrainTransitionTasks();
     bool IsTransitionThread() const;
     void WakeTransitionThread();
+    bool PassDueLocked() const;   // taskMutex held
     const PlanDescriptor* FindPlan(const QString& id) const;
     void ApplyStoredValuesToScreen(const QString& screenId);
     // The screen the settings name as current, its mode and its stored values by night.
@@ -219,6 +225,11 @@ private:
     QMap<QString, ScreenValue> targetValues;
     QList<DisplayInfo> displays;
     std::atomic<bool> gammaDirty {false};
+    // Targets set on other threads, and their count when the last day/night step began. A step
+    // that began earlier may have read the stored values before one of them and put its old
+    // target back after it, so the counts must agree before the thread may sleep.
+    std::atomic<quint64> outsideTargetChanges {0};
+    std::atomic<quint64> scheduledTargetChanges {0};
     std::atomic<bool> previewActive {false};
     QDateTime instant;   // transition thread only, after construction
     std::vector<BackendRegistration> backends;

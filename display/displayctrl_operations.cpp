@@ -150,8 +150,8 @@ void DisplayCtrl::OnColorTempStepControl(int step, bool night)
     StoredScreenValues v = CurrentScreenStoredValues(night);
     v.colorTemp = std::min(v.colorTemp + step, CColorBrightnessPercentConvert::GetMaxColorTemp());
     v.colorTemp = std::max(v.colorTemp, CColorBrightnessPercentConvert::GetMinColorTemp());
-    SetTargetTransitionValue(v.id, v.colorTemp, v.brightness, v.mode);
     storeColorTemp(v.id, v.mode, night, v.colorTemp);
+    SetTargetTransitionValue(v.id, v.colorTemp, v.brightness, v.mode);
     CSetting::GetInstance()->SaveSetting();
 }
 
@@ -160,8 +160,8 @@ void DisplayCtrl::OnBrightnessStepControl(int step, bool night)
     StoredScreenValues v = CurrentScreenStoredValues(night);
     v.brightness = std::min(v.brightness + step, CColorBrightnessPercentConvert::GetMaxBrightness());
     v.brightness = std::max(v.brightness, CColorBrightnessPercentConvert::GetMinBrightness());
-    SetTargetTransitionValue(v.id, v.colorTemp, v.brightness, v.mode);
     storeBrightness(v.id, v.mode, night, v.brightness);
+    SetTargetTransitionValue(v.id, v.colorTemp, v.brightness, v.mode);
     CSetting::GetInstance()->SaveSetting();
 }
 
@@ -274,6 +274,10 @@ void DisplayCtrl::SetTargetTransitionValue(const QString& screenId, double color
             for (auto it = targetValues.begin(); it != targetValues.end(); ++it)
                 it.value() = {colorTemp, brightness, mode};
     }
+    // The thread's own day/night step sets targets from the values it has just read; one set
+    // here may fall between another step's reading and its setting.
+    if (!IsTransitionThread())
+        ++outsideTargetChanges;
     SetGammaDirty(true);
 }
 

@@ -43,7 +43,7 @@ void DisplayCtrl::TransitionUpdate()
             std::unique_lock<std::mutex> lock(taskMutex);
             const bool busy = sliderDragging || !lastPassFinished || previewActive || gammaDirty;
             const auto deadline = std::chrono::steady_clock::now() + (busy ? kBusyWait : kIdleWait);
-            taskCondition.wait_until(lock, deadline, [this] { return stopping || gammaDirty || !tasks.empty(); });
+            taskCondition.wait_until(lock, deadline, [this] { return PassDueLocked(); });
         }
         DrainTransitionTasks();
         {
@@ -52,6 +52,8 @@ void DisplayCtrl::TransitionUpdate()
             if (stopping)
                 return;
         }
+        // Whatever was stored for a target counted up to here is read by the step below.
+        scheduledTargetChanges = outsideTargetChanges.load();
         TransitionSunriseSunset();
         lastPassFinished = SmoothChangeColorTemp();
         DrainTransitionTasks();
@@ -133,6 +135,17 @@ void DisplayCtrl::SetGammaDirty(bool dirty)
     }
     if (!gammaDirty.exchange(true))
         WakeTransitionThread();
+}
+
+bool DisplayCtrl::IsPassDue()
+{
+    std::lock_guard<std::mutex> lock(taskMutex);
+    return PassDueLocked();
+}
+
+bool DisplayCtrl::PassDueLocked() const
+{
+    return stopping || gammaDirty || !tasks.empty() || outsideTargetChanges != scheduledTargetChanges;
 }
 
 void DisplayCtrl::DelaySetGammaDirty(int msec, int count)

@@ -10,6 +10,8 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -17,7 +19,67 @@ namespace gray = sysapi::testing::grayscale;
 
 namespace {
 const QString kAll = QStringLiteral("screen");
+
+// A change made on the GUI thread to the current screen's values, different in every round.
+using Change = std::function<void(DisplayCtrl&, int round)>;
+
+// What a day/night step reads for a screen by day: its stored mode and that mode's values.
+ScreenValue storedByDay(const QString& id)
+{
+    ScreenValue v;
+    v.mode = DisplayCtrl::StoredMode(id);
+    int colorTemp = 0;
+    int brightness = 0;
+    DisplayCtrl::StoredValues(id, v.mode, false, colorTemp, brightness);
+    v.colorTemp = colorTemp;
+    v.brightness = brightness;
+    return v;
+}
+
+bool sameValue(const ScreenValue& a, const ScreenValue& b)
+{
+    return a.colorTemp == b.colorTemp && a.brightness == b.brightness && a.mode == b.mode;
+}
+
+// Generous: only a broken wait ever gets near it. A busy wait gives no time away between
+// checks: it must see the very moment the wait ends.
+bool waitFor(const std::function<bool()>& done, bool busy = false)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        if (!busy)
+            std::this_thread::yield();
+    }
+    return true;
+}
+
+// Runs inside on the transition thread, from a thread of its own: the transition thread makes
+// no pass until inside returns.
+class Pinned {
+public:
+    Pinned(DisplayCtrl& c, std::function<void()> inside)
+        : m_thread([&c, this, work = std::move(inside)] {
+            c.RunOnTransitionSync([&] {
+                m_started = true;
+                work();
+            });
+        })
+    {
+    }
+    ~Pinned() { m_thread.join(); }
+    // Waits until inside runs; false when it never does.
+    bool started() const { return waitFor([this] { return m_started.load(); }); }
+
+private:
+    std::atomic<bool> m_started {false};
+    std::thread m_thread;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class TestDisplayCtrl : public QObject {
     Q_OBJECT
@@ -29,6 +91,40 @@ class TestDisplayCtrl : public QObject {
         Qt::HANDLE id = nullptr;
         fx.ctrl->RunOnTransitionSync([&] { id = QThread::currentThreadId(); });
         return id;
+    }
+
+    // The hotkeys, the Display page's slider, the tray's items (values stored, then those in
+    // force applied) and the mode buttons, on the first screen by day with the schedule on.
+    static void addChanges()
+    {
+        QTest::addColumn<Change>("change");
+        const auto step = [](int up, int down) {
+            return Change([up, down](DisplayCtrl& c, int round) { c.OnHotKey(round % 2 ? up : down, false); });
+        };
+        QTest::newRow("brightness hotkeys") << step(IncreaseBrightness, DecreaseBrightness);
+        QTest::newRow("colour temperature hotkeys") << step(IncreaseColorTemp, DecreaseColorTemp);
+        QTest::newRow("slider release") << Change([](DisplayCtrl& c, int round) {
+            c.OnSliderBrightnessPos(30 + round % 50, false, false);
+        });
+        QTest::newRow("tray item") << Change([](DisplayCtrl& c, int round) {
+            const QString id = CSetting::GetInstance()->GetCurrentScreenId();
+            CSetting::GetInstance()->SetBrightness(id, DisplayCtrl::StoredMode(id), 50 + round % 40);
+            c.RestoreCurrentColorTemp(false);
+        });
+        QTest::newRow("mode buttons") << Change([](DisplayCtrl& c, int round) {
+            c.OnModeChange(round % 2 ? DM_Office : DM_Game);
+        });
+    }
+
+    void startWithTheScheduleOn()
+    {
+        CSetting* s = CSetting::GetInstance();
+        s->SetEnableSunset(true);
+        s->SetCurrentScreenId(fx.screenIds[0]);
+        DisplayCtrl& c = fx.start();
+        c.SetCurrentScreenId(fx.screenIds[0]);
+        c.InitDisplay();
+        SETTLE(fx);
     }
 
 private slots:
@@ -620,6 +716,77 @@ private slots:
         drv::setWriteResult(fx.displays[1], sysapi::displays::Failure);
         fx.ctrl.reset();
         QVERIFY(fx.showsOriginal(0));
+    }
+
+    // ---- changes made on the GUI thread while the transition thread runs ----
+
+    // The transition thread's day/night step sets targets from the stored values, so a change
+    // must be stored before it makes a pass due: the step it wakes would put the old values back,
+    // and the change would wait for the idle pass. Here the thread reads the stored values the
+    // moment a pass is due, as the woken thread does.
+    void storedBeforeAPassIsDue_data() { addChanges(); }
+    void storedBeforeAPassIsDue()
+    {
+        QFETCH(Change, change);
+        startWithTheScheduleOn();
+        DisplayCtrl& c = *fx.ctrl;
+        const QString id = fx.screenIds[0];
+        for (int round = 0; round < 100; ++round) {
+            // The last round's change has had its pass.
+            QVERIFY(waitFor([&] { return !c.IsPassDue(); }));
+            ScreenValue read;
+            bool due = false;
+            {
+                const Pinned pinned(c, [&] {
+                    due = waitFor([&] { return c.IsPassDue(); }, true);
+                    read = storedByDay(id);
+                });
+                QVERIFY(pinned.started());
+                change(c, round);
+            }
+            QVERIFY2(due, qPrintable(QStringLiteral("round %1").arg(round)));
+            const ScreenValue stored = storedByDay(id);
+            QVERIFY2(sameValue(read, stored), qPrintable(QStringLiteral("round %1: read %2 K %3 %, stored %4 K %5 %")
+                                                             .arg(round)
+                                                             .arg(read.colorTemp)
+                                                             .arg(read.brightness)
+                                                             .arg(stored.colorTemp)
+                                                             .arg(stored.brightness)));
+        }
+    }
+
+    // A day/night step that read the stored values before a change and set its target after
+    // it puts the old values back; the smoothing step then takes the raised flag. The thread
+    // must not sleep on that: a pass stays due until a day/night step has begun after the change.
+    void changeOvertakingADayNightStepIsPassedAgain_data() { addChanges(); }
+    void changeOvertakingADayNightStepIsPassedAgain()
+    {
+        QFETCH(Change, change);
+        startWithTheScheduleOn();
+        DisplayCtrl& c = *fx.ctrl;
+        const QString id = fx.screenIds[0];
+        for (int round = 0; round < 4; ++round) {
+            std::atomic<bool> changed {false};
+            bool seen = false;
+            bool due = false;
+            {
+                const Pinned pinned(c, [&] {
+                    const ScreenValue read = fx.target(id);   // what a step reading now sets
+                    seen = waitFor([&] { return changed.load(); });
+                    c.SetTargetTransitionValue(id, read.colorTemp, read.brightness, read.mode);
+                    c.SmoothChangeColorTemp();
+                    due = c.IsPassDue();
+                });
+                QVERIFY(pinned.started());
+                change(c, round);
+                changed = true;
+            }
+            QVERIFY(seen);
+            QVERIFY2(due, qPrintable(QStringLiteral("round %1").arg(round)));
+            // The next pass puts the change in place.
+            QTRY_VERIFY_WITH_TIMEOUT(sameValue(fx.target(id), storedByDay(id)), 20000);
+            SETTLE(fx);
+        }
     }
 
     // ---- everything at once ----
