@@ -249,11 +249,16 @@ void FocusBlurManager::frontWindowChanged(const Platform::WindowHandle& previous
         }
     };
     // The incoming set goes below the new window before it shows: an unmapped layer keeps its
-    // old place in the stack, which may be above the new front window.
-    if (!current.isNull())
-        for (int i = 0; i < incoming.size(); ++i)
-            if (incoming[i] && isWindowActiveForMonitor(i, m))
-                Platform::WindowManager::instance()->setWindowZOrder(current, *incoming[i]);
+    // old place in the stack, which may be above the new front window. One that cannot go there
+    // (the window is gone already) stays hidden rather than cover every window.
+    QList<bool> placed(incoming.size(), false);
+    for (int i = 0; i < incoming.size(); ++i) {
+        if (!incoming[i] || !isWindowActiveForMonitor(i, m))
+            continue;
+        placed[i] = !current.isNull() && Platform::WindowManager::instance()->setWindowZOrder(current, *incoming[i]);
+        if (!placed[i])
+            hideBlurWindow(incoming[i]);
+    }
     reanchor(incoming, current);
     reanchor(outgoing, previous);
 
@@ -265,7 +270,7 @@ void FocusBlurManager::frontWindowChanged(const Platform::WindowHandle& previous
             FocusBlurWindow* w = incoming[i];
             if (!w)
                 continue;
-            if (isWindowActiveForMonitor(i, m)) {
+            if (placed[i]) {
                 w->setImmediateOpacity(t);
                 w->show();
             } else {

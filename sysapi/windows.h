@@ -125,8 +125,10 @@ bool isVisible(Number number);
 void orderFrontRegardless(Number number);
 enum class Order { Below = -1, Out = 0, Above = 1 };
 // Places the window directly below or above another one (0: the front or back of its level).
-// Windows stay within their level.
-void orderWindow(Number number, Order order, Number relativeTo);
+// Windows stay within their level. False when the window is not one of ours, or when a real
+// window server refused (the other window is gone). On X11 an unmanaged window of ours placed
+// so stays next to the other one's frame (see x11::Desktop::restack).
+bool orderWindow(Number number, Order order, Number relativeTo);
 
 // The window's frame in the bottom-left space (as the window server reports it to AppKit).
 QRectF frameBottomLeft(Number number);

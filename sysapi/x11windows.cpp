@@ -18,7 +18,8 @@ using sysapi::x11::Reply;
 constexpr int kDesktopLayer = -1000;   // below every window: a desktop element
 constexpr int kDockLayer = 20;
 
-constexpr uint32_t kRootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
+// The root's children (window managers' frames) are followed for their stacking.
+constexpr uint32_t kRootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
 constexpr uint32_t kActiveEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
 
 QList<quint32> cardinals(const xcb_get_property_reply_t* r)
@@ -311,8 +312,42 @@ bool Desktop::stackDirectly(Number window, Order order, Number sibling)
         error = sysapi::x11::check(
             c, xcb_configure_window_checked(c, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values));
     }
+    m_parted.remove(window);
+    m_kept.remove(window);
+    if (error == 0) {
+        // Only one window can be directly next to the frame: an earlier one kept there leaves
+        // it, or the two would take the place from each other without end.
+        for (auto it = m_kept.begin(); it != m_kept.end();)
+            it = (it->frame == frame && it->order == order) ? m_kept.erase(it) : std::next(it);
+        m_kept.insert(window, {order, sibling, frame});
+    }
     drainQueued();
     return error == 0;
+}
+
+void Desktop::noteRestacked(const xcb_configure_notify_event_t* event)
+{
+    // The root's child `moved` now lies directly above `below`. A kept pair (lower directly
+    // below upper) is parted when upper went elsewhere, when another window came directly
+    // above lower, or when the other window's frame moved (the frame is the lower one).
+    const Number moved = event->window;
+    const Number below = event->above_sibling;
+    for (auto it = m_kept.cbegin(); it != m_kept.cend(); ++it) {
+        const Number ours = it.key();
+        const bool ourBelow = it->order == Order::Below;
+        const Number lower = ourBelow ? ours : it->frame;
+        const Number upper = ourBelow ? it->frame : ours;
+        if ((moved == upper && below != lower) || (moved != upper && below == lower) || (moved == lower && moved != ours))
+            m_parted.insert(ours);
+    }
+}
+
+void Desktop::restackParted()
+{
+    const QSet<Number> parted = std::exchange(m_parted, {});
+    for (Number window : parted)
+        if (const auto it = m_kept.constFind(window); it != m_kept.cend())
+            stackDirectly(window, it->order, it->sibling);
 }
 
 bool Desktop::compositing()
@@ -412,14 +447,23 @@ void Desktop::handle(const xcb_generic_event_t* event)
         }
         break;
     }
-    case XCB_CONFIGURE_NOTIFY:
-        if (reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == m_active)
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+        if (configure->window == m_active)
             m_frontDirty = true;
+        if (configure->event == m_root)
+            noteRestacked(configure);
         break;
-    case XCB_DESTROY_NOTIFY:
-        if (reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == m_active)
+    }
+    case XCB_DESTROY_NOTIFY: {
+        const Number gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
+        if (gone == m_active)
             m_activeDirty = true;
+        for (auto it = m_kept.begin(); it != m_kept.end();)
+            it = (it.key() == gone || it->frame == gone) ? m_kept.erase(it) : std::next(it);
+        m_parted.remove(gone);
         break;
+    }
     default:
         break;
     }
@@ -435,7 +479,8 @@ void Desktop::drainQueued()
         handle(event.get());
         any = true;
     }
-    if (any && (m_activeDirty || m_frontDirty || m_stackingDirty) && !m_settling && !m_settleQueued) {
+    if (any && (m_activeDirty || m_frontDirty || m_stackingDirty || !m_parted.isEmpty())
+        && !m_settling && !m_settleQueued) {
         m_settleQueued = true;
         QMetaObject::invokeMethod(this, [this] {
             m_settleQueued = false;
@@ -460,6 +505,7 @@ void Desktop::settle()
         m_stackingDirty = false;
         restackPending();
     }
+    restackParted();
     if (m_frontDirty)
         publish();
 }
