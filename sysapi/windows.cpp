@@ -601,7 +601,8 @@ bool blendsTranslucentWindows()
     World::instance().guiOnly("windows.blendsTranslucentWindows");
     if (x11::Desktop* d = detail::desktop())
         return d->compositing();
-    return true;
+    auto g = World::instance().lock();
+    return detail::state().blends;
 }
 
 QRectF frameBottomLeft(Number n)

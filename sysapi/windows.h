@@ -133,9 +133,12 @@ bool orderWindow(Number number, Order order, Number relativeTo);
 // The window's frame in the bottom-left space (as the window server reports it to AppKit).
 QRectF frameBottomLeft(Number number);
 
-// Whether the window server blends a translucent window with what lies below it. Always with
-// the simulated windows; on X11 only while a compositing manager runs.
+// Whether the window server blends a translucent window with what lies below it. With the
+// simulated windows unless a test says otherwise; on X11 only while a compositing manager runs.
+// Without it a translucent window is drawn opaque. kBlendingDidChange is posted on the
+// workspace centre when the answer changes.
 bool blendsTranslucentWindows();
+inline constexpr char kBlendingDidChange[] = "workspace.blendingDidChange";
 
 // Title-bar buttons.
 enum class TitleButton { Close = 0, Miniaturize = 1, Zoom = 2 };

@@ -6,6 +6,8 @@
 #include <QMetaObject>
 #include <QSocketNotifier>
 
+#include <xcb/xfixes.h>
+
 #include <algorithm>
 
 namespace sysapi::windows::x11 {
@@ -79,6 +81,8 @@ Desktop::Desktop(sysapi::x11::ConnectionPtr connection, int screen, QObject* par
     xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &kRootEvents);
     m_notifier = new QSocketNotifier(xcb_get_file_descriptor(c), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &Desktop::onReadable);
+    watchCompositing();
+    m_compositing = readCompositing();
     follow(readActive());
     m_frontPid = frontPid();
     xcb_flush(c);
@@ -350,8 +354,27 @@ void Desktop::restackParted()
             stackDirectly(window, it->order, it->sibling);
 }
 
-bool Desktop::compositing()
+void Desktop::watchCompositing()
 {
+    xcb_connection_t* c = m_connection.get();
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_xfixes_id);
+    if (!ext || !ext->present)
+        return;
+    const Reply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
+        c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+    if (!version || version->major_version < 1)
+        return;
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(m_screen);
+    xcb_xfixes_select_selection_input(c, m_root, m_atoms.get(name.constData()),
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
+                                          | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
+                                          | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    m_xfixesEvent = ext->first_event;
+}
+
+bool Desktop::readCompositing()
+{
+    // A compositing manager owns the screen's selection while it runs.
     xcb_connection_t* c = m_connection.get();
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(m_screen);
     const Reply<xcb_get_selection_owner_reply_t> owner(
@@ -433,7 +456,12 @@ void Desktop::onReadable()
 
 void Desktop::handle(const xcb_generic_event_t* event)
 {
-    switch (event->response_type & 0x7f) {
+    const quint8 type = event->response_type & 0x7f;
+    if (m_xfixesEvent && type == m_xfixesEvent + XCB_XFIXES_SELECTION_NOTIFY) {
+        m_compositingDirty = true;
+        return;
+    }
+    switch (type) {
     case XCB_PROPERTY_NOTIFY: {
         const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         if (p->window == m_root) {
@@ -479,7 +507,7 @@ void Desktop::drainQueued()
         handle(event.get());
         any = true;
     }
-    if (any && (m_activeDirty || m_frontDirty || m_stackingDirty || !m_parted.isEmpty())
+    if (any && (m_activeDirty || m_frontDirty || m_stackingDirty || m_compositingDirty || !m_parted.isEmpty())
         && !m_settling && !m_settleQueued) {
         m_settleQueued = true;
         QMetaObject::invokeMethod(this, [this] {
@@ -508,6 +536,13 @@ void Desktop::settle()
     restackParted();
     if (m_frontDirty)
         publish();
+    if (std::exchange(m_compositingDirty, false)) {
+        const bool compositing = readCompositing();
+        if (compositing != m_compositing) {
+            m_compositing = compositing;
+            notify::post(notify::Center::Workspace, kBlendingDidChange);
+        }
+    }
 }
 
 void Desktop::publish()

@@ -7,7 +7,8 @@
 // Changes are followed, not polled: property changes of the root window (active window,
 // stacking) and of the active window (state, geometry) wake the GUI thread, which then posts
 // windows::kFrontWindowDidChange, and notify::kDidActivateApplication when the front process
-// changed. GUI thread only.
+// changed; a compositing manager that starts or stops posts windows::kBlendingDidChange. GUI
+// thread only.
 
 #include "apps.h"
 #include "windows.h"
@@ -58,8 +59,9 @@ public:
     bool restack(Number window, Order order, Number sibling);
 
     // Whether a compositing manager runs, so a window's alpha channel blends it with what is
-    // below it. Asked of the server each time.
-    bool compositing();
+    // below it. Followed through the owner of the compositing selection; without the XFIXES
+    // extension, as found at start.
+    bool compositing() const { return m_compositing; }
 
 private:
     Desktop(sysapi::x11::ConnectionPtr connection, int screen, QObject* parent);
@@ -79,6 +81,8 @@ private:
     bool stackDirectly(Number window, Order order, Number sibling);
     void noteRestacked(const xcb_configure_notify_event_t* event);
     void restackParted();
+    void watchCompositing();
+    bool readCompositing();
     int restackRequest(Number window, quint32 mode, Number sibling);
     void restackPending();
     void follow(Number active);
@@ -105,6 +109,9 @@ private:
     };
     QHash<Number, Kept> m_kept;
     QSet<Number> m_parted;   // kept windows no longer next to their frame
+    quint8 m_xfixesEvent = 0;   // first event code of XFIXES; 0: not there
+    bool m_compositing = false;
+    bool m_compositingDirty = false;
     bool m_activeDirty = false;   // the root's active window property changed
     bool m_frontDirty = false;    // the front window, its state or the stacking changed
     bool m_stackingDirty = false;

@@ -3,7 +3,7 @@
 // to the next one, also where the window manager raises that window only once Alt is released
 // (fluxbox, icewm), and dims the other windows without touching the front one's colours, also
 // when the front window's client names no process. A front window that is gone gets no layer.
-// Without a compositing manager it shows no layer.
+// Without a compositing manager it shows no layer, and it follows one that starts or stops.
 
 #include "tests/platform/x11desktop.h"
 
@@ -89,7 +89,7 @@ private:
     {
         QList<quint32> out;
         for (FocusBlurWindow* layer : layers())
-            if (layer->isVisible() && layer->strength() > 0)
+            if (layer->isVisible() && layer->immediateOpacity() > 0)
                 out.append(quint32(layer->winId()));
         return out;
     }
@@ -351,29 +351,36 @@ private slots:
         }
     }
 
-    // Without a compositing manager a translucent window cannot blend: the layer would cover
-    // the other windows outright, so none is mapped and the screen stays as it was.
-    void withoutACompositorNoLayerShows()
+    // A translucent window blends only while a compositing manager runs: without one the layer
+    // would cover the other windows outright, so none is mapped and the screen stays as it was.
+    // One that starts brings the layer below the front window, one that stops takes it away at
+    // once.
+    void theLayerFollowsTheCompositor()
     {
         QVERIFY(!client.compositing());
-        const QRect editorArea(900, 150, 400, 300);
-        const xcb_window_t editor = showAndActivate(editorArea, editorProcess.pid(), "Editor", kEditorColour);
-        const xcb_window_t viewer = showAndActivate(QRect(150, 150, 400, 300), viewerProcess.pid(), "Viewer", kViewerColour);
+        const auto [editor, viewer] = showEditorAndViewer(viewerProcess.pid());
         QVERIFY(editor && viewer);
         QTRY_COMPARE_WITH_TIMEOUT(Platform::WindowManager::instance()->getForegroundWindow().number(), viewer, 20000);
 
         FocusBlur spotlight;
-        spotlight.setAnimationEnabled(false);
-        spotlight.setOpacity(60);
-        spotlight.setEnabled(true);
-        QList<FocusBlurWindow*> wanted;
-        for (FocusBlurWindow* layer : layers())
-            if (layer->isWanted())
-                wanted.append(layer);
-        QCOMPARE(wanted.size(), 1);
-        QVERIFY(!wanted.first()->isVisible());
-        QCOMPARE(client.isViewable(quint32(wanted.first()->winId())), false);
-        QCOMPARE(client.pixel(centreOf(editorArea)).value_or(0), kEditorColour);
+        switchOn(spotlight);
+        QCOMPARE(layers().size(), 2);
+        QCOMPARE(shownLayers(), QList<quint32>());
+        QCOMPARE(mappedLayers(), QList<quint32>());
+        QCOMPARE(client.pixel(centreOf(kEditorArea)).value_or(0), kEditorColour);
+
+        for (int round = 0; round < 2; ++round) {
+            x11desktop::Compositor compositor;
+            QVERIFY(compositor.start(client));
+            QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(viewer), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(dimmed(client.pixel(centreOf(kEditorArea)).value_or(0), kEditorColour), 20000);
+            QCOMPARE(client.pixel(centreOf(kViewerArea)).value_or(0), kViewerColour);
+
+            QVERIFY(compositor.stop(client));
+            QTRY_COMPARE_WITH_TIMEOUT(mappedLayers(), QList<quint32>(), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(client.pixel(centreOf(kEditorArea)).value_or(0), kEditorColour, 20000);
+            QCOMPARE(client.pixel(centreOf(kViewerArea)).value_or(0), kViewerColour);
+        }
     }
 };
 

@@ -319,6 +319,16 @@ public:
         m_process.start();
         return m_process.waitForStarted(10000) && QTest::qWaitFor([&] { return client.compositing(); }, 60000);
     }
+    // Ends it by its process id and waits until the compositing selection is free.
+    bool stop(Client& client)
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+        m_process.waitForFinished(10000);
+        return QTest::qWaitFor([&] { return !client.compositing(); }, 60000);
+    }
+
 private:
     Helper m_process;
 };
