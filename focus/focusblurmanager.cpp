@@ -207,7 +207,7 @@ void FocusBlurManager::setOpacity(float value)
 
 void FocusBlurManager::updatePath()
 {
-    // A fade still running would carry on towards the old strength: end it here.
+    // A fade still running would carry on towards the old opacity: end it here.
     stopCurrentAnimation();
     const int m = currentMonitorIndex();
     const OverlaySet& front = frontSetA ? windowsA : windowsB;
@@ -233,7 +233,7 @@ void FocusBlurManager::frontWindowChanged(const Platform::WindowHandle& previous
     const double t = opacity;
     const double d = animationDuration;
 
-    // Each set moves below its window a moment later, keeping whatever strength it reached.
+    // Each set moves below its window a moment later, keeping whatever opacity it reached.
     const auto reanchor = [this, m, g](const OverlaySet& set, Platform::WindowHandle target) {
         if (target.isNull())
             return;
@@ -244,16 +244,21 @@ void FocusBlurManager::frontWindowChanged(const Platform::WindowHandle& previous
             QTimer::singleShot(kReanchorDelayMs, Qt::PreciseTimer, [this, window, target, g] {
                 if (!window || !enabled || generation != g)
                     return;
-                placeWindowBelowTarget(window, target, window->strength());
+                placeWindowBelowTarget(window, target, window->immediateOpacity());
             });
         }
     };
     // The incoming set goes below the new window before it shows: an unmapped layer keeps its
-    // old place in the stack, which may be above the new front window.
-    if (!current.isNull())
-        for (int i = 0; i < incoming.size(); ++i)
-            if (incoming[i] && isWindowActiveForMonitor(i, m))
-                Platform::WindowManager::instance()->setWindowZOrder(current, *incoming[i]);
+    // old place in the stack, which may be above the new front window. One that cannot go there
+    // (the window is gone already) stays hidden rather than cover every window.
+    QList<bool> placed(incoming.size(), false);
+    for (int i = 0; i < incoming.size(); ++i) {
+        if (!incoming[i] || !isWindowActiveForMonitor(i, m))
+            continue;
+        placed[i] = !current.isNull() && Platform::WindowManager::instance()->setWindowZOrder(current, *incoming[i]);
+        if (!placed[i])
+            hideBlurWindow(incoming[i]);
+    }
     reanchor(incoming, current);
     reanchor(outgoing, previous);
 
@@ -265,7 +270,7 @@ void FocusBlurManager::frontWindowChanged(const Platform::WindowHandle& previous
             FocusBlurWindow* w = incoming[i];
             if (!w)
                 continue;
-            if (isWindowActiveForMonitor(i, m)) {
+            if (placed[i]) {
                 w->setImmediateOpacity(t);
                 w->show();
             } else {
@@ -314,12 +319,12 @@ void FocusBlurManager::crossFade(const OverlaySet& incoming, const OverlaySet& o
         FocusBlurWindow* out = outgoing[i];
         if (!in || !out || !isWindowActiveForMonitor(int(i), monitor))
             continue;
-        auto* fade = new QPropertyAnimation(in, "strength", group);
+        auto* fade = new QPropertyAnimation(in, "immediateOpacity", group);
         fade->setDuration(durationMs);
-        fade->setStartValue(in->strength());
+        fade->setStartValue(in->immediateOpacity());
         fade->setEndValue(target);
         fade->setEasingCurve(QEasingCurve::InOutQuad);
-        // The partner keeps the area behind both layers at the target strength:
+        // The partner keeps the area behind both layers at the target opacity:
         // 1 - (1 - v)(1 - o) = target.
         QPointer<FocusBlurWindow> partner(out);
         QObject::connect(fade, &QVariantAnimation::valueChanged, in, [partner, target](const QVariant& value) {

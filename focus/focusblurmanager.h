@@ -3,7 +3,7 @@
 // screen) ordered directly below the front window, so only that window stays clear. Two sets of
 // overlays, one window per screen each, let the layer move to a new front window with a
 // cross-fade: the incoming set fades in below the new window while its partner keeps the area
-// behind both at the same strength. GUI thread only.
+// behind both at the same opacity. GUI thread only.
 
 #include "platform/windowmanager.h"
 

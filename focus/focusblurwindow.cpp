@@ -24,14 +24,22 @@ FocusBlurWindow::FocusBlurWindow(QScreen* screen, QWidget* parent)
         native->setScreen(screen);
     if (screen)
         setGeometry(screen->geometry());
+    m_blendingToken = sysapi::notify::addObserver(sysapi::notify::Center::Workspace,
+                                                  sysapi::windows::kBlendingDidChange,
+                                                  [this](const sysapi::notify::Notification&) { applyMapping(); });
+}
+
+FocusBlurWindow::~FocusBlurWindow()
+{
+    sysapi::notify::removeObserver(sysapi::notify::Center::Workspace, m_blendingToken);
 }
 
 void FocusBlurWindow::setImmediateOpacity(double value)
 {
     const double v = qBound(0.0, value, 1.0);
-    if (v == m_strength)
+    if (v == m_opacity)
         return;
-    m_strength = v;
+    m_opacity = v;
     applyMapping();
     update();
 }
@@ -50,10 +58,8 @@ void FocusBlurWindow::setVisible(bool visible)
 
 void FocusBlurWindow::applyMapping()
 {
-    bool map = m_wanted && m_strength > 0.0;
     // Without blending the colour would cover the other windows outright: no layer then.
-    if (map && !isVisible())
-        map = sysapi::windows::blendsTranslucentWindows();
+    const bool map = m_wanted && m_opacity > 0.0 && sysapi::windows::blendsTranslucentWindows();
     if (map != isVisible())
         QWidget::setVisible(map);
 }
@@ -62,7 +68,7 @@ void FocusBlurWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     QColor c = m_color.isValid() ? m_color : QColor(Qt::black);
-    c.setAlphaF(float(m_strength));
+    c.setAlphaF(float(m_opacity));
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(rect(), c);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/osxhelper.h"
 #include "sysapi/input.h"
+#include "sysapi/windows.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -68,14 +69,32 @@ void FocusWindow::onTimer()
 
 void FocusWindow::doFocus()
 {
-    if (geometry().contains(sysapi::input::pointerPosition())) {
-        if (!isVisible())
-            show();
-        resizeFocusWindow();
-        updateColorAndAlpha();
-    } else if (isVisible()) {
-        hide();
+    if (!geometry().contains(sysapi::input::pointerPosition())) {
+        if (isVisible())
+            hide();
+        return;
     }
+    resizeFocusWindow();
+    updateColorAndAlpha();
+    const bool blends = sysapi::windows::blendsTranslucentWindows();
+    const QRegion shape = blends ? QRegion() : hintArea();
+    if (!blends && shape.isEmpty()) {
+        if (isVisible())
+            hide();
+        return;
+    }
+    // Cut down before it maps, so no opaque frame ever shows.
+    if (mask() != shape)
+        setMask(shape);
+    if (!isVisible())
+        show();
+}
+
+QRegion FocusWindow::hintArea() const
+{
+    if (!hintLabel->isVisibleTo(this))
+        return {};
+    return QRect(hintLabel->mapTo(this, QPoint()), hintLabel->size()) & topPanel->geometry();
 }
 
 void FocusWindow::resizeFocusWindow()
@@ -93,6 +112,8 @@ void FocusWindow::resizeFocusWindow()
     topPanel->setGeometry(0, 0, w, top);
     focusBand->setGeometry(0, top, w, bottom - top);
     bottomPanel->setGeometry(0, bottom, w, h - bottom);
+    // A hidden window lays its children out only when shown; the hint's place is needed before.
+    topPanel->layout()->setGeometry(topPanel->rect());
 }
 
 void FocusWindow::updateColorAndAlpha()

@@ -1,7 +1,9 @@
 #pragma once
 // One reading-band window covering one screen: a covered area above and below a clear band
 // around the pointer's row. A 30 ms timer shows it only while the pointer is on its screen and
-// keeps the band on the pointer.
+// keeps the band on the pointer. Where the window server does not blend translucent windows
+// (no compositing manager) both areas and the band would be drawn opaque: then the window is
+// cut down to the hint, and covers nothing.
 
 #include <QColor>
 #include <QWidget>
@@ -42,6 +44,7 @@ private:
     void doFocus();
     void resizeFocusWindow();
     void updateColorAndAlpha();
+    QRegion hintArea() const;
 
     static constexpr int kNoRow = INT_MIN;   // nothing laid out since creation or closing
 

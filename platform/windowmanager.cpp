@@ -159,9 +159,8 @@ bool MacWindowManager::setWindowZOrder(WindowHandle const& handle, QWidget const
     if (!n)
         return false;
     sysapi::windows::setLevel(n, sysapi::windows::kNormalLevel);
-    if (!handle.isNull())
-        sysapi::windows::orderWindow(n, sysapi::windows::Order::Below, handle.number());
-    return true;
+    // Without a window only the level changes.
+    return handle.isNull() || sysapi::windows::orderWindow(n, sysapi::windows::Order::Below, handle.number());
 }
 
 bool MacWindowManager::setWindowTopMost(QWidget const& widget)

@@ -38,7 +38,9 @@ public:
     virtual bool getWindowGeometry(WindowHandle const& handle, QRect& rect) = 0;
     virtual bool isWindowFullscreen(WindowHandle const& handle) = 0;
     virtual bool setupTransparentWindow(QWidget* widget) = 0;
-    // Puts the widget's window on the normal level, directly below the given window.
+    // Puts the widget's window on the normal level, directly below the given window (none: only
+    // the level). False when the widget has no native window or the window server could not
+    // place it there (the given window is gone).
     virtual bool setWindowZOrder(WindowHandle const& handle, QWidget const& widget) = 0;
     virtual bool setWindowTopMost(QWidget const& widget) = 0;
     virtual ~WindowManager();

@@ -4,11 +4,13 @@ set -eu
 pkgs=(cmake ninja-build g++ pkg-config libgl-dev
       qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-multimedia-dev
       qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libcjson-dev libxcb-randr0-dev libxcb-xtest0-dev
+      libxcb-xfixes0-dev
       xvfb xauth fonts-dejavu-core
       # Desktop tests: keys typed into the virtual X server, a window manager that moves windows,
       # a compositing manager that blends translucent windows, a private session bus, keyboard
-      # maps changed as users do (setxkbmap, xkbcomp; xmodmap).
-      xdotool openbox xcompmgr dbus-daemon x11-xkb-utils x11-xserver-utils
+      # maps changed as users do (setxkbmap, xkbcomp; xmodmap); two more window managers that
+      # raise a window chosen by Alt+Tab only once Alt is released.
+      xdotool openbox xcompmgr dbus-daemon x11-xkb-utils x11-xserver-utils fluxbox icewm
       # Monitors plugged in and out: a real X server with several outputs, and xrandr.
       xserver-xorg-core xserver-xorg-video-dummy
       # The end-to-end day runs in a zone of its own.

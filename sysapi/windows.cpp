@@ -547,31 +547,33 @@ void orderFrontRegardless(Number n)
 }
 
 namespace {
-void orderInList(Number n, Order order, Number relativeTo);
+bool orderInList(Number n, Order order, Number relativeTo);
 } // namespace
 
-void orderWindow(Number n, Order order, Number relativeTo)
+bool orderWindow(Number n, Order order, Number relativeTo)
 {
-    orderInList(n, order, relativeTo);
+    if (!orderInList(n, order, relativeTo))
+        return false;
     // On a real desktop the window server stacks it too (the X requests run without the lock).
     x11::Desktop* d = detail::desktop();
-    if (!d || order == Order::Out || relativeTo == 0 || relativeTo == n || !exists(n))
-        return;
-    d->restack(n, order, relativeTo);
+    if (!d || order == Order::Out || relativeTo == 0 || relativeTo == n)
+        return true;
+    return d->restack(n, order, relativeTo);
 }
 
 namespace {
-void orderInList(Number n, Order order, Number relativeTo)
+// False when the window is not ours.
+bool orderInList(Number n, Order order, Number relativeTo)
 {
     Locked l("windows.orderWindow");
     auto& s = detail::state();
     if (!own(n))
-        return;
+        return false;
     World::instance().log("windows.orderWindow",
                           QStringLiteral("%1 %2 %3").arg(n).arg(int(order)).arg(relativeTo));
     if (order == Order::Out) {
         own(n)->window->setVisible(false);
-        return;
+        return true;
     }
     if (relativeTo == 0 || !s.order.contains(relativeTo) || relativeTo == n) {
         if (order == Order::Above) {
@@ -584,12 +586,13 @@ void orderInList(Number n, Order order, Number relativeTo)
                 ++i;
             s.order.insert(i, n);
         }
-        return;
+        return true;
     }
     s.order.removeAll(n);
     qsizetype i = s.order.indexOf(relativeTo);
     s.order.insert(order == Order::Below ? i + 1 : i, n);
     detail::resort(s);
+    return true;
 }
 } // namespace
 
@@ -598,7 +601,8 @@ bool blendsTranslucentWindows()
     World::instance().guiOnly("windows.blendsTranslucentWindows");
     if (x11::Desktop* d = detail::desktop())
         return d->compositing();
-    return true;
+    auto g = World::instance().lock();
+    return detail::state().blends;
 }
 
 QRectF frameBottomLeft(Number n)

@@ -125,15 +125,20 @@ bool isVisible(Number number);
 void orderFrontRegardless(Number number);
 enum class Order { Below = -1, Out = 0, Above = 1 };
 // Places the window directly below or above another one (0: the front or back of its level).
-// Windows stay within their level.
-void orderWindow(Number number, Order order, Number relativeTo);
+// Windows stay within their level. False when the window is not one of ours, or when a real
+// window server refused (the other window is gone). On X11 an unmanaged window of ours placed
+// so stays next to the other one's frame (see x11::Desktop::restack).
+bool orderWindow(Number number, Order order, Number relativeTo);
 
 // The window's frame in the bottom-left space (as the window server reports it to AppKit).
 QRectF frameBottomLeft(Number number);
 
-// Whether the window server blends a translucent window with what lies below it. Always with
-// the simulated windows; on X11 only while a compositing manager runs.
+// Whether the window server blends a translucent window with what lies below it. With the
+// simulated windows unless a test says otherwise; on X11 only while a compositing manager runs.
+// Without it a translucent window is drawn opaque. kBlendingDidChange is posted on the
+// workspace centre when the answer changes.
 bool blendsTranslucentWindows();
+inline constexpr char kBlendingDidChange[] = "workspace.blendingDidChange";
 
 // Title-bar buttons.
 enum class TitleButton { Close = 0, Miniaturize = 1, Zoom = 2 };

@@ -51,6 +51,7 @@ struct State {
     Number key = 0;
     Number main = 0;
     bool listFails = false;
+    bool blends = true;   // the simulated window server blends translucent windows
     bool panelInitFound = true;
     bool hookInstalled = false;
     bool hookFlag = false;

@@ -6,6 +6,8 @@
 #include <QMetaObject>
 #include <QSocketNotifier>
 
+#include <xcb/xfixes.h>
+
 #include <algorithm>
 
 namespace sysapi::windows::x11 {
@@ -18,7 +20,8 @@ using sysapi::x11::Reply;
 constexpr int kDesktopLayer = -1000;   // below every window: a desktop element
 constexpr int kDockLayer = 20;
 
-constexpr uint32_t kRootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
+// The root's children (window managers' frames) are followed for their stacking.
+constexpr uint32_t kRootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
 constexpr uint32_t kActiveEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
 
 QList<quint32> cardinals(const xcb_get_property_reply_t* r)
@@ -78,6 +81,8 @@ Desktop::Desktop(sysapi::x11::ConnectionPtr connection, int screen, QObject* par
     xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &kRootEvents);
     m_notifier = new QSocketNotifier(xcb_get_file_descriptor(c), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &Desktop::onReadable);
+    watchCompositing();
+    m_compositing = readCompositing();
     follow(readActive());
     m_frontPid = frontPid();
     xcb_flush(c);
@@ -311,12 +316,65 @@ bool Desktop::stackDirectly(Number window, Order order, Number sibling)
         error = sysapi::x11::check(
             c, xcb_configure_window_checked(c, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values));
     }
+    m_parted.remove(window);
+    m_kept.remove(window);
+    if (error == 0) {
+        // Only one window can be directly next to the frame: an earlier one kept there leaves
+        // it, or the two would take the place from each other without end.
+        for (auto it = m_kept.begin(); it != m_kept.end();)
+            it = (it->frame == frame && it->order == order) ? m_kept.erase(it) : std::next(it);
+        m_kept.insert(window, {order, sibling, frame});
+    }
     drainQueued();
     return error == 0;
 }
 
-bool Desktop::compositing()
+void Desktop::noteRestacked(const xcb_configure_notify_event_t* event)
 {
+    // The root's child `moved` now lies directly above `below`. A kept pair (lower directly
+    // below upper) is parted when upper went elsewhere, when another window came directly
+    // above lower, or when the other window's frame moved (the frame is the lower one).
+    const Number moved = event->window;
+    const Number below = event->above_sibling;
+    for (auto it = m_kept.cbegin(); it != m_kept.cend(); ++it) {
+        const Number ours = it.key();
+        const bool ourBelow = it->order == Order::Below;
+        const Number lower = ourBelow ? ours : it->frame;
+        const Number upper = ourBelow ? it->frame : ours;
+        if ((moved == upper && below != lower) || (moved != upper && below == lower) || (moved == lower && moved != ours))
+            m_parted.insert(ours);
+    }
+}
+
+void Desktop::restackParted()
+{
+    const QSet<Number> parted = std::exchange(m_parted, {});
+    for (Number window : parted)
+        if (const auto it = m_kept.constFind(window); it != m_kept.cend())
+            stackDirectly(window, it->order, it->sibling);
+}
+
+void Desktop::watchCompositing()
+{
+    xcb_connection_t* c = m_connection.get();
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_xfixes_id);
+    if (!ext || !ext->present)
+        return;
+    const Reply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
+        c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+    if (!version || version->major_version < 1)
+        return;
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(m_screen);
+    xcb_xfixes_select_selection_input(c, m_root, m_atoms.get(name.constData()),
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
+                                          | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
+                                          | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    m_xfixesEvent = ext->first_event;
+}
+
+bool Desktop::readCompositing()
+{
+    // A compositing manager owns the screen's selection while it runs.
     xcb_connection_t* c = m_connection.get();
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(m_screen);
     const Reply<xcb_get_selection_owner_reply_t> owner(
@@ -398,7 +456,12 @@ void Desktop::onReadable()
 
 void Desktop::handle(const xcb_generic_event_t* event)
 {
-    switch (event->response_type & 0x7f) {
+    const quint8 type = event->response_type & 0x7f;
+    if (m_xfixesEvent && type == m_xfixesEvent + XCB_XFIXES_SELECTION_NOTIFY) {
+        m_compositingDirty = true;
+        return;
+    }
+    switch (type) {
     case XCB_PROPERTY_NOTIFY: {
         const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         if (p->window == m_root) {
@@ -412,14 +475,23 @@ void Desktop::handle(const xcb_generic_event_t* event)
         }
         break;
     }
-    case XCB_CONFIGURE_NOTIFY:
-        if (reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == m_active)
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+        if (configure->window == m_active)
             m_frontDirty = true;
+        if (configure->event == m_root)
+            noteRestacked(configure);
         break;
-    case XCB_DESTROY_NOTIFY:
-        if (reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == m_active)
+    }
+    case XCB_DESTROY_NOTIFY: {
+        const Number gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
+        if (gone == m_active)
             m_activeDirty = true;
+        for (auto it = m_kept.begin(); it != m_kept.end();)
+            it = (it.key() == gone || it->frame == gone) ? m_kept.erase(it) : std::next(it);
+        m_parted.remove(gone);
         break;
+    }
     default:
         break;
     }
@@ -435,7 +507,8 @@ void Desktop::drainQueued()
         handle(event.get());
         any = true;
     }
-    if (any && (m_activeDirty || m_frontDirty || m_stackingDirty) && !m_settling && !m_settleQueued) {
+    if (any && (m_activeDirty || m_frontDirty || m_stackingDirty || m_compositingDirty || !m_parted.isEmpty())
+        && !m_settling && !m_settleQueued) {
         m_settleQueued = true;
         QMetaObject::invokeMethod(this, [this] {
             m_settleQueued = false;
@@ -460,8 +533,16 @@ void Desktop::settle()
         m_stackingDirty = false;
         restackPending();
     }
+    restackParted();
     if (m_frontDirty)
         publish();
+    if (std::exchange(m_compositingDirty, false)) {
+        const bool compositing = readCompositing();
+        if (compositing != m_compositing) {
+            m_compositing = compositing;
+            notify::post(notify::Center::Workspace, kBlendingDidChange);
+        }
+    }
 }
 
 void Desktop::publish()

@@ -7,7 +7,8 @@
 // Changes are followed, not polled: property changes of the root window (active window,
 // stacking) and of the active window (state, geometry) wake the GUI thread, which then posts
 // windows::kFrontWindowDidChange, and notify::kDidActivateApplication when the front process
-// changed. GUI thread only.
+// changed; a compositing manager that starts or stops posts windows::kBlendingDidChange. GUI
+// thread only.
 
 #include "apps.h"
 #include "windows.h"
@@ -16,6 +17,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <optional>
 #include <utility>
 
@@ -50,13 +52,16 @@ public:
 
     // Stacks our window directly below or above another one. A window of ours that the window
     // manager does not manage (override-redirect) is stacked by us against the other window's
-    // top-level frame; a managed one through the window manager when it offers it. False when
-    // the server refused.
+    // top-level frame, and kept there when that frame or a window next to it is restacked later
+    // (a window manager may raise a window well after activating it), until it is stacked again
+    // or either window goes; a managed one through the window manager when it offers it. False
+    // when the server refused (the other window is gone).
     bool restack(Number window, Order order, Number sibling);
 
     // Whether a compositing manager runs, so a window's alpha channel blends it with what is
-    // below it. Asked of the server each time.
-    bool compositing();
+    // below it. Followed through the owner of the compositing selection; without the XFIXES
+    // extension, as found at start.
+    bool compositing() const { return m_compositing; }
 
 private:
     Desktop(sysapi::x11::ConnectionPtr connection, int screen, QObject* parent);
@@ -74,6 +79,10 @@ private:
     bool isOverrideRedirect(Number window);
     Number topLevelOf(Number window);
     bool stackDirectly(Number window, Order order, Number sibling);
+    void noteRestacked(const xcb_configure_notify_event_t* event);
+    void restackParted();
+    void watchCompositing();
+    bool readCompositing();
     int restackRequest(Number window, quint32 mode, Number sibling);
     void restackPending();
     void follow(Number active);
@@ -92,6 +101,17 @@ private:
     std::optional<apps::Pid> m_frontPid;
     QHash<Number, Static> m_static;
     QHash<Number, std::pair<Order, Number>> m_pendingRestack;   // windows not managed yet
+    // Our unmanaged windows kept next to another window's frame.
+    struct Kept {
+        Order order;
+        Number sibling;
+        Number frame;
+    };
+    QHash<Number, Kept> m_kept;
+    QSet<Number> m_parted;   // kept windows no longer next to their frame
+    quint8 m_xfixesEvent = 0;   // first event code of XFIXES; 0: not there
+    bool m_compositing = false;
+    bool m_compositingDirty = false;
     bool m_activeDirty = false;   // the root's active window property changed
     bool m_frontDirty = false;    // the front window, its state or the stacking changed
     bool m_stackingDirty = false;

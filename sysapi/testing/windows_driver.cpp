@@ -1,7 +1,10 @@
 #include "windows_driver.h"
 
+#include "sysapi/notify.h"
 #include "sysapi/windows_state.h"
 #include "sysapi/world.h"
+
+#include <utility>
 
 namespace sysapi::testing::windows {
 
@@ -68,6 +71,17 @@ void setListFails(bool fails)
 {
     auto g = World::instance().lock();
     state().listFails = fails;
+}
+
+void setBlendsTranslucentWindows(bool blends)
+{
+    bool was = false;
+    {
+        auto g = World::instance().lock();
+        was = std::exchange(state().blends, blends);
+    }
+    if (was != blends)
+        sysapi::notify::post(sysapi::notify::Center::Workspace, kBlendingDidChange);
 }
 
 void setKeyWindow(Number window)

@@ -23,6 +23,9 @@ void bringToFront(Number window);
 QList<Number> order();
 
 void setListFails(bool fails);
+// Whether the simulated window server blends translucent windows (a compositing manager starts
+// or stops); a change posts kBlendingDidChange.
+void setBlendsTranslucentWindows(bool blends);
 void setKeyWindow(Number window);
 void setMainWindow(Number window);
 

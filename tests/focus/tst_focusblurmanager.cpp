@@ -30,7 +30,7 @@ QList<double> opacities(const QList<FocusBlurWindow*>& set)
 {
     QList<double> out;
     for (auto* w : set)
-        out << w->strength();
+        out << w->immediateOpacity();
     return out;
 }
 
@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(visibility(engine()->setA()), (QList<bool>{false, true, false}));
         QCOMPARE(visibility(engine()->setB()), (QList<bool>{false, false, false}));
         FocusBlurWindow* shown = engine()->setA()[1];
-        QVERIFY(fuzzy(shown->strength(), 0.6));
+        QVERIFY(fuzzy(shown->immediateOpacity(), 0.6));
         QCOMPARE(opacities(engine()->setB()), (QList<double>{0, 0, 0}));
         QVERIFY(directlyBelow(shown, world.editorWindow));
         QCOMPARE(sysapi::windows::level(numberOf(shown)), sysapi::windows::kNormalLevel);
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(orderIndex(numberOf(engine()->setA()[2])), front + 1);
         QCOMPARE(orderIndex(numberOf(engine()->setA()[1])), front + 2);
         QCOMPARE(orderIndex(numberOf(engine()->setA()[0])), front + 3);
-        QVERIFY(fuzzy(engine()->setA()[0]->strength(), 0.6));
+        QVERIFY(fuzzy(engine()->setA()[0]->immediateOpacity(), 0.6));
         QCOMPARE(visibility(engine()->setB()), (QList<bool>{false, false, false}));
     }
 
@@ -148,7 +148,7 @@ private slots:
         sysapi::World::instance().reset();
         engine()->setEnabled(true);
         QCOMPARE(visibility(engine()->setA()), (QList<bool>{false, false, false}));
-        QCOMPARE(engine()->setA()[1]->strength(), 0.0);
+        QCOMPARE(engine()->setA()[1]->immediateOpacity(), 0.0);
     }
 
     void aPointerMoveDoesNotMoveTheSpotlight()
@@ -184,8 +184,8 @@ private slots:
         // already and goes below the browser, B (at 0) below the editor.
         World::activate(kBrowser);
         QVERIFY(!engine()->selectsSetA());
-        QVERIFY(fuzzy(a[1]->strength(), 0.6));
-        QCOMPARE(b[1]->strength(), 0.0);
+        QVERIFY(fuzzy(a[1]->immediateOpacity(), 0.6));
+        QCOMPARE(b[1]->immediateOpacity(), 0.0);
         QTRY_VERIFY(directlyBelow(a[1], world.browserWindow));
         QTRY_VERIFY(directlyBelow(b[1], world.editorWindow));
         if (auto* group = engine()->runningAnimation())
@@ -197,11 +197,14 @@ private slots:
         QParallelAnimationGroup* group = engine()->runningAnimation();
         QCOMPARE(group != nullptr, fades);
         if (!fades) {
-            QVERIFY(fuzzy(b[1]->strength(), 0.6));
-            QCOMPARE(a[1]->strength(), 0.0);
+            QVERIFY(fuzzy(b[1]->immediateOpacity(), 0.6));
+            QCOMPARE(a[1]->immediateOpacity(), 0.0);
             // The outgoing layer, at 0, is unmapped rather than left invisible on screen.
             QVERIFY(b[1]->isVisible() && !a[1]->isVisible());
-            QVERIFY(a[1]->isWanted());
+            // Still the layer to show: a fade that raises it maps it again.
+            a[1]->setImmediateOpacity(0.3);
+            QVERIFY(a[1]->isVisible());
+            a[1]->setImmediateOpacity(0.0);
             QCOMPARE(visibility(a), (QList<bool>{false, false, false}));
         } else {
             group->pause();
@@ -211,8 +214,8 @@ private slots:
                 {0, {0.0, 0.6}}, {d / 2, {0.3, 0.428571}}, {d, {0.6, 0.0}}};
             for (const auto& [ms, values] : steps) {
                 group->setCurrentTime(ms);
-                QVERIFY2(fuzzy(b[1]->strength(), values.first), qPrintable(QString::number(ms)));
-                QVERIFY2(fuzzy(a[1]->strength(), values.second), qPrintable(QString::number(ms)));
+                QVERIFY2(fuzzy(b[1]->immediateOpacity(), values.first), qPrintable(QString::number(ms)));
+                QVERIFY2(fuzzy(a[1]->immediateOpacity(), values.second), qPrintable(QString::number(ms)));
             }
             QTRY_VERIFY(!engine()->runningAnimation());   // a finished fade deletes itself
         }
@@ -233,13 +236,13 @@ private slots:
         QPointer<QParallelAnimationGroup> first = engine()->runningAnimation();
         first->pause();
         first->setCurrentTime(5000);
-        QVERIFY(fuzzy(b[1]->strength(), 0.3));
+        QVERIFY(fuzzy(b[1]->immediateOpacity(), 0.3));
 
         engine()->frontWindowChanged(Platform::WindowHandle(world.editorWindow),
                                      Platform::WindowHandle(world.browserWindow));
         // B landed at 0.6, A starts from 0: the new fade of A begins where the old one ended.
-        QVERIFY(fuzzy(b[1]->strength(), 0.6));
-        QCOMPARE(a[1]->strength(), 0.0);
+        QVERIFY(fuzzy(b[1]->immediateOpacity(), 0.6));
+        QCOMPARE(a[1]->immediateOpacity(), 0.0);
         QVERIFY(engine()->runningAnimation() && engine()->runningAnimation() != first.data());
         QTRY_VERIFY(!first);   // the old fade is gone
         auto* fade = engine()->runningAnimation()->findChild<QPropertyAnimation*>();
@@ -314,7 +317,7 @@ private slots:
         World::activate(kBrowser);
         QTRY_VERIFY(directlyBelow(a[1], world.browserWindow));
         facade->setOpacity(30);
-        QVERIFY(fuzzy(a[1]->strength(), 0.3));
+        QVERIFY(fuzzy(a[1]->immediateOpacity(), 0.3));
         QVERIFY(a[1]->isVisible());
         QCOMPARE(visibility(b), (QList<bool>{false, false, false}));
         QCOMPARE(opacities(b), (QList<double>{0, 0, 0}));
@@ -322,8 +325,8 @@ private slots:
 
         // The next transition fades in at the new strength.
         World::activate(kEditor);
-        QVERIFY(fuzzy(b[1]->strength(), 0.3));
-        QCOMPARE(a[1]->strength(), 0.0);
+        QVERIFY(fuzzy(b[1]->immediateOpacity(), 0.3));
+        QCOMPARE(a[1]->immediateOpacity(), 0.0);
     }
 
     void anOpacityChangeEndsARunningFade()
@@ -342,8 +345,8 @@ private slots:
         facade->setOpacity(80);
         QVERIFY(!engine()->runningAnimation());
         QTRY_VERIFY(!fade);
-        QVERIFY(fuzzy(b[1]->strength(), 0.8));
-        QCOMPARE(a[1]->strength(), 0.0);
+        QVERIFY(fuzzy(b[1]->immediateOpacity(), 0.8));
+        QCOMPARE(a[1]->immediateOpacity(), 0.0);
         QVERIFY(!a[1]->isVisible());
     }
 
@@ -357,21 +360,21 @@ private slots:
         QCOMPARE(engine()->currentAnimationDuration(), 0.0);
         FocusBlurWindow w(QGuiApplication::screens()[0]);
         w.setImmediateOpacity(2.0);
-        QCOMPARE(w.strength(), 1.0);
+        QCOMPARE(w.immediateOpacity(), 1.0);
         w.setImmediateOpacity(-1.0);
-        QCOMPARE(w.strength(), 0.0);
+        QCOMPARE(w.immediateOpacity(), 0.0);
     }
 
-    // The strength is the layer's own; the window opacity, which a window manager may copy to
-    // its frame, stays 1. A layer shows only while it is wanted and has a strength.
-    void aLayerIsMappedOnlyWhileWantedWithAStrength()
+    // The opacity is the layer's own; the window opacity, which a window manager may copy to
+    // its frame, stays 1. A layer is mapped only while it is to show, has an opacity and the
+    // window server blends translucent windows; it follows the blending as that comes and goes.
+    void aLayerIsMappedOnlyWhileItCanShow()
     {
         FocusBlurWindow w(QGuiApplication::screens()[0]);
         QVERIFY(w.windowFlags().testFlag(Qt::BypassWindowManagerHint));
         QVERIFY(w.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
         w.show();
-        QVERIFY(w.isWanted());
-        QVERIFY(!w.isVisible());
+        QVERIFY(!w.isVisible());   // no opacity yet
         w.setImmediateOpacity(0.5);
         QVERIFY(w.isVisible());
         QCOMPARE(w.windowOpacity(), 1.0);
@@ -379,10 +382,43 @@ private slots:
         QVERIFY(!w.isVisible());
         w.setImmediateOpacity(0.7);
         QVERIFY(w.isVisible());
-        w.hide();
-        QVERIFY(!w.isWanted());
+
+        wdrv::setBlendsTranslucentWindows(false);
+        QVERIFY(!w.isVisible());
         w.setImmediateOpacity(0.4);
         QVERIFY(!w.isVisible());
+        wdrv::setBlendsTranslucentWindows(true);
+        QVERIFY(w.isVisible());
+
+        w.hide();
+        QVERIFY(!w.isVisible());
+        w.setImmediateOpacity(0.6);
+        QVERIFY(!w.isVisible());
+        // Not to show: blending that returns leaves it unmapped.
+        wdrv::setBlendsTranslucentWindows(false);
+        wdrv::setBlendsTranslucentWindows(true);
+        QVERIFY(!w.isVisible());
+    }
+
+    // The spotlight on while the window server stops and starts blending: the layer below the
+    // front window goes at once and comes back (where, the X11 test checks: the simulated server
+    // brings a window it shows to the front).
+    void theLayerFollowsTheBlending()
+    {
+        facade->setEnabled(true);
+        FocusBlurWindow* shown = engine()->setA()[1];
+        QVERIFY(shown->isVisible());
+        wdrv::setBlendsTranslucentWindows(false);
+        for (const auto& set : {engine()->setA(), engine()->setB()})
+            QCOMPARE(visibility(set), (QList<bool>{false, false, false}));
+        // A front-window change meanwhile still moves it.
+        World::activate(kBrowser);
+        QTRY_VERIFY(directlyBelow(shown, world.browserWindow));
+        QVERIFY(!shown->isVisible());
+        wdrv::setBlendsTranslucentWindows(true);
+        QVERIFY(shown->isVisible());
+        QVERIFY(fuzzy(shown->immediateOpacity(), 0.6));
+        QCOMPARE(visibility(engine()->setB()), (QList<bool>{false, false, false}));
     }
 
     void aColourRecoloursBothSetsInPlace()
@@ -397,16 +433,16 @@ private slots:
                 QImage image(200, 100, QImage::Format_ARGB32);
                 image.fill(Qt::transparent);
                 w->render(&image, QPoint(), QRegion(0, 0, 200, 100));
-                if (w->strength() > 0) {
+                if (w->immediateOpacity() > 0) {
                     // The colour at the layer's strength, in its own alpha channel.
                     const QColor painted = image.pixelColor(50, 50);
                     QCOMPARE(painted.rgb(), QColor(200, 30, 10).rgb());
-                    QVERIFY(fuzzy(painted.alphaF(), w->strength()));
+                    QVERIFY(fuzzy(painted.alphaF(), w->immediateOpacity()));
                 }
             }
         }
         QCOMPARE(orderIndex(before), place);
-        QVERIFY(fuzzy(engine()->setA()[1]->strength(), 0.6));
+        QVERIFY(fuzzy(engine()->setA()[1]->immediateOpacity(), 0.6));
         // New overlays take the colour too.
         engine()->refreshScreens();
         QCOMPARE(engine()->setB()[2]->color(), QColor(200, 30, 10));

@@ -3,6 +3,7 @@
 #include "focus/focuswindow.h"
 #include "platform/qhotkey.h"
 #include "sysapi/testing/hotkeys_driver.h"
+#include "sysapi/testing/windows_driver.h"
 
 #include <QLabel>
 #include <QTest>
@@ -88,6 +89,43 @@ private slots:
         w.setFocusInfo(Qt::black, 50, 200);
         w.onTimer();
         QCOMPARE(w.band()->geometry(), QRect(0, 401, 1920, 200));
+    }
+
+    // Where translucent windows do not blend, every pixel of the band would be drawn opaque: the
+    // window is cut down to its hint, hidden while the hint has no room above the band, and
+    // whole again once blending returns.
+    void withoutBlendingOnlyTheHintShows()
+    {
+        namespace wdrv = sysapi::testing::windows;
+        FocusWindow w;
+        w.setGeometry(QGuiApplication::screens()[0]->geometry());
+        w.setFocusInfo(Qt::black, 50, 300);
+        wdrv::setBlendsTranslucentWindows(false);
+        sysapi::testing::input::movePointer(QPoint(700, 500));
+        w.onTimer();
+        QVERIFY(w.isVisible());
+        const QRect hint(w.hint()->mapTo(&w, QPoint()), w.hint()->size());
+        QVERIFY(!hint.isEmpty());
+        QVERIFY(w.topArea()->geometry().contains(hint));
+        QCOMPARE(w.mask(), QRegion(hint));
+
+        // No room for the hint above the band: nothing to draw.
+        sysapi::testing::input::movePointer(QPoint(700, 100));
+        w.onTimer();
+        QVERIFY(!w.isVisible());
+        // Lower again: the hint's place is known before the window shows.
+        sysapi::testing::input::movePointer(QPoint(700, 600));
+        w.onTimer();
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.mask(), QRegion(hint.translated(0, 100)));
+
+        wdrv::setBlendsTranslucentWindows(true);
+        w.onTimer();
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.mask(), QRegion());
+        wdrv::setBlendsTranslucentWindows(false);
+        w.onTimer();
+        QCOMPARE(w.mask(), QRegion(hint.translated(0, 100)));
     }
 
     void colour_data()

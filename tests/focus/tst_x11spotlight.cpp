@@ -1,13 +1,15 @@
 // The spotlight on a real X11 desktop (Xvfb with openbox and xcompmgr): its layers are never
 // managed, listed, focused or hit; one sits directly below the front window's frame, follows it
-// to the next one, and dims the other windows without touching the front one's colours, also
-// when the front window's client names no process. Without a compositing manager it shows no
-// layer.
+// to the next one, also where the window manager raises that window only once Alt is released
+// (fluxbox, icewm), and dims the other windows without touching the front one's colours, also
+// when the front window's client names no process. A front window that is gone gets no layer.
+// Without a compositing manager it shows no layer, and it follows one that starts or stops.
 
 #include "tests/platform/x11desktop.h"
 
 #include "core/csetting.h"
 #include "focus/focusblur.h"
+#include "focus/focusblurmanager.h"
 #include "focus/focusblurwindow.h"
 #include "platform/appactivationmonitor.h"
 #include "platform/windowmanager.h"
@@ -20,16 +22,13 @@ namespace {
 constexpr quint32 kViewerColour = 0x2080e0;
 constexpr quint32 kEditorColour = 0xe08020;
 constexpr double kStrength = 0.6;
+const QRect kEditorArea(900, 150, 400, 300);
+const QRect kViewerArea(150, 150, 400, 300);
 
-// The colour as the layer (black at kStrength) leaves it, a channel off at most.
+// The colour as the layer (black at kStrength) leaves it.
 bool dimmed(quint32 shown, quint32 colour)
 {
-    for (int shift : {0, 8, 16}) {
-        const int expected = qRound(((colour >> shift) & 0xff) * (1.0 - kStrength));
-        if (qAbs(int((shown >> shift) & 0xff) - expected) > 3)
-            return false;
-    }
-    return true;
+    return x11desktop::dimmed(shown, colour, kStrength);
 }
 } // namespace
 
@@ -48,6 +47,28 @@ private:
         shown.append(w);
         return client.activateWhenManaged(w) ? w : 0;
     }
+    // Another program's windows side by side: the editor's, then the viewer's in front (its
+    // pid 0: a client that names no process). Numbers 0 when the window manager did not take
+    // them.
+    struct Windows {
+        xcb_window_t editor = 0;
+        xcb_window_t viewer = 0;
+    };
+    Windows showEditorAndViewer(qint64 viewerPid)
+    {
+        Windows w;
+        w.editor = showAndActivate(kEditorArea, editorProcess.pid(), "Editor", kEditorColour);
+        if (w.editor)
+            w.viewer = showAndActivate(kViewerArea, viewerPid, "Viewer", kViewerColour);
+        return w;
+    }
+    static void switchOn(FocusBlur& spotlight)
+    {
+        spotlight.setAnimationEnabled(false);
+        spotlight.setOpacity(int(kStrength * 100));
+        spotlight.setEnabled(true);
+    }
+
     bool activate(xcb_window_t w)
     {
         client.activate(w);
@@ -68,9 +89,28 @@ private:
     {
         QList<quint32> out;
         for (FocusBlurWindow* layer : layers())
-            if (layer->isVisible() && layer->strength() > 0)
+            if (layer->isVisible() && layer->immediateOpacity() > 0)
                 out.append(quint32(layer->winId()));
         return out;
+    }
+
+    // Layers the server has mapped.
+    QList<quint32> mappedLayers()
+    {
+        QList<quint32> out;
+        for (FocusBlurWindow* layer : layers())
+            if (layer->internalWinId() && client.isViewable(quint32(layer->internalWinId())))
+                out.append(quint32(layer->internalWinId()));
+        return out;
+    }
+
+    // Runs the test under another window manager than openbox, until cleanup().
+    bool useWindowManager(const QString& program)
+    {
+        if (wm.program() == program)
+            return true;
+        wm.stop();
+        return wm.start(client, program);
     }
 
     // Whether a shown layer, mapped on the server, is stacked directly below the window's frame.
@@ -116,7 +156,9 @@ private slots:
         for (xcb_window_t w : std::as_const(shown))
             client.destroy(w);
         shown.clear();
+        FocusBlurManager::instance()->setEnabled(false);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(useWindowManager(QStringLiteral("openbox")));
     }
 
     void theLayerSitsDirectlyBelowTheFrontWindow()
@@ -128,9 +170,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Platform::WindowManager::instance()->getForegroundWindow().number(), viewer, 20000);
 
         FocusBlur spotlight;
-        spotlight.setAnimationEnabled(false);
-        spotlight.setOpacity(60);
-        spotlight.setEnabled(true);
+        switchOn(spotlight);
         QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(viewer), 20000);
         // Showing the layer did not take the keyboard from the front window.
         QCOMPARE(client.activeWindow(), viewer);
@@ -161,35 +201,28 @@ private slots:
         QFETCH(bool, frontHasPid);
         x11desktop::Compositor compositor;
         QVERIFY(compositor.start(client));
-        const QRect editorArea(900, 150, 400, 300);
-        const QRect viewerArea(150, 150, 400, 300);
-        const xcb_window_t editor = showAndActivate(editorArea, editorProcess.pid(), "Editor", kEditorColour);
-        QVERIFY(editor);
-        const xcb_window_t viewer =
-            showAndActivate(viewerArea, frontHasPid ? viewerProcess.pid() : 0, "Viewer", kViewerColour);
-        QVERIFY(viewer);
+        const auto [editor, viewer] = showEditorAndViewer(frontHasPid ? viewerProcess.pid() : 0);
+        QVERIFY(editor && viewer);
         QTRY_COMPARE_WITH_TIMEOUT(Platform::WindowManager::instance()->getForegroundWindow().number(), viewer, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(client.pixel(centreOf(editorArea)).value_or(0), kEditorColour, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.pixel(centreOf(kEditorArea)).value_or(0), kEditorColour, 20000);
 
         FocusBlur spotlight;
-        spotlight.setAnimationEnabled(false);
-        spotlight.setOpacity(int(kStrength * 100));
-        spotlight.setEnabled(true);
+        switchOn(spotlight);
         QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(viewer), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(dimmed(client.pixel(centreOf(editorArea)).value_or(0), kEditorColour), 20000);
-        QCOMPARE(client.pixel(centreOf(viewerArea)).value_or(0), kViewerColour);
+        QTRY_VERIFY_WITH_TIMEOUT(dimmed(client.pixel(centreOf(kEditorArea)).value_or(0), kEditorColour), 20000);
+        QCOMPARE(client.pixel(centreOf(kViewerArea)).value_or(0), kViewerColour);
 
         // The other window comes to the front: now it is lit and the first one dimmed.
         QVERIFY(activate(editor));
         QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(editor), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(client.pixel(centreOf(editorArea)).value_or(0), kEditorColour, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(dimmed(client.pixel(centreOf(viewerArea)).value_or(0), kViewerColour), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.pixel(centreOf(kEditorArea)).value_or(0), kEditorColour, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(dimmed(client.pixel(centreOf(kViewerArea)).value_or(0), kViewerColour), 20000);
 
         // And back to the window without a pid, if that is the row.
         QVERIFY(activate(viewer));
         QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(viewer), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(client.pixel(centreOf(viewerArea)).value_or(0), kViewerColour, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(dimmed(client.pixel(centreOf(editorArea)).value_or(0), kEditorColour), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.pixel(centreOf(kViewerArea)).value_or(0), kViewerColour, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(dimmed(client.pixel(centreOf(kEditorArea)).value_or(0), kEditorColour), 20000);
     }
 
     // The layers take neither the pointer nor the keyboard: a click on a dimmed window reaches
@@ -199,20 +232,16 @@ private slots:
     {
         x11desktop::Compositor compositor;
         QVERIFY(compositor.start(client));
-        const QRect editorArea(900, 150, 400, 300);
-        const xcb_window_t editor = showAndActivate(editorArea, editorProcess.pid(), "Editor", kEditorColour);
-        const xcb_window_t viewer = showAndActivate(QRect(150, 150, 400, 300), viewerProcess.pid(), "Viewer", kViewerColour);
+        const auto [editor, viewer] = showEditorAndViewer(viewerProcess.pid());
         QVERIFY(editor && viewer);
         FocusBlur spotlight;
-        spotlight.setAnimationEnabled(false);
-        spotlight.setOpacity(60);
-        spotlight.setEnabled(true);
+        switchOn(spotlight);
         QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(viewer), 20000);
 
         // A click on the dimmed window reaches it; the window manager brings it to the front
         // and the layer follows.
         const int before = client.presses(editor);
-        QVERIFY(sysapi::testing::x11::click(centreOf(editorArea)));
+        QVERIFY(sysapi::testing::x11::click(centreOf(kEditorArea)));
         QTRY_COMPARE_WITH_TIMEOUT(client.presses(editor), before + 1, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(client.activeWindow(), editor, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(editor), 20000);
@@ -237,29 +266,121 @@ private slots:
         }
     }
 
-    // Without a compositing manager a translucent window cannot blend: the layer would cover
-    // the other windows outright, so none is mapped and the screen stays as it was.
-    void withoutACompositorNoLayerShows()
+    // Alt+Tab with Alt held: fluxbox and icewm make the chosen window the active one at once
+    // but raise it only when Alt is released; openbox does both on the release. Either way the
+    // layer ends directly below it, and the window that was in front is dimmed.
+    void altTabHeldLeavesTheLayerBelowTheChosenWindow_data()
+    {
+        QTest::addColumn<QString>("windowManager");
+        QTest::addColumn<bool>("activatesWhileHeld");
+        QTest::newRow("openbox") << QStringLiteral("openbox") << false;
+        QTest::newRow("fluxbox") << QStringLiteral("fluxbox") << true;
+        QTest::newRow("icewm") << QStringLiteral("icewm") << true;
+    }
+    void altTabHeldLeavesTheLayerBelowTheChosenWindow()
+    {
+        QFETCH(QString, windowManager);
+        QFETCH(bool, activatesWhileHeld);
+        QVERIFY(useWindowManager(windowManager));
+        x11desktop::Compositor compositor;
+        QVERIFY(compositor.start(client));
+        const auto [editor, viewer] = showEditorAndViewer(viewerProcess.pid());
+        QVERIFY(editor && viewer);
+        FocusBlur spotlight;
+        switchOn(spotlight);
+        QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(viewer), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(dimmed(client.pixel(centreOf(kEditorArea)).value_or(0), kEditorColour), 20000);
+
+        {
+            x11desktop::HeldKey alt(QStringLiteral("alt"));
+            QVERIFY(alt.held());
+            QVERIFY(x11desktop::typeChord(QStringLiteral("Tab")));
+            if (activatesWhileHeld) {
+                // The layer goes below the editor before the window manager raises it.
+                QTRY_COMPARE_WITH_TIMEOUT(client.activeWindow(), editor, 20000);
+                QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(editor), 20000);
+            }
+            QTest::qWait(500);   // the rest of a user's hold
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(client.activeWindow(), editor, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(editor), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.pixel(centreOf(kEditorArea)).value_or(0), kEditorColour, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(dimmed(client.pixel(centreOf(kViewerArea)).value_or(0), kViewerColour), 20000);
+    }
+
+    // The front window goes before the layer is stacked below it: no layer is mapped, since one
+    // mapped without its place would sit above every window and dim the one meant to be lit.
+    void aFrontWindowThatIsGoneGetsNoLayer_data()
+    {
+        QTest::addColumn<bool>("alreadyOn");
+        QTest::newRow("switched on") << false;
+        QTest::newRow("moved to it") << true;
+    }
+    void aFrontWindowThatIsGoneGetsNoLayer()
+    {
+        QFETCH(bool, alreadyOn);
+        x11desktop::Compositor compositor;
+        QVERIFY(compositor.start(client));
+        const auto [editor, viewer] = showEditorAndViewer(viewerProcess.pid());
+        QVERIFY(editor && viewer);
+        QTRY_COMPARE_WITH_TIMEOUT(Platform::WindowManager::instance()->getForegroundWindow().number(), viewer, 20000);
+        FocusBlur spotlight;
+        if (alreadyOn) {
+            switchOn(spotlight);
+            QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(viewer), 20000);
+        }
+
+        // Gone on the server; this process has not been told yet.
+        const xcb_window_t gone = alreadyOn ? editor : viewer;
+        client.destroy(gone);
+        shown.removeAll(gone);
+        client.sync();
+        if (alreadyOn)
+            spotlight.appActivatedEvent(QStringLiteral("Editor"), Platform::WindowHandle(editor),
+                                        Platform::WindowHandle(viewer));
+        else
+            switchOn(spotlight);
+        QCOMPARE(shownLayers(), QList<quint32>());
+        QTRY_COMPARE_WITH_TIMEOUT(mappedLayers(), QList<quint32>(), 20000);
+
+        if (!alreadyOn) {
+            // The next front window gets the layer.
+            QVERIFY(activate(editor));
+            QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(editor), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(client.pixel(centreOf(kEditorArea)).value_or(0), kEditorColour, 20000);
+        }
+    }
+
+    // A translucent window blends only while a compositing manager runs: without one the layer
+    // would cover the other windows outright, so none is mapped and the screen stays as it was.
+    // One that starts brings the layer below the front window, one that stops takes it away at
+    // once.
+    void theLayerFollowsTheCompositor()
     {
         QVERIFY(!client.compositing());
-        const QRect editorArea(900, 150, 400, 300);
-        const xcb_window_t editor = showAndActivate(editorArea, editorProcess.pid(), "Editor", kEditorColour);
-        const xcb_window_t viewer = showAndActivate(QRect(150, 150, 400, 300), viewerProcess.pid(), "Viewer", kViewerColour);
+        const auto [editor, viewer] = showEditorAndViewer(viewerProcess.pid());
         QVERIFY(editor && viewer);
         QTRY_COMPARE_WITH_TIMEOUT(Platform::WindowManager::instance()->getForegroundWindow().number(), viewer, 20000);
 
         FocusBlur spotlight;
-        spotlight.setAnimationEnabled(false);
-        spotlight.setOpacity(60);
-        spotlight.setEnabled(true);
-        QList<FocusBlurWindow*> wanted;
-        for (FocusBlurWindow* layer : layers())
-            if (layer->isWanted())
-                wanted.append(layer);
-        QCOMPARE(wanted.size(), 1);
-        QVERIFY(!wanted.first()->isVisible());
-        QCOMPARE(client.isViewable(quint32(wanted.first()->winId())), false);
-        QCOMPARE(client.pixel(centreOf(editorArea)).value_or(0), kEditorColour);
+        switchOn(spotlight);
+        QCOMPARE(layers().size(), 2);
+        QCOMPARE(shownLayers(), QList<quint32>());
+        QCOMPARE(mappedLayers(), QList<quint32>());
+        QCOMPARE(client.pixel(centreOf(kEditorArea)).value_or(0), kEditorColour);
+
+        for (int round = 0; round < 2; ++round) {
+            x11desktop::Compositor compositor;
+            QVERIFY(compositor.start(client));
+            QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(viewer), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(dimmed(client.pixel(centreOf(kEditorArea)).value_or(0), kEditorColour), 20000);
+            QCOMPARE(client.pixel(centreOf(kViewerArea)).value_or(0), kViewerColour);
+
+            QVERIFY(compositor.stop(client));
+            QTRY_COMPARE_WITH_TIMEOUT(mappedLayers(), QList<quint32>(), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(client.pixel(centreOf(kEditorArea)).value_or(0), kEditorColour, 20000);
+            QCOMPARE(client.pixel(centreOf(kViewerArea)).value_or(0), kViewerColour);
+        }
     }
 };
 

@@ -1,7 +1,8 @@
 #pragma once
-// A real X11 desktop for tests under Xvfb: a window manager (openbox) and a compositing manager
-// (xcompmgr) started and stopped by the test, and a second X client of the test's own that shows windows claiming another process,
-// activates them and asks for full screen as applications do.
+// A real X11 desktop for tests under Xvfb: a window manager (openbox, fluxbox or icewm) and a
+// compositing manager (xcompmgr) started and stopped by the test, and a second X client of the
+// test's own that shows windows claiming another process, activates them and asks for full
+// screen as applications do.
 
 #include <QByteArray>
 #include <QHash>
@@ -90,6 +91,12 @@ public:
     {
         xcb_destroy_window(m_c, w);
         xcb_flush(m_c);
+    }
+
+    // Waits until the server has carried out every request sent so far.
+    void sync()
+    {
+        reply(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
     }
 
     void move(xcb_window_t w, int x, int y)
@@ -251,14 +258,25 @@ public:
 // The window manager, started and stopped by the test.
 class WindowManager {
 public:
-    // Starts it and waits until it manages windows; false when it does not get there.
-    bool start(Client& client)
+    // Starts one (openbox, fluxbox or icewm) and waits until it manages windows; false when it
+    // does not get there.
+    bool start(Client& client, const QString& program = QStringLiteral("openbox"))
     {
-        m_process.setProgram(QStringLiteral("openbox"));
-        m_process.setArguments({QStringLiteral("--sm-disable")});
+        m_process.setProgram(program);
+        m_process.setArguments(program == QLatin1String("openbox") ? QStringList{QStringLiteral("--sm-disable")}
+                                                                   : QStringList{});
         m_process.setStandardInputFile(QProcess::nullDevice());
         m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Fluxbox's wallpaper helper finds a setter that does nothing instead of opening a window
+        // to say it found none, and its note on every setting a fresh home lacks stays out of
+        // the test's output.
+        const bool fluxbox = program == QLatin1String("fluxbox");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (fluxbox)
+            env.insert(QStringLiteral("wpsetters"), QStringLiteral("true"));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(fluxbox ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
+        m_process.setStandardErrorFile(fluxbox ? QProcess::nullDevice() : QString());
         m_process.start();
         if (!m_process.waitForStarted(10000) || !QTest::qWaitFor([&] { return client.hasWindowManager(); }, 60000))
             return false;
@@ -274,6 +292,16 @@ public:
         client.destroy(probe);
         return managed && QTest::qWaitFor([&] { return !client.stacking().contains(probe); }, 20000);
     }
+    // Ends it by its process id and waits until it is gone.
+    void stop()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+    QString program() const { return m_process.program(); }
+
 private:
     Helper m_process;
 };
@@ -291,6 +319,16 @@ public:
         m_process.start();
         return m_process.waitForStarted(10000) && QTest::qWaitFor([&] { return client.compositing(); }, 60000);
     }
+    // Ends it by its process id and waits until the compositing selection is free.
+    bool stop(Client& client)
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+        m_process.waitForFinished(10000);
+        return QTest::qWaitFor([&] { return !client.compositing(); }, 60000);
+    }
+
 private:
     Helper m_process;
 };
@@ -300,6 +338,40 @@ inline bool typeChord(const QString& chord)
 {
     return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), chord}) == 0;
 }
+
+// Whether a colour (0xRRGGBB) shown is the colour under black at a strength (0..1), a channel
+// off by 3 at most.
+inline bool dimmed(quint32 shown, quint32 colour, double strength)
+{
+    for (int shift : {0, 8, 16}) {
+        const int expected = qRound(((colour >> shift) & 0xff) * (1.0 - strength));
+        if (qAbs(int((shown >> shift) & 0xff) - expected) > 3)
+            return false;
+    }
+    return true;
+}
+
+// A key (xdotool's names, e.g. "alt") held down through XTEST until this goes.
+class HeldKey {
+public:
+    explicit HeldKey(const QString& key)
+        : m_key(key)
+        , m_held(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keydown"), key}) == 0)
+    {
+    }
+    ~HeldKey()
+    {
+        if (m_held)
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keyup"), m_key});
+    }
+    HeldKey(const HeldKey&) = delete;
+    HeldKey& operator=(const HeldKey&) = delete;
+    bool held() const { return m_held; }
+
+private:
+    QString m_key;
+    bool m_held;
+};
 
 // A process of its own that a test window claims, so it is another application's window.
 class StandInProcess {

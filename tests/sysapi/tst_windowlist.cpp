@@ -129,12 +129,16 @@ private slots:
         QCOMPARE(mine.rect()->toRect(), w.windowHandle()->frameGeometry());
         QVERIFY(windows::isVisible(n));
 
-        windows::orderWindow(n, windows::Order::Below, foreignFront);
+        QVERIFY(windows::orderWindow(n, windows::Order::Below, foreignFront));
+        QCOMPARE(numbers(*windows::copyWindowList(windows::OnScreenOnly)).mid(0, 2),
+                 (QList<Number>{foreignFront, n}));
+        // Only our own windows can be ordered.
+        QVERIFY(!windows::orderWindow(foreignFront, windows::Order::Below, n));
         QCOMPARE(numbers(*windows::copyWindowList(windows::OnScreenOnly)).mid(0, 2),
                  (QList<Number>{foreignFront, n}));
         // A window on a higher level stays above, whatever it is ordered against.
         windows::setLevel(n, windows::kFloatingLevel);
-        windows::orderWindow(n, windows::Order::Below, foreignFront);
+        QVERIFY(windows::orderWindow(n, windows::Order::Below, foreignFront));
         QCOMPARE(numbers(*windows::copyWindowList(windows::OnScreenOnly)).value(0), n);
 
         w.hide();
