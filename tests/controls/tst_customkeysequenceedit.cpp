@@ -335,6 +335,28 @@ private slots:
         QCOMPARE(drv::press(chordOf(kCtrlAltR)), drv::Delivered::Us);
         QCOMPARE(fired.count(), 2);
     }
+
+    // A hidden field with nothing else to take the focus keeps it, yet does not record; shown
+    // again, it records again.
+    void aHiddenFieldRecordsOnlyWhenShownAgain()
+    {
+        QHotkey inUse;
+        QVERIFY(inUse.setShortcut(kCtrlAltR, true));
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* edit = new CustomKeySequenceEdit;
+        layout->addWidget(edit);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        QCOMPARE(drv::press(chordOf(kCtrlAltR)), drv::Delivered::Nobody);
+
+        edit->hide();
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(drv::press(chordOf(kCtrlAltR)), drv::Delivered::Us);
+        edit->show();
+        QCOMPARE(drv::press(chordOf(kCtrlAltR)), drv::Delivered::Nobody);
+    }
 };
 
 QTEST_MAIN(TestCustomKeySequenceEdit)

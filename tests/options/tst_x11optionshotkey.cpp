@@ -145,12 +145,14 @@ private slots:
 
         QVERIFY(recordIn(w, "keyIncreaseColorTemp"));
         QCOMPARE(other.grab(other.keycode('b'), kCtrlAlt), 0);
+        QTest::ignoreMessage(QtWarningMsg, "Global hotkey 0x42+c cannot be grabbed again");
         QVERIFY(click(w.elsewhere));
         QTRY_COMPARE_WITH_TIMEOUT(taken->text(), shown("Ctrl+Alt+B", false), 20000);
         QCOMPARE(moved->text(), shown("Ctrl+Alt+Q", true));
 
         // Under fr, Q is on the key of A, whose chord the other client holds.
         QCOMPARE(other.grab(other.keycode('a'), kCtrlAlt), 0);
+        QTest::ignoreMessage(QtWarningMsg, "Global hotkey 0x51+c cannot be grabbed again");
         keyboardChanged = true;
         QCOMPARE(QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("fr")}), 0);
         QTRY_COMPARE_WITH_TIMEOUT(moved->text(), shown("Ctrl+Alt+Q", false), 20000);

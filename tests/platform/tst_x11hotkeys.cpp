@@ -414,11 +414,13 @@ private slots:
         const quint8 k = other.keycode('k');
         const quint8 l = other.keycode('l');
         const quint8 m = other.keycode('m');
-        QHotkey kept, taken, setMeanwhile, refused;
+        const quint8 n = other.keycode('n');
+        QHotkey kept, taken, takenBySimulation, setMeanwhile, refused;
         QSignalSpy keptFired(&kept, &QHotkey::activated);
         QSignalSpy takenChanged(&taken, &QHotkey::registeredChanged);
         QVERIFY(kept.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+K")), true));
         QVERIFY(taken.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+L")), true));
+        QVERIFY(takenBySimulation.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+N")), true));
         QCOMPARE(takenChanged.size(), 1);
         QCOMPARE(other.grab(m, kCtrlAlt | XCB_MOD_MASK_LOCK), 0);
         {
@@ -437,19 +439,25 @@ private slots:
             QCOMPARE(other.grab(m, kCtrlAlt | XCB_MOD_MASK_LOCK), 0);
             QVERIFY(!refused.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+M")), true));
             QVERIFY(taken.isRegistered());
+            // The driver's other application takes one too.
+            QVERIFY(sysapi::testing::hotkeys::holdAsOtherApplication(*QHotkey::nativeChord(takenBySimulation.shortcut())));
+            QTest::ignoreMessage(QtWarningMsg, "Global hotkey 0x4c+c cannot be grabbed again");
         }
         QVERIFY(kept.isRegistered());
         QVERIFY(setMeanwhile.isRegistered());
         QVERIFY(!taken.isRegistered());
         QTRY_COMPARE(takenChanged.size(), 2);
         QCOMPARE(takenChanged.last().at(0).toBool(), false);
-        QCOMPARE(sysapi::World::instance().calls("hotkeys.lost").size(), 1);
+        QVERIFY(!takenBySimulation.isRegistered());
+        QCOMPARE(sysapi::World::instance().calls("hotkeys.lost").size(), 2);
         for (const quint16 variant : kLockVariants) {
             QCOMPARE(other.grab(k, kCtrlAlt | variant), kBadAccess);
             QCOMPARE(other.grab(other.keycode('j'), kCtrlAlt | variant), kBadAccess);
         }
-        // The lost chord left no grab of ours behind: the other client holds what it took.
+        // The lost chords left no grab of ours behind.
         QCOMPARE(other.grab(l, kCtrlAlt | XCB_MOD_MASK_LOCK), 0);
+        for (const quint16 variant : kLockVariants)
+            QCOMPARE(other.grab(n, kCtrlAlt | variant), 0);
 
         type({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")});
         QTRY_COMPARE_WITH_TIMEOUT(keptFired.size(), 1, 10000);
