@@ -115,7 +115,7 @@ void CustomKeySequenceEdit::focusOutEvent(QFocusEvent* event)
     setRecording(false);
 }
 
-// A window that closes or comes back keeps its focus widget; it records only while shown.
+// A hidden field may keep the focus (when nothing else takes it); it records only while shown.
 void CustomKeySequenceEdit::showEvent(QShowEvent* event)
 {
     QLineEdit::showEvent(event);
