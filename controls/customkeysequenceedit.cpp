@@ -1,5 +1,6 @@
 #include "customkeysequenceedit.h"
 #include "core/qhelper.h"
+#include "platform/qhotkey.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -32,7 +33,7 @@ void CustomKeySequenceEdit::setKeySequence(const QKeySequence& seq)
     if (seq == m_keySequence)
         return;
     m_keySequence = seq;
-    setText(m_keySequence.toString(QKeySequence::NativeText));
+    updateDisplayText();
     emit keySequenceChanged(m_keySequence);
 }
 
@@ -52,7 +53,22 @@ void CustomKeySequenceEdit::clear()
 
 void CustomKeySequenceEdit::updateDisplayText()
 {
-    setText(m_keySequence.toString(QKeySequence::NativeText));
+    const QString chord = m_keySequence.toString(QKeySequence::NativeText);
+    if (m_keySequence.isEmpty() || !m_hotkey || m_hotkey->isRegistered())
+        setText(chord);
+    else
+        //: A hotkey that does not work: another program holds it, or the keyboard lacks its key.
+        setText(tr("%1 (not active)").arg(chord));
+}
+
+void CustomKeySequenceEdit::setHotkey(QHotkey* hotkey)
+{
+    if (m_hotkey)
+        disconnect(m_hotkey, nullptr, this, nullptr);
+    m_hotkey = hotkey;
+    if (hotkey)
+        connect(hotkey, &QHotkey::registeredChanged, this, &CustomKeySequenceEdit::updateDisplayText);
+    updateDisplayText();
 }
 
 void CustomKeySequenceEdit::keyPressEvent(QKeyEvent* event)
@@ -70,7 +86,7 @@ void CustomKeySequenceEdit::keyPressEvent(QKeyEvent* event)
     if (modifiers == Qt::NoModifier)
         return;   // a bare key is never a hotkey, and never edits the text
     m_keySequence = QKeySequence(QKeyCombination(modifiers, Qt::Key(event->key())));
-    setText(m_keySequence.toString(QKeySequence::NativeText));
+    updateDisplayText();
     emit keySequenceChanged(m_keySequence);
     event->accept();
 }
@@ -87,9 +103,43 @@ void CustomKeySequenceEdit::changeEvent(QEvent* event)
         retranslate();
 }
 
+void CustomKeySequenceEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    setRecording(true);
+}
+
+void CustomKeySequenceEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    setRecording(false);
+}
+
+// A hidden field may keep the focus (when nothing else takes it); it records only while shown.
+void CustomKeySequenceEdit::showEvent(QShowEvent* event)
+{
+    QLineEdit::showEvent(event);
+    setRecording(hasFocus());
+}
+
+void CustomKeySequenceEdit::hideEvent(QHideEvent* event)
+{
+    QLineEdit::hideEvent(event);
+    setRecording(false);
+}
+
 void CustomKeySequenceEdit::retranslate()
 {
     setPlaceholderText(tr("Press Hotkey"));
     if (m_clearAction)
         m_clearAction->setToolTip(tr("Clean Hotkey"));
+    updateDisplayText();
+}
+
+void CustomKeySequenceEdit::setRecording(bool recording)
+{
+    if (!recording)
+        m_recording.reset();
+    else if (!m_recording)
+        m_recording.emplace();
 }

@@ -1,11 +1,18 @@
 #pragma once
 // A read-only field that captures one key chord (modifiers plus one key) for a global hotkey,
-// shows it in the platform's notation and offers a trailing clear button.
+// shows it in the platform's notation and offers a trailing clear button. While it has the
+// keyboard focus it records: the program's own hotkeys are suspended, so that a chord in use
+// reaches the field instead of firing.
+
+#include "sysapi/hotkeys.h"
 
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QPointer>
+#include <optional>
 
 class QAction;
+class QHotkey;
 
 class CustomKeySequenceEdit : public QLineEdit {
     Q_OBJECT
@@ -20,6 +27,10 @@ public:
     void clear();
     void updateDisplayText();
 
+    // The hotkey the page registers the field's chord as. While it holds no registration, the
+    // field says that its chord is not active.
+    void setHotkey(QHotkey* hotkey);
+
     QAction* clearAction() const { return m_clearAction; }
 
 signals:
@@ -29,10 +40,17 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void retranslate();
+    void setRecording(bool recording);
 
     QKeySequence m_keySequence;
     QAction* m_clearAction = nullptr;
+    QPointer<QHotkey> m_hotkey;
+    std::optional<sysapi::hotkeys::Suspension> m_recording;
 };

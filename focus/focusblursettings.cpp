@@ -67,6 +67,7 @@ void FocusBlurSettings::InitCtrls()
     focusBlur.setOpacity(ui->opacity_btn->value());
     ui->opacity_btn->setTipVisible(false);
 
+    ui->keySequenceEdit->setHotkey(hotkey);
     ui->keySequenceEdit->setKeySequence(settings->GetFocusBlurHotKey());
 
     updateColorPickButton(QColor(settings->GetFocusBlurRGB()));

@@ -50,6 +50,7 @@ void FocusReadSettings::InitCtrls()
     ui->heightSpinBox->setUnitText(QString());
     ui->heightSpinBox->setValue(settings->GetFocusHeight());
 
+    ui->keySequenceEdit->setHotkey(hotkey);
     ui->keySequenceEdit->setKeySequence(settings->GetFocusHotKey());
 }
 

@@ -35,6 +35,9 @@ OptionsHotkey::OptionsHotkey(QWidget* parent)
     for (QHotkey*& hotkey : m_hotkeys)
         hotkey = new QHotkey(this);
     ui->setupUi(this);
+    const auto rowFields = fields();
+    for (int row = 0; row < RowCount; ++row)
+        rowFields[row]->setHotkey(m_hotkeys[row]);
     loadSettings();
     ConnectHotkey();
 }
@@ -83,8 +86,8 @@ void OptionsHotkey::changeEvent(QEvent* event)
 
 void OptionsHotkey::changeRow(Row row, const QKeySequence& sequence)
 {
-    // A sequence that cannot be registered leaves the row without a hotkey; the text is kept
-    // all the same, as the user typed it.
+    // A sequence that cannot be registered leaves the row without a hotkey, and its field says
+    // so; the text is kept all the same, as the user typed it.
     m_hotkeys[row]->setShortcut(sequence, true);
     CSetting* setting = CSetting::GetInstance();
     (setting->*kRows[row].set)(sequence.toString(QKeySequence::PortableText));

@@ -70,31 +70,41 @@ std::optional<hk::Chord> QHotkey::nativeChord(const QKeySequence& sequence)
 
 bool QHotkey::setShortcut(const QKeySequence& shortcut, bool autoRegister)
 {
+    const bool was = m_registration != 0;
     unregisterHotkey();
     m_shortcut = shortcut;
-    if (!autoRegister)
-        return true;
-    const auto chord = nativeChord(shortcut);
-    if (!chord)
-        return false;
-    QPointer<QHotkey> self(this);
-    m_registration = hk::registerHotkey(*chord, [self] {
-        if (self)
-            emit self->activated();
-    });
-    return m_registration != 0;
+    const auto chord = autoRegister ? nativeChord(shortcut) : std::nullopt;
+    if (chord) {
+        QPointer<QHotkey> self(this);
+        m_registration = hk::registerHotkey(
+            *chord,
+            [self] {
+                if (self)
+                    emit self->activated();
+            },
+            [self] {
+                if (self)
+                    self->registrationLost();
+            });
+    }
+    if (was != (m_registration != 0))
+        emit registeredChanged(m_registration != 0);
+    return !autoRegister || m_registration != 0;
 }
 
 bool QHotkey::resetShortcut()
 {
+    const bool was = m_registration != 0;
     unregisterHotkey();
     m_shortcut = QKeySequence();
+    if (was)
+        emit registeredChanged(false);
     return true;
 }
 
 bool QHotkey::isRegistered() const
 {
-    // The system may end a registration on its own (a chord lost to a keyboard map change).
+    // The system may end a registration before its notice arrives.
     return m_registration != 0 && hk::isRegistered(m_registration);
 }
 
@@ -109,4 +119,13 @@ void QHotkey::unregisterHotkey()
         return;
     hk::unregisterHotkey(m_registration);
     m_registration = 0;
+}
+
+void QHotkey::registrationLost()
+{
+    // The notice may come after the shortcut was set again.
+    if (m_registration == 0 || hk::isRegistered(m_registration))
+        return;
+    m_registration = 0;
+    emit registeredChanged(false);
 }

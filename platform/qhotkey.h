@@ -21,7 +21,8 @@ public:
     // Unregisters and forgets the sequence.
     bool resetShortcut();
     // False as well once the system has ended the registration (a chord lost to a keyboard map
-    // change); setShortcut registers it anew.
+    // change, or taken by another application while our hotkeys were suspended); setShortcut
+    // registers it anew.
     bool isRegistered() const;
     QKeySequence shortcut() const;
 
@@ -31,9 +32,12 @@ public:
 
 signals:
     void activated();
+    // The registration began or ended: by setShortcut or resetShortcut, or ended by the system.
+    void registeredChanged(bool registered);
 
 private:
     void unregisterHotkey();
+    void registrationLost();
 
     QKeySequence m_shortcut;
     sysapi::hotkeys::Registration m_registration = 0;

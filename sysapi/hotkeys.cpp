@@ -36,18 +36,33 @@ void deliverPress(const Chord& chord)
             Qt::QueuedConnection);
 }
 
-// A chord the desktop no longer grabs: its registrations end.
+// A chord we could not take again: its registrations end with any grab of it still left, and
+// their holders hear of it once the event at hand is handled.
 void loseChord(const Chord& chord)
 {
-    auto g = World::instance().lock();
-    auto& ours = detail::state().ours;
-    for (auto it = ours.begin(); it != ours.end();) {
-        if (it->second.chord == chord)
+    QList<std::function<void()>> told;
+    int ended = 0;
+    QPointer<x11::Grabs> desktop;
+    {
+        auto g = World::instance().lock();
+        auto& ours = detail::state().ours;
+        for (auto it = ours.begin(); it != ours.end();) {
+            if (!(it->second.chord == chord)) {
+                ++it;
+                continue;
+            }
+            if (it->second.lost)
+                told.append(it->second.lost);
             it = ours.erase(it);
-        else
-            ++it;
+            ++ended;
+        }
+        desktop = detail::state().grabs;
+        World::instance().log("hotkeys.lost", describe(chord));
     }
-    World::instance().log("hotkeys.lost", describe(chord));
+    for (int i = 0; desktop && i < ended; ++i)
+        desktop->drop(chord);
+    for (const auto& lost : std::as_const(told))
+        QMetaObject::invokeMethod(QCoreApplication::instance(), lost, Qt::QueuedConnection);
 }
 
 // The desktop's key grabs, chosen once on the GUI thread; null keeps the simulated system.
@@ -91,6 +106,8 @@ bool isHeld(const State& s, const Chord& chord)
 {
     if (s.heldByOthers.contains(chord))
         return true;
+    if (s.suspensions > 0)
+        return false;
     for (const auto& [id, e] : s.ours)
         if (e.chord == chord)
             return true;
@@ -103,7 +120,7 @@ QString describe(const Chord& chord)
     return QStringLiteral("0x%1+%2").arg(chord.key, 0, 16).arg(chord.modifiers, 0, 16);
 }
 
-Registration registerHotkey(const Chord& chord, std::function<void()> handler)
+Registration registerHotkey(const Chord& chord, std::function<void()> handler, std::function<void()> lost)
 {
     World::instance().guiOnly("hotkeys.register");
     if (chord.key == 0 || (chord.modifiers & ~kAllModifiers) || !handler)
@@ -120,7 +137,7 @@ Registration registerHotkey(const Chord& chord, std::function<void()> handler)
     auto g = World::instance().lock();
     auto& s = detail::state();
     const Registration id = s.nextId++;
-    s.ours.emplace(id, detail::Entry{chord, std::move(handler)});
+    s.ours.emplace(id, detail::Entry{chord, std::move(handler), std::move(lost)});
     World::instance().log("hotkeys.register", describe(chord));
     return id;
 }
@@ -149,6 +166,43 @@ bool isRegistered(Registration registration)
 {
     auto g = World::instance().lock();
     return detail::state().ours.count(registration) > 0;
+}
+
+Suspension::Suspension()
+{
+    World::instance().guiOnly("hotkeys.suspend");
+    x11::Grabs* desktop = grabs();
+    {
+        auto g = World::instance().lock();
+        if (detail::state().suspensions++ > 0)
+            return;
+        World::instance().log("hotkeys.suspend");
+    }
+    if (desktop)
+        desktop->setSuspended(true);
+}
+
+Suspension::~Suspension()
+{
+    World::instance().guiOnly("hotkeys.resume");
+    x11::Grabs* desktop = grabs();
+    QList<Chord> takenMeanwhile;
+    {
+        auto g = World::instance().lock();
+        auto& s = detail::state();
+        // A world reset ends every suspension at once.
+        if (s.suspensions == 0 || --s.suspensions > 0)
+            return;
+        World::instance().log("hotkeys.resume");
+        for (const auto& [id, e] : s.ours)
+            if (s.heldByOthers.contains(e.chord) && !takenMeanwhile.contains(e.chord))
+                takenMeanwhile.append(e.chord);
+    }
+    // Outside the world lock: the server answers each grab, and a refused one is lost.
+    if (desktop)
+        desktop->setSuspended(false);
+    for (const Chord& chord : std::as_const(takenMeanwhile))
+        loseChord(chord);
 }
 
 } // namespace sysapi::hotkeys

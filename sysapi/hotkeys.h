@@ -53,13 +53,28 @@ using Registration = quint64;   // 0: none
 // already hold is shared: each registration of it gets its own id, a press reaches each of them
 // in registration order, and the chord stays ours until the last one is released. On an X
 // desktop the chord is a key grab that follows its key's symbol through keyboard map changes.
-Registration registerHotkey(const Chord& chord, std::function<void()> handler);
+// lost, when given, is queued to the GUI thread whenever the system ends the registration on
+// its own (see isRegistered).
+Registration registerHotkey(const Chord& chord, std::function<void()> handler, std::function<void()> lost = {});
 // Releases the chord; an unknown registration does nothing.
 void unregisterHotkey(Registration registration);
 // Whether the registration still holds its chord. False once released, and once the chord was
-// lost: on an X desktop, a chord that cannot be grabbed again after a keyboard map change (its
-// key is gone or another client holds the new one) ends every registration of it, as a refused
-// registration would have; releasing it afterwards does nothing.
+// lost: a chord that cannot be taken again after a keyboard map change (on an X desktop: its key
+// is gone or another client holds the new one) or after a suspension ends every registration of
+// it, as a refused registration would have; releasing it afterwards does nothing.
 bool isRegistered(Registration registration);
+
+// While a suspension lives, this application holds none of its chords: a press of one reaches
+// the focused window as an ordinary key, so a field that records a chord can take one in use.
+// Registrations keep their ids meanwhile, and a new one is granted when its chord could be
+// taken now. When the last suspension ends every chord is taken again; one that cannot be
+// (another application took it meanwhile) is lost. GUI thread only.
+class Suspension {
+public:
+    Suspension();
+    ~Suspension();
+    Suspension(const Suspension&) = delete;
+    Suspension& operator=(const Suspension&) = delete;
+};
 
 } // namespace sysapi::hotkeys

@@ -16,6 +16,7 @@ namespace sysapi::hotkeys::detail {
 struct Entry {
     Chord chord;
     std::function<void()> handler;
+    std::function<void()> lost;
 };
 
 struct State {
@@ -23,6 +24,7 @@ struct State {
     std::map<Registration, Entry> ours;   // in registration order (ids grow)
     QList<Chord> heldByOthers;
     bool refuse = false;
+    int suspensions = 0;   // living Suspension objects
     // The desktop's key grabs when the program runs on an X server; null: the simulated system.
     // Chosen once, on the first use from the GUI thread with an application.
     QPointer<x11::Grabs> grabs;
@@ -30,6 +32,6 @@ struct State {
 };
 
 State& state();   // call with the world lock held
-bool isHeld(const State& s, const Chord& chord);   // by us or by another application
+bool isHeld(const State& s, const Chord& chord);   // by another application, or by us unless suspended
 
 } // namespace sysapi::hotkeys::detail

@@ -3,7 +3,6 @@
 #include <QDebug>
 #include <QSocketNotifier>
 
-#include <algorithm>
 #include <array>
 
 namespace sysapi::hotkeys::x11 {
@@ -208,6 +207,13 @@ void Grabs::ungrab(const Place& place)
         xcb_ungrab_key(m_connection.get(), place.keycode, m_root, variant);
 }
 
+void Grabs::letGo(Grab& g)
+{
+    if (g.place)
+        ungrab(*g.place);
+    g.place.reset();
+}
+
 bool Grabs::take(const Chord& chord)
 {
     for (auto& g : m_grabs)
@@ -215,15 +221,17 @@ bool Grabs::take(const Chord& chord)
             ++g.takers;
             return true;
         }
-    // A keyboard change the server told of before now decides where the chord goes: a round
-    // trip brings in every event sent before it.
-    xcb_connection_t* c = m_connection.get();
-    const xc::Reply<xcb_get_input_focus_reply_t> synced(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    drain();
+    catchUp();
     const auto place = placeFor(chord);
     const bool taken = place && grab(*place);
-    if (taken)
-        m_grabs.append(Grab{chord, *place, 1});
+    if (taken) {
+        Grab g{chord, place, 1};
+        if (m_suspended) {
+            letGo(g);   // asked only whether it could be held
+            xcb_flush(m_connection.get());
+        }
+        m_grabs.append(g);
+    }
     // The checked grabs may have read events off the socket, which then wakes nobody.
     QMetaObject::invokeMethod(this, &Grabs::drain, Qt::QueuedConnection);
     return taken;
@@ -237,7 +245,7 @@ void Grabs::drop(const Chord& chord)
             continue;
         if (--g.takers > 0)
             return;
-        ungrab(g.place);
+        letGo(g);
         m_grabs.removeAt(i);
         xcb_flush(m_connection.get());
         return;
@@ -246,18 +254,59 @@ void Grabs::drop(const Chord& chord)
 
 void Grabs::dropAll()
 {
-    for (const auto& g : std::as_const(m_grabs))
-        ungrab(g.place);
+    for (auto& g : m_grabs)
+        letGo(g);
     m_grabs.clear();
+    m_suspended = false;
     xcb_flush(m_connection.get());
+}
+
+void Grabs::setSuspended(bool suspended)
+{
+    if (suspended == m_suspended)
+        return;
+    m_suspended = suspended;
+    if (!suspended) {
+        catchUp();
+        placeAll();
+        return;
+    }
+    for (auto& g : m_grabs)
+        letGo(g);
+    // Once suspended, the next key press reaches the focused window: the server has let go.
+    sync();
 }
 
 std::optional<quint8> Grabs::keycodeOf(const Chord& chord) const
 {
     for (const auto& g : m_grabs)
-        if (g.chord == chord)
-            return g.place.keycode;
+        if (g.chord == chord && g.place)
+            return g.place->keycode;
     return std::nullopt;
+}
+
+// Grabs every chord that holds no grab, where its key is now, unless suspended; a chord that
+// cannot be grabbed is lost.
+void Grabs::placeAll()
+{
+    if (m_suspended)
+        return;
+    QList<Chord> lost;
+    for (auto& g : m_grabs) {
+        if (g.place)
+            continue;
+        const std::optional<Place> now = placeFor(g.chord);
+        if (now && grab(*now))
+            g.place = now;
+        else
+            lost.append(g.chord);
+    }
+    m_grabs.removeIf([&](const Grab& g) { return lost.contains(g.chord); });
+    xcb_flush(m_connection.get());
+    for (const Chord& chord : std::as_const(lost)) {
+        qWarning().noquote() << "Global hotkey" << describe(chord) << "cannot be grabbed again";
+        m_onLost(chord);
+    }
 }
 
 void Grabs::followKeyboard()
@@ -265,28 +314,24 @@ void Grabs::followKeyboard()
     readKeyboard();
     // Every grab that moves lets go of its old place before any is taken again: two chords may
     // trade keys, and a grab of ours taken again would replace the other's.
-    QList<std::pair<Chord, std::optional<Place>>> moves;
-    for (const auto& g : std::as_const(m_grabs)) {
-        const std::optional<Place> now = placeFor(g.chord);
-        if (now && *now == g.place)
-            continue;
-        ungrab(g.place);
-        moves.append({g.chord, now});
-    }
-    QList<Chord> lost;
-    for (const auto& [chord, now] : std::as_const(moves)) {
-        const auto it = std::find_if(m_grabs.begin(), m_grabs.end(), [&](const Grab& g) { return g.chord == chord; });
-        if (now && grab(*now))
-            it->place = *now;
-        else
-            lost.append(chord);
-    }
-    m_grabs.removeIf([&](const Grab& g) { return lost.contains(g.chord); });
-    xcb_flush(m_connection.get());
-    for (const Chord& chord : std::as_const(lost)) {
-        qWarning().noquote() << "Global hotkey" << describe(chord) << "cannot be grabbed after the keyboard change";
-        m_onLost(chord);
-    }
+    for (auto& g : m_grabs)
+        if (g.place && placeFor(g.chord) != g.place)
+            letGo(g);
+    placeAll();
+}
+
+// A round trip: the server has handled every request sent before it, and sent every event.
+void Grabs::sync()
+{
+    xcb_connection_t* c = m_connection.get();
+    const xc::Reply<xcb_get_input_focus_reply_t> synced(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+// A keyboard change the server told of before now decides where chords go.
+void Grabs::catchUp()
+{
+    sync();
+    drain();
 }
 
 void Grabs::drain()
@@ -316,7 +361,7 @@ void Grabs::handle(const xcb_generic_event_t* event)
         }
         const quint16 mods = chordModifiers(k->state);
         for (const auto& g : std::as_const(m_grabs))
-            if (g.place.keycode == k->detail && g.place.mask == mods) {
+            if (g.place && g.place->keycode == k->detail && g.place->mask == mods) {
                 const Chord chord = g.chord;
                 m_onPress(chord);   // may take or drop chords: m_grabs is not used after this
                 return;

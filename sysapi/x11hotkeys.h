@@ -44,13 +44,14 @@ class Grabs final : public QObject {
     Q_OBJECT
 public:
     using PressHandler = std::function<void(const Chord&)>;
-    // A chord that could not be grabbed again after a keyboard map change: no grab of it is left.
+    // A chord that could not be grabbed again after a keyboard map change or a suspension: no
+    // grab of it is left.
     using LostHandler = std::function<void(const Chord&)>;
 
     // Null unless Qt runs on xcb and the server answers. The object is a child of parent (the
     // application): it goes with it and releases every grab then. The handlers run as events
-    // are handled: from the event loop, or from take() before it places its chord; never from
-    // drop().
+    // are handled: from the event loop, from take() before it places its chord, or from the end
+    // of a suspension; never from drop().
     static Grabs* start(PressHandler onPress, LostHandler onLost, QObject* parent);
     ~Grabs() override;
 
@@ -59,7 +60,12 @@ public:
     bool take(const Chord& chord);
     // Drops one taker of the chord; the last one releases the grab.
     void drop(const Chord& chord);
+    // Releases every grab and forgets every chord; the grabs are no longer suspended.
     void dropAll();
+    // While suspended no chord is grabbed: take() grabs a new chord and lets go at once, so that
+    // it answers whether the chord could be held now. Ending the suspension grabs every chord
+    // again, each where its key is then; one that cannot be grabbed is lost.
+    void setSuspended(bool suspended);
     // The key the chord is grabbed on now; nullopt when we hold no grab of it.
     std::optional<quint8> keycodeOf(const Chord& chord) const;
 
@@ -81,7 +87,7 @@ private:
     };
     struct Grab {
         Chord chord;
-        Place place;
+        std::optional<Place> place;   // none while suspended, or until it is grabbed again
         int takers = 0;
     };
 
@@ -90,7 +96,11 @@ private:
     std::optional<Place> placeFor(const Chord& chord) const;
     bool grab(const Place& place);
     void ungrab(const Place& place);
+    void letGo(Grab& g);
+    void placeAll();
     void followKeyboard();
+    void sync();
+    void catchUp();
     void drain();
 
     sysapi::x11::ConnectionPtr m_connection;
@@ -98,6 +108,7 @@ private:
     PressHandler m_onPress;
     LostHandler m_onLost;
     bool m_keyboardChanged = false;
+    bool m_suspended = false;
     std::unique_ptr<QSocketNotifier> m_notifier;
     quint16 m_numLock = 0;
     quint8 m_minKeycode = 0;

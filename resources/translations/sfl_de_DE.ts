@@ -52,6 +52,11 @@ Für lange Stunden am Bildschirm: schonend für die Augen, bei Tag und Nacht.</t
         <source>Clean Hotkey</source>
         <translation>Tastenkürzel löschen</translation>
     </message>
+    <message>
+        <source>%1 (not active)</source>
+        <extracomment>A hotkey that does not work: another program holds it, or the keyboard lacks its key.</extracomment>
+        <translation>%1 (nicht aktiv)</translation>
+    </message>
 </context>
 <context>
     <name>Display</name>

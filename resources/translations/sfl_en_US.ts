@@ -51,6 +51,11 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
         <source>Clean Hotkey</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 (not active)</source>
+        <extracomment>A hotkey that does not work: another program holds it, or the keyboard lacks its key.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Display</name>

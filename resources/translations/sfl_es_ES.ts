@@ -52,6 +52,11 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
         <source>Clean Hotkey</source>
         <translation>Borrar atajo</translation>
     </message>
+    <message>
+        <source>%1 (not active)</source>
+        <extracomment>A hotkey that does not work: another program holds it, or the keyboard lacks its key.</extracomment>
+        <translation>%1 (no activo)</translation>
+    </message>
 </context>
 <context>
     <name>Display</name>

@@ -52,6 +52,11 @@ Conçu pour les longues heures d’écran : doux pour les yeux, jour et nuit.</t
         <source>Clean Hotkey</source>
         <translation>Effacer le raccourci</translation>
     </message>
+    <message>
+        <source>%1 (not active)</source>
+        <extracomment>A hotkey that does not work: another program holds it, or the keyboard lacks its key.</extracomment>
+        <translation>%1 (inactif)</translation>
+    </message>
 </context>
 <context>
     <name>Display</name>

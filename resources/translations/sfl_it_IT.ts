@@ -52,6 +52,11 @@ Pensato per le lunghe ore allo schermo: riposante per gli occhi, giorno e notte.
         <source>Clean Hotkey</source>
         <translation>Cancella scorciatoia</translation>
     </message>
+    <message>
+        <source>%1 (not active)</source>
+        <extracomment>A hotkey that does not work: another program holds it, or the keyboard lacks its key.</extracomment>
+        <translation>%1 (non attivo)</translation>
+    </message>
 </context>
 <context>
     <name>Display</name>

@@ -52,6 +52,11 @@ Gemaakt voor lange uren achter het scherm: rustig voor de ogen, dag en nacht.</t
         <source>Clean Hotkey</source>
         <translation>Sneltoets wissen</translation>
     </message>
+    <message>
+        <source>%1 (not active)</source>
+        <extracomment>A hotkey that does not work: another program holds it, or the keyboard lacks its key.</extracomment>
+        <translation>%1 (niet actief)</translation>
+    </message>
 </context>
 <context>
     <name>Display</name>

@@ -52,6 +52,11 @@ Ekran başında uzun saatler için: gece gündüz gözleri yormaz.</translation>
         <source>Clean Hotkey</source>
         <translation>Kısayolu temizle</translation>
     </message>
+    <message>
+        <source>%1 (not active)</source>
+        <extracomment>A hotkey that does not work: another program holds it, or the keyboard lacks its key.</extracomment>
+        <translation>%1 (etkin değil)</translation>
+    </message>
 </context>
 <context>
     <name>Display</name>

@@ -35,6 +35,8 @@ Delivered press(const Chord& chord)
         World::instance().log("hotkeys.press", sysapi::hotkeys::describe(chord));
         if (state().heldByOthers.contains(chord))
             return Delivered::OtherApplication;
+        if (state().suspensions > 0)
+            return Delivered::Nobody;
         for (const auto& [id, e] : state().ours)
             if (e.chord == chord)
                 holders.append(id);

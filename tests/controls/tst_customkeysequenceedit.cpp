@@ -1,12 +1,19 @@
 #include "controls/customkeysequenceedit.h"
+#include "platform/qhotkey.h"
+#include "sysapi/testing/hotkeys_driver.h"
+#include "sysapi/world.h"
 #include "test_translator.h"
 
 #include <QAction>
 #include <QIcon>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+namespace drv = sysapi::testing::hotkeys;
 
 namespace {
 void press(QWidget* w, int key, Qt::KeyboardModifiers modifiers)
@@ -21,11 +28,46 @@ QString nativeText(const QKeySequence& seq)
 {
     return seq.toString(QKeySequence::NativeText);
 }
+
+QString notActive(const QKeySequence& seq)
+{
+    return QCoreApplication::translate("CustomKeySequenceEdit", "%1 (not active)").arg(nativeText(seq));
+}
+
+sysapi::hotkeys::Chord chordOf(const QKeySequence& seq)
+{
+    return *QHotkey::nativeChord(seq);
+}
+
+const QKeySequence kCtrlAltR(Qt::CTRL | Qt::ALT | Qt::Key_R);
+
+// A field whose chord is registered as a hotkey whenever it changes, as the pages do.
+struct HotkeyRow {
+    explicit HotkeyRow(QWidget* parent = nullptr)
+        : edit(new CustomKeySequenceEdit(parent))
+    {
+        edit->setHotkey(&hotkey);
+        QObject::connect(edit, &CustomKeySequenceEdit::keySequenceChanged, &hotkey,
+                         [this](const QKeySequence& seq) { hotkey.setShortcut(seq, true); });
+    }
+    ~HotkeyRow()
+    {
+        if (!edit->parent())
+            delete edit;
+    }
+    HotkeyRow(const HotkeyRow&) = delete;
+    HotkeyRow& operator=(const HotkeyRow&) = delete;
+
+    QHotkey hotkey;
+    CustomKeySequenceEdit* edit;
+};
 } // namespace
 
 class TestCustomKeySequenceEdit : public QObject {
     Q_OBJECT
 private slots:
+    void init() { sysapi::World::instance().reset(); }
+
     void newFieldIsEmptyAndReadOnly()
     {
         CustomKeySequenceEdit edit;
@@ -169,16 +211,151 @@ private slots:
     void languageChangeRetranslates()
     {
         CustomKeySequenceEdit edit;
+        HotkeyRow inactive;
+        QVERIFY(drv::holdAsOtherApplication(chordOf(kCtrlAltR)));
+        inactive.edit->setKeySequence(kCtrlAltR);
         MapTranslator translator;
         translator.add("CustomKeySequenceEdit", "Press Hotkey", QStringLiteral("Tastenkombination drücken"));
         translator.add("CustomKeySequenceEdit", "Clean Hotkey", QStringLiteral("Löschen"));
+        translator.add("CustomKeySequenceEdit", "%1 (not active)", QStringLiteral("%1 (nicht aktiv)"));
         QVERIFY(QCoreApplication::installTranslator(&translator));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
         QCOMPARE(edit.placeholderText(), QStringLiteral("Tastenkombination drücken"));
         QCOMPARE(edit.clearAction()->toolTip(), QStringLiteral("Löschen"));
+        QCOMPARE(inactive.edit->text(), nativeText(kCtrlAltR) + QStringLiteral(" (nicht aktiv)"));
         QCoreApplication::removeTranslator(&translator);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
         QCOMPARE(edit.placeholderText(), QStringLiteral("Press Hotkey"));
+        QCOMPARE(inactive.edit->text(), nativeText(kCtrlAltR) + QStringLiteral(" (not active)"));
+    }
+
+    // A field shows its chord as it is: set, or not active while its hotkey holds no
+    // registration. A field that follows no hotkey shows the chord alone.
+    void saysWhetherItsChordIsActive_data()
+    {
+        QTest::addColumn<QKeySequence>("sequence");
+        QTest::addColumn<bool>("heldElsewhere");
+        QTest::addColumn<bool>("followsAHotkey");
+        QTest::addColumn<bool>("active");
+        QTest::newRow("registered") << kCtrlAltR << false << true << true;
+        QTest::newRow("held by another application") << kCtrlAltR << true << true << false;
+        QTest::newRow("a key the system lacks") << QKeySequence(Qt::CTRL | Qt::Key_F35) << false << true << false;
+        QTest::newRow("follows no hotkey") << kCtrlAltR << true << false << true;
+        QTest::newRow("empty") << QKeySequence() << true << true << true;
+    }
+    void saysWhetherItsChordIsActive()
+    {
+        QFETCH(QKeySequence, sequence);
+        QFETCH(bool, heldElsewhere);
+        QFETCH(bool, followsAHotkey);
+        QFETCH(bool, active);
+        QVERIFY(!heldElsewhere || drv::holdAsOtherApplication(chordOf(kCtrlAltR)));
+        HotkeyRow row;
+        if (!followsAHotkey)
+            row.edit->setHotkey(nullptr);
+        row.edit->setKeySequence(sequence);
+        QCOMPARE(row.edit->keySequence(), sequence);
+        QCOMPARE(row.edit->text(), active ? nativeText(sequence) : notActive(sequence));
+    }
+
+    // The hint comes and goes with the registration: setting the chord again once it is free
+    // registers it, and a chord lost later says so.
+    void theHintFollowsTheRegistration()
+    {
+        QVERIFY(drv::holdAsOtherApplication(chordOf(kCtrlAltR)));
+        HotkeyRow row;
+        row.edit->setKeySequence(kCtrlAltR);
+        QCOMPARE(row.edit->text(), notActive(kCtrlAltR));
+        QVERIFY(row.edit->clearAction()->isVisible());
+
+        QVERIFY(drv::holdAsOtherApplication(chordOf(kCtrlAltR), false));
+        press(row.edit, Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(row.hotkey.isRegistered());
+        QCOMPARE(row.edit->text(), nativeText(kCtrlAltR));
+
+        {
+            sysapi::hotkeys::Suspension suspension;
+            QVERIFY(drv::holdAsOtherApplication(chordOf(kCtrlAltR)));
+        }
+        QTRY_COMPARE(row.edit->text(), notActive(kCtrlAltR));
+
+        row.edit->clearAction()->trigger();
+        QVERIFY(row.edit->text().isEmpty());
+    }
+
+    // While the field has the focus it records: the program's hotkeys are suspended, so a chord
+    // in use reaches the field. However the recording ends, they are back.
+    void recordingSuspendsTheHotkeys_data()
+    {
+        QTest::addColumn<QString>("end");
+        for (const char* end : {"focus moves on", "window closes", "another window is activated", "field is hidden",
+                                "field is destroyed"})
+            QTest::newRow(end) << QString::fromLatin1(end);
+    }
+    void recordingSuspendsTheHotkeys()
+    {
+        QFETCH(QString, end);
+        QHotkey inUse;
+        QSignalSpy fired(&inUse, &QHotkey::activated);
+        QVERIFY(inUse.setShortcut(kCtrlAltR, true));
+
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* button = new QPushButton(QStringLiteral("elsewhere"));
+        layout->addWidget(button);
+        HotkeyRow row(&window);
+        layout->addWidget(row.edit);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        button->setFocus();
+        QCOMPARE(drv::press(chordOf(kCtrlAltR)), drv::Delivered::Us);
+
+        row.edit->setFocus();
+        QVERIFY(row.edit->hasFocus());
+        QCOMPARE(drv::press(chordOf(kCtrlAltR)), drv::Delivered::Nobody);
+        QTest::keyClick(row.edit, Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(row.edit->keySequence(), kCtrlAltR);
+        QCOMPARE(row.edit->text(), nativeText(kCtrlAltR));   // shared with inUse: registered
+        QCOMPARE(fired.count(), 1);
+
+        QWidget other;
+        if (end == QLatin1String("focus moves on")) {
+            button->setFocus();
+        } else if (end == QLatin1String("window closes")) {
+            window.close();
+        } else if (end == QLatin1String("another window is activated")) {
+            other.show();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        } else if (end == QLatin1String("field is hidden")) {
+            row.edit->hide();
+        } else {
+            delete row.edit;
+            row.edit = new CustomKeySequenceEdit;
+        }
+        QCOMPARE(drv::press(chordOf(kCtrlAltR)), drv::Delivered::Us);
+        QCOMPARE(fired.count(), 2);
+    }
+
+    // A hidden field with nothing else to take the focus keeps it, yet does not record; shown
+    // again, it records again.
+    void aHiddenFieldRecordsOnlyWhenShownAgain()
+    {
+        QHotkey inUse;
+        QVERIFY(inUse.setShortcut(kCtrlAltR, true));
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* edit = new CustomKeySequenceEdit;
+        layout->addWidget(edit);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        QCOMPARE(drv::press(chordOf(kCtrlAltR)), drv::Delivered::Nobody);
+
+        edit->hide();
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(drv::press(chordOf(kCtrlAltR)), drv::Delivered::Us);
+        edit->show();
+        QCOMPARE(drv::press(chordOf(kCtrlAltR)), drv::Delivered::Nobody);
     }
 };
 

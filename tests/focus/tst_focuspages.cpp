@@ -358,20 +358,23 @@ private slots:
         const QString text = spotlight ? "Ctrl+Shift+S" : "Ctrl+Shift+R";
         spotlight ? s->SetFocusBlurHotKey(text) : s->SetFocusHotKey(text);
 
-        // Taken by another application: silently unregistered, the text stored anyway.
+        // Taken by another application: unregistered, the field says so, the text stored anyway.
         sysapi::testing::hotkeys::holdAsOtherApplication(chord);
         std::unique_ptr<QWidget> page(spotlight ? static_cast<QWidget*>(new FocusBlurSettings)
                                                 : static_cast<QWidget*>(new FocusReadSettings));
         QHotkey* hotkey = page->findChild<QHotkey*>(QString(), Qt::FindDirectChildrenOnly);
         QVERIFY(hotkey);
         QVERIFY(!hotkey->isRegistered());
+        auto* edit = child<CustomKeySequenceEdit>(page.get(), "keySequenceEdit");
+        const QString shown = QKeySequence(text).toString(QKeySequence::NativeText);
+        QCOMPARE(edit->text(), QCoreApplication::translate("CustomKeySequenceEdit", "%1 (not active)").arg(shown));
         QCOMPARE(fileValue("focus", key), text);
         sysapi::testing::hotkeys::holdAsOtherApplication(chord, false);
 
         // Typed into the field: registered.
-        auto* edit = child<CustomKeySequenceEdit>(page.get(), "keySequenceEdit");
         QTest::keyClick(edit, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);
         QVERIFY(hotkey->isRegistered());
+        QCOMPARE(edit->text(), QKeySequence("Ctrl+Alt+J").toString(QKeySequence::NativeText));
         QCOMPARE(sysapi::testing::hotkeys::registrations(),
                  QList<hk::Chord>{hk::Chord('J', hk::kModCommand | hk::kModOption)});
         QCOMPARE(fileValue("focus", key), QString("Ctrl+Alt+J"));

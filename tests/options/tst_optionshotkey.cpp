@@ -3,6 +3,7 @@
 #include "controls/customkeysequenceedit.h"
 #include "core/csetting.h"
 #include "core/eventnames.h"
+#include "hotkeypage.h"
 #include "optionsfixture.h"
 #include "platform/qhotkey.h"
 #include "sysapi/testing/hotkeys_driver.h"
@@ -13,6 +14,7 @@
 #include <QTest>
 
 namespace drv = sysapi::testing::hotkeys;
+using hotkeypage::shown;
 using sysapi::hotkeys::Chord;
 
 namespace {
@@ -146,9 +148,74 @@ private slots:
             expected << chordOf(text);
         QCOMPARE(drv::registrations(), expected);
         QCOMPARE(saves.take(), expectedSaves);
-        // The texts are stored back as they were, registered or not.
-        for (int i = 0; i < int(std::size(kRows)); ++i)
+        // The texts are stored back as they were, registered or not, and each field says
+        // whether its chord is active.
+        for (int i = 0; i < int(std::size(kRows)); ++i) {
             QCOMPARE(fileValue("hotkey", kRows[i].key), stored.at(i));
+            const bool active = stored.at(i).isEmpty() || expectedRegistered.contains(stored.at(i));
+            QCOMPARE(field(page, kRows[i].field)->text(), shown(stored.at(i), active));
+        }
+    }
+
+    // A chord that another row holds can be typed into a field: while the field records, the
+    // page's hotkeys are suspended, and they are back when the focus leaves it. Both rows then
+    // share the chord.
+    void aChordInUseCanBeTyped()
+    {
+        QVERIFY(loadSettingsText("[hotkey]\ndec_brightness_hk=Ctrl+Alt+B\n"));
+        hotkeypage::Window w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        BusRecorder bus({Events::DisplayHotkey});
+        CustomKeySequenceEdit* edit = w.field("keyIncreaseColorTemp");
+        edit->setFocus();
+        QVERIFY(edit->hasFocus());
+
+        QCOMPARE(drv::press(chordOf("Ctrl+Alt+B")), drv::Delivered::Nobody);
+        QTest::keyClick(edit, Qt::Key_B, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(fileValue("hotkey", "inc_colortemp_hk"), QStringLiteral("Ctrl+Alt+B"));
+        QCOMPARE(edit->text(), shown("Ctrl+Alt+B", true));
+        QVERIFY(bus.posts.isEmpty());
+
+        w.elsewhere->setFocus();
+        QCOMPARE(drv::press(chordOf("Ctrl+Alt+B")), drv::Delivered::Us);
+        QCOMPARE(hotkeyValues(bus), (QList<int>{0x1003, 0x1000}));
+    }
+
+    // A chord held elsewhere can be set again once it is free: typing it registers it.
+    void settingAHeldChordAgainTriesAgain()
+    {
+        QVERIFY(loadSettingsText("[hotkey]\ninc_brightness_hk=Ctrl+Alt+F\n"));
+        QVERIFY(drv::holdAsOtherApplication(chordOf("Ctrl+Alt+F")));
+        heldByOthers << chordOf("Ctrl+Alt+F");
+        OptionsHotkey page;
+        CustomKeySequenceEdit* edit = field(page, "keyIncreaseBrightness");
+        QCOMPARE(edit->text(), shown("Ctrl+Alt+F", false));
+        QTest::keyClick(edit, Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(edit->text(), shown("Ctrl+Alt+F", false));
+
+        QVERIFY(drv::holdAsOtherApplication(chordOf("Ctrl+Alt+F"), false));
+        QTest::keyClick(edit, Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(edit->text(), shown("Ctrl+Alt+F", true));
+        QCOMPARE(drv::registrations(), QList<Chord>{chordOf("Ctrl+Alt+F")});
+    }
+
+    // Another application takes a row's chord while a field records: when the recording ends,
+    // that row's registration ends and its field says so; the text stays stored.
+    void aChordTakenWhileRecordingIsLost()
+    {
+        QVERIFY(loadSettingsText("[hotkey]\ndec_brightness_hk=Ctrl+Alt+B\nreading_hk=Ctrl+Alt+R\n"));
+        hotkeypage::Window w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.field("keyIncreaseColorTemp")->setFocus();
+        QVERIFY(drv::holdAsOtherApplication(chordOf("Ctrl+Alt+B")));
+        heldByOthers << chordOf("Ctrl+Alt+B");
+        w.elsewhere->setFocus();
+
+        CustomKeySequenceEdit* lost = w.field("keyDecreaseBrightness");
+        QTRY_COMPARE(lost->text(), shown("Ctrl+Alt+B", false));
+        QCOMPARE(w.field("keyDisableEnableReadingMode")->text(), shown("Ctrl+Alt+R", true));
+        QCOMPARE(drv::registrations(), QList<Chord>{chordOf("Ctrl+Alt+R")});
+        QCOMPARE(fileValue("hotkey", "dec_brightness_hk"), QStringLiteral("Ctrl+Alt+B"));
     }
 
     // Each row posts its own action, once per press, as a value the receiver reads as an int.

@@ -102,6 +102,63 @@ private slots:
         QCOMPARE(hotkey.shortcut(), QKeySequence("Ctrl+F1"));
     }
 
+    // registeredChanged tells each change of the registration once: set, refused, replaced,
+    // cleared, and ended by the system (a chord another application took while ours were
+    // suspended).
+    void registeredChangedFollowsTheRegistration()
+    {
+        QHotkey hotkey;
+        QSignalSpy changed(&hotkey, &QHotkey::registeredChanged);
+        const auto told = [&changed] {
+            QList<bool> out;
+            for (const auto& args : std::as_const(changed))
+                out << args.at(0).toBool();
+            return out;
+        };
+        QVERIFY(hotkey.setShortcut(QKeySequence("Ctrl+Shift+F"), true));
+        QVERIFY(hotkey.setShortcut(QKeySequence("Alt+G"), true));
+        QCOMPARE(told(), QList<bool>{true});
+
+        QVERIFY(sysapi::testing::hotkeys::holdAsOtherApplication(kCmdShiftF));
+        QVERIFY(!hotkey.setShortcut(QKeySequence("Ctrl+Shift+F"), true));
+        QVERIFY(!hotkey.setShortcut(QKeySequence("Ctrl+Shift+F"), true));
+        QCOMPARE(told(), (QList<bool>{true, false}));
+        QVERIFY(sysapi::testing::hotkeys::holdAsOtherApplication(kCmdShiftF, false));
+        QVERIFY(hotkey.setShortcut(QKeySequence("Ctrl+Shift+F"), true));
+        QCOMPARE(told(), (QList<bool>{true, false, true}));
+
+        {
+            hk::Suspension suspension;
+            QVERIFY(sysapi::testing::hotkeys::holdAsOtherApplication(kCmdShiftF));
+        }
+        QVERIFY(!hotkey.isRegistered());
+        QTRY_COMPARE(told(), (QList<bool>{true, false, true, false}));
+        QVERIFY(hotkey.resetShortcut());
+        QVERIFY(sysapi::testing::hotkeys::holdAsOtherApplication(kCmdShiftF, false));
+
+        QVERIFY(hotkey.setShortcut(QKeySequence("Alt+G"), true));
+        QVERIFY(hotkey.resetShortcut());
+        QCOMPARE(told(), (QList<bool>{true, false, true, false, true, false}));
+    }
+
+    // The notice of a lost registration that arrives after the shortcut was set again changes
+    // nothing.
+    void aLateNoticeOfALossIsIgnored()
+    {
+        QHotkey hotkey;
+        QVERIFY(hotkey.setShortcut(QKeySequence("Ctrl+Shift+F"), true));
+        {
+            hk::Suspension suspension;
+            QVERIFY(sysapi::testing::hotkeys::holdAsOtherApplication(kCmdShiftF));
+        }
+        QVERIFY(hotkey.setShortcut(QKeySequence("Alt+G"), true));
+        QSignalSpy changed(&hotkey, &QHotkey::registeredChanged);
+        QCoreApplication::processEvents();
+        QVERIFY(hotkey.isRegistered());
+        QVERIFY(changed.isEmpty());
+        QCOMPARE(press(kOptG), Delivered::Us);
+    }
+
     // Two hotkeys of one chord share it: each is registered and each gets every press.
     void twoHotkeysShareAChord()
     {

@@ -6,8 +6,8 @@
 #include "sysapi/hotkeys_state.h"
 #include "sysapi/testing/hotkeys_driver.h"
 #include "sysapi/world.h"
-#include "sysapi/x11connection.h"
 #include "sysapi/x11hotkeys.h"
+#include "tests/common/x11otherclient.h"
 
 #include <QFile>
 #include <QProcess>
@@ -17,7 +17,6 @@
 
 #include <array>
 
-namespace xc = sysapi::x11;
 namespace hx = sysapi::hotkeys::x11;
 
 namespace {
@@ -32,51 +31,6 @@ int run(const QString& program, const QStringList& arguments)
     return QProcess::execute(program, arguments);
 }
 
-// Another X client: a connection of its own that grabs keys on the root window.
-class OtherClient {
-public:
-    OtherClient()
-    {
-        int screen = 0;
-        m_c = xc::connect(&screen);
-        if (m_c)
-            m_root = xc::rootWindow(m_c.get(), screen);
-    }
-    bool ok() const { return m_c && m_root != XCB_NONE; }
-
-    // The key that gives the keysym unshifted.
-    quint8 keycode(quint32 keysym) const
-    {
-        const xcb_setup_t* setup = xcb_get_setup(m_c.get());
-        const xc::Reply<xcb_get_keyboard_mapping_reply_t> map(xcb_get_keyboard_mapping_reply(
-            m_c.get(),
-            xcb_get_keyboard_mapping(m_c.get(), setup->min_keycode,
-                                     quint8(setup->max_keycode - setup->min_keycode + 1)),
-            nullptr));
-        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
-        const int per = map->keysyms_per_keycode;
-        const int n = xcb_get_keyboard_mapping_keysyms_length(map.get());
-        for (int i = 0; i < n; i += per)
-            if (syms[i] == keysym)
-                return quint8(setup->min_keycode + i / per);
-        return 0;
-    }
-    // The X error code of the grab, 0 when it was granted.
-    int grab(quint8 keycode, quint16 mods)
-    {
-        return xc::check(m_c.get(), xcb_grab_key_checked(m_c.get(), 1, m_root, mods, keycode,
-                                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-    }
-    void ungrabAll()
-    {
-        xc::check(m_c.get(), xcb_ungrab_key_checked(m_c.get(), XCB_GRAB_ANY, m_root, XCB_MOD_MASK_ANY));
-    }
-
-private:
-    xc::ConnectionPtr m_c;
-    xcb_window_t m_root = XCB_NONE;
-};
-
 constexpr quint16 kCtrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
 constexpr int kBadAccess = 10;
 // The lock variants of a chord while Num Lock is on Mod2, as the server starts.
@@ -84,6 +38,7 @@ constexpr std::array<quint16, 4> kLockVariants{0, XCB_MOD_MASK_LOCK, XCB_MOD_MAS
                                                XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
 constexpr sysapi::hotkeys::Chord kCtrlAltQ{'Q', sysapi::hotkeys::kModCommand | sysapi::hotkeys::kModOption};
 constexpr sysapi::hotkeys::Chord kCtrlAltA{'A', sysapi::hotkeys::kModCommand | sysapi::hotkeys::kModOption};
+constexpr sysapi::hotkeys::Chord kCtrlAltK{'K', sysapi::hotkeys::kModCommand | sysapi::hotkeys::kModOption};
 
 hx::Grabs* desktopGrabs()
 {
@@ -449,6 +404,63 @@ private slots:
         type({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")});
         type({QStringLiteral("key"), QStringLiteral("Num_Lock")});
         QTRY_COMPARE_WITH_TIMEOUT(activated.size(), 1, 10000);
+    }
+
+    // A suspension lets go of every grab, so the keys reach the focused window; a chord set
+    // meanwhile is granted when it could be grabbed, yet not grabbed. The end of the suspension
+    // grabs every chord again; one another client took meanwhile is lost, and its hotkey hears.
+    void aSuspensionLetsGoOfTheGrabs()
+    {
+        const quint8 k = other.keycode('k');
+        const quint8 l = other.keycode('l');
+        const quint8 m = other.keycode('m');
+        const quint8 n = other.keycode('n');
+        QHotkey kept, taken, takenBySimulation, setMeanwhile, refused;
+        QSignalSpy keptFired(&kept, &QHotkey::activated);
+        QSignalSpy takenChanged(&taken, &QHotkey::registeredChanged);
+        QVERIFY(kept.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+K")), true));
+        QVERIFY(taken.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+L")), true));
+        QVERIFY(takenBySimulation.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+N")), true));
+        QCOMPARE(takenChanged.size(), 1);
+        QCOMPARE(other.grab(m, kCtrlAlt | XCB_MOD_MASK_LOCK), 0);
+        {
+            sysapi::hotkeys::Suspension suspension;
+            QVERIFY(!desktopGrabs()->keycodeOf(kCtrlAltK));
+            for (const quint16 variant : kLockVariants)
+                QCOMPARE(other.grab(k, kCtrlAlt | variant), 0);
+            other.ungrabAll();
+            QCOMPARE(other.grab(l, kCtrlAlt), 0);
+            QCOMPARE(other.grab(m, kCtrlAlt | XCB_MOD_MASK_LOCK), 0);
+
+            QVERIFY(setMeanwhile.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+J")), true));
+            QCOMPARE(other.grab(other.keycode('j'), kCtrlAlt), 0);
+            other.ungrabAll();
+            QCOMPARE(other.grab(l, kCtrlAlt), 0);
+            QCOMPARE(other.grab(m, kCtrlAlt | XCB_MOD_MASK_LOCK), 0);
+            QVERIFY(!refused.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+M")), true));
+            QVERIFY(taken.isRegistered());
+            // The driver's other application takes one too.
+            QVERIFY(sysapi::testing::hotkeys::holdAsOtherApplication(*QHotkey::nativeChord(takenBySimulation.shortcut())));
+            QTest::ignoreMessage(QtWarningMsg, "Global hotkey 0x4c+c cannot be grabbed again");
+        }
+        QVERIFY(kept.isRegistered());
+        QVERIFY(setMeanwhile.isRegistered());
+        QVERIFY(!taken.isRegistered());
+        QTRY_COMPARE(takenChanged.size(), 2);
+        QCOMPARE(takenChanged.last().at(0).toBool(), false);
+        QVERIFY(!takenBySimulation.isRegistered());
+        QCOMPARE(sysapi::World::instance().calls("hotkeys.lost").size(), 2);
+        for (const quint16 variant : kLockVariants) {
+            QCOMPARE(other.grab(k, kCtrlAlt | variant), kBadAccess);
+            QCOMPARE(other.grab(other.keycode('j'), kCtrlAlt | variant), kBadAccess);
+        }
+        // The lost chords left no grab of ours behind.
+        QCOMPARE(other.grab(l, kCtrlAlt | XCB_MOD_MASK_LOCK), 0);
+        for (const quint16 variant : kLockVariants)
+            QCOMPARE(other.grab(n, kCtrlAlt | variant), 0);
+
+        type({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")});
+        QTRY_COMPARE_WITH_TIMEOUT(keptFired.size(), 1, 10000);
     }
 
     // The test driver still stands in for the user on a real desktop.

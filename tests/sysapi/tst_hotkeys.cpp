@@ -130,6 +130,70 @@ private slots:
         QVERIFY(hotkeys::registerHotkey(kCmdF, [] {}));
     }
 
+    // While suspended we hold no chord: presses of ours reach nobody, another application may
+    // take one, and registrations are answered as ever. The end of the last suspension takes
+    // every chord again; one taken meanwhile ends its registrations, each told once, queued.
+    void aSuspensionLetsGoOfOurChords()
+    {
+        int presses = 0;
+        QStringList lost;
+        const auto f = hotkeys::registerHotkey(kCmdF, [&] { ++presses; }, [&] { lost << "f"; });
+        const auto f2 = hotkeys::registerHotkey(kCmdF, [&] { ++presses; }, [&] { lost << "f2"; });
+        const auto escape = hotkeys::registerHotkey(kEscape, [&] { ++presses; }, [&] { lost << "escape"; });
+        QVERIFY(f && f2 && escape);
+        hotkeys::Registration shiftF = 0;
+        {
+            hotkeys::Suspension outer;
+            {
+                hotkeys::Suspension inner;
+                QCOMPARE(World::instance().calls("hotkeys.suspend").size(), 1);
+            }
+            QVERIFY(World::instance().calls("hotkeys.resume").isEmpty());
+            QCOMPARE(testing::hotkeys::press(kCmdF), Delivered::Nobody);
+            QCOMPARE(testing::hotkeys::press(kEscape), Delivered::Nobody);
+            QVERIFY(testing::hotkeys::holdAsOtherApplication(kCmdF));
+            QCOMPARE(testing::hotkeys::press(kCmdF), Delivered::OtherApplication);
+            QCOMPARE(hotkeys::registerHotkey(kCmdF, [] {}), hotkeys::Registration(0));
+            shiftF = hotkeys::registerHotkey(kCmdShiftF, [&] { ++presses; });
+            QVERIFY(shiftF);
+            QCOMPARE(testing::hotkeys::press(kCmdShiftF), Delivered::Nobody);
+            QVERIFY(hotkeys::isRegistered(f));   // until the suspension ends
+        }
+        QCOMPARE(World::instance().calls("hotkeys.resume").size(), 1);
+        const QList<CallRecord> lostCalls = World::instance().calls("hotkeys.lost");
+        QCOMPARE(lostCalls.size(), 1);
+        QCOMPARE(lostCalls.first().detail, hotkeys::describe(kCmdF));
+        QVERIFY(!hotkeys::isRegistered(f));
+        QVERIFY(!hotkeys::isRegistered(f2));
+        QVERIFY(hotkeys::isRegistered(escape));
+        QVERIFY(hotkeys::isRegistered(shiftF));
+        QVERIFY(lost.isEmpty());   // queued to the event loop
+        QTRY_COMPARE(lost, (QStringList{"f", "f2"}));
+        QCOMPARE(testing::hotkeys::press(kEscape), Delivered::Us);
+        QCOMPARE(testing::hotkeys::press(kCmdShiftF), Delivered::Us);
+        QCOMPARE(testing::hotkeys::press(kCmdF), Delivered::OtherApplication);
+        QCOMPARE(presses, 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(lost.size(), 2);
+    }
+
+    // A reset ends every suspension: ours are pressed again, and a suspension ending after it
+    // changes nothing.
+    void aResetEndsSuspensions()
+    {
+        auto suspension = std::make_unique<hotkeys::Suspension>();
+        World::instance().reset();
+        QVERIFY(hotkeys::registerHotkey(kCmdF, [] {}));
+        QCOMPARE(testing::hotkeys::press(kCmdF), Delivered::Us);
+        suspension.reset();
+        QVERIFY(World::instance().calls("hotkeys.resume").isEmpty());
+        {
+            hotkeys::Suspension again;
+            QCOMPARE(testing::hotkeys::press(kCmdF), Delivered::Nobody);
+        }
+        QCOMPARE(testing::hotkeys::press(kCmdF), Delivered::Us);
+    }
+
     void aPressFromAnotherThreadRunsOnTheGuiThread()
     {
         QList<bool> onGui;

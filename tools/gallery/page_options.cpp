@@ -12,6 +12,8 @@
 #include "options/optionshotkey.h"
 #include "options/optionsrule.h"
 #include "options/optionstimer.h"
+#include "platform/qhotkey.h"
+#include "sysapi/testing/hotkeys_driver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -90,12 +92,20 @@ void displayPage(gallery::Shooter& shooter)
     CSetting::GetInstance()->EnableWiderColorTempRange(false);
 }
 
+// One hotkey set, and one that another program holds, whose field says it is not active.
 void hotkeyPage(gallery::Shooter& shooter)
 {
-    CSetting::GetInstance()->SetColorTempIncHotKey(QStringLiteral("Ctrl+Alt+Up"));
+    CSetting* setting = CSetting::GetInstance();
+    const QString held = QStringLiteral("Ctrl+Shift+Alt+F12");
+    const auto heldChord = *QHotkey::nativeChord(QKeySequence(held, QKeySequence::PortableText));
+    sysapi::testing::hotkeys::holdAsOtherApplication(heldChord);
+    setting->SetColorTempIncHotKey(QStringLiteral("Ctrl+Alt+Up"));
+    setting->SetDisableHotKey(held);
     Frame frame(new OptionsHotkey, QSize(560, 330));
     shooter.shoot(&frame, QStringLiteral("options_hotkey"));
-    CSetting::GetInstance()->SetColorTempIncHotKey(QString());
+    setting->SetColorTempIncHotKey(QString());
+    setting->SetDisableHotKey(QString());
+    sysapi::testing::hotkeys::holdAsOtherApplication(heldChord, false);
 }
 
 void picker(gallery::Shooter& shooter)
