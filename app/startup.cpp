@@ -17,18 +17,21 @@
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
-// The application writes no log: every message after start-up is dropped here.
+// A shipped build keeps its debug output to itself; warnings and errors go to stderr, and so to
+// the journal when the desktop started the program. Their emitters tell a lasting failure once.
 void customLogHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    Q_UNUSED(type);
-    Q_UNUSED(context);
-    Q_UNUSED(message);
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    const QByteArray line = qFormatLogMessage(type, context, message).toLocal8Bit() + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
 }
 
 // A signal handler may do next to nothing: it writes one byte, and the event loop that reads

@@ -14,7 +14,8 @@ namespace startup {
 void prepareProcess();
 
 // Right after the application object exists and has won the single-instance check: version,
-// font, translation and (when quietLog) the handler that drops every diagnostic.
+// font, translation and (when quietLog) the handler that drops debug output and sends warnings
+// and errors to stderr.
 void configureApplication(bool quietLog);
 
 // SIGINT, SIGTERM and SIGHUP quit the event loop, so the program shuts down as after "Exit" and

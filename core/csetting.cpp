@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <cerrno>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -418,18 +419,24 @@ bool CSetting::postSaveHoldingSaveLock()
     if (path.isEmpty())
         return false;
     ++m_saveRequests;
-    SettingsWriter::instance().post(this, [path, values = std::move(snapshot)] { return writeFile(path, values); });
+    SettingsWriter::instance().post(this, [this, path, values = std::move(snapshot)] { return tellSaveResult(writeFile(path, values)); });
     return true;
 }
 
-bool CSetting::writeFile(const QString& path, const Stored& values)
+bool CSetting::tellSaveResult(const std::optional<QString>& failure)
+{
+    if (failure && *failure != m_lastSaveFailure)
+        qWarning("%s", qPrintable(*failure));
+    m_lastSaveFailure = failure.value_or(QString());
+    return !failure;
+}
+
+std::optional<QString> CSetting::writeFile(const QString& path, const Stored& values)
 {
     // Never a file elsewhere: without its folder the settings are not saved at all.
     const QString folder = QFileInfo(path).absolutePath();
-    if (!makePrivateFolder(folder)) {
-        qWarning("Settings could not be saved: the folder %s could not be made", qPrintable(folder));
-        return false;
-    }
+    if (!makePrivateFolder(folder))
+        return QStringLiteral("Settings could not be saved: the folder %1 could not be made").arg(folder);
 
     // Start from the file so entries this store does not know survive.
     KIniWrap ini;
@@ -437,34 +444,35 @@ bool CSetting::writeFile(const QString& path, const Stored& values)
     const bool unreadable = !loaded && ini.ReadAll().isEmpty() && holdsContent(path);
     writeAll(ini, values);
 
-    if (unreadable && !moveAsideUnreadable(path))
-        return false;
-    if (!ini.SaveFile(path, KIniWrap::Utf8)) {
-        qWarning("Settings could not be saved to %s; the file there is unchanged", qPrintable(path));
-        return false;
+    if (unreadable) {
+        if (const auto failure = moveAsideUnreadable(path))
+            return failure;
     }
-    return true;
+    QString why;
+    if (!ini.SaveFile(path, KIniWrap::Utf8, &why))
+        return QStringLiteral("Settings could not be saved to %1: %2; the file there is unchanged").arg(path, why);
+    return std::nullopt;
 }
 
-bool CSetting::moveAsideUnreadable(const QString& path)
+std::optional<QString> CSetting::moveAsideUnreadable(const QString& path)
 {
-    const QString target = KIniWrap::ResolvedTarget(path);
+    // The name itself moves, within our folder: a link there goes aside as a link, and the file
+    // it leads to, wherever that is, stays as it is.
     const QString stamp = sysapi::clock::localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = target + QLatin1String(kUnreadableInfix) + stamp;
+    QString aside = path + QLatin1String(kUnreadableInfix) + stamp;
     for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = target + QLatin1String(kUnreadableInfix) + QStringLiteral("%1-%2").arg(stamp).arg(n);
-    if (target.isEmpty() || !QFile::rename(target, aside)) {
-        qWarning("Settings not saved: %s could not be read and could not be moved aside", qPrintable(path));
-        return false;
-    }
+        aside = path + QLatin1String(kUnreadableInfix) + QStringLiteral("%1-%2").arg(stamp).arg(n);
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
+        return QStringLiteral("Settings not saved: %1 could not be read and could not be moved aside: %2")
+            .arg(path, qt_error_string(errno));
     qWarning("Settings file %s could not be read; it is kept as %s and a new one is written", qPrintable(path), qPrintable(aside));
-    pruneUnreadableCopies(target, aside);
-    return true;
+    pruneUnreadableCopies(path, aside);
+    return std::nullopt;
 }
 
-void CSetting::pruneUnreadableCopies(const QString& target, const QString& kept)
+void CSetting::pruneUnreadableCopies(const QString& path, const QString& kept)
 {
-    const QFileInfo info(target);
+    const QFileInfo info(path);
     const QString base = info.fileName() + QLatin1String(kUnreadableInfix);
     const QRegularExpression form(QLatin1Char('^') + QRegularExpression::escape(base)
                                   + QStringLiteral("(\\d{8}-\\d{6})(?:-(\\d{1,9}))?$"));

@@ -15,6 +15,7 @@
 #include <QtGlobal>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -50,8 +51,9 @@ public:
     // merged: the newest values always reach the file. A save that would not change the file's
     // bytes writes nothing. False only when no save can be made (no settings path).
     // A write that fails leaves the file on disk as it was, keeps the values in memory for the
-    // next save and logs one warning. A file that could not be read is first kept beside it
-    // ("settings.dat.unreadable-<date>"), never overwritten. Normal exit writes what is pending.
+    // next save and warns, with the reason, once while the same failure lasts. A file that
+    // could not be read is first kept beside it ("settings.dat.unreadable-<date>"; a link there
+    // is what moves), never overwritten. Normal exit writes what is pending.
     bool SaveSetting();
     // Waits until the saves this store asked for so far are on disk (or failed); true when the
     // file holds the values of the last of them. For code that needs a save's result.
@@ -511,17 +513,22 @@ private:
     // Hands a copy of the values to the writer; the caller holds m_saveMutex and not m_mutex.
     // False when there is no settings path.
     bool postSaveHoldingSaveLock();
-    // The file work of a save, on the writer's thread; true when the file holds values.
-    static bool writeFile(const QString& path, const Stored& values);
+    // The file work of a save, on the writer's thread: nullopt when the file holds the values,
+    // else the warning that says why it does not.
+    static std::optional<QString> writeFile(const QString& path, const Stored& values);
+    // Warns of a failed save unless it is the failure told last, so a cause that lasts is told
+    // once however often the save is tried; a save that worked ends it. True for that.
+    bool tellSaveResult(const std::optional<QString>& failure);
     // Makes the settings folder (owner-only) or makes an existing one owner-only; false when
     // there is no folder at that path afterwards.
     static bool makePrivateFolder(const QString& folder);
     // Moves a settings file that could not be read out of the way of a save, so the user's
-    // content is kept; false when it is still in the way. Only the newest few such copies stay.
-    static bool moveAsideUnreadable(const QString& path);
-    // Removes all but the newest kUnreadableCopiesKept copies moved aside beside target; the copy
+    // content is kept; the warning when it is still in the way. Only the newest few such copies
+    // stay.
+    static std::optional<QString> moveAsideUnreadable(const QString& path);
+    // Removes all but the newest kUnreadableCopiesKept copies moved aside beside path; the copy
     // just made (kept) always stays. Only regular files of our own name form are removed.
-    static void pruneUnreadableCopies(const QString& target, const QString& kept);
+    static void pruneUnreadableCopies(const QString& path, const QString& kept);
 
     template <typename T>
     T get(T Stored::*member) const
@@ -571,6 +578,9 @@ private:
     std::mutex m_saveMutex;
     mutable std::mutex m_mutex;
     std::atomic<quint64> m_saveRequests {0};
+    // The failed save told last; only this store's saves touch it, and the writer runs one work
+    // at a time.
+    QString m_lastSaveFailure;
     QString m_settingsPath;
     Stored m_stored;
 

@@ -2,10 +2,8 @@
 
 #include "sysapi/savedfile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QtEndian>
 
 #include <cerrno>
@@ -52,7 +50,9 @@ QString decodeUtf16(const QByteArray& data)
     return text;
 }
 
-constexpr int kMaxLinkDepth = 40;
+// A file kept with the user's dotfiles and linked here stays where it is: saves write through
+// the link.
+constexpr sysapi::files::Links kLinks = sysapi::files::Links::Follow;
 
 // The file holds a password hash and the user's habits: nobody but its owner reads it.
 constexpr mode_t kPrivateBits = S_IRWXU;
@@ -96,34 +96,9 @@ bool KIniWrap::IsStorable(const QString& text)
     return true;
 }
 
-QString KIniWrap::ResolvedTarget(const QString& path)
-{
-    QFileInfo info(path);
-    for (int depth = 0; info.isSymLink(); ++depth) {
-        if (depth == kMaxLinkDepth)
-            return QString();
-        info.setFile(info.symLinkTarget());
-    }
-    return info.absoluteFilePath();
-}
-
 int KIniWrap::RemoveStaleTemporaries(const QString& path)
 {
-    const QString target = ResolvedTarget(path);
-    if (target.isEmpty())
-        return 0;
-    const QFileInfo info(target);
-    const QRegularExpression form(QLatin1Char('^') + QRegularExpression::escape(info.fileName() + QLatin1String(sysapi::files::kTemporaryInfix))
-                                  + QStringLiteral("[A-Za-z0-9]{%1}$").arg(sysapi::files::kTemporaryRandomChars));
-    QDir dir = info.absoluteDir();
-    int removed = 0;
-    const QStringList names = dir.entryList({info.fileName() + QLatin1String(sysapi::files::kTemporaryInfix) + QLatin1Char('*')},
-                                            QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QString& name : names) {
-        if (form.match(name).hasMatch() && QFileInfo(dir.filePath(name)).isFile() && dir.remove(name))
-            ++removed;
-    }
-    return removed;
+    return sysapi::files::removeLeftovers(path, kLinks);
 }
 
 bool KIniWrap::LoadFile(const QString& path, int encoding)
@@ -403,8 +378,13 @@ bool KIniWrap::ToString(QString& text) const
     return true;
 }
 
-bool KIniWrap::SaveFile(const QString& path, int encoding) const
+bool KIniWrap::SaveFile(const QString& path, int encoding, QString* error) const
 {
+    const auto refuse = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
     QByteArray bom;
     QByteArray payload;
     QString text;
@@ -423,35 +403,37 @@ bool KIniWrap::SaveFile(const QString& path, int encoding) const
             bom = QByteArray("\xFE\xFF", 2);
         // A zero unit would end the text for the reader.
         if (text.contains(QChar(0)))
-            return false;
+            return refuse(QStringLiteral("the text holds a zero character"));
         payload = QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
         break;
     default:
         // An unknown encoding would leave an empty file behind: keep the old one.
-        return false;
+        return refuse(QStringLiteral("unknown encoding %1").arg(encoding));
     }
 
     // What the reader would refuse is not written: the next start would lose every setting.
     const QByteArray bytes = bom + payload;
     if (bytes.size() > kMaxFileSize)
-        return false;
+        return refuse(QStringLiteral("the text is larger than the reader accepts"));
 
-    const QString target = ResolvedTarget(path);
+    const QString target = sysapi::files::fileToReplace(path, kLinks);
     if (target.isEmpty())
-        return false;
+        return refuse(qt_error_string(ELOOP));
     // Only a regular file is ever replaced: renaming over a device or a folder would destroy it.
     const QFileInfo existing(target);
     if (existing.exists() && !existing.isFile())
-        return false;
+        return refuse(QStringLiteral("%1 is not a regular file").arg(target));
     // A file made read-only stays as it is, as the user asked (checked with our effective rights).
     if (existing.exists() && ::faccessat(AT_FDCWD, QFile::encodeName(target).constData(), W_OK, AT_EACCESS) != 0)
-        return false;
+        return refuse(qt_error_string(errno));
 
     if (alreadyHolds(target, existing, bytes))
         return true;
     bool modeKnown = false;
     const mode_t mode = savedMode(target, existing, &modeKnown);
-    return modeKnown && sysapi::files::replace(target, bytes, mode);
+    if (!modeKnown)
+        return refuse(qt_error_string(errno));
+    return sysapi::files::replace(target, kLinks, bytes, mode, error);
 }
 
 bool KIniWrap::StringToBinary(const QString& text, QByteArray& data)

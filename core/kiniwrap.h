@@ -63,13 +63,12 @@ public:
     // file already holds exactly the new bytes nothing is written and the result is true.
     // Refused, leaving the old file, when the text would be larger than the reader accepts, or
     // when path (after symbolic links) names something that is not a regular file or a file we
-    // may not write. A symlink to a regular file stays a link.
-    bool SaveFile(const QString& path, int encoding) const;
-    // Deletes temporary files that a save killed half-way left beside path; returns how many.
+    // may not write. A symlink to a regular file stays a link. On failure error (when given)
+    // says why.
+    bool SaveFile(const QString& path, int encoding, QString* error = nullptr) const;
+    // Deletes temporary files that a save killed half-way left beside the file a save to path
+    // writes; returns how many.
     static int RemoveStaleTemporaries(const QString& path);
-    // The file a save to path replaces: path with its symbolic links followed; empty when the
-    // links go round in circles.
-    static QString ResolvedTarget(const QString& path);
 
     static bool StringToBinary(const QString& text, QByteArray& data);
     static bool BinaryToString(const QByteArray& data, QString& text);

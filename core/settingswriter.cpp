@@ -101,9 +101,11 @@ bool SettingsWriter::startThread()
             runQueue(lock);
         });
     } catch (const std::system_error& error) {
-        qWarning("Settings are saved on the asking thread: no thread could be started (%s)", error.what());
+        if (!std::exchange(m_toldNoThread, true))
+            qWarning("Settings are saved on the asking thread: no thread could be started (%s)", error.what());
         return false;
     }
+    m_toldNoThread = false;
     return true;
 }
 

@@ -73,6 +73,8 @@ private:
     quint64 m_lastTicket = 0;
     bool m_running = false;
     bool m_stopped = false;
+    // Told that no thread could start, since the last one that did: said once, not per post.
+    bool m_toldNoThread = false;
     // The last thread started; once m_running is false it has left the writer and is only
     // joined.
     std::thread m_thread;

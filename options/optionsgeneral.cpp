@@ -7,9 +7,11 @@
 #include "core/eventnames.h"
 #include "core/languagemanager.h"
 #include "core/qhelper.h"
+#include "platform/osxhelper.h"
 #include "storesetting.h"
 
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 namespace {
@@ -66,6 +68,15 @@ void OptionsGeneral::loadSettings()
     setQuietly(ui->checkDoNotDisturbFullscreen, setting->IsEnableFullScreenColorTemp());
     selectStoredLanguage();
     loading = wasLoading;
+    if (isVisible())
+        showStartAtLoginState();
+}
+
+void OptionsGeneral::showStartAtLoginState()
+{
+    // Not blocked: the switch's knob follows its state change.
+    const QScopedValueRollback<bool> quiet(loading, true);
+    ui->checkStartWithWindows->setChecked(OSXHelper::isAutoStartEnabled());
 }
 
 void OptionsGeneral::saveSettings()
@@ -88,6 +99,12 @@ void OptionsGeneral::syncTrayVisibilityToggle(bool checked)
 {
     const QSignalBlocker blocker(ui->checkShowTrayIcon);
     ui->checkShowTrayIcon->setChecked(checked);
+}
+
+void OptionsGeneral::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    showStartAtLoginState();
 }
 
 void OptionsGeneral::changeEvent(QEvent* event)
@@ -113,6 +130,17 @@ void OptionsGeneral::on_checkStartWithWindows_toggled(bool checked)
 {
     if (loading)
         return;
+    // The switch shows what the system holds: a change it refuses goes back, and the user is
+    // told why, before anything is stored.
+    QString why;
+    if (!OSXHelper::setAutoStartEnabled(checked, &why)) {
+        showStartAtLoginState();
+        QString text = checked ? tr("Start at login could not be turned on.") : tr("Start at login could not be turned off.");
+        if (!why.isEmpty())
+            text += QLatin1Char('\n') + why;
+        dialoghook::message(QMessageBox::Warning, this, tr("Start at Login"), text, QMessageBox::Ok);
+        return;
+    }
     storeSetting(&CSetting::EnableAutoRun, checked);
     EventBus::instance()->post(Events::AppAutoRun, QVariant(checked));
 }

@@ -6,6 +6,7 @@
 #include "sysapi/frameworks.h"
 #include "sysapi/hardware.h"
 #include "sysapi/input.h"
+#include "sysapi/savedfile.h"
 #include "sysapi/session.h"
 #include "sysapi/windows.h"
 
@@ -20,6 +21,8 @@ constexpr char kBundleIdentifier[] = "app.soflumina.Soflumina";
 constexpr char kLoginFramework[] = "/System/Library/PrivateFrameworks/login.framework/Versions/Current/login";
 constexpr quint16 kVirtualKeyQ = 12;
 constexpr int kStatusWindowLevel = 25;
+// The agent is ours: a link at its name is replaced, and what it pointed to is left alone.
+constexpr sysapi::files::Links kAgentLinks = sysapi::files::Links::Replace;
 
 // ---- Session lock -------------------------------------------------------------------------
 
@@ -152,7 +155,7 @@ bool OSXHelper::lockScreen()
     return false;
 }
 
-bool OSXHelper::setAutoStartEnabled(bool enable)
+bool OSXHelper::setAutoStartEnabled(bool enable, QString* error)
 {
     using sysapi::session::LoginItemStatus;
     if (sysapi::hardware::osVersion().major >= 13) {
@@ -167,17 +170,18 @@ bool OSXHelper::setAutoStartEnabled(bool enable)
             uninstallLaunchAgent(bundleIdentifier());
             return true;
         }
+        const QByteArray item = sysapi::session::loginItemName(id).toUtf8();
         if (result.error)
-            qWarning() << "Failed to update macOS login item:" << *result.error;
+            qWarning().nospace() << "Failed to update " << item.constData() << ": " << *result.error;
         else
-            qWarning() << "Failed to update macOS login item.";
+            qWarning().nospace() << "Failed to update " << item.constData() << ".";
+        if (error)
+            *error = result.error.value_or(QString());
         return false;
     }
     if (enable)
-        installLaunchAgent(bundleIdentifier(), {QStringLiteral("/autorun")});
-    else
-        uninstallLaunchAgent(bundleIdentifier());
-    return true;
+        return installLaunchAgent(bundleIdentifier(), {QStringLiteral("/autorun")}, error);
+    return uninstallLaunchAgent(bundleIdentifier(), error);
 }
 
 bool OSXHelper::isAutoStartEnabled()
@@ -218,7 +222,7 @@ QString OSXHelper::launchAgentText(const QString& label, const QList<QString>& a
     return t;
 }
 
-void OSXHelper::installLaunchAgent(const QString& label, const QList<QString>& arguments)
+bool OSXHelper::installLaunchAgent(const QString& label, const QList<QString>& arguments, QString* error)
 {
     QDir().mkpath(QDir::homePath() + QStringLiteral("/Library/LaunchAgents"));
     const QString path = launchAgentPath(label);
@@ -230,29 +234,30 @@ void OSXHelper::installLaunchAgent(const QString& label, const QList<QString>& a
         file.close();
         if (current == text) {
             qDebug() << "LaunchAgent already up to date:" << path;
-            return;
+            return true;
         }
     }
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    // Whole or not at all: a failed write keeps the agent that was there.
+    sysapi::files::removeLeftovers(path, kAgentLinks);
+    if (!sysapi::files::replace(path, kAgentLinks, text.toUtf8(), 0644, error)) {
         qWarning() << "Failed to write plist file:" << path;
-        return;
-    }
-    const QByteArray bytes = text.toUtf8();
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    if (!written) {
-        qWarning() << "Failed to write plist file:" << path;
-        return;
+        return false;
     }
     qDebug() << "Installed LaunchAgent, auto-start setup completed:" << path;
+    return true;
 }
 
-void OSXHelper::uninstallLaunchAgent(const QString& label)
+bool OSXHelper::uninstallLaunchAgent(const QString& label, QString* error)
 {
     const QString path = launchAgentPath(label);
     sysapi::session::runCommand(QStringLiteral("launchctl"), {QStringLiteral("unload"), path});
-    if (QFile::exists(path))
-        QFile::remove(path);
+    QFile file(path);
+    if (!file.exists() || file.remove())
+        return true;
+    qWarning() << "Failed to remove plist file:" << path;
+    if (error)
+        *error = file.errorString();
+    return false;
 }
 
 bool OSXHelper::isLaunchAgentInstalled(const QString& label)

@@ -17,12 +17,15 @@ public:
     static QString bundleIdentifier();
     static QString loginItemIdentifier();
 
-    // Session lock and start at login.
+    // Session lock and start at login. A start at login that cannot be changed warns and
+    // returns false, with the system's reason in error (empty when it gave none).
     static bool lockScreen();
-    static bool setAutoStartEnabled(bool enable);
+    static bool setAutoStartEnabled(bool enable, QString* error = nullptr);
     static bool isAutoStartEnabled();
-    static void installLaunchAgent(const QString& label, const QList<QString>& arguments);
-    static void uninstallLaunchAgent(const QString& label);
+    // Writes the agent whole or not at all; false when it could not be written.
+    static bool installLaunchAgent(const QString& label, const QList<QString>& arguments, QString* error = nullptr);
+    // Unloads and deletes the agent; false when the file stays.
+    static bool uninstallLaunchAgent(const QString& label, QString* error = nullptr);
     static bool isLaunchAgentInstalled(const QString& label);
     static QString launchAgentPath(const QString& label);
     // The file text of a LaunchAgent that runs this executable with the arguments.

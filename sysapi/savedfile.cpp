@@ -1,7 +1,9 @@
 #include "savedfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdlib>
@@ -13,7 +15,17 @@ namespace sysapi::files {
 
 namespace {
 
-bool writeAll(int fd, const QByteArray& bytes)
+constexpr int kMaxLinkDepth = 40;
+
+// done, or why the call that just failed did (its errno).
+bool checked(bool done, QString& why)
+{
+    if (!done)
+        why = qt_error_string(errno);
+    return done;
+}
+
+bool writeAll(int fd, const QByteArray& bytes, QString& why)
 {
     const char* p = bytes.constData();
     qsizetype left = bytes.size();
@@ -21,8 +33,12 @@ bool writeAll(int fd, const QByteArray& bytes)
         const ssize_t n = ::write(fd, p, size_t(left));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (!checked(n >= 0, why))
             return false;
+        if (n == 0) {
+            why = QStringLiteral("the file takes no more bytes");
+            return false;
+        }
         p += n;
         left -= n;
     }
@@ -36,13 +52,59 @@ bool synced(int fd)
 }
 
 // True when fd holds exactly size bytes: a short write that reported success is caught here.
-bool holdsSize(int fd, qsizetype size)
+bool holdsSize(int fd, qsizetype size, QString& why)
 {
     struct stat st {};
-    return ::fstat(fd, &st) == 0 && st.st_size == off_t(size);
+    if (!checked(::fstat(fd, &st) == 0, why))
+        return false;
+    if (st.st_size == off_t(size))
+        return true;
+    // No numbers: the same cause reads the same at every try.
+    why = QStringLiteral("the file system kept fewer bytes than were written");
+    return false;
+}
+
+bool replaceFile(const QString& file, const QByteArray& bytes, mode_t mode, QString& why)
+{
+    if (file.isEmpty()) {
+        why = qt_error_string(ELOOP);
+        return false;
+    }
+    const QByteArray target = QFile::encodeName(file);
+    QByteArray name = target + kTemporaryInfix + QByteArray(kTemporaryRandomChars, 'X');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (!checked(fd >= 0, why))
+        return false;
+    bool ok = checked(::fchmod(fd, mode & 07777) == 0, why) && writeAll(fd, bytes, why) && checked(synced(fd), why)
+        && holdsSize(fd, bytes.size(), why);
+    const bool closed = ::close(fd) == 0;
+    ok = ok && checked(closed, why);
+    // rename() replaces the name itself: a link there is replaced, its target is not touched.
+    ok = ok && checked(::rename(name.constData(), target.constData()) == 0, why);
+    if (!ok) {
+        ::unlink(name.constData());
+        return false;
+    }
+    // The new file is in place either way; a folder that could not be synced only loses the
+    // guarantee across a power cut, which the caller cannot mend.
+    syncFolderOf(file);
+    return true;
 }
 
 } // namespace
+
+QString fileToReplace(const QString& path, Links links)
+{
+    if (links == Links::Replace)
+        return path;
+    QFileInfo info(path);
+    for (int depth = 0; info.isSymLink(); ++depth) {
+        if (depth == kMaxLinkDepth)
+            return QString();
+        info.setFile(info.symLinkTarget());
+    }
+    return info.absoluteFilePath();
+}
 
 bool syncFolderOf(const QString& path)
 {
@@ -55,24 +117,32 @@ bool syncFolderOf(const QString& path)
     return ok;
 }
 
-bool replace(const QString& path, const QByteArray& bytes, mode_t mode)
+bool replace(const QString& path, Links links, const QByteArray& bytes, mode_t mode, QString* error)
 {
-    QByteArray name = QFile::encodeName(path) + kTemporaryInfix + QByteArray(kTemporaryRandomChars, 'X');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = ::fchmod(fd, mode & 07777) == 0 && writeAll(fd, bytes) && synced(fd) && holdsSize(fd, bytes.size());
-    ok = (::close(fd) == 0) && ok;
-    // rename() replaces the name itself: a link at path is replaced, its target is not touched.
-    ok = ok && ::rename(name.constData(), QFile::encodeName(path).constData()) == 0;
-    if (!ok) {
-        ::unlink(name.constData());
-        return false;
+    QString why;
+    if (replaceFile(fileToReplace(path, links), bytes, mode, why))
+        return true;
+    if (error)
+        *error = why;
+    return false;
+}
+
+int removeLeftovers(const QString& path, Links links)
+{
+    const QString file = fileToReplace(path, links);
+    if (file.isEmpty())
+        return 0;
+    const QFileInfo info(file);
+    const QString prefix = info.fileName() + QLatin1String(kTemporaryInfix);
+    const QRegularExpression form(QLatin1Char('^') + QRegularExpression::escape(prefix)
+                                  + QStringLiteral("[A-Za-z0-9]{%1}$").arg(kTemporaryRandomChars));
+    QDir dir = info.absoluteDir();
+    int removed = 0;
+    for (const QString& name : dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (form.match(name).hasMatch() && QFileInfo(dir.filePath(name)).isFile() && dir.remove(name))
+            ++removed;
     }
-    // The new file is in place either way; a folder that could not be synced only loses the
-    // guarantee across a power cut, which the caller cannot mend.
-    syncFolderOf(path);
-    return true;
+    return removed;
 }
 
 } // namespace sysapi::files

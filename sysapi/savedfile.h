@@ -13,11 +13,27 @@ namespace sysapi::files {
 inline constexpr char kTemporaryInfix[] = ".saving-";
 inline constexpr int kTemporaryRandomChars = 6;
 
-// Writes bytes to a new sibling of path (created with mode, whatever the umask), checks every
-// write, syncs it, renames it over path and syncs the folder. The name path itself is replaced:
-// a symbolic link there is replaced by the new file, never followed, and what it pointed to is
-// left alone. On any failure path is as it was, nothing is left behind and false is returned.
-bool replace(const QString& path, const QByteArray& bytes, mode_t mode = 0600);
+// What a replace does with a symbolic link at the file's name. Each caller says which it uses.
+enum class Links {
+    // The link goes and our file takes its name; what it pointed to is left alone.
+    Replace,
+    // The file at the end of the links is replaced and the links stay (a file the user keeps
+    // with their dotfiles).
+    Follow,
+};
+
+// The file a replace of path writes: path itself, or the end of its links; empty when they go
+// round in circles.
+QString fileToReplace(const QString& path, Links links);
+
+// Writes bytes to a new sibling of the file (created with mode, whatever the umask), checks
+// every write, syncs it, renames it over the file and syncs the folder. On any failure the file
+// is as it was, nothing is left behind, false is returned and error (when given) says why.
+bool replace(const QString& path, Links links, const QByteArray& bytes, mode_t mode = 0600, QString* error = nullptr);
+
+// Deletes what replaces of path killed half-way left beside the file they write: regular files
+// of the temporary name form only. Returns how many.
+int removeLeftovers(const QString& path, Links links);
 
 // Syncs the folder holding path, so a rename into it survives a power cut. A file system that
 // cannot sync a folder counts as done.

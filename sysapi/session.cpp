@@ -149,6 +149,13 @@ LoginItemStatus loginItemStatus(const QString& identifier)
     return state().loginItems.value(identifier, LoginItemStatus::NotRegistered);
 }
 
+QString loginItemName(const QString& identifier)
+{
+    if (autostartEntries())
+        return QStringLiteral("autostart entry ") + xdg::entryPath(identifier);
+    return QStringLiteral("macOS login item");
+}
+
 LoginItemResult registerLoginItem(const QString& identifier)
 {
     World::instance().guiOnly("session.registerLoginItem");

@@ -32,10 +32,15 @@ enum class LoginItemStatus { NotRegistered = 0, Enabled = 1, RequiresApproval = 
 
 struct LoginItemResult {
     bool ok = false;
-    std::optional<QString> error;   // the error's localized description, when the call gave one
+    // The error's localized description, when the call gave one (for an autostart entry, what
+    // kept it from being written or removed).
+    std::optional<QString> error;
 };
 
 LoginItemStatus loginItemStatus(const QString& identifier);
+// What holds the login item, as a message names it: the autostart entry's path on a freedesktop
+// desktop, else the simulated system's login item.
+QString loginItemName(const QString& identifier);
 LoginItemResult registerLoginItem(const QString& identifier);
 LoginItemResult unregisterLoginItem(const QString& identifier);
 

@@ -472,7 +472,7 @@ bool writeSaved(Backend& x)
             return false;
         QFile::setPermissions(dir.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    return files::replace(x.file, kOpen + entries.join(',') + kClose);
+    return files::replace(x.file, files::Links::Replace, kOpen + entries.join(',') + kClose);
 }
 
 // ---- Writes -------------------------------------------------------------------------------------
@@ -767,6 +767,7 @@ bool addOutputs(detail::State& s)
     drainEvents(*x);
     x->outputs.clear();
     x->file = originalsPath();
+    files::removeLeftovers(x->file, files::Links::Replace);
     x->others = readSaved(x->file);
     const QList<detail::Display> found = readDisplays(*x, true);
     if (found.isEmpty())

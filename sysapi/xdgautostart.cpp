@@ -7,11 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-
 namespace sysapi::session::xdg {
 
 namespace {
+// The entry is ours: a link at its name is replaced, and what it pointed to is left alone.
+constexpr files::Links kLinks = files::Links::Replace;
+
 QString configHome()
 {
     // Only an absolute path counts, as the base directory rules say.
@@ -72,7 +73,10 @@ QString entryText(const QString& programPath)
 
 bool isEnabled(const QString& identifier)
 {
-    QFile file(entryPath(identifier));
+    const QString path = entryPath(identifier);
+    // What a write killed half-way left beside the entry goes whenever the entry is read.
+    files::removeLeftovers(path, kLinks);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     bool inEntry = false;
@@ -92,13 +96,15 @@ bool isEnabled(const QString& identifier)
 std::optional<QString> enable(const QString& identifier, const QString& programPath)
 {
     if (!QFileInfo(programPath).isAbsolute() || !fitsExecValue(programPath))
-        return QStringLiteral("The program's path cannot start it at login: %1").arg(programPath);
+        return QStringLiteral("the program's path cannot start it: %1").arg(programPath);
     const QString path = entryPath(identifier);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return QStringLiteral("Cannot create %1").arg(QFileInfo(path).absolutePath());
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("the folder %1 cannot be made").arg(folder);
     // Whole or not at all: a full disk keeps the entry that was there, and says so.
-    if (!sysapi::files::replace(path, entryText(programPath).toUtf8(), 0644))
-        return QStringLiteral("Cannot write %1: %2").arg(path, qt_error_string(errno));
+    QString why;
+    if (!files::replace(path, kLinks, entryText(programPath).toUtf8(), 0644, &why))
+        return why;
     return std::nullopt;
 }
 

@@ -17,12 +17,13 @@ QString entryText(const QString& programPath);
 // a tab as the value's escape "\t".
 QString quotedExecArgument(const QString& path);
 
+// Also removes what a write killed half-way left beside the entry.
 bool isEnabled(const QString& identifier);
-// Writes the entry whole or not at all (a link at its path is replaced, not followed); the error
-// text when it cannot, and then the entry that was there is left as it was. A program path with
-// a control character other than a tab is refused.
+// Writes the entry whole or not at all (a link at its path is replaced, not followed); the
+// reason when it cannot, and then the entry that was there is left as it was. A program path
+// with a control character other than a tab is refused.
 std::optional<QString> enable(const QString& identifier, const QString& programPath);
-// Removes the entry; the error text when it stays.
+// Removes the entry; the reason when it stays.
 std::optional<QString> disable(const QString& identifier);
 
 } // namespace sysapi::session::xdg

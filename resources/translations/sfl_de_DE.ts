@@ -461,6 +461,18 @@ Für lange Stunden am Bildschirm: schonend für die Augen, bei Tag und Nacht.</t
         <source>Unable to load the selected language.</source>
         <translation>Die gewählte Sprache konnte nicht geladen werden.</translation>
     </message>
+    <message>
+        <source>Start at login could not be turned on.</source>
+        <translation>Der Start bei der Anmeldung konnte nicht eingeschaltet werden.</translation>
+    </message>
+    <message>
+        <source>Start at login could not be turned off.</source>
+        <translation>Der Start bei der Anmeldung konnte nicht ausgeschaltet werden.</translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>Start bei der Anmeldung</translation>
+    </message>
 </context>
 <context>
     <name>OptionsHotkey</name>

@@ -460,6 +460,18 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
         <source>Unable to load the selected language.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Start at login could not be turned on.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start at login could not be turned off.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>OptionsHotkey</name>

@@ -461,6 +461,18 @@ Pensado para largas horas ante la pantalla: cuida tus ojos de día y de noche.</
         <source>Unable to load the selected language.</source>
         <translation>No se pudo cargar el idioma seleccionado.</translation>
     </message>
+    <message>
+        <source>Start at login could not be turned on.</source>
+        <translation>No se pudo activar el inicio al iniciar sesión.</translation>
+    </message>
+    <message>
+        <source>Start at login could not be turned off.</source>
+        <translation>No se pudo desactivar el inicio al iniciar sesión.</translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>Inicio al iniciar sesión</translation>
+    </message>
 </context>
 <context>
     <name>OptionsHotkey</name>

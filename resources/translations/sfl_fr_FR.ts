@@ -461,6 +461,18 @@ Conçu pour les longues heures d’écran : doux pour les yeux, jour et nuit.</t
         <source>Unable to load the selected language.</source>
         <translation>Impossible de charger la langue choisie.</translation>
     </message>
+    <message>
+        <source>Start at login could not be turned on.</source>
+        <translation>Impossible d’activer le lancement à l’ouverture de session.</translation>
+    </message>
+    <message>
+        <source>Start at login could not be turned off.</source>
+        <translation>Impossible de désactiver le lancement à l’ouverture de session.</translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>Lancement à l’ouverture de session</translation>
+    </message>
 </context>
 <context>
     <name>OptionsHotkey</name>

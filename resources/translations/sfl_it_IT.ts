@@ -461,6 +461,18 @@ Pensato per le lunghe ore allo schermo: riposante per gli occhi, giorno e notte.
         <source>Unable to load the selected language.</source>
         <translation>Impossibile caricare la lingua selezionata.</translation>
     </message>
+    <message>
+        <source>Start at login could not be turned on.</source>
+        <translation>Impossibile attivare l’avvio all’accesso.</translation>
+    </message>
+    <message>
+        <source>Start at login could not be turned off.</source>
+        <translation>Impossibile disattivare l’avvio all’accesso.</translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>Avvio all’accesso</translation>
+    </message>
 </context>
 <context>
     <name>OptionsHotkey</name>

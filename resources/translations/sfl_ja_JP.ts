@@ -461,6 +461,18 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
         <source>Unable to load the selected language.</source>
         <translation>選択した言語を読み込めませんでした。</translation>
     </message>
+    <message>
+        <source>Start at login could not be turned on.</source>
+        <translation>ログイン時の起動をオンにできませんでした。</translation>
+    </message>
+    <message>
+        <source>Start at login could not be turned off.</source>
+        <translation>ログイン時の起動をオフにできませんでした。</translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>ログイン時に起動</translation>
+    </message>
 </context>
 <context>
     <name>OptionsHotkey</name>

@@ -461,6 +461,18 @@ Gemaakt voor lange uren achter het scherm: rustig voor de ogen, dag en nacht.</t
         <source>Unable to load the selected language.</source>
         <translation>De gekozen taal kan niet worden geladen.</translation>
     </message>
+    <message>
+        <source>Start at login could not be turned on.</source>
+        <translation>Starten bij aanmelden kon niet worden ingeschakeld.</translation>
+    </message>
+    <message>
+        <source>Start at login could not be turned off.</source>
+        <translation>Starten bij aanmelden kon niet worden uitgeschakeld.</translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>Starten bij aanmelden</translation>
+    </message>
 </context>
 <context>
     <name>OptionsHotkey</name>

@@ -461,6 +461,18 @@ Ekran başında uzun saatler için: gece gündüz gözleri yormaz.</translation>
         <source>Unable to load the selected language.</source>
         <translation>Seçilen dil yüklenemedi.</translation>
     </message>
+    <message>
+        <source>Start at login could not be turned on.</source>
+        <translation>Oturum açılışında başlatma açılamadı.</translation>
+    </message>
+    <message>
+        <source>Start at login could not be turned off.</source>
+        <translation>Oturum açılışında başlatma kapatılamadı.</translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>Oturum açılışında başlatma</translation>
+    </message>
 </context>
 <context>
     <name>OptionsHotkey</name>

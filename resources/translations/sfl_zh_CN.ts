@@ -461,6 +461,18 @@ Made for long hours at the screen: easy on the eyes, day and night.</source>
         <source>Unable to load the selected language.</source>
         <translation>无法加载所选语言。</translation>
     </message>
+    <message>
+        <source>Start at login could not be turned on.</source>
+        <translation>无法开启登录时启动。</translation>
+    </message>
+    <message>
+        <source>Start at login could not be turned off.</source>
+        <translation>无法关闭登录时启动。</translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation>登录时启动</translation>
+    </message>
 </context>
 <context>
     <name>OptionsHotkey</name>

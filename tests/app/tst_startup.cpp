@@ -1,6 +1,6 @@
-// The application started as a process: one instance only, a quiet log, and main's wiring as a
-// user sees it (watched by a small library loaded into the program). Its web requests go to a
-// local proxy that refuses them, so nothing leaves the machine.
+// The application started as a process: one instance only, no debug output but failures told
+// on stderr, and main's wiring as a user sees it (watched by a small library loaded into the
+// program). Its web requests go to a local proxy that refuses them, so nothing leaves the machine.
 
 #include "core/kiniwrap.h"
 #include "core/singleapplication.h"
@@ -8,15 +8,21 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
+#include <csignal>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
 const QString kKey = QStringLiteral("app.soflumina.Soflumina");
+
+// Room for the program's small files, not for its settings: writes past it fail as on a full disk.
+constexpr rlim_t kFullDiskBytes = 1024;
 
 QString settingsFile()
 {
@@ -72,26 +78,27 @@ bool waitForLine(QProcess& process, QStringList& seen, const QString& line, int 
     return true;
 }
 
-// Counts the times settings.dat is written: closed after writing, or renamed into place.
-class SettingsWrites {
+// Counts events of the given kinds on names in a folder that match a pattern.
+class FolderEvents {
 public:
-    explicit SettingsWrites(const QString& folder)
+    FolderEvents(const QString& folder, uint32_t events, const QString& names)
         : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+        , m_names(names)
     {
         if (m_fd >= 0)
-            ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_CLOSE_WRITE | IN_MOVED_TO);
+            ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), events);
     }
-    ~SettingsWrites()
+    ~FolderEvents()
     {
         if (m_fd >= 0)
             ::close(m_fd);
     }
-    SettingsWrites(const SettingsWrites&) = delete;
-    SettingsWrites& operator=(const SettingsWrites&) = delete;
+    FolderEvents(const FolderEvents&) = delete;
+    FolderEvents& operator=(const FolderEvents&) = delete;
 
     bool isValid() const { return m_fd >= 0; }
 
-    // The writes since the last call.
+    // The events since the last call.
     int take()
     {
         int count = 0;
@@ -102,7 +109,7 @@ public:
                 return count;
             for (ssize_t pos = 0; pos < n;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + pos);
-                if (event->len > 0 && qstrcmp(event->name, "settings.dat") == 0)
+                if (event->len > 0 && m_names.match(QFile::decodeName(event->name)).hasMatch())
                     ++count;
                 pos += ssize_t(sizeof(inotify_event)) + event->len;
             }
@@ -111,6 +118,7 @@ public:
 
 private:
     int m_fd;
+    QRegularExpression m_names;
 };
 
 QByteArray fileBytes(const QString& path)
@@ -141,6 +149,7 @@ private slots:
             first.waitForFinished(5000);
         }
         first.setProcessEnvironment(programEnvironment());
+        first.setChildProcessModifier({});
         // A killed instance leaves its socket file behind; the next row waits for a fresh one.
         QFile::remove(SingleApplication::socketPathFor(kKey));
         QFile::remove(settingsFile());
@@ -230,7 +239,8 @@ private slots:
     {
         const QString folder = QFileInfo(settingsFile()).absolutePath();
         QVERIFY(QDir().mkpath(folder));
-        SettingsWrites writes(folder);
+        // Closed after writing, or renamed into place.
+        FolderEvents writes(folder, IN_CLOSE_WRITE | IN_MOVED_TO, QStringLiteral("^settings\\.dat$"));
         QVERIFY(writes.isValid());
 
         loadProbe(first);
@@ -259,6 +269,48 @@ private slots:
         QCOMPARE(normal.exitStatus(), QProcess::NormalExit);
         QCOMPARE(writes.take(), 0);
         QCOMPARE(fileBytes(settingsFile()), written);
+    }
+
+    // On a full disk every save fails: stderr says so once, with the reason, however many saves
+    // are tried, while debug output stays off.
+    void aFailedSaveIsToldOnceOnStderr()
+    {
+        const QString folder = QFileInfo(settingsFile()).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        FolderEvents attempts(folder, IN_CREATE, QStringLiteral("^settings\\.dat\\.saving-"));
+        QVERIFY(attempts.isValid());
+        loadProbe(first);
+        first.setChildProcessModifier([] {
+            // A write past the limit then fails with EFBIG instead of ending the program.
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit {kFullDiskBytes, kFullDiskBytes};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        first.start(SFL_APP_EXECUTABLE, {});
+        QStringList seen;
+        QVERIFY2(waitForLine(first, seen, "running"), qPrintable(seen.join('|')));
+        QByteArray log;
+        const auto told = [&] {
+            log += first.readAllStandardError();
+            return log.contains("Settings could not be saved");
+        };
+        QVERIFY2(QTest::qWaitFor(told, 60000), log.constData());
+        // The quit saves once more, and fails again.
+        first.terminate();
+        QVERIFY(first.waitForFinished(30000));
+        log += first.readAllStandardError();
+        QVERIFY(!QFile::exists(settingsFile()));
+        const int tries = attempts.take();
+        QVERIFY2(tries >= 2, qPrintable(QString::number(tries)));
+
+        QList<QByteArray> lines;
+        for (const QByteArray& line : log.split('\n'))
+            if (line.contains("Settings could not be saved"))
+                lines << line;
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(qPrintable(settingsFile())) && lines.first().contains(qPrintable(qt_error_string(EFBIG))),
+                 lines.first().constData());
+        QVERIFY2(!log.contains("Startup auto-start detection"), log.constData());
     }
 };
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -264,6 +265,7 @@ enum class FileState {
     SymlinkToFifo,
     SymlinkToDevice,
     SymlinkToRegular,
+    SymlinkToUnreadable,
     ReadOnlyFolder,
     ReadOnlyFile,
     FullDisk,
@@ -503,6 +505,44 @@ private slots:
         QCOMPARE(store->GetLang(), QString("ja_JP"));   // memory keeps the value for the next save
         store->SaveSetting();
         QCOMPARE(loadSettings()->GetLang(), QString("ja_JP"));
+    }
+
+    // A failure that lasts is told once, with its reason, however often the save is tried;
+    // another cause is told in its turn, and so is the first once a save has worked in between.
+    void aFailureIsToldOncePerCause()
+    {
+        auto store = loadSettings();
+        QVERIFY(saveAndWait(*store));
+        const QString full = "could not be saved to .*settings\\.dat: " + QRegularExpression::escape(qt_error_string(EFBIG));
+        const QString tooLarge = "could not be saved to .*settings\\.dat: .*larger than";
+        QTest::failOnWarning(QRegularExpression("[Ss]ettings"));
+        const auto failTwice = [&](const QString& told) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(told));
+            for (int attempt = 0; attempt < 2; ++attempt)
+                QVERIFY(!saveAndWait(*store));
+        };
+        store->SetLang("ja_JP");
+        {
+            WriteLimit limit(64);
+            QVERIFY(limit.active());
+            failTwice(full);
+            // The size differs at each try; the cause does not.
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(tooLarge));
+            for (const int extra : {0, 1}) {
+                QVERIFY(store->SetLockWallpaperPath(QString(KIniWrap::kMaxFileSize + extra, QLatin1Char('p'))));
+                QVERIFY(!saveAndWait(*store));
+            }
+            QVERIFY(store->SetLockWallpaperPath(QString()));
+            failTwice(full);
+        }
+        QVERIFY(saveAndWait(*store));
+        store->SetLang("fr_FR");
+        {
+            WriteLimit limit(64);
+            failTwice(full);
+        }
+        QVERIFY(saveAndWait(*store));
+        QCOMPARE(fileValue("common", "lang"), QString("fr_FR"));
     }
 
     void lineBreaksAreRefused()
@@ -745,6 +785,7 @@ private slots:
         QTest::newRow("symlink to a fifo") << FileState::SymlinkToFifo << false << false << notSaved << false;
         QTest::newRow("symlink to a device") << FileState::SymlinkToDevice << false << false << notSaved << false;
         QTest::newRow("symlink to a regular file") << FileState::SymlinkToRegular << true << true << QString() << false;
+        QTest::newRow("symlink to an unreadable file") << FileState::SymlinkToUnreadable << false << true << unreadable << true;
         QTest::newRow("read-only folder") << FileState::ReadOnlyFolder << true << false << notSaved << false;
         QTest::newRow("read-only file") << FileState::ReadOnlyFile << true << false << notSaved << false;
         QTest::newRow("full disk") << FileState::FullDisk << true << false << notSaved << false;
@@ -804,6 +845,12 @@ private slots:
             QVERIFY(writeFileAt(elsewhere + "/soflumina.ini", original));
             QVERIFY(QFile::link("../dotfiles/soflumina.ini", dat));
             break;
+        case FileState::SymlinkToUnreadable:
+            original = QByteArray("no section here");
+            QVERIFY(QDir().mkpath(elsewhere));
+            QVERIFY(writeFileAt(elsewhere + "/soflumina.ini", original));
+            QVERIFY(QFile::link("../dotfiles/soflumina.ini", dat));
+            break;
         case FileState::ReadOnlyFolder:
             QVERIFY(writeSettingsFile(original));
             QVERIFY(QFile::setPermissions(settingsFolder(), QFile::ReadOwner | QFile::ExeOwner));
@@ -859,6 +906,17 @@ private slots:
         case FileState::SymlinkToRegular:
             QVERIFY(QFileInfo(dat).isSymLink());
             QCOMPARE(fileValue("mine", "note"), QString("keep me"));
+            break;
+        case FileState::SymlinkToUnreadable:
+            // The link is what moves aside, within our folder; the file it leads to stays where
+            // it is, and our own file takes the name.
+            QCOMPARE(asideFiles(), QStringList {"settings.dat.unreadable-20260102-030405"});
+            QVERIFY(QFileInfo(settingsFolder() + "/" + asideFiles().value(0)).isSymLink());
+            QCOMPARE(readFileAt(elsewhere + "/soflumina.ini"), original);
+            QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                     QStringList {"soflumina.ini"});
+            QVERIFY(!QFileInfo(dat).isSymLink());
+            QVERIFY(QFileInfo(dat).isFile());
             break;
         default:
             if (keptAside) {

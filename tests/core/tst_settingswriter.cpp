@@ -146,6 +146,29 @@ private slots:
         QVERIFY(ranOn != std::this_thread::get_id());
     }
 
+    // While no thread can start, that is told once, not at every post; a thread that starts in
+    // between ends it, so the next time is told again.
+    void noThreadIsToldOncePerSpell()
+    {
+        SettingsWriter writer;
+        const int owner = 0;
+        const QRegularExpression told("no thread could be started");
+        QTest::failOnWarning(told);
+        const auto refusedThrice = [&] {
+            refuseThreads = true;
+            auto allow = qScopeGuard([] { refuseThreads = false; });
+            QTest::ignoreMessage(QtWarningMsg, told);
+            for (int post = 0; post < 3; ++post) {
+                writer.post(&owner, [] { return true; });
+                QVERIFY(writer.wait(&owner));
+            }
+        };
+        refusedThrice();
+        writer.post(&owner, [] { return true; });
+        writer.flush();
+        refusedThrice();
+    }
+
     // A flush leaves no thread behind: the next work gets a new one, started by its poster.
     void flushEndsTheThread()
     {

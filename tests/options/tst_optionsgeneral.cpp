@@ -5,10 +5,14 @@
 #include "core/dialoghook.h"
 #include "core/eventnames.h"
 #include "core/languagemanager.h"
+#include "platform/osxhelper.h"
+#include "sysapi/testing/session_driver.h"
 #include "timersettings.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -138,6 +142,98 @@ private slots:
         QCOMPARE(posted, expectedPosts);
         QCOMPARE(payloads, expectedPayloads);
         QVERIFY(!box->isChecked());   // the page's own handler of its post leaves it as it is
+    }
+
+    // The switch turns start at login on or off itself. When the system refuses, the switch goes
+    // back, nothing is stored, saved or posted, and the user is told why.
+    void startAtLoginFollowsTheSystem_data()
+    {
+        QTest::addColumn<bool>("wasOn");
+        QTest::addColumn<int>("failure");   // 0 none, 1 with the system's reason, 2 without one
+        QTest::addColumn<QString>("told");
+        QTest::newRow("on") << false << 0 << QString();
+        QTest::newRow("off") << true << 0 << QString();
+        QTest::newRow("on, refused with a reason")
+            << false << 1 << QStringLiteral("Start at login could not be turned on.\nOperation not permitted");
+        QTest::newRow("off, refused without a reason")
+            << true << 2 << QStringLiteral("Start at login could not be turned off.");
+    }
+    void startAtLoginFollowsTheSystem()
+    {
+        namespace sess = sysapi::testing::session;
+        using sysapi::session::LoginItemStatus;
+        QFETCH(bool, wasOn);
+        QFETCH(int, failure);
+        QFETCH(QString, told);
+        QVERIFY(loadOptionPages({{"common/AutoRun", wasOn ? "1" : "0"}}));
+        const QString id = OSXHelper::loginItemIdentifier();
+        const LoginItemStatus before = wasOn ? LoginItemStatus::Enabled : LoginItemStatus::NotRegistered;
+        const LoginItemStatus wanted = wasOn ? LoginItemStatus::NotRegistered : LoginItemStatus::Enabled;
+        sess::setLoginItemStatus(id, before);
+        auto clear = qScopeGuard([] { sess::clearLoginItemFailures(); });
+        if (failure) {
+            const std::optional<QString> reason = failure == 1 ? std::optional<QString>("Operation not permitted") : std::nullopt;
+            sess::failRegister(reason);
+            sess::failUnregister(reason);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Failed to update"));
+        }
+        OptionsGeneral page;
+        saves.take();
+        BusRecorder bus(watched());
+        Switch* box = switchOf(page, "checkStartWithWindows");
+
+        box->setChecked(!wasOn);
+        const bool applied = failure == 0;
+        QCOMPARE(int(sysapi::session::loginItemStatus(id)), int(applied ? wanted : before));
+        QCOMPARE(box->isChecked(), applied != wasOn);
+        QCOMPARE(CSetting::GetInstance()->IsEnableAutoRun(), applied != wasOn);
+        QCOMPARE(fileValue("common", "AutoRun"), (applied != wasOn) ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(saves.take(), applied ? 1 : 0);
+        QCOMPARE(bus.payloads(Events::AppAutoRun), applied ? QVariantList{!wasOn} : QVariantList());
+        if (applied) {
+            QVERIFY(messages.isEmpty());
+            return;
+        }
+        QCOMPARE(messages.size(), 1);
+        const dialoghook::MessageRequest& warning = messages.first();
+        QCOMPARE(warning.icon, QMessageBox::Warning);
+        QCOMPARE(warning.parent, &page);
+        QCOMPARE(warning.title, QStringLiteral("Start at Login"));
+        QCOMPARE(warning.text, told);
+        QCOMPARE(warning.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+    // Shown, the switch says what the system holds, also when the start-up's write failed and
+    // the setting still asks for it; the setting stays, and nothing is saved or posted.
+    void startAtLoginShowsTheSystem_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("asked for, not written") << true << false;
+        QTest::newRow("asked for and held") << true << true;
+        QTest::newRow("held without being asked for") << false << true;
+    }
+    void startAtLoginShowsTheSystem()
+    {
+        using sysapi::session::LoginItemStatus;
+        QFETCH(bool, stored);
+        QFETCH(bool, held);
+        QVERIFY(loadOptionPages({{"common/AutoRun", stored ? "1" : "0"}}));
+        sysapi::testing::session::setLoginItemStatus(OSXHelper::loginItemIdentifier(),
+                                                     held ? LoginItemStatus::Enabled : LoginItemStatus::NotRegistered);
+        OptionsGeneral page;
+        Switch* box = switchOf(page, "checkStartWithWindows");
+        QCOMPARE(box->isChecked(), stored);
+        saves.take();
+        BusRecorder bus(watched());
+        page.show();
+        QCOMPARE(box->isChecked(), held);
+        // The knob follows too.
+        QTRY_COMPARE(box->position(), held ? 1.0f : 0.0f);
+        QCOMPARE(CSetting::GetInstance()->IsEnableAutoRun(), stored);
+        QCOMPARE(saves.take(), 0);
+        QVERIFY(bus.posts.isEmpty());
+        QVERIFY(messages.isEmpty());
     }
 
     // Another page shows the icon: the box follows without storing, saving or posting.

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QWidget>
 #include <QTest>
+#include <cerrno>
 
 using namespace sysapi;
 namespace sess = sysapi::testing::session;
@@ -247,13 +248,23 @@ private slots:
         QVERIFY(!OSXHelper::isAutoStartEnabled());
     }
 
+    // An agent that cannot be written or removed: the change fails, says why, and what was
+    // there stays.
     void launchAgentUnwritable()
     {
         testing::hardware::setOsVersion(12);
-        QVERIFY(QDir().mkpath(agentPath()));   // a folder where the file should be
+        QVERIFY(QDir().mkpath(agentPath() + "/inside"));   // a folder where the file should be
         QTest::ignoreMessage(QtWarningMsg, qPrintable("Failed to write plist file: \"" + agentPath() + "\""));
-        QVERIFY(OSXHelper::setAutoStartEnabled(true));   // only logged
+        QString why;
+        QVERIFY(!OSXHelper::setAutoStartEnabled(true, &why));
+        QCOMPARE(why, qt_error_string(EISDIR));
         QVERIFY(!OSXHelper::isAutoStartEnabled());
+
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("Failed to remove plist file: \"" + agentPath() + "\""));
+        why.clear();
+        QVERIFY(!OSXHelper::setAutoStartEnabled(false, &why));
+        QVERIFY(!why.isEmpty());
+        QVERIFY(QFileInfo(agentPath() + "/inside").isDir());
     }
 
     void launchAgentTextByteForByte()

@@ -8,6 +8,7 @@
 #include "sysapi/session.h"
 #include "sysapi/world.h"
 #include "sysapi/xdgautostart.h"
+#include "tests/core/writelimit.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -17,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <optional>
 
 using namespace sysapi;
 
@@ -325,6 +328,38 @@ private slots:
         QVERIFY(OSXHelper::setAutoStartEnabled(false));
         QVERIFY(!QFile::exists(path));
         QVERIFY(!OSXHelper::isAutoStartEnabled());
+    }
+
+    // An entry that cannot be written: start at login stays off, and the warning names the entry
+    // and what kept it from being written.
+    void anEntryThatCannotBeWrittenIsNamed_data()
+    {
+        QTest::addColumn<bool>("folderAtItsName");
+        QTest::addColumn<int>("reason");
+        QTest::newRow("a folder at its name") << true << EISDIR;
+        QTest::newRow("full disk") << false << EFBIG;
+    }
+    void anEntryThatCannotBeWrittenIsNamed()
+    {
+        QFETCH(bool, folderAtItsName);
+        QFETCH(int, reason);
+        const QString path = session::xdg::entryPath(OSXHelper::loginItemIdentifier());
+        QVERIFY(QDir().mkpath(folderAtItsName ? path : QFileInfo(path).absolutePath()));
+        auto cleanup = qScopeGuard([&] { QDir(path).removeRecursively(); });
+        std::optional<WriteLimit> limit;
+        if (!folderAtItsName)
+            limit.emplace(16);
+        g_warnings.clear();
+        g_previousHandler = qInstallMessageHandler(recordWarnings);
+        QString why;
+        const bool enabled = OSXHelper::setAutoStartEnabled(true, &why);
+        qInstallMessageHandler(g_previousHandler);
+        limit.reset();
+        QVERIFY(!enabled);
+        QCOMPARE(why, qt_error_string(reason));
+        QCOMPARE(g_warnings, QStringList {QStringLiteral("Failed to update autostart entry %1: \"%2\"").arg(path, why)});
+        QVERIFY(!OSXHelper::isAutoStartEnabled());
+        QCOMPARE(QFileInfo(path).isDir(), folderAtItsName);
     }
 };
 

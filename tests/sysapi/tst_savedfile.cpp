@@ -1,4 +1,5 @@
-// Our files are replaced as a whole or not at all, privately, and never through a link.
+// Our files are replaced as a whole or not at all, privately, through a link only when the caller
+// says so; a failure says why, and what a killed write left behind is found again.
 
 #include "sysapi/savedfile.h"
 
@@ -9,7 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <sys/stat.h>
+
+using sysapi::files::Links;
 
 namespace {
 QByteArray read(const QString& path)
@@ -63,7 +67,7 @@ private slots:
             QFile::setPermissions(path, QFile::Permissions(0x6644));
         }
         const mode_t oldMask = ::umask(0077);
-        const bool ok = sysapi::files::replace(path, "new bytes", mode_t(mode));
+        const bool ok = sysapi::files::replace(path, Links::Replace, "new bytes", mode_t(mode));
         ::umask(oldMask);
         QVERIFY(ok);
         QCOMPARE(read(path), QByteArray("new bytes"));
@@ -71,42 +75,120 @@ private slots:
         QCOMPARE(othersIn(dir.path(), {QStringLiteral("state.json")}), QStringList());
     }
 
-    // As on a full disk: the old file stays whole and nothing is left beside it.
+    // As on a full disk: the old file stays whole, nothing is left beside it, and the caller
+    // learns what failed.
     void aFailedWriteKeepsTheOldFile()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("state.json"));
         QVERIFY(write(path, "old bytes"));
         bool ok = true;
+        QString why;
         {
             WriteLimit limit(16);
             QVERIFY(limit.active());
-            ok = sysapi::files::replace(path, QByteArray(4096, 'x'));
+            ok = sysapi::files::replace(path, Links::Replace, QByteArray(4096, 'x'), 0600, &why);
         }
         QVERIFY(!ok);
+        QCOMPARE(why, qt_error_string(EFBIG));
         QCOMPARE(read(path), QByteArray("old bytes"));
         QCOMPARE(othersIn(dir.path(), {QStringLiteral("state.json")}), QStringList());
     }
 
-    void aMissingFolderFails()
+    // Whatever step fails, the reason is that step's own.
+    void aFailureSaysWhy_data()
     {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<int>("links");
+        QTest::addColumn<int>("reason");
+        QTest::newRow("missing folder") << "gone/" << int(Links::Replace) << ENOENT;
+        QTest::newRow("a folder at the name") << "folder" << int(Links::Replace) << EISDIR;
+        QTest::newRow("links in a circle, followed") << "loop" << int(Links::Follow) << ELOOP;
+    }
+    void aFailureSaysWhy()
+    {
+        QFETCH(QString, setup);
+        QFETCH(int, links);
+        QFETCH(int, reason);
         QTemporaryDir dir;
-        QVERIFY(!sysapi::files::replace(dir.filePath(QStringLiteral("gone/state.json")), "bytes"));
-        QCOMPARE(othersIn(dir.path(), {}), QStringList());
+        QString path = dir.filePath(QStringLiteral("state.json"));
+        if (setup == "gone/")
+            path = dir.filePath(QStringLiteral("gone/state.json"));
+        else if (setup == "folder")
+            QVERIFY(QDir().mkpath(path));
+        else if (setup == "loop")
+            QVERIFY(QFile::link(path, path));
+        QString why = QStringLiteral("untouched");
+        QVERIFY(!sysapi::files::replace(path, Links(links), "bytes", 0600, &why));
+        QCOMPARE(why, qt_error_string(reason));
+        QStringList expected;
+        if (setup != "gone/")
+            expected << QStringLiteral("state.json");
+        QCOMPARE(othersIn(dir.path(), expected), QStringList());
     }
 
-    // A link at the name is replaced by our file; what it pointed to is never written.
-    void aLinkIsReplacedNotFollowed()
+    // A link at the name: replaced by our file, what it pointed to never written; or followed,
+    // when the caller says so, and then the file at its end is replaced and the link stays.
+    void aLinkIsReplacedOrFollowed_data()
     {
+        QTest::addColumn<int>("links");
+        QTest::newRow("replaced") << int(Links::Replace);
+        QTest::newRow("followed") << int(Links::Follow);
+    }
+    void aLinkIsReplacedOrFollowed()
+    {
+        QFETCH(int, links);
+        const bool follow = Links(links) == Links::Follow;
         QTemporaryDir dir;
-        const QString target = dir.filePath(QStringLiteral("someone-elses"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("dotfiles"))));
+        const QString target = dir.filePath(QStringLiteral("dotfiles/state.json"));
         const QString path = dir.filePath(QStringLiteral("state.json"));
         QVERIFY(write(target, "theirs"));
-        QVERIFY(QFile::link(target, path));
-        QVERIFY(sysapi::files::replace(path, "ours"));
-        QVERIFY(!QFileInfo(path).isSymLink());
+        QVERIFY(QFile::link(QStringLiteral("dotfiles/state.json"), path));
+        QCOMPARE(sysapi::files::fileToReplace(path, Links(links)), follow ? QFileInfo(target).absoluteFilePath() : path);
+        QVERIFY(sysapi::files::replace(path, Links(links), "ours"));
+        QCOMPARE(QFileInfo(path).isSymLink(), follow);
         QCOMPARE(read(path), QByteArray("ours"));
-        QCOMPARE(read(target), QByteArray("theirs"));
+        QCOMPARE(read(target), QByteArray(follow ? "ours" : "theirs"));
+        QCOMPARE(othersIn(dir.filePath(QStringLiteral("dotfiles")), {QStringLiteral("state.json")}), QStringList());
+    }
+
+    // What a killed replace left behind is found beside the file the replace writes (at the
+    // end of the links, when they are followed): only regular files of the temporary form go.
+    void leftoversOfAKilledReplace_data()
+    {
+        QTest::addColumn<int>("links");
+        QTest::newRow("beside the name") << int(Links::Replace);
+        QTest::newRow("beside the linked file") << int(Links::Follow);
+    }
+    void leftoversOfAKilledReplace()
+    {
+        QFETCH(int, links);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("dotfiles"))));
+        const QString path = dir.filePath(QStringLiteral("x.ini"));
+        QVERIFY(write(dir.filePath(QStringLiteral("dotfiles/x.ini")), "[a]\nk=1\n"));
+        QVERIFY(QFile::link(QStringLiteral("dotfiles/x.ini"), path));
+        const QString where = Links(links) == Links::Follow ? dir.filePath(QStringLiteral("dotfiles")) : dir.path();
+        const QString other = Links(links) == Links::Follow ? dir.path() : dir.filePath(QStringLiteral("dotfiles"));
+        const QStringList stale {"x.ini.saving-Ab12Cd", "x.ini.saving-000000"};
+        const QStringList kept {"x.ini.backup", "x.ini.saving-Ab12C", "x.ini.saving-Ab12Cde", "x.ini.saving-Ab-2Cd",
+                                "y.ini.saving-Ab12Cd"};
+        for (const QString& name : stale + kept)
+            QVERIFY(write(where + "/" + name, "x"));
+        QVERIFY(write(other + "/x.ini.saving-Ab12Cd", "not beside the file written"));
+        QVERIFY(QDir().mkpath(where + "/x.ini.saving-Folder"));
+        QVERIFY(QFile::link(where + "/x.ini.backup", where + "/x.ini.saving-Link00"));
+
+        QCOMPARE(sysapi::files::removeLeftovers(path, Links(links)), int(stale.size()));
+        QStringList left = QDir(where).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        QStringList expected = kept + QStringList {"x.ini", "x.ini.saving-Folder", "x.ini.saving-Link00"};
+        if (Links(links) == Links::Replace)
+            expected << "dotfiles";
+        left.sort();
+        expected.sort();
+        QCOMPARE(left, expected);
+        QCOMPARE(read(other + "/x.ini.saving-Ab12Cd"), QByteArray("not beside the file written"));
     }
 };
 

@@ -896,6 +896,22 @@ private slots:
         QFile::remove(target);
     }
 
+    // What a write killed half-way left beside the file goes at the next start; other names stay.
+    void leftoversOfAKilledWriteGoAtStart()
+    {
+        const QString path = dsp::x11::originalsPath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        const QString left = path + QStringLiteral(".saving-Ab12Cd");
+        const QString other = path + QStringLiteral(".saving-notours");
+        QVERIFY(writeFile(left, "{\"outp"));
+        QVERIFY(writeFile(other, "mine"));
+        sysapi::World::instance().reset();
+        QCOMPARE(listAll().size(), 2);
+        QVERIFY(!QFileInfo::exists(left));
+        QCOMPARE(readFile(other), QByteArray("mine"));
+        QFile::remove(other);
+    }
+
     // Killed while grey: the next start finds greyscale on, and turning it off puts the output's
     // own matrix back and forgets it. Grey that ended without us (a new X server) is off.
     void greyscaleOutlivesACrash_data()

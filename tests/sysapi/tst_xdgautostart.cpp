@@ -244,6 +244,32 @@ private slots:
         QDir(configHome + "/dotfiles").removeRecursively();
     }
 
+    // What a write killed half-way left beside the entry goes when the entry is next read: only
+    // regular files of our own temporary form, never a folder, a link or another name.
+    void leftoversOfAKilledWriteGo()
+    {
+        const QString folder = configHome + "/autostart";
+        const QString entry = kId + ".desktop";
+        write(folder + "/" + entry, "[Desktop Entry]\nExec=x\n");
+        const QStringList ours {entry + ".saving-Ab12Cd", entry + ".saving-000000"};
+        const QStringList others {entry + ".saving-Ab12C", entry + ".saving-Ab12Cde", "other.desktop.saving-Ab12Cd",
+                                  entry + ".backup"};
+        for (const QString& name : ours + others)
+            write(folder + "/" + name, "x");
+        write(configHome + "/elsewhere", "linked");
+        QVERIFY(QFile::link(configHome + "/elsewhere", folder + "/" + entry + ".saving-Link00"));
+        QVERIFY(QDir().mkpath(folder + "/" + entry + ".saving-Folder"));
+        auto cleanup = qScopeGuard([&] { QFile::remove(configHome + "/elsewhere"); });
+
+        QVERIFY(xdg::isEnabled(kId));
+        QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        QStringList expected = others + QStringList {entry, entry + ".saving-Link00", entry + ".saving-Folder"};
+        left.sort();
+        expected.sort();
+        QCOMPARE(left, expected);
+        QCOMPARE(read(configHome + "/elsewhere"), QByteArray("linked"));
+    }
+
     // Offscreen the login items stay simulated: no entry is written.
     void simulatedLoginItemsWriteNoEntry()
     {
