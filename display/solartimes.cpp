@@ -112,14 +112,13 @@ bool ComputeSunriseSunset(const QDate& date, float latitude, float longitude,
     return true;
 }
 
-namespace {
-
-// Minutes wrapped into 00:00..23:59.
 int wrapIntoDay(qint64 minutes)
 {
     minutes %= kMinutesPerDay;
     return int(minutes < 0 ? minutes + kMinutesPerDay : minutes);
 }
+
+namespace {
 
 // Minutes of the day, shifted and wrapped into 00:00..23:59.
 int wrappedMinutes(const TimeSpan& time, int shiftSeconds)

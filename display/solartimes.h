@@ -65,6 +65,9 @@ PackedSunTimes PackSunTimes(const TimeSpan& sunrise, const TimeSpan& sunset, int
 
 inline constexpr int kMinutesPerDay = 24 * 60;
 
+// Minutes counted from a midnight, wrapped around the clock into 00:00..23:59.
+int wrapIntoDay(qint64 minutes);
+
 // The clock time a stored packed time of day stands for, in minutes after midnight
 // (0..1439). Every reader of a stored sunrise or sunset decodes it here: a sunset kept past
 // midnight (hour 24 or more) is the same clock time as its hour less 24, and a hand-edited
