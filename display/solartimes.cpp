@@ -201,13 +201,18 @@ int StoredDaylightShiftSeconds()
     return CSetting::GetInstance()->IsEnableAutoDaylightSavingTime() ? CurrentDaylightShiftSeconds() : 0;
 }
 
-void StoreSunriseSunset(const SolarTimes::TimeSpan& sunrise, const SolarTimes::TimeSpan& sunset)
+void StoreSunriseSunset(const SolarTimes::TimeSpan& sunrise, const SolarTimes::TimeSpan& sunset, int shiftSeconds)
 {
     CSetting* settings = CSetting::GetInstance();
-    const SolarTimes::PackedSunTimes packed = SolarTimes::PackSunTimes(sunrise, sunset, StoredDaylightShiftSeconds());
+    const SolarTimes::PackedSunTimes packed = SolarTimes::PackSunTimes(sunrise, sunset, shiftSeconds);
     settings->SetSunrise(packed.sunrise);
     settings->SetSunset(packed.sunset);
     settings->SaveSetting();
+}
+
+void StoreSunriseSunset(const SolarTimes::TimeSpan& sunrise, const SolarTimes::TimeSpan& sunset)
+{
+    StoreSunriseSunset(sunrise, sunset, StoredDaylightShiftSeconds());
 }
 
 } // namespace common_funs

@@ -104,8 +104,10 @@ int CurrentDaylightShiftSeconds();
 // shift now while the automatic daylight-saving option is on, else 0.
 int StoredDaylightShiftSeconds();
 
-// Stores sunrise and sunset given in standard time: shifted by StoredDaylightShiftSeconds,
-// packed (a sunset earlier than its sunrise keeps its hour of 24 or more) and saved.
+// Stores sunrise and sunset given in standard time: shifted by shiftSeconds, packed (a sunset
+// earlier than its sunrise keeps its hour of 24 or more) and saved.
+void StoreSunriseSunset(const SolarTimes::TimeSpan& sunrise, const SolarTimes::TimeSpan& sunset, int shiftSeconds);
+// The same shifted by StoredDaylightShiftSeconds, for times computed just now.
 void StoreSunriseSunset(const SolarTimes::TimeSpan& sunrise, const SolarTimes::TimeSpan& sunset);
 
 } // namespace common_funs
