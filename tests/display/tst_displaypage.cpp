@@ -12,6 +12,7 @@
 #include "tests/core/settingsfixture.h"
 
 #include <QElapsedTimer>
+#include <QVBoxLayout>
 
 using namespace pagefixture;
 
@@ -21,6 +22,36 @@ constexpr int kDayT = 5000, kDayB = 90, kNightT = 3700, kNightB = 80;
 
 const QStringList kModeButtons{"pause_btn",  "health_btn",  "game_btn",    "movie_btn",
                                "office_btn", "editing_btn", "reading_btn", "custom_btn"};
+
+// Posted events, and those they post in turn: a request for a new layout climbs one parent a
+// pass, as a pass leaves what is posted during it to the next.
+void deliverPostedEvents()
+{
+    for (int pass = 0; pass < 8; ++pass)
+        QCoreApplication::sendPostedEvents();
+}
+
+// The widgets that received a request for a new layout, by name, since it was made.
+class LayoutRequests : public QObject {
+public:
+    explicit LayoutRequests(const QList<QWidget*>& watched)
+    {
+        for (QWidget* w : watched)
+            w->installEventFilter(this);
+    }
+    QStringList seen() const { return m_seen; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            m_seen << (watched->objectName().isEmpty() ? QStringLiteral("window") : watched->objectName());
+        return false;
+    }
+
+private:
+    QStringList m_seen;
+};
 } // namespace
 
 class TestDisplayPage : public QObject {
@@ -424,6 +455,42 @@ private slots:
         QCOMPARE(text(page, "colortemp_label"), QString("%1K").arg(kDayT));
         QCOMPARE(text(page, "brightness_label"), QString("%1%").arg(kDayB));
         QCOMPARE(text(page, "warm_label"), QString("Warm"));
+    }
+
+    // Each step of a transition shows its values in the page's labels and repaints them, and
+    // asks neither the page nor its window for a new layout: nothing on the page moves, and the
+    // window does not measure its other pages again.
+    void aTransitionStepAsksForNoLayout()
+    {
+        settings()->SetEnableSunset(false);   // only the steps below move the screens
+        settings()->EnableSmooth(false);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* page = new Display;
+        layout->addWidget(page);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        DisplayCtrl& ctrl = page->displayController();
+        PAGE_SETTLE(ctrl);
+        deliverPostedEvents();
+        QLabel* kelvin = child<QLabel>(page, "colortemp_label");
+        QLabel* percent = child<QLabel>(page, "brightness_label");
+        const QRect kelvinPlace = kelvin->geometry(), percentPlace = percent->geometry();
+
+        LayoutRequests requests({&window, page});
+        for (const auto& [t, b] : {std::pair {4350, 85}, {4300, 84}, {1500, 10}, {6500, 100}}) {
+            ctrl.RunOnTransitionSync([&, t = t, b = b] {
+                for (const QString& id : screenIds(*page))
+                    ctrl.SetTargetTransitionValue(id, t, b, DM_Health);
+                ctrl.SmoothChangeColorTemp();
+            });
+            deliverPostedEvents();   // the step's tips, and all they post
+            QCOMPARE(kelvin->text(), QString("%1K").arg(t));
+            QCOMPARE(percent->text(), QString("%1%").arg(b));
+            QVERIFY2(requests.seen().isEmpty(), qPrintable(requests.seen().join(QStringLiteral(", "))));
+            QCOMPARE(kelvin->geometry(), kelvinPlace);
+            QCOMPARE(percent->geometry(), percentPlace);
+        }
     }
 
     // The page going (with the main window) gives the displays back what they showed, also
