@@ -177,13 +177,18 @@ private slots:
         QCOMPARE(c.InterpolateValue(day, night, QDateTime(QDate(2024, 3, 12), time)), expected);
     }
 
-    // Through a whole day, a minute at a time, a sunset kept past midnight (hour 24 or 25) gives
-    // what its clock time gives: the same gradual change and the same night.
-    void storedFormsAgreeThroughTheDay_data()
+    // Through a whole day, a minute at a time, for windows on either side of midnight and across
+    // it: the value follows the worked-out change and agrees with the night test, the night value
+    // exactly while it says night (day before the sunset window, night from the sunset on to the
+    // sunrise, both minutes included). A sunset after midnight kept past it (hour 24 or 25) gives
+    // what its clock time gives.
+    void throughTheDay_data()
     {
         QTest::addColumn<QTime>("sunrise");
-        QTest::addColumn<QTime>("sunset");   // after midnight
+        QTest::addColumn<QTime>("sunset");
         QTest::addColumn<int>("hours");
+        QTest::newRow("06:00, 18:00, 1 h") << QTime(6, 0) << QTime(18, 0) << 1;
+        QTest::newRow("04:00, 23:59, 5 h") << QTime(4, 0) << QTime(23, 59) << 5;
         QTest::newRow("03:00, 00:10, 1 h") << QTime(3, 0) << QTime(0, 10) << 1;
         QTest::newRow("03:00, 01:30, 1 h") << QTime(3, 0) << QTime(1, 30) << 1;
         QTest::newRow("02:45, 00:29, 2 h") << QTime(2, 45) << QTime(0, 29) << 2;
@@ -192,66 +197,14 @@ private slots:
         QTest::newRow("00:30, 00:10, 1 h") << QTime(0, 30) << QTime(0, 10) << 1;
         QTest::newRow("05:00, 01:59, 3 h") << QTime(5, 0) << QTime(1, 59) << 3;
         QTest::newRow("03:53, 01:03, 1 h") << QTime(3, 53) << QTime(1, 3) << 1;
-    }
-    void storedFormsAgreeThroughTheDay()
-    {
-        QFETCH(QTime, sunrise);
-        QFETCH(QTime, sunset);
-        QFETCH(int, hours);
-        const quint32 rise = PackTimeOfDay(sunrise.hour(), sunrise.minute());
-        const quint32 clockForm = PackTimeOfDay(sunset.hour(), sunset.minute());
-        const quint32 keptForm = PackTimeOfDay(sunset.hour() + 24, sunset.minute());
-        useSchedule(rise, clockForm, PackTimeOfDay(hours, 0));
-        DisplayCtrl& c = fx.start();
-        CSetting* s = CSetting::GetInstance();
-        QStringList wrong;
-        int nightMinutes = 0;
-        for (int minute = 0; minute < 24 * 60; ++minute) {
-            const QTime now = QTime(0, 0).addSecs(minute * 60);
-            const QDateTime when(QDate(2024, 3, 12), now);
-            const int expected = clockValue(sunrise, sunset, hours * 3600, kDayT, kNightT, now);
-            s->SetSunset(clockForm);
-            const int clockValueSeen = c.InterpolateValue(kDayT, kNightT, when);
-            const bool clockNight = dayTimeUtils::IsNightAt(s->GetSunrise(), s->GetSunset(), now);
-            s->SetSunset(keptForm);
-            const int keptValueSeen = c.InterpolateValue(kDayT, kNightT, when);
-            const bool keptNight = dayTimeUtils::IsNightAt(s->GetSunrise(), s->GetSunset(), now);
-            if (clockValueSeen != expected || keptValueSeen != expected || clockNight != keptNight)
-                wrong << QStringLiteral("%1: %2 K wanted, %3 K and %4 K seen, night %5 and %6")
-                             .arg(now.toString("hh:mm"))
-                             .arg(expected)
-                             .arg(clockValueSeen)
-                             .arg(keptValueSeen)
-                             .arg(clockNight)
-                             .arg(keptNight);
-            nightMinutes += keptNight ? 1 : 0;
-        }
-        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 minutes differ: ").arg(wrong.size())
-                                             + wrong.mid(0, 4).join(QStringLiteral("; "))));
-        // The night runs from the sunset to the sunrise, both minutes included.
-        QCOMPARE(nightMinutes, sunset.secsTo(sunrise) / 60 + 1);
-    }
-
-    // Through a whole day, a minute at a time, for windows on either side of midnight and across
-    // it: the value follows the worked-out change, and agrees with the night test, the night
-    // value exactly while it says night (day before the sunset window, night from the sunset on).
-    void valueAgreesWithTheNightTest_data()
-    {
-        QTest::addColumn<QTime>("sunrise");
-        QTest::addColumn<QTime>("sunset");
-        QTest::addColumn<int>("hours");
-        QTest::newRow("06:00, 18:00, 1 h") << QTime(6, 0) << QTime(18, 0) << 1;
-        QTest::newRow("04:00, 23:59, 5 h") << QTime(4, 0) << QTime(23, 59) << 5;
-        QTest::newRow("sunset window across midnight, 06:00, 00:10, 1 h") << QTime(6, 0) << QTime(0, 10) << 1;
-        QTest::newRow("sunset window across midnight, 06:00, 00:30, 1 h") << QTime(6, 0) << QTime(0, 30) << 1;
-        QTest::newRow("sunset window across midnight, 05:00, 02:00, 5 h") << QTime(5, 0) << QTime(2, 0) << 5;
-        QTest::newRow("sunset window up to midnight, 05:00, 00:00, 2 h") << QTime(5, 0) << QTime(0, 0) << 2;
-        QTest::newRow("sunset window after midnight, 03:53, 01:03, 1 h") << QTime(3, 53) << QTime(1, 3) << 1;
+        QTest::newRow("06:00, 00:30, 1 h") << QTime(6, 0) << QTime(0, 30) << 1;
+        QTest::newRow("05:00, 02:00, 5 h") << QTime(5, 0) << QTime(2, 0) << 5;
+        QTest::newRow("05:00, 00:00, 2 h") << QTime(5, 0) << QTime(0, 0) << 2;
         QTest::newRow("sunrise window across midnight, 23:30, 12:00, 1 h") << QTime(23, 30) << QTime(12, 0) << 1;
         QTest::newRow("sunrise window across midnight, 22:00, 10:00, 3 h") << QTime(22, 0) << QTime(10, 0) << 3;
         QTest::newRow("sunrise window from midnight, 00:00, 20:00, 1 h") << QTime(0, 0) << QTime(20, 0) << 1;
     }
-    void valueAgreesWithTheNightTest()
+    void throughTheDay()
     {
         QFETCH(QTime, sunrise);
         QFETCH(QTime, sunset);
@@ -266,6 +219,7 @@ private slots:
         for (const quint32 form : std::as_const(forms)) {
             s->SetSunset(form);
             QStringList wrong;
+            int nightMinutes = 0;
             for (int minute = 0; minute < 24 * 60; ++minute) {
                 const QTime now = QTime(0, 0).addSecs(minute * 60);
                 const int expected = clockValue(sunrise, sunset, hours * 3600, kDayT, kNightT, now);
@@ -277,11 +231,13 @@ private slots:
                                  .arg(expected)
                                  .arg(seen)
                                  .arg(night);
+                nightMinutes += night ? 1 : 0;
             }
             QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("sunset hour %1: %2 minutes differ: ")
                                                      .arg(PackedHour(form))
                                                      .arg(wrong.size())
                                                  + wrong.mid(0, 4).join(QStringLiteral("; "))));
+            QCOMPARE(nightMinutes, minutesOnFrom(sunset, sunrise) + 1);
         }
     }
 
