@@ -7,6 +7,7 @@
 #include "core/csetting.h"
 #include "display/display.h"
 #include "shell/mainwindow.h"
+#include "tests/common/layoutrequests.h"
 #include "tests/common/localendpoints.h"
 
 #include <QCoreApplication>
@@ -20,13 +21,11 @@
 
 namespace {
 
-// What is posted, and what that posts in turn: a request for a new layout climbs one parent a
-// pass, as a pass leaves what is posted during it to the next. Kept out of line, so a profiler
-// can count this alone (callgrind --toggle-collect=*showStep*).
+// What the step posted, and what that posts in turn. Kept out of line, so a profiler can count
+// it alone (callgrind --toggle-collect=*showStep*).
 Q_NEVER_INLINE void showStep()
 {
-    for (int pass = 0; pass < 8; ++pass)
-        QCoreApplication::sendPostedEvents();
+    deliverPostedEvents();
 }
 
 // The next step of a ramp between 6500 K / 100 % and 3400 K / 80 %, as the smoothing makes it:

@@ -3,6 +3,7 @@
 // number changes.
 
 #include "controls/numberlabel.h"
+#include "tests/common/layoutrequests.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -44,37 +45,13 @@ struct Strip {
     {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        settle();
-    }
-    static void settle()
-    {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents();
+        deliverPostedEvents();
     }
     QImage picture() const { return strip->grab().toImage(); }
 
     QWidget window;
     QWidget* strip = nullptr;
     QLabel* label = nullptr;
-};
-
-// The widgets that received a request for a new layout since it was made.
-class LayoutRequests : public QObject {
-public:
-    explicit LayoutRequests(const QList<QWidget*>& watched)
-    {
-        for (QWidget* w : watched)
-            w->installEventFilter(this);
-    }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::LayoutRequest)
-            ++count;
-        return false;
-    }
 };
 
 enum class Styled { SheetFirst, SheetLater, FontLater };
@@ -131,13 +108,13 @@ private slots:
                 strip->window.setFont(larger);
             }
         }
-        Strip::settle();
+        deliverPostedEvents();
         const QSize size = label->size();
         for (const int number : numbers) {
             const QString text = QString::number(number) + unit;
             label->setNumber(number);
             plain->label->setText(text);
-            Strip::settle();
+            deliverPostedEvents();
             QCOMPARE(label->text(), text);
             QCOMPARE(label->size(), size);
             QVERIFY2(plain->label->width() <= size.width() && plain->label->height() == size.height(),
@@ -160,7 +137,7 @@ private slots:
         for (const int number : {123456, 42, -99999}) {
             label->setNumber(number);
             plain->label->setText(QString::number(number) + QLatin1Char('%'));
-            Strip::settle();
+            deliverPostedEvents();
             QCOMPARE(shown->picture(), plain->picture());
         }
         QVERIFY(label->width() > inRange);
@@ -189,13 +166,13 @@ private slots:
                 static_cast<NumberLabel*>(label)->setNumber(kelvin);
             else
                 label->setText(QString::number(kelvin) + QLatin1Char('K'));
-            Strip::settle();
+            deliverPostedEvents();
         }
         if (numberLabel) {
-            QCOMPARE(requests.count, 0);
+            QCOMPARE(requests.seen(), QStringList());
             QCOMPARE(label->geometry(), place);
         } else {
-            QVERIFY(requests.count > 0);
+            QVERIFY(!requests.seen().isEmpty());
         }
     }
 };

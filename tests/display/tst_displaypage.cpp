@@ -1,6 +1,7 @@
 // The Display page on two screens: the mode buttons and the mode event, the sliders by day and
 // by night with the preview of the other period, the monitor list with "All Monitors", a gone
-// monitor, one monitor, reset, menu choices and a language change.
+// monitor, one monitor, reset, menu choices, a language change, and a transition step that
+// asks for no layout.
 
 #include "displaypagefixture.h"
 
@@ -9,6 +10,7 @@
 #include "core/eventnames.h"
 #include "core/qhelper.h"
 #include "sysapi/testing/input_driver.h"
+#include "tests/common/layoutrequests.h"
 #include "tests/core/settingsfixture.h"
 
 #include <QElapsedTimer>
@@ -22,36 +24,6 @@ constexpr int kDayT = 5000, kDayB = 90, kNightT = 3700, kNightB = 80;
 
 const QStringList kModeButtons{"pause_btn",  "health_btn",  "game_btn",    "movie_btn",
                                "office_btn", "editing_btn", "reading_btn", "custom_btn"};
-
-// Posted events, and those they post in turn: a request for a new layout climbs one parent a
-// pass, as a pass leaves what is posted during it to the next.
-void deliverPostedEvents()
-{
-    for (int pass = 0; pass < 8; ++pass)
-        QCoreApplication::sendPostedEvents();
-}
-
-// The widgets that received a request for a new layout, by name, since it was made.
-class LayoutRequests : public QObject {
-public:
-    explicit LayoutRequests(const QList<QWidget*>& watched)
-    {
-        for (QWidget* w : watched)
-            w->installEventFilter(this);
-    }
-    QStringList seen() const { return m_seen; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::LayoutRequest)
-            m_seen << (watched->objectName().isEmpty() ? QStringLiteral("window") : watched->objectName());
-        return false;
-    }
-
-private:
-    QStringList m_seen;
-};
 } // namespace
 
 class TestDisplayPage : public QObject {
