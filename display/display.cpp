@@ -39,16 +39,6 @@ const QColor kPreviewTipBackground(0x1F, 0x29, 0x37);
 constexpr int kPreviewTipMs = 2000;
 constexpr int kIdentifyMs = 2000;
 
-QString kelvinText(int kelvin)
-{
-    return QString::number(kelvin) + QLatin1Char('K');
-}
-
-QString percentText(int percent)
-{
-    return QString::number(percent) + QLatin1Char('%');
-}
-
 } // namespace
 
 Display::Display(QWidget* parent)
@@ -92,6 +82,11 @@ void Display::InitCtrls()
 {
     ui->colortemp_slider->setTipVisible(false);
     ui->brightness_slider->setTipVisible(false);
+    // Sized for what either range option allows, so switching the option moves nothing.
+    ui->colortemp_label->setRange(CColorBrightnessPercentConvert::GetMinColorTemp(true),
+                                  CColorBrightnessPercentConvert::GetMaxColorTemp(true), QStringLiteral("K"));
+    ui->brightness_label->setRange(CColorBrightnessPercentConvert::GetMinBrightness(true),
+                                   CColorBrightnessPercentConvert::GetMaxBrightness(), QStringLiteral("%"));
 
     previewTip = new TipLabel(window());
     previewTip->setObjectName(QStringLiteral("previewTip"));
@@ -171,14 +166,14 @@ void Display::on_colortemp_slider_valueChanged(int value)
 {
     if (colorTempPressed)
         displayCtrl.OnSliderColorTempPos(value, true, nightShown);
-    ui->colortemp_label->setText(kelvinText(CColorBrightnessPercentConvert::Percent2CorlorTemp(value)));
+    ui->colortemp_label->setNumber(CColorBrightnessPercentConvert::Percent2CorlorTemp(value));
 }
 
 void Display::on_brightness_slider_valueChanged(int value)
 {
     if (brightnessPressed)
         displayCtrl.OnSliderBrightnessPos(value, true, nightShown);
-    ui->brightness_label->setText(percentText(CColorBrightnessPercentConvert::Percent2Brightness(value)));
+    ui->brightness_label->setNumber(CColorBrightnessPercentConvert::Percent2Brightness(value));
 }
 
 void Display::OnColorTempSliderRelease(int value)

@@ -121,8 +121,8 @@ void Display::UpdateDisplayTipsSlots(bool)
     auto it = current == kAllScreens ? values.cbegin() : values.constFind(current);
     if (it == values.cend())
         return;
-    ui->colortemp_label->setText(QString::number(int(it->colorTemp)) + QLatin1Char('K'));
-    ui->brightness_label->setText(QString::number(int(it->brightness)) + QLatin1Char('%'));
+    ui->colortemp_label->setNumber(int(it->colorTemp));
+    ui->brightness_label->setNumber(int(it->brightness));
 }
 
 void Display::OnAppActivateEvent(QString, Platform::WindowHandle, Platform::WindowHandle)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -23,26 +24,24 @@ double moveTowards(double current, double target, double step)
     return current < target ? std::min(current + step, target) : std::max(current - step, target);
 }
 
-int wrapMinutes(int minutes)
+// Minutes since the window's start while now lies in it, both ends included; a window whose end
+// is earlier on the clock than its start runs across midnight.
+std::optional<int> minutesInto(int start, int end, int now)
 {
-    minutes %= kMinutesPerDay;
-    return minutes < 0 ? minutes + kMinutesPerDay : minutes;
+    const bool inside = start <= end ? start <= now && now <= end : start <= now || now <= end;
+    if (!inside)
+        return std::nullopt;
+    return SolarTimes::wrapIntoDay(now - start);
 }
 
-// Outside the transition windows: day between the end of the sunrise window and the start of
-// the sunset window. A sunset earlier on the clock than its sunrise is the one after midnight,
-// and the day runs across midnight up to its window, as the night test has it; otherwise a
-// sunset window wholly after midnight would leave no day at all.
+// Outside the transition windows: day after the end of the sunrise window and before the start
+// of the sunset window, counted from the sunrise's midnight. A sunset earlier on the clock than
+// its sunrise is the one after midnight, as the night test has it, so the day runs across
+// midnight up to its window; windows that overlap leave no day.
 bool isPlainDay(int sunrise, int sunset, int duration, int now)
 {
-    if (sunset >= sunrise) {
-        const int sunriseEnd = wrapMinutes(sunrise + duration);
-        const int sunsetStart = wrapMinutes(sunset - duration);
-        return sunriseEnd < now && now < sunsetStart;
-    }
-    // Counted from the sunrise's midnight: the sunset and its window lie on the next day.
     const int sunriseEnd = sunrise + duration;
-    const int sunsetStart = sunset + kMinutesPerDay - duration;
+    const int sunsetStart = (sunset < sunrise ? sunset + kMinutesPerDay : sunset) - duration;
     const auto inside = [&](int minute) { return sunriseEnd < minute && minute < sunsetStart; };
     return inside(now) || inside(now + kMinutesPerDay);
 }
@@ -185,9 +184,9 @@ int DisplayCtrl::InterpolateValue(int dayValue, int nightValue, const QDateTime&
     }
 
     const int sunriseStart = sunrise;
-    const int sunriseEnd = wrapMinutes(sunrise + duration);
+    const int sunriseEnd = SolarTimes::wrapIntoDay(sunrise + duration);
     const int sunsetEnd = sunset;
-    const int sunsetStart = wrapMinutes(sunset - duration);
+    const int sunsetStart = SolarTimes::wrapIntoDay(sunset - duration);
     const int now = clock.hour() * 60 + clock.minute();
     // Wide: the stored values may be any int, and their distance need not fit one. The
     // product is taken before the division, so an exact half stays a half and rounds away
@@ -197,15 +196,15 @@ int DisplayCtrl::InterpolateValue(int dayValue, int nightValue, const QDateTime&
         return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     };
 
-    if (sunriseStart <= now && now <= sunriseEnd) {
+    if (const auto elapsed = minutesInto(sunriseStart, sunriseEnd, now)) {
         if (duration == 0)
             return nightValue;   // the minute of sunrise still counts as night
-        return between(qint64(nightValue) - std::llround(span * (now - sunriseStart) / duration));
+        return between(qint64(nightValue) - std::llround(span * *elapsed / duration));
     }
-    if (sunsetStart <= now && now <= sunsetEnd) {
+    if (const auto elapsed = minutesInto(sunsetStart, sunsetEnd, now)) {
         if (duration == 0)
             return nightValue;
-        return between(qint64(dayValue) + std::llround(span * (now - sunsetStart) / duration));
+        return between(qint64(dayValue) + std::llround(span * *elapsed / duration));
     }
     return isPlainDay(sunrise, sunset, duration, now) ? dayValue : nightValue;
 }

@@ -112,14 +112,13 @@ bool ComputeSunriseSunset(const QDate& date, float latitude, float longitude,
     return true;
 }
 
-namespace {
-
-// Minutes wrapped into 00:00..23:59.
 int wrapIntoDay(qint64 minutes)
 {
     minutes %= kMinutesPerDay;
     return int(minutes < 0 ? minutes + kMinutesPerDay : minutes);
 }
+
+namespace {
 
 // Minutes of the day, shifted and wrapped into 00:00..23:59.
 int wrappedMinutes(const TimeSpan& time, int shiftSeconds)
@@ -202,13 +201,18 @@ int StoredDaylightShiftSeconds()
     return CSetting::GetInstance()->IsEnableAutoDaylightSavingTime() ? CurrentDaylightShiftSeconds() : 0;
 }
 
-void StoreSunriseSunset(const SolarTimes::TimeSpan& sunrise, const SolarTimes::TimeSpan& sunset)
+void StoreSunriseSunset(const SolarTimes::TimeSpan& sunrise, const SolarTimes::TimeSpan& sunset, int shiftSeconds)
 {
     CSetting* settings = CSetting::GetInstance();
-    const SolarTimes::PackedSunTimes packed = SolarTimes::PackSunTimes(sunrise, sunset, StoredDaylightShiftSeconds());
+    const SolarTimes::PackedSunTimes packed = SolarTimes::PackSunTimes(sunrise, sunset, shiftSeconds);
     settings->SetSunrise(packed.sunrise);
     settings->SetSunset(packed.sunset);
     settings->SaveSetting();
+}
+
+void StoreSunriseSunset(const SolarTimes::TimeSpan& sunrise, const SolarTimes::TimeSpan& sunset)
+{
+    StoreSunriseSunset(sunrise, sunset, StoredDaylightShiftSeconds());
 }
 
 } // namespace common_funs

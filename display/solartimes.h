@@ -65,6 +65,9 @@ PackedSunTimes PackSunTimes(const TimeSpan& sunrise, const TimeSpan& sunset, int
 
 inline constexpr int kMinutesPerDay = 24 * 60;
 
+// Minutes counted from a midnight, wrapped around the clock into 00:00..23:59.
+int wrapIntoDay(qint64 minutes);
+
 // The clock time a stored packed time of day stands for, in minutes after midnight
 // (0..1439). Every reader of a stored sunrise or sunset decodes it here: a sunset kept past
 // midnight (hour 24 or more) is the same clock time as its hour less 24, and a hand-edited
@@ -101,8 +104,10 @@ int CurrentDaylightShiftSeconds();
 // shift now while the automatic daylight-saving option is on, else 0.
 int StoredDaylightShiftSeconds();
 
-// Stores sunrise and sunset given in standard time: shifted by StoredDaylightShiftSeconds,
-// packed (a sunset earlier than its sunrise keeps its hour of 24 or more) and saved.
+// Stores sunrise and sunset given in standard time: shifted by shiftSeconds, packed (a sunset
+// earlier than its sunrise keeps its hour of 24 or more) and saved.
+void StoreSunriseSunset(const SolarTimes::TimeSpan& sunrise, const SolarTimes::TimeSpan& sunset, int shiftSeconds);
+// The same shifted by StoredDaylightShiftSeconds, for times computed just now.
 void StoreSunriseSunset(const SolarTimes::TimeSpan& sunrise, const SolarTimes::TimeSpan& sunset);
 
 } // namespace common_funs

@@ -137,10 +137,12 @@ void SunriseSunset::on_saveButton_clicked()
     const bool automatic = ui->locationRadioButton->isChecked();
     settings->EnableAutoLocation(automatic);
     if (!automatic) {
-        // The editors hold standard time, as a computation gives it.
+        // The editors hold the times less the shift they were shown with: a change of daylight
+        // saving time while the dialog is open does not move them.
         common_funs::StoreSunriseSunset(
             SolarTimes::TimeSpan{ui->sunriseTimeHour_edit->value(), ui->sunriseTimeMinutes_edit->value(), 0},
-            SolarTimes::TimeSpan{ui->sunsetTimeHour_edit->value(), ui->sunsetTimeMinutes_edit->value(), 0});
+            SolarTimes::TimeSpan{ui->sunsetTimeHour_edit->value(), ui->sunsetTimeMinutes_edit->value(), 0},
+            editorShiftSeconds);
     } else {
         // The controller stores what the worker finds, and saves.
         emit notifyAutoLocation();

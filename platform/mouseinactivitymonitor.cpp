@@ -25,7 +25,7 @@ void MouseInactivityMonitor::ReleaseInstance()
 MouseInactivityMonitor::MouseInactivityMonitor()
     : QObject(nullptr)
 {
-    m_lastActivityMs = sysapi::clock::epochMs();
+    m_lastActivityMs = sysapi::clock::monotonicMs();
     m_lastPos = sysapi::input::pointerPosition();
 }
 
@@ -40,7 +40,7 @@ void MouseInactivityMonitor::startMonitoring(int msec, int thresholdSeconds)
 {
     m_threshold = thresholdSeconds;
     m_inactive = false;
-    m_lastActivityMs = sysapi::clock::epochMs();
+    m_lastActivityMs = sysapi::clock::monotonicMs();
     m_lastPos = sysapi::input::pointerPosition();
     {
         std::lock_guard<std::mutex> guard(m_sampleMutex);
@@ -71,8 +71,9 @@ bool MouseInactivityMonitor::isMonitoring() const
 
 int MouseInactivityMonitor::currentInactivityTime() const
 {
-    // As QDateTime::secsTo: whole seconds, towards zero.
-    return int((sysapi::clock::epochMs() - m_lastActivityMs) / 1000);
+    // Whole seconds. Elapsed time, not the wall clock: a clock set by hand, by NTP or on resume
+    // is neither activity nor rest.
+    return int((sysapi::clock::monotonicMs() - m_lastActivityMs) / 1000);
 }
 
 std::optional<sysapi::input::PointerSample> MouseInactivityMonitor::takeSample()
@@ -97,7 +98,7 @@ void MouseInactivityMonitor::checkMouseActivity()
         emit userInactive(idle);
         return;
     }
-    m_lastActivityMs = sysapi::clock::epochMs();
+    m_lastActivityMs = sysapi::clock::monotonicMs();
     m_lastPos = pos;
     if (m_inactive) {
         m_inactive = false;

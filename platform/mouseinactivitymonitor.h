@@ -38,7 +38,7 @@ private:
     std::optional<sysapi::input::PointerSample> takeSample();
 
     QPoint m_lastPos;
-    qint64 m_lastActivityMs = 0;   // wall clock, ms since the epoch
+    qint64 m_lastActivityMs = 0;   // sysapi::clock::monotonicMs
     int m_threshold = 60;
     bool m_inactive = false;
     std::mutex m_sampleMutex;

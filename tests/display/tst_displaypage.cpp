@@ -1,6 +1,7 @@
 // The Display page on two screens: the mode buttons and the mode event, the sliders by day and
 // by night with the preview of the other period, the monitor list with "All Monitors", a gone
-// monitor, one monitor, reset, menu choices and a language change.
+// monitor, one monitor, reset, menu choices, a language change, and a transition step that
+// asks for no layout.
 
 #include "displaypagefixture.h"
 
@@ -9,9 +10,11 @@
 #include "core/eventnames.h"
 #include "core/qhelper.h"
 #include "sysapi/testing/input_driver.h"
+#include "tests/common/layoutrequests.h"
 #include "tests/core/settingsfixture.h"
 
 #include <QElapsedTimer>
+#include <QVBoxLayout>
 
 using namespace pagefixture;
 
@@ -424,6 +427,42 @@ private slots:
         QCOMPARE(text(page, "colortemp_label"), QString("%1K").arg(kDayT));
         QCOMPARE(text(page, "brightness_label"), QString("%1%").arg(kDayB));
         QCOMPARE(text(page, "warm_label"), QString("Warm"));
+    }
+
+    // Each step of a transition shows its values in the page's labels and repaints them, and
+    // asks neither the page nor its window for a new layout: nothing on the page moves, and the
+    // window does not measure its other pages again.
+    void aTransitionStepAsksForNoLayout()
+    {
+        settings()->SetEnableSunset(false);   // only the steps below move the screens
+        settings()->EnableSmooth(false);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* page = new Display;
+        layout->addWidget(page);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        DisplayCtrl& ctrl = page->displayController();
+        PAGE_SETTLE(ctrl);
+        deliverPostedEvents();
+        QLabel* kelvin = child<QLabel>(page, "colortemp_label");
+        QLabel* percent = child<QLabel>(page, "brightness_label");
+        const QRect kelvinPlace = kelvin->geometry(), percentPlace = percent->geometry();
+
+        LayoutRequests requests({&window, page});
+        for (const auto& [t, b] : {std::pair {4350, 85}, {4300, 84}, {1500, 10}, {6500, 100}}) {
+            ctrl.RunOnTransitionSync([&, t = t, b = b] {
+                for (const QString& id : screenIds(*page))
+                    ctrl.SetTargetTransitionValue(id, t, b, DM_Health);
+                ctrl.SmoothChangeColorTemp();
+            });
+            deliverPostedEvents();   // the step's tips, and all they post
+            QCOMPARE(kelvin->text(), QString("%1K").arg(t));
+            QCOMPARE(percent->text(), QString("%1%").arg(b));
+            QVERIFY2(requests.seen().isEmpty(), qPrintable(requests.seen().join(QStringLiteral(", "))));
+            QCOMPARE(kelvin->geometry(), kelvinPlace);
+            QCOMPARE(percent->geometry(), percentPlace);
+        }
     }
 
     // The page going (with the main window) gives the displays back what they showed, also

@@ -30,25 +30,22 @@ int minutesOnFrom(QTime a, QTime b)
     return (a.secsTo(b) / 60 + 24 * 60) % (24 * 60);
 }
 
-// The gradual change written out on clock times, whose arithmetic wraps at midnight: night to
-// day from the sunrise on, day to night up to the sunset, halves away from zero; a window
-// across midnight never matches and the plain rule holds there. The plain rule's day ends at
-// the start of the sunset window; after a sunrise later on the clock than the sunset, it
-// runs across midnight to it.
+// The gradual change written out on clock times, for windows that do not overlap: night to day
+// from the sunrise on, day to night up to the sunset, halves away from zero, a window across
+// midnight counted on across it. Outside the windows it is day from the end of the sunrise
+// window forward to the start of the sunset window, across midnight where that lies between.
 int clockValue(QTime sunrise, QTime sunset, int seconds, int day, int night, QTime time)
 {
-    const QTime riseStart = sunrise, riseEnd = sunrise.addSecs(seconds);
-    const QTime setStart = sunset.addSecs(-seconds), setEnd = sunset;
+    const QTime riseEnd = sunrise.addSecs(seconds), setStart = sunset.addSecs(-seconds);
     const QTime now(time.hour(), time.minute());
+    const int minutes = seconds / 60;
     const double span = double(night) - day;
-    if (riseStart <= now && now <= riseEnd)
-        return int(night - std::round(span * riseStart.secsTo(now) / seconds));
-    if (setStart <= now && now <= setEnd)
-        return int(day + std::round(span * setStart.secsTo(now) / seconds));
-    if (sunset < sunrise)
-        return 0 < minutesOnFrom(riseEnd, now) && minutesOnFrom(riseEnd, now) < minutesOnFrom(riseEnd, setStart) ? day
-                                                                                                                  : night;
-    return (riseEnd < now && now < setStart) ? day : night;
+    if (minutesOnFrom(sunrise, now) <= minutes)
+        return int(night - std::round(span * minutesOnFrom(sunrise, now) / minutes));
+    if (minutesOnFrom(setStart, now) <= minutes)
+        return int(day + std::round(span * minutesOnFrom(setStart, now) / minutes));
+    return 0 < minutesOnFrom(riseEnd, now) && minutesOnFrom(riseEnd, now) < minutesOnFrom(riseEnd, setStart) ? day
+                                                                                                              : night;
 }
 
 } // namespace
@@ -98,10 +95,32 @@ private slots:
         QTest::newRow("17:15 quarter") << six << six_pm << hour << QTime(17, 15) << 5000 << 3700 << 4675;
         QTest::newRow("18:00 night") << six << six_pm << hour << QTime(18, 0) << 5000 << 3700 << 3700;
         QTest::newRow("23:00 night") << six << six_pm << hour << QTime(23, 0) << 5000 << 3700 << 3700;
-        const quint32 halfPastMidnight = PackTimeOfDay(0, 30);
-        QTest::newRow("sunset 00:30 at 23:45") << six << halfPastMidnight << hour << QTime(23, 45) << 5000 << 3700 << 3700;
-        QTest::newRow("sunset 00:30 at 00:15") << six << halfPastMidnight << hour << QTime(0, 15) << 5000 << 3700 << 3700;
-        QTest::newRow("sunset 00:30 at 23:15") << six << halfPastMidnight << hour << QTime(23, 15) << 5000 << 3700 << 5000;
+        // A sunset window across midnight runs across it, worked by hand: 6500 K less 3100 K
+        // times the quarters of the hour gone, in either stored form.
+        for (const quint32 set : {PackTimeOfDay(0, 30), PackTimeOfDay(24, 30)}) {
+            const QByteArray stored = "sunset " + QByteArray::number(PackedHour(set)) + ":30 at ";
+            QTest::newRow((stored + "23:15").constData()) << six << set << hour << QTime(23, 15) << 5000 << 3700 << 5000;
+            QTest::newRow((stored + "23:29").constData()) << six << set << hour << QTime(23, 29) << 6500 << 3400 << 6500;
+            QTest::newRow((stored + "23:30").constData()) << six << set << hour << QTime(23, 30) << 6500 << 3400 << 6500;
+            QTest::newRow((stored + "23:45").constData()) << six << set << hour << QTime(23, 45) << 6500 << 3400 << 5725;
+            QTest::newRow((stored + "00:00").constData()) << six << set << hour << QTime(0, 0) << 6500 << 3400 << 4950;
+            QTest::newRow((stored + "00:15").constData()) << six << set << hour << QTime(0, 15) << 5000 << 3700 << 4025;
+            QTest::newRow((stored + "00:30").constData()) << six << set << hour << QTime(0, 30) << 6500 << 3400 << 3400;
+            QTest::newRow((stored + "00:31").constData()) << six << set << hour << QTime(0, 31) << 6500 << 3400 << 3400;
+        }
+        // A sunrise window across midnight (the night from 12:00 to 23:30) runs across it too.
+        const quint32 lateRise = PackTimeOfDay(23, 30), noon = PackTimeOfDay(12, 0);
+        QTest::newRow("sunrise 23:30 at 23:29") << lateRise << noon << hour << QTime(23, 29) << 6500 << 3400 << 3400;
+        QTest::newRow("sunrise 23:30 at 23:30") << lateRise << noon << hour << QTime(23, 30) << 6500 << 3400 << 3400;
+        QTest::newRow("sunrise 23:30 at 23:45") << lateRise << noon << hour << QTime(23, 45) << 6500 << 3400 << 4175;
+        QTest::newRow("sunrise 23:30 at 00:00") << lateRise << noon << hour << QTime(0, 0) << 6500 << 3400 << 4950;
+        QTest::newRow("sunrise 23:30 at 00:30") << lateRise << noon << hour << QTime(0, 30) << 6500 << 3400 << 6500;
+        QTest::newRow("sunrise 23:30 at 06:00") << lateRise << noon << hour << QTime(6, 0) << 6500 << 3400 << 6500;
+        // Windows longer than the day between them overlap and leave no plain day: the night
+        // test's night from 23:00 to 22:00 is night outside them.
+        const quint32 ten_pm = PackTimeOfDay(22, 0), eleven_pm = PackTimeOfDay(23, 0), three = PackTimeOfDay(3, 0);
+        QTest::newRow("1 h day, 3 h windows, at 12:00") << ten_pm << eleven_pm << three << QTime(12, 0) << 5000 << 3700 << 3700;
+        QTest::newRow("1 h day, 3 h windows, at 01:01") << ten_pm << eleven_pm << three << QTime(1, 1) << 5000 << 3700 << 3700;
         const quint32 none = PackTimeOfDay(0, 0);
         QTest::newRow("no transition, sunrise minute") << six << six_pm << none << QTime(6, 0) << 5000 << 3700 << 3700;
         QTest::newRow("no transition, after sunrise") << six << six_pm << none << QTime(6, 1) << 5000 << 3700 << 5000;
@@ -111,11 +130,11 @@ private slots:
                                                          << 3700 << 3928;
         QTest::newRow("90 minutes") << six << six_pm << PackTimeOfDay(1, 30) << QTime(6, 45) << 5000 << 3800 << 4400;
         // A sunset kept past midnight has the windows of its clock time.
-        const quint32 three = PackTimeOfDay(3, 0), tenPastMidnight = PackTimeOfDay(0, 10), ten24 = PackTimeOfDay(24, 10);
+        const quint32 tenPastMidnight = PackTimeOfDay(0, 10), ten24 = PackTimeOfDay(24, 10);
         QTest::newRow("sunset 00:10 at 03:30") << three << tenPastMidnight << hour << QTime(3, 30) << 5000 << 3700 << 4350;
         QTest::newRow("sunset 24:10 at 03:30") << three << ten24 << hour << QTime(3, 30) << 5000 << 3700 << 4350;
-        QTest::newRow("sunset 00:10 at 23:40") << three << tenPastMidnight << hour << QTime(23, 40) << 5000 << 3700 << 3700;
-        QTest::newRow("sunset 24:10 at 23:40") << three << ten24 << hour << QTime(23, 40) << 5000 << 3700 << 3700;
+        QTest::newRow("sunset 00:10 at 23:40") << three << tenPastMidnight << hour << QTime(23, 40) << 5000 << 3700 << 4350;
+        QTest::newRow("sunset 24:10 at 23:40") << three << ten24 << hour << QTime(23, 40) << 5000 << 3700 << 4350;
         QTest::newRow("sunset 25:30 at 01:00") << three << PackTimeOfDay(25, 30) << hour << QTime(1, 0) << 5000 << 3700 << 4350;
         // A sunset window wholly after midnight: the day runs across midnight up to it.
         const quint32 nuukRise = PackTimeOfDay(3, 53);
@@ -158,13 +177,18 @@ private slots:
         QCOMPARE(c.InterpolateValue(day, night, QDateTime(QDate(2024, 3, 12), time)), expected);
     }
 
-    // Through a whole day, a minute at a time, a sunset kept past midnight (hour 24 or 25) gives
-    // what its clock time gives: the same gradual change and the same night.
-    void storedFormsAgreeThroughTheDay_data()
+    // Through a whole day, a minute at a time, for windows on either side of midnight and across
+    // it: the value follows the worked-out change and agrees with the night test, the night value
+    // exactly while it says night (day before the sunset window, night from the sunset on to the
+    // sunrise, both minutes included). A sunset after midnight kept past it (hour 24 or 25) gives
+    // what its clock time gives.
+    void throughTheDay_data()
     {
         QTest::addColumn<QTime>("sunrise");
-        QTest::addColumn<QTime>("sunset");   // after midnight
+        QTest::addColumn<QTime>("sunset");
         QTest::addColumn<int>("hours");
+        QTest::newRow("06:00, 18:00, 1 h") << QTime(6, 0) << QTime(18, 0) << 1;
+        QTest::newRow("04:00, 23:59, 5 h") << QTime(4, 0) << QTime(23, 59) << 5;
         QTest::newRow("03:00, 00:10, 1 h") << QTime(3, 0) << QTime(0, 10) << 1;
         QTest::newRow("03:00, 01:30, 1 h") << QTime(3, 0) << QTime(1, 30) << 1;
         QTest::newRow("02:45, 00:29, 2 h") << QTime(2, 45) << QTime(0, 29) << 2;
@@ -173,44 +197,48 @@ private slots:
         QTest::newRow("00:30, 00:10, 1 h") << QTime(0, 30) << QTime(0, 10) << 1;
         QTest::newRow("05:00, 01:59, 3 h") << QTime(5, 0) << QTime(1, 59) << 3;
         QTest::newRow("03:53, 01:03, 1 h") << QTime(3, 53) << QTime(1, 3) << 1;
+        QTest::newRow("06:00, 00:30, 1 h") << QTime(6, 0) << QTime(0, 30) << 1;
+        QTest::newRow("05:00, 02:00, 5 h") << QTime(5, 0) << QTime(2, 0) << 5;
+        QTest::newRow("05:00, 00:00, 2 h") << QTime(5, 0) << QTime(0, 0) << 2;
+        QTest::newRow("sunrise window across midnight, 23:30, 12:00, 1 h") << QTime(23, 30) << QTime(12, 0) << 1;
+        QTest::newRow("sunrise window across midnight, 22:00, 10:00, 3 h") << QTime(22, 0) << QTime(10, 0) << 3;
+        QTest::newRow("sunrise window from midnight, 00:00, 20:00, 1 h") << QTime(0, 0) << QTime(20, 0) << 1;
     }
-    void storedFormsAgreeThroughTheDay()
+    void throughTheDay()
     {
         QFETCH(QTime, sunrise);
         QFETCH(QTime, sunset);
         QFETCH(int, hours);
         const quint32 rise = PackTimeOfDay(sunrise.hour(), sunrise.minute());
-        const quint32 clockForm = PackTimeOfDay(sunset.hour(), sunset.minute());
-        const quint32 keptForm = PackTimeOfDay(sunset.hour() + 24, sunset.minute());
-        useSchedule(rise, clockForm, PackTimeOfDay(hours, 0));
+        QList<quint32> forms {PackTimeOfDay(sunset.hour(), sunset.minute())};
+        if (sunset < sunrise)
+            forms << PackTimeOfDay(sunset.hour() + 24, sunset.minute());   // kept past midnight
+        useSchedule(rise, forms.first(), PackTimeOfDay(hours, 0));
         DisplayCtrl& c = fx.start();
         CSetting* s = CSetting::GetInstance();
-        QStringList wrong;
-        int nightMinutes = 0;
-        for (int minute = 0; minute < 24 * 60; ++minute) {
-            const QTime now = QTime(0, 0).addSecs(minute * 60);
-            const QDateTime when(QDate(2024, 3, 12), now);
-            const int expected = clockValue(sunrise, sunset, hours * 3600, kDayT, kNightT, now);
-            s->SetSunset(clockForm);
-            const int clockValueSeen = c.InterpolateValue(kDayT, kNightT, when);
-            const bool clockNight = dayTimeUtils::IsNightAt(s->GetSunrise(), s->GetSunset(), now);
-            s->SetSunset(keptForm);
-            const int keptValueSeen = c.InterpolateValue(kDayT, kNightT, when);
-            const bool keptNight = dayTimeUtils::IsNightAt(s->GetSunrise(), s->GetSunset(), now);
-            if (clockValueSeen != expected || keptValueSeen != expected || clockNight != keptNight)
-                wrong << QStringLiteral("%1: %2 K wanted, %3 K and %4 K seen, night %5 and %6")
-                             .arg(now.toString("hh:mm"))
-                             .arg(expected)
-                             .arg(clockValueSeen)
-                             .arg(keptValueSeen)
-                             .arg(clockNight)
-                             .arg(keptNight);
-            nightMinutes += keptNight ? 1 : 0;
+        for (const quint32 form : std::as_const(forms)) {
+            s->SetSunset(form);
+            QStringList wrong;
+            int nightMinutes = 0;
+            for (int minute = 0; minute < 24 * 60; ++minute) {
+                const QTime now = QTime(0, 0).addSecs(minute * 60);
+                const int expected = clockValue(sunrise, sunset, hours * 3600, kDayT, kNightT, now);
+                const int seen = c.InterpolateValue(kDayT, kNightT, QDateTime(QDate(2024, 3, 12), now));
+                const bool night = dayTimeUtils::IsNightAt(rise, form, now);
+                if (seen != expected || (seen == kNightT) != night)
+                    wrong << QStringLiteral("%1: %2 K wanted, %3 K seen, night %4")
+                                 .arg(now.toString("hh:mm"))
+                                 .arg(expected)
+                                 .arg(seen)
+                                 .arg(night);
+                nightMinutes += night ? 1 : 0;
+            }
+            QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("sunset hour %1: %2 minutes differ: ")
+                                                     .arg(PackedHour(form))
+                                                     .arg(wrong.size())
+                                                 + wrong.mid(0, 4).join(QStringLiteral("; "))));
+            QCOMPARE(nightMinutes, minutesOnFrom(sunset, sunrise) + 1);
         }
-        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 minutes differ: ").arg(wrong.size())
-                                             + wrong.mid(0, 4).join(QStringLiteral("; "))));
-        // The night runs from the sunset to the sunrise, both minutes included.
-        QCOMPARE(nightMinutes, sunset.secsTo(sunrise) / 60 + 1);
     }
 
     void transitionWindows()
@@ -259,7 +287,7 @@ private slots:
             const auto row = [&](const char* what) -> QTestData& { return QTest::newRow((stored + ", " + what).constData()); };
             row("03:30") << three << sunset << at(3, 30) << true << false << 4350 << 85;
             row("12:00") << three << sunset << at(12, 0) << true << false << kDayT << kDayB;
-            row("23:40") << three << sunset << at(23, 40) << true << false << kNightT << kNightB;
+            row("23:40") << three << sunset << at(23, 40) << true << false << 4350 << 85;
             row("00:05 without transition") << three << sunset << at(0, 5) << false << false << kDayT << kDayB;
             row("00:10 without transition") << three << sunset << at(0, 10) << false << true << kNightT << kNightB;
             row("03:01 without transition") << three << sunset << at(3, 1) << false << false << kDayT << kDayB;
@@ -533,15 +561,15 @@ private slots:
         QVERIFY(isNightAt(storedSet + 15));
         QVERIFY(isNightAt(storedRise - 15));
         QVERIFY(!isNightAt(storedRise + 15));
-        // The gradual change around the stored times: half way half an hour into either window;
-        // a sunset window across midnight keeps the plain rule, night.
+        // The gradual change around the stored times: half way half an hour into either window,
+        // a sunset window across midnight too.
         const auto valueAt = [&](int minuteOfDay) {
             return c.InterpolateValue(kDayT, kNightT, midnight.addSecs(qint64(minuteOfDay % (24 * 60)) * 60));
         };
         const int halfWay = (kDayT + kNightT + 1) / 2;
         QCOMPARE(valueAt(12 * 60), kDayT);
         QCOMPARE(valueAt(storedRise + 30), halfWay);
-        QCOMPARE(valueAt(storedSet - 30), storedSet % (24 * 60) < 60 ? kNightT : halfWay);
+        QCOMPARE(valueAt(storedSet - 30), halfWay);
         QCOMPARE(valueAt(storedSet + 15), kNightT);
     }
 };

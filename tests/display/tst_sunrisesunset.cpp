@@ -435,6 +435,42 @@ private slots:
         QCOMPARE(settings()->GetSunset(), PackTimeOfDay(21, 0));
     }
 
+    // Save adds back the shift the editors were shown with: daylight saving time beginning or
+    // ending while the dialog is open, or another zone, moves no stored time.
+    void daylightChangeWhileOpen_data()
+    {
+        QTest::addColumn<QDateTime>("opened");
+        QTest::addColumn<QDateTime>("saved");
+        QTest::addColumn<QByteArray>("zoneAtSave");
+        QTest::addColumn<int>("shownSunriseHour");
+        QTest::newRow("summer time ends") << QDateTime(QDate(2024, 10, 27), QTime(1, 59)) << QDateTime(QDate(2024, 10, 27), QTime(12, 0))
+                                          << QByteArray("Europe/Berlin") << 5;
+        QTest::newRow("summer time begins") << QDateTime(QDate(2024, 3, 31), QTime(1, 59)) << QDateTime(QDate(2024, 3, 31), QTime(3, 0))
+                                            << QByteArray("Europe/Berlin") << 6;
+        QTest::newRow("another zone") << QDateTime(kSummerDay, QTime(12, 0)) << QDateTime(kSummerDay, QTime(12, 0))
+                                      << QByteArray("UTC") << 5;
+    }
+    void daylightChangeWhileOpen()
+    {
+        QFETCH(QDateTime, opened);
+        QFETCH(QDateTime, saved);
+        QFETCH(QByteArray, zoneAtSave);
+        QFETCH(int, shownSunriseHour);
+        settings()->EnableAutoLocation(false);
+        settings()->EnableAutoDaylightSavingTime(true);
+        sysapi::testing::clock::setLocalNow(opened);
+        Display page;
+        auto* d = new SunriseSunset(&page);
+        const Editors shown {shownSunriseHour, 0, shownSunriseHour + 15, 0};
+        QCOMPARE(editors(d), shown);
+        useZone(zoneAtSave.constData());
+        sysapi::testing::clock::setLocalNow(saved);
+        press(d, "saveButton");
+        QCOMPARE(settings()->GetSunrise(), PackTimeOfDay(6, 0));
+        QCOMPARE(settings()->GetSunset(), PackTimeOfDay(21, 0));
+        QCOMPARE(loadSettings()->GetSunset(), PackTimeOfDay(21, 0));
+    }
+
     // The length and the option are stored as they change; Cancel keeps them and drops the
     // rest of the choices.
     void cancelKeepsHoursAndOption()

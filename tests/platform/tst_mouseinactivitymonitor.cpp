@@ -104,6 +104,35 @@ private slots:
         m->stopMonitoring();
     }
 
+    // The wall clock set an hour on or back (by hand, by NTP, on resume) while the pointer rests
+    // is neither rest nor activity: the idle time and the report follow elapsed time.
+    void wallClockStep_data()
+    {
+        QTest::addColumn<int>("stepMinutes");
+        QTest::newRow("an hour on") << 60;
+        QTest::newRow("an hour back") << -60;
+    }
+    void wallClockStep()
+    {
+        QFETCH(int, stepMinutes);
+        auto* m = MouseInactivityMonitor::GetInstance();
+        QStringList got;
+        connect(m, &MouseInactivityMonitor::userInactive, this, [&](int s) { got << QString("inactive %1").arg(s); });
+        connect(m, &MouseInactivityMonitor::userActive, this, [&](int s) { got << QString("active %1").arg(s); });
+        m->startMonitoring(60000, 30);   // samples are driven by hand below
+        clk::advance(10000);
+        clk::setLocalNow(sysapi::clock::localNow().addSecs(stepMinutes * 60));
+        m->checkMouseActivity();
+        QCOMPARE(m->currentInactivityTime(), 10);
+        clk::advance(19000);
+        m->checkMouseActivity();
+        QCOMPARE(got, QStringList());
+        clk::advance(1000);
+        m->checkMouseActivity();
+        QCOMPARE(got, QStringList{"inactive 30"});
+        m->stopMonitoring();
+    }
+
     void samplesComeFromTheTimer()
     {
         auto* m = MouseInactivityMonitor::GetInstance();
