@@ -197,7 +197,8 @@ private slots:
         QCOMPARE(detected.first().first().toString(), QStringLiteral("Player"));
         QVERIFY(detector->hasFullScreenApp());
         QVERIFY(!timer.IsAllowReminder());
-        QVERIFY(Platform::WindowManager::instance()->isWindowFullscreen(WindowHandle(player)));
+        // The window manager sets the state before it gives the window the whole screen.
+        QTRY_VERIFY_WITH_TIMEOUT(Platform::WindowManager::instance()->isWindowFullscreen(WindowHandle(player)), 20000);
         QCOMPARE(SharedTick::instance()->interval(), 0);
 
         client.setFullScreen(player, false);

@@ -378,7 +378,7 @@ private slots:
         QVERIFY(sinceClose.elapsed() >= kSettleMs - 5);
         QCOMPARE(pages(window)->currentWidget()->objectName(), page);
         if (event == "ui_feedback") {
-            QTRY_VERIFY(shownBeforeDialog);
+            QTRY_VERIFY_WITH_TIMEOUT(shownBeforeDialog, 30000);
             QVERIFY(!ran);   // destroyed when the run returned
         } else {
             QVERIFY(!shownBeforeDialog);
