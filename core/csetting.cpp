@@ -425,9 +425,10 @@ bool CSetting::postSaveHoldingSaveLock()
 
 bool CSetting::tellSaveResult(const std::optional<QString>& failure)
 {
-    if (failure && *failure != m_lastSaveFailure)
-        qWarning("%s", qPrintable(*failure));
-    m_lastSaveFailure = failure.value_or(QString());
+    if (failure)
+        m_saveFailure.tell(*failure);
+    else
+        m_saveFailure.clear();
     return !failure;
 }
 

@@ -8,6 +8,7 @@
 // waits for the disk.
 
 #include "screendata.h"
+#include "sysapi/failurenotice.h"
 
 #include <QMap>
 #include <QPoint>
@@ -580,7 +581,7 @@ private:
     std::atomic<quint64> m_saveRequests {0};
     // The failed save told last; only this store's saves touch it, and the writer runs one work
     // at a time.
-    QString m_lastSaveFailure;
+    sysapi::FailureNotice m_saveFailure;
     QString m_settingsPath;
     Stored m_stored;
 

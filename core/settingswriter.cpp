@@ -101,11 +101,11 @@ bool SettingsWriter::startThread()
             runQueue(lock);
         });
     } catch (const std::system_error& error) {
-        if (!std::exchange(m_toldNoThread, true))
-            qWarning("Settings are saved on the asking thread: no thread could be started (%s)", error.what());
+        m_noThread.tell(QStringLiteral("Settings are saved on the asking thread: no thread could be started (%1)")
+                            .arg(QString::fromLocal8Bit(error.what())));
         return false;
     }
-    m_toldNoThread = false;
+    m_noThread.clear();
     return true;
 }
 

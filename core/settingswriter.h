@@ -11,6 +11,8 @@
 // - m_stopped: set once, never cleared. Before, the runner is a thread started for the work and
 //   ending when the queue is empty; after, it is the thread that posts.
 
+#include "sysapi/failurenotice.h"
+
 #include <QtGlobal>
 #include <condition_variable>
 #include <deque>
@@ -73,8 +75,8 @@ private:
     quint64 m_lastTicket = 0;
     bool m_running = false;
     bool m_stopped = false;
-    // Told that no thread could start, since the last one that did: said once, not per post.
-    bool m_toldNoThread = false;
+    // That no thread could start, told once until one does, not per post.
+    sysapi::FailureNotice m_noThread;
     // The last thread started; once m_running is false it has left the writer and is only
     // joined.
     std::thread m_thread;

@@ -167,7 +167,7 @@ void AppUpdaterDelegate::willRelaunchApplication()
 
 void AppUpdaterDelegate::didAbortWithError(const sysapi::updater::Error& error)
 {
-    qWarning().noquote() << "Update aborted:" << error.localizedDescription;
+    tell(m_aborted, QStringLiteral("Update aborted: ") + error.localizedDescription);
     forward("onUpdateAborted", error.localizedDescription);
 }
 
@@ -175,11 +175,22 @@ void AppUpdaterDelegate::didFinishUpdateCycle(sysapi::updater::CheckKind,
                                               const std::optional<sysapi::updater::Error>& error)
 {
     if (error) {
-        qWarning().noquote() << "Update cycle finished with error:" << error->localizedDescription;
+        tell(m_cycleFailed, QStringLiteral("Update cycle finished with error: ") + error->localizedDescription);
         forward("onUpdateCycleFinished", error->localizedDescription);
     } else {
+        {
+            std::lock_guard<std::mutex> lock(m_noticeMutex);
+            m_aborted.clear();
+            m_cycleFailed.clear();
+        }
         forward("onUpdateCycleFinished", QString());
     }
+}
+
+void AppUpdaterDelegate::tell(sysapi::FailureNotice& notice, const QString& text)
+{
+    std::lock_guard<std::mutex> lock(m_noticeMutex);
+    notice.tell(text);
 }
 
 // ---- AppUserDriverDelegate ------------------------------------------------------------------

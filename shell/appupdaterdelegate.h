@@ -4,6 +4,7 @@
 // back-pointer to the wrapper; the wrapper clears it before it goes, under the same lock the
 // forwarding holds, so a notice never reaches a wrapper that is being destroyed.
 
+#include "sysapi/failurenotice.h"
 #include "sysapi/updater.h"
 
 #include <QString>
@@ -52,6 +53,15 @@ public:
     void didAbortWithError(const sysapi::updater::Error& error) override;
     void didFinishUpdateCycle(sysapi::updater::CheckKind kind,
                               const std::optional<sysapi::updater::Error>& error) override;
+
+private:
+    // A check that fails as the one before did (no network) says nothing more; one that
+    // works ends the failure.
+    void tell(sysapi::FailureNotice& notice, const QString& text);
+
+    std::mutex m_noticeMutex;
+    sysapi::FailureNotice m_aborted;
+    sysapi::FailureNotice m_cycleFailed;
 };
 
 class AppUserDriverDelegate : public sysapi::updater::UserDriverDelegate, public AppUpdaterLink {

@@ -97,29 +97,35 @@ void Lock::tryStep(int step)
             tryStep(step + 1);
             return;
         }
-        World::instance().log(QStringLiteral("session.lock"),
-                              QStringLiteral("%1 %2").arg(QLatin1String(saver.service), QLatin1String(saver.path)));
+        locked(QStringLiteral("%1 %2").arg(QLatin1String(saver.service), QLatin1String(saver.path)));
     });
+}
+
+void Lock::locked(const QString& how)
+{
+    m_lockFailure.clear();
+    World::instance().log(QStringLiteral("session.lock"), how);
 }
 
 void Lock::runLoginctl()
 {
     auto* process = new QProcess(this);
-    const auto fail = [process] {
+    const auto fail = [this, process] {
         process->deleteLater();
-        qWarning() << "No screen saver or login manager answered: the session was not locked.";
+        m_lockFailure.tell(QStringLiteral("No screen saver or login manager answered: the session was not locked."));
+        World::instance().log(QStringLiteral("session.lockFailed"), QString());
     };
     connect(process, &QProcess::errorOccurred, this, [process, fail](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             fail();
     });
-    connect(process, &QProcess::finished, this, [process, fail](int code, QProcess::ExitStatus status) {
+    connect(process, &QProcess::finished, this, [this, process, fail](int code, QProcess::ExitStatus status) {
         if (status != QProcess::NormalExit || code != 0) {
             fail();
             return;
         }
         process->deleteLater();
-        World::instance().log(QStringLiteral("session.lock"), QStringLiteral("loginctl lock-session"));
+        locked(QStringLiteral("loginctl lock-session"));
     });
     process->start(QStringLiteral("loginctl"), {QStringLiteral("lock-session")});
 }

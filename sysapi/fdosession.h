@@ -4,6 +4,8 @@
 // (GetActive and ActiveChanged) is the locked state. Everything runs on the GUI thread and never
 // waits: each step moves on when the one before answers with an error.
 
+#include "failurenotice.h"
+
 #include <QObject>
 #include <functional>
 #include <optional>
@@ -19,7 +21,8 @@ public:
     // GetActive, then every change, once each however many paths announce it.
     static Lock* start(ActiveHandler onActive, QObject* parent);
 
-    // Locks the session through the first way that answers; with none, one warning.
+    // Locks the session through the first way that answers; with none, a warning, told once
+    // until a lock works again.
     void lock();
 
 private slots:
@@ -31,9 +34,11 @@ private:
     void runLoginctl();
     // Passes a state on when it differs from the last one passed on.
     void deliver(bool active);
+    void locked(const QString& how);
 
     ActiveHandler m_onActive;
     std::optional<bool> m_active;
+    FailureNotice m_lockFailure;
 };
 
 } // namespace sysapi::session::fdo

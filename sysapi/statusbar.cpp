@@ -463,9 +463,11 @@ void refreshTray(StatusItem item)
     auto* rec = findStatusItem(item);
     if (!rec || !rec->tray)
         return;
-    rec->tray->setIcon(trayIcon(rec->button));
+    const QIcon icon = trayIcon(rec->button);
+    rec->tray->setIcon(icon);
     rec->tray->setToolTip(rec->button.title);
-    rec->tray->setVisible(rec->visible);
+    // A tray shows no icon-less item (and says so on stderr); it appears with its first image.
+    rec->tray->setVisible(rec->visible && !icon.isNull());
 }
 
 void createTray(StatusItem item)

@@ -1,6 +1,7 @@
 #include "x11displays.h"
 
 #include "displays_state.h"
+#include "failurenotice.h"
 #include "savedfile.h"
 #include "x11connection.h"
 
@@ -95,7 +96,7 @@ struct Backend {
     QHash<xcb_randr_output_t, OutputState> outputs;
     QList<SavedEntry> others;        // the most recent first
     QString file;
-    bool warnedUnsaved = false;      // told once that originals could not be kept, until they can
+    FailureNotice unsaved;           // originals that could not be kept, told once until they can
 };
 
 void selectRandrChanges(xcb_connection_t* c)
@@ -411,11 +412,17 @@ QList<SavedEntry> readSaved(const QString& path)
 }
 
 // Writes every kept entry, or removes the file when none is left; false when the file could
-// not be brought up to date, which leaves it as it was. Entries of outputs showing no picture
-// are kept as far as the file stays within what a start reads, the oldest dropped first, so no
-// start ever refuses it and loses the tables that undo a crash. Mutex held.
-bool writeSaved(Backend& x)
+// not be brought up to date, which leaves it as it was, and why (when given) says why. Entries
+// of outputs showing no picture are kept as far as the file stays within what a start reads, the
+// oldest dropped first, so no start ever refuses it and loses the tables that undo a crash.
+// Mutex held.
+bool writeSaved(Backend& x, QString* why = nullptr)
 {
+    const auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
     static constexpr char kOpen[] = "{\"outputs\":[";
     static constexpr char kClose[] = "]}";
     QByteArrayList entries;
@@ -452,8 +459,10 @@ bool writeSaved(Backend& x)
             break;
         }
     }
-    if (x.file.isEmpty() || bytes > kMaxOriginalsFileBytes)
-        return false;
+    if (x.file.isEmpty())
+        return fail(QStringLiteral("there is no folder for it"));
+    if (bytes > kMaxOriginalsFileBytes)
+        return fail(QStringLiteral("the monitors' own tables alone are too large for it"));
     const QByteArray name = QFile::encodeName(x.file);
     if (entries.isEmpty()) {
         // Only a file of ours goes: a link or anything else at the name is left alone.
@@ -461,7 +470,7 @@ bool writeSaved(Backend& x)
         if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
             return true;
         if (::unlink(name.constData()) != 0)
-            return false;
+            return fail(qt_error_string(errno));
         files::syncFolderOf(x.file);
         return true;
     }
@@ -469,22 +478,20 @@ bool writeSaved(Backend& x)
     QDir dir = info.absoluteDir();
     if (!dir.exists()) {
         if (!dir.mkpath(QStringLiteral(".")))
-            return false;
+            return fail(QStringLiteral("its folder could not be made"));
         QFile::setPermissions(dir.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    return files::replace(x.file, files::Links::Replace, kOpen + entries.join(',') + kClose);
+    return files::replace(x.file, files::Links::Replace, kOpen + entries.join(',') + kClose, 0600, why);
 }
 
 // ---- Writes -------------------------------------------------------------------------------------
 
 // Once until the originals can be kept again. Mutex held.
-void warnUnsaved(Backend& x)
+void warnUnsaved(Backend& x, const QString& why)
 {
-    if (x.warnedUnsaved)
-        return;
-    x.warnedUnsaved = true;
-    qWarning("sysapi: could not save the displays' own colours to %s; they stay unchanged until it can be done",
-             qPrintable(x.file));
+    x.unsaved.tell(QStringLiteral("sysapi: could not save the displays' own colours to %1: %2; they stay unchanged "
+                                  "until it can be done")
+                       .arg(x.file, why));
 }
 
 // ---- Colour transform matrix --------------------------------------------------------------------
@@ -827,12 +834,12 @@ int writeTables(quint32 output, quint32 count, const float* red, const float* gr
         // could undo after a crash is worse than none. The next write tries again.
         if (!original && !o.recorded && o.originals.red.size() == o.size) {
             o.recorded = true;
-            if (!writeSaved(*x)) {
+            if (QString why; !writeSaved(*x, &why)) {
                 o.recorded = false;
-                warnUnsaved(*x);
+                warnUnsaved(*x, why);
                 return Failure;
             }
-            x->warnedUnsaved = false;
+            x->unsaved.clear();
         }
         if (sysapi::x11::check(c, xcb_randr_set_crtc_gamma_checked(c, o.crtc, o.size, levels.red.constData(),
                                                                    levels.green.constData(), levels.blue.constData()))
@@ -890,13 +897,13 @@ GreyscaleResult setGrayscale(bool on)
             // On disk before the first grey, so a crash is undone next time; grey already (left
             // by a crash before it was kept), the matrix to come back to is the plain one.
             o.savedMatrix = shown->values == grey ? encodeMatrix({1, 0, 0, 0, 1, 0, 0, 0, 1}) : shown->values;
-            if (!writeSaved(*x)) {
+            if (QString why; !writeSaved(*x, &why)) {
                 o.savedMatrix.reset();
-                warnUnsaved(*x);
+                warnUnsaved(*x, why);
                 failed = true;
                 continue;
             }
-            x->warnedUnsaved = false;
+            x->unsaved.clear();
             kept.append(it.key());
         }
         if (shown->values == grey)

@@ -10,6 +10,7 @@
 #include "tests/common/queuedcalls.h"
 
 #include <QMetaMethod>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTest>
@@ -183,6 +184,16 @@ struct EventLog {
     ~EventLog() { QObject::disconnect(connection); }
 };
 
+
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+void recordWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg)
+        g_warnings.append(text);
+    else
+        g_previousHandler(type, context, text);
+}
 
 } // namespace
 
@@ -388,6 +399,35 @@ private slots:
         AppUpdater updater;
         Updater().setUpdateCheckInterval(3599.9);
         QCOMPARE(updater.updateCheckInterval(), 3599);
+    }
+
+    // Checks that fail alike (no network at every check) say so once; one that works ends the
+    // failure, so the next is told again.
+    void aFailureIsToldOncePerCause()
+    {
+        AppUpdater updater;
+        g_warnings.clear();
+        g_previousHandler = qInstallMessageHandler(recordWarnings);
+        const auto restore = qScopeGuard([] { qInstallMessageHandler(g_previousHandler); });
+        UpdaterDelegate& delegate = *drv::updaterDelegate();
+        const auto failedCheck = [&](const Error& error) {
+            delegate.didAbortWithError(error);
+            delegate.didFinishUpdateCycle(CheckKind::UpdatesInBackground, error);
+        };
+        const Error other{8, "The host was not found."};
+        const QStringList toldFull{"Update aborted: The disk is full.", "Update cycle finished with error: The disk is full."};
+        const QStringList toldOther{"Update aborted: The host was not found.",
+                                    "Update cycle finished with error: The host was not found."};
+
+        failedCheck(kError);
+        failedCheck(kError);
+        QCOMPARE(g_warnings, toldFull);
+        failedCheck(other);
+        QCOMPARE(g_warnings, toldFull + toldOther);
+        delegate.didFinishUpdateCycle(CheckKind::UpdatesInBackground, std::nullopt);
+        failedCheck(other);
+        QCOMPARE(g_warnings, toldFull + toldOther + toldOther);
+        drainQueuedCalls();
     }
 
     void checkAgainstTheFeed_data()

@@ -211,6 +211,41 @@ private slots:
             QVERIFY(g_warnings.isEmpty());
     }
 
+    // A lock that fails at every break says so once; one that works ends it, so the next
+    // failure is told again.
+    void aLockThatFailsAgainIsToldOnce()
+    {
+        const auto loginctlExits = [&](int code) {
+            QFile exit(bin.filePath(QStringLiteral("loginctl.exit")));
+            QVERIFY(exit.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            exit.write(QByteArray::number(code));
+        };
+        g_warnings.clear();
+        g_previousHandler = qInstallMessageHandler(recordWarnings);
+        const auto restore = qScopeGuard([] { qInstallMessageHandler(g_previousHandler); });
+        const QString told = QStringLiteral("No screen saver or login manager answered: the session was not locked.");
+
+        const auto failures = [] { return int(World::instance().calls(QStringLiteral("session.lockFailed")).size()); };
+
+        // From a lock that worked: an earlier case's failure may still be the one told.
+        loginctlExits(0);
+        QVERIFY(OSXHelper::lockScreen());
+        QTRY_COMPARE_WITH_TIMEOUT(lockWays().size(), 1, 20000);
+        loginctlExits(1);
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            QVERIFY(OSXHelper::lockScreen());
+            QTRY_COMPARE_WITH_TIMEOUT(failures(), attempt, 20000);
+        }
+        QCOMPARE(g_warnings, QStringList{told});
+        loginctlExits(0);
+        QVERIFY(OSXHelper::lockScreen());
+        QTRY_COMPARE_WITH_TIMEOUT(lockWays().size(), 2, 20000);
+        loginctlExits(1);
+        QVERIFY(OSXHelper::lockScreen());
+        QTRY_COMPARE_WITH_TIMEOUT(failures(), 3, 20000);
+        QCOMPARE(g_warnings, (QStringList{told, told}));
+    }
+
     // The screen saver's state is the session's: the unlock monitor hears it go on and off.
     void screenSaverStateIsTheLockedState()
     {
