@@ -84,8 +84,13 @@ void FocusWindow::doFocus()
         return;
     }
     // Cut down before it maps, so no opaque frame ever shows.
-    if (mask() != shape)
+    if (mask() != shape) {
+        // Cut down, or whole again, while unmapped: a mapped window reshaped just as a compositing
+        // manager went away kept its old shape on the server now and then, and covered the screen.
+        if (isVisible() && mask().isEmpty() != shape.isEmpty())
+            hide();
         setMask(shape);
+    }
     if (!isVisible())
         show();
 }
