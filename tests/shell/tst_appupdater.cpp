@@ -8,9 +8,9 @@
 #include "sysapi/world.h"
 #include "tests/common/localendpoints.h"
 #include "tests/common/queuedcalls.h"
+#include "tests/common/recordedwarnings.h"
 
 #include <QMetaMethod>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTest>
@@ -184,16 +184,6 @@ struct EventLog {
     ~EventLog() { QObject::disconnect(connection); }
 };
 
-
-QStringList g_warnings;
-QtMessageHandler g_previousHandler = nullptr;
-void recordWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (type == QtWarningMsg)
-        g_warnings.append(text);
-    else
-        g_previousHandler(type, context, text);
-}
 
 } // namespace
 
@@ -406,9 +396,7 @@ private slots:
     void aFailureIsToldOncePerCause()
     {
         AppUpdater updater;
-        g_warnings.clear();
-        g_previousHandler = qInstallMessageHandler(recordWarnings);
-        const auto restore = qScopeGuard([] { qInstallMessageHandler(g_previousHandler); });
+        RecordedWarnings recorded;
         UpdaterDelegate& delegate = *drv::updaterDelegate();
         const auto failedCheck = [&](const Error& error) {
             delegate.didAbortWithError(error);
@@ -421,12 +409,12 @@ private slots:
 
         failedCheck(kError);
         failedCheck(kError);
-        QCOMPARE(g_warnings, toldFull);
+        QCOMPARE(recorded.warnings, toldFull);
         failedCheck(other);
-        QCOMPARE(g_warnings, toldFull + toldOther);
+        QCOMPARE(recorded.warnings, toldFull + toldOther);
         delegate.didFinishUpdateCycle(CheckKind::UpdatesInBackground, std::nullopt);
         failedCheck(other);
-        QCOMPARE(g_warnings, toldFull + toldOther + toldOther);
+        QCOMPARE(recorded.warnings, toldFull + toldOther + toldOther);
         drainQueuedCalls();
     }
 

@@ -8,6 +8,7 @@
 #include "sysapi/session.h"
 #include "sysapi/world.h"
 #include "sysapi/xdgautostart.h"
+#include "tests/common/recordedwarnings.h"
 #include "tests/core/writelimit.h"
 
 #include <QDBusConnection>
@@ -53,16 +54,6 @@ private:
     QStringList* m_calls;
     bool m_refuseLock;
 };
-
-QStringList g_warnings;
-QtMessageHandler g_previousHandler = nullptr;
-void recordWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (type == QtWarningMsg)
-        g_warnings.append(text);
-    else
-        g_previousHandler(type, context, text);
-}
 
 // Screen savers on a connection of their own, for as long as the object lives: "service path"
 // each, "!" first to refuse Lock.
@@ -189,12 +180,10 @@ private slots:
         }
         FakeBus fake(address, savers, &calls);
         QVERIFY(fake.owns(int(QSet<QString>(savers.begin(), savers.end()).size())));
-        g_warnings.clear();
-        g_previousHandler = qInstallMessageHandler(recordWarnings);
-        const auto restore = qScopeGuard([] { qInstallMessageHandler(g_previousHandler); });
+        RecordedWarnings recorded;
         QVERIFY(OSXHelper::lockScreen());
         if (lockedBy.isEmpty())
-            QTRY_COMPARE_WITH_TIMEOUT(g_warnings.size(), 1, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(recorded.warnings.size(), 1, 20000);
         else
             QTRY_COMPARE_WITH_TIMEOUT(lockWays(), QStringList{lockedBy}, 20000);
         QStringList locks = calls.filter(QStringLiteral(" Lock"));
@@ -208,7 +197,7 @@ private slots:
         if (lockedBy.isEmpty())
             QVERIFY(lockWays().isEmpty());
         else
-            QVERIFY(g_warnings.isEmpty());
+            QVERIFY(recorded.warnings.isEmpty());
     }
 
     // A lock that fails at every break says so once; one that works ends it, so the next
@@ -220,9 +209,7 @@ private slots:
             QVERIFY(exit.open(QIODevice::WriteOnly | QIODevice::Truncate));
             exit.write(QByteArray::number(code));
         };
-        g_warnings.clear();
-        g_previousHandler = qInstallMessageHandler(recordWarnings);
-        const auto restore = qScopeGuard([] { qInstallMessageHandler(g_previousHandler); });
+        RecordedWarnings recorded;
         const QString told = QStringLiteral("No screen saver or login manager answered: the session was not locked.");
 
         const auto failures = [] { return int(World::instance().calls(QStringLiteral("session.lockFailed")).size()); };
@@ -236,14 +223,14 @@ private slots:
             QVERIFY(OSXHelper::lockScreen());
             QTRY_COMPARE_WITH_TIMEOUT(failures(), attempt, 20000);
         }
-        QCOMPARE(g_warnings, QStringList{told});
+        QCOMPARE(recorded.warnings, QStringList{told});
         loginctlExits(0);
         QVERIFY(OSXHelper::lockScreen());
         QTRY_COMPARE_WITH_TIMEOUT(lockWays().size(), 2, 20000);
         loginctlExits(1);
         QVERIFY(OSXHelper::lockScreen());
         QTRY_COMPARE_WITH_TIMEOUT(failures(), 3, 20000);
-        QCOMPARE(g_warnings, (QStringList{told, told}));
+        QCOMPARE(recorded.warnings, (QStringList{told, told}));
     }
 
     // The screen saver's state is the session's: the unlock monitor hears it go on and off.
@@ -384,15 +371,18 @@ private slots:
         std::optional<WriteLimit> limit;
         if (!folderAtItsName)
             limit.emplace(16);
-        g_warnings.clear();
-        g_previousHandler = qInstallMessageHandler(recordWarnings);
         QString why;
-        const bool enabled = OSXHelper::setAutoStartEnabled(true, &why);
-        qInstallMessageHandler(g_previousHandler);
+        QStringList warnings;
+        bool enabled = false;
+        {
+            RecordedWarnings recorded;
+            enabled = OSXHelper::setAutoStartEnabled(true, &why);
+            warnings = recorded.warnings;
+        }
         limit.reset();
         QVERIFY(!enabled);
         QCOMPARE(why, qt_error_string(reason));
-        QCOMPARE(g_warnings, QStringList {QStringLiteral("Failed to update autostart entry %1: \"%2\"").arg(path, why)});
+        QCOMPARE(warnings, QStringList {QStringLiteral("Failed to update autostart entry %1: \"%2\"").arg(path, why)});
         QVERIFY(!OSXHelper::isAutoStartEnabled());
         QCOMPARE(QFileInfo(path).isDir(), folderAtItsName);
     }
