@@ -341,7 +341,11 @@ private slots:
         else
             switchOn(spotlight);
         QCOMPARE(shownLayers(), QList<quint32>());
-        QTRY_COMPARE_WITH_TIMEOUT(mappedLayers(), QList<quint32>(), 20000);
+        // The window manager may bring the other window to the front meanwhile: a layer then sits
+        // directly below it, never anywhere else.
+        QTRY_VERIFY_WITH_TIMEOUT(mappedLayers().isEmpty()
+                                     || (mappedLayers().size() == 1 && shownLayerDirectlyBelow(client.activeWindow())),
+                                 20000);
 
         if (!alreadyOn) {
             // The next front window gets the layer.
