@@ -70,12 +70,9 @@ mode_t savedMode(const QString& target, const QFileInfo& existing, bool* ok)
 
 // True when target already holds exactly bytes: a save then has nothing to write. Its
 // permissions are still made owner-only.
-bool alreadyHolds(const QString& target, const QFileInfo& existing, const QByteArray& bytes)
+bool alreadyHolds(const QString& target, const QByteArray& bytes)
 {
-    if (!existing.isFile() || existing.size() != bytes.size())
-        return false;
-    QFile file(target);
-    if (!file.open(QIODevice::ReadOnly) || file.readAll() != bytes)
+    if (!sysapi::files::holds(target, bytes))
         return false;
     const QByteArray native = QFile::encodeName(target);
     struct stat st {};
@@ -427,7 +424,7 @@ bool KIniWrap::SaveFile(const QString& path, int encoding, QString* error) const
     if (existing.exists() && ::faccessat(AT_FDCWD, QFile::encodeName(target).constData(), W_OK, AT_EACCESS) != 0)
         return refuse(qt_error_string(errno));
 
-    if (alreadyHolds(target, existing, bytes))
+    if (alreadyHolds(target, bytes))
         return true;
     bool modeKnown = false;
     const mode_t mode = savedMode(target, existing, &modeKnown);

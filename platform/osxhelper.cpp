@@ -226,20 +226,15 @@ bool OSXHelper::installLaunchAgent(const QString& label, const QList<QString>& a
 {
     QDir().mkpath(QDir::homePath() + QStringLiteral("/Library/LaunchAgents"));
     const QString path = launchAgentPath(label);
-    const QString text = launchAgentText(label, arguments);
 
-    QFile file(path);
-    if (file.exists() && file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        const QString current = QString::fromUtf8(file.readAll());
-        file.close();
-        if (current == text) {
-            qDebug() << "LaunchAgent already up to date:" << path;
-            return true;
-        }
+    const QByteArray bytes = launchAgentText(label, arguments).toUtf8();
+    if (sysapi::files::holds(path, bytes)) {
+        qDebug() << "LaunchAgent already up to date:" << path;
+        return true;
     }
     // Whole or not at all: a failed write keeps the agent that was there.
     sysapi::files::removeLeftovers(path, kAgentLinks);
-    if (!sysapi::files::replace(path, kAgentLinks, text.toUtf8(), 0644, error)) {
+    if (!sysapi::files::replace(path, kAgentLinks, bytes, 0644, error)) {
         qWarning() << "Failed to write plist file:" << path;
         return false;
     }

@@ -127,6 +127,21 @@ bool replace(const QString& path, Links links, const QByteArray& bytes, mode_t m
     return false;
 }
 
+bool holds(const QString& path, const QByteArray& bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    QFile file;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != off_t(bytes.size())
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return file.read(bytes.size() + 1) == bytes;
+}
+
 int removeLeftovers(const QString& path, Links links)
 {
     const QString file = fileToReplace(path, links);

@@ -31,6 +31,10 @@ QString fileToReplace(const QString& path, Links links);
 // is as it was, nothing is left behind, false is returned and error (when given) says why.
 bool replace(const QString& path, Links links, const QByteArray& bytes, mode_t mode = 0600, QString* error = nullptr);
 
+// Whether a regular file at the name itself (a link there is not followed) holds exactly bytes:
+// replacing it with them would change nothing.
+bool holds(const QString& path, const QByteArray& bytes);
+
 // Deletes what replaces of path killed half-way left beside the file they write: regular files
 // of the temporary name form only. Returns how many.
 int removeLeftovers(const QString& path, Links links);

@@ -101,9 +101,14 @@ std::optional<QString> enable(const QString& identifier, const QString& programP
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return QStringLiteral("the folder %1 cannot be made").arg(folder);
+    // An entry that says this already stays as it is: the General page and the main window
+    // both apply a change, and every start applies the setting.
+    const QByteArray text = entryText(programPath).toUtf8();
+    if (files::holds(path, text))
+        return std::nullopt;
     // Whole or not at all: a full disk keeps the entry that was there, and says so.
     QString why;
-    if (!files::replace(path, kLinks, entryText(programPath).toUtf8(), 0644, &why))
+    if (!files::replace(path, kLinks, text, 0644, &why))
         return why;
     return std::nullopt;
 }

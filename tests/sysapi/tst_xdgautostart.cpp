@@ -14,6 +14,7 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 using namespace sysapi::session;
 
@@ -24,6 +25,12 @@ QByteArray read(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
 void write(const QString& path, const QByteArray& bytes)
@@ -147,6 +154,10 @@ private slots:
         // On again replaces the entry.
         QCOMPARE(xdg::enable(kId, "/opt/tool"), std::nullopt);
         QVERIFY(read(path).contains("\nExec=\"/opt/tool\" /autorun\n"));
+        // The same entry again writes nothing: the file is the one written before.
+        const ino_t written = inodeOf(path);
+        QCOMPARE(xdg::enable(kId, "/opt/tool"), std::nullopt);
+        QCOMPARE(inodeOf(path), written);
 
         QCOMPARE(xdg::disable(kId), std::nullopt);
         QVERIFY(!QFile::exists(path));
