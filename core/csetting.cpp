@@ -38,6 +38,8 @@ constexpr unsigned int kMaxSeconds = 24 * 60 * 60;
 constexpr int kMaxScreenRecords = 256;
 constexpr int kMaxAnimationMs = 60 * 1000;
 constexpr quint32 kMaxTransitionHours = 24;
+// The longest transition the schedule dialog offers.
+constexpr PackedTimeOfDay kLongestTransition = PackTimeOfDay(5, 0);
 // Unreadable settings files kept aside: a damaged file at every start must not fill the folder.
 constexpr int kUnreadableCopiesKept = 5;
 const char* const kUnreadableInfix = ".unreadable-";
@@ -804,7 +806,12 @@ void CSetting::UpdateLastLaunchTime()
 PackedTimeOfDay CSetting::GetTransitionDuration() const
 {
     const PackedTimeOfDay value = get(&Stored::transitionDuration);
-    return PackedHour(value) > kMaxTransitionHours ? PackTimeOfDay(1, 0) : value;
+    if (PackedHour(value) > kMaxTransitionHours)
+        return PackTimeOfDay(1, 0);
+    if (PackedMinute(value) > 59)
+        return PackTimeOfDay(0, 0);   // no length of time: the plain day/night rule
+    // Packed hours above minutes: the larger number is the longer time.
+    return std::min(value, kLongestTransition);
 }
 
 bool CSetting::GetFloatDlgPos(QPoint& pos) const

@@ -146,7 +146,8 @@ public:
     void EnableAutoDaylightSavingTime(bool on) { set(&Stored::daylightSaving, on); }
     bool IsEnableTransition() const { return get(&Stored::transition); }
     void EnableTransition(bool on) { set(&Stored::transition, on); }
-    // A stored length of more than a day counts as the default hour.
+    // The length every reader runs with: more than a day counts as the default hour, a minute
+    // beyond 59 as no transition, and anything else beyond the dialog's 5 hours as 5 hours.
     PackedTimeOfDay GetTransitionDuration() const;
     void SetTransitionDuration(PackedTimeOfDay t) { set(&Stored::transitionDuration, t); }
     bool IsEnableSmooth() const { return get(&Stored::smooth); }

@@ -10,13 +10,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <optional>
 
 namespace {
 
 constexpr double kKelvinStep = 50.0;
 constexpr double kBrightnessStep = 1.0;
-constexpr int kMinutesPerDay = SolarTimes::kMinutesPerDay;
 constexpr qint64 kPreviewStepSeconds = 300;
 
 double moveTowards(double current, double target, double step)
@@ -24,26 +22,11 @@ double moveTowards(double current, double target, double step)
     return current < target ? std::min(current + step, target) : std::max(current - step, target);
 }
 
-// Minutes since the window's start while now lies in it, both ends included; a window whose end
-// is earlier on the clock than its start runs across midnight.
-std::optional<int> minutesInto(int start, int end, int now)
+// The stored transition length in minutes, as every reader of the setting gets it.
+int transitionMinutes()
 {
-    const bool inside = start <= end ? start <= now && now <= end : start <= now || now <= end;
-    if (!inside)
-        return std::nullopt;
-    return SolarTimes::wrapIntoDay(now - start);
-}
-
-// Outside the transition windows: day after the end of the sunrise window and before the start
-// of the sunset window, counted from the sunrise's midnight. A sunset earlier on the clock than
-// its sunrise is the one after midnight, as the night test has it, so the day runs across
-// midnight up to its window; windows that overlap leave no day.
-bool isPlainDay(int sunrise, int sunset, int duration, int now)
-{
-    const int sunriseEnd = sunrise + duration;
-    const int sunsetStart = (sunset < sunrise ? sunset + kMinutesPerDay : sunset) - duration;
-    const auto inside = [&](int minute) { return sunriseEnd < minute && minute < sunsetStart; };
-    return inside(now) || inside(now + kMinutesPerDay);
+    const PackedTimeOfDay duration = CSetting::GetInstance()->GetTransitionDuration();
+    return int(PackedHour(duration)) * 60 + int(PackedMinute(duration));
 }
 
 } // namespace
@@ -168,26 +151,25 @@ void DisplayCtrl::DidTransition(const QString& screenId)
 int DisplayCtrl::InterpolateValue(int dayValue, int nightValue, const QDateTime& time) const
 {
     const CSetting* settings = CSetting::GetInstance();
-    const PackedTimeOfDay packedSunrise = settings->GetSunrise();
-    const PackedTimeOfDay packedSunset = settings->GetSunset();
-    const PackedTimeOfDay packedDuration = settings->GetTransitionDuration();
-    const QTime clock = time.time();
-
     // Clock times, whichever way they are stored: the windows of a sunset kept past midnight
     // are those of its time of day.
-    const int sunrise = SolarTimes::StoredMinuteOfDay(packedSunrise);
-    const int sunset = SolarTimes::StoredMinuteOfDay(packedSunset);
-    const int duration = int(PackedHour(packedDuration)) * 60 + int(PackedMinute(packedDuration));
-    if (PackedMinute(packedDuration) > 59 || duration > kMinutesPerDay) {
-        // A hand-edited length that is no length of time: the plain day/night rule.
-        return dayTimeUtils::IsNightAt(packedSunrise, packedSunset, clock) ? nightValue : dayValue;
-    }
-
-    const int sunriseStart = sunrise;
-    const int sunriseEnd = SolarTimes::wrapIntoDay(sunrise + duration);
-    const int sunsetEnd = sunset;
-    const int sunsetStart = SolarTimes::wrapIntoDay(sunset - duration);
+    const int sunrise = SolarTimes::StoredMinuteOfDay(settings->GetSunrise());
+    const int sunset = SolarTimes::StoredMinuteOfDay(settings->GetSunset());
+    const QTime clock = time.time();
     const int now = clock.hour() * 60 + clock.minute();
+
+    // Counted from the sunrise, so windows across midnight need nothing of their own. The day
+    // is what the night test leaves between sunrise and sunset; both windows lie in it.
+    const int dayLength = SolarTimes::wrapIntoDay(sunset - sunrise);
+    const int sinceSunrise = SolarTimes::wrapIntoDay(now - sunrise);
+    if (sinceSunrise == 0 || sinceSunrise >= dayLength)
+        return nightValue;
+    // In half minutes: a window longer than half the day is cut to half of it, so the two meet
+    // at midday (on a half minute when the day is odd) and the value never jumps.
+    const qint64 window = std::min<qint64>(2 * qint64(transitionMinutes()), dayLength);
+    const qint64 intoSunrise = 2 * qint64(sinceSunrise);
+    const qint64 toSunset = 2 * qint64(dayLength - sinceSunrise);
+
     // Wide: the stored values may be any int, and their distance need not fit one. The
     // product is taken before the division, so an exact half stays a half and rounds away
     // from zero.
@@ -195,18 +177,11 @@ int DisplayCtrl::InterpolateValue(int dayValue, int nightValue, const QDateTime&
     const auto between = [](qint64 value) {
         return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     };
-
-    if (const auto elapsed = minutesInto(sunriseStart, sunriseEnd, now)) {
-        if (duration == 0)
-            return nightValue;   // the minute of sunrise still counts as night
-        return between(qint64(nightValue) - std::llround(span * *elapsed / duration));
-    }
-    if (const auto elapsed = minutesInto(sunsetStart, sunsetEnd, now)) {
-        if (duration == 0)
-            return nightValue;
-        return between(qint64(dayValue) + std::llround(span * *elapsed / duration));
-    }
-    return isPlainDay(sunrise, sunset, duration, now) ? dayValue : nightValue;
+    if (intoSunrise <= window)
+        return between(qint64(nightValue) - std::llround(span * double(intoSunrise) / double(window)));
+    if (toSunset <= window)
+        return between(qint64(dayValue) + std::llround(span * double(window - toSunset) / double(window)));
+    return dayValue;
 }
 
 void DisplayCtrl::UpdateInstant()
@@ -248,18 +223,12 @@ void DisplayCtrl::FetchSunriseSunsetCompleted(SolarTimes::TimeSpan sunrise, Sola
 
 void DisplayCtrl::GetSunriseBeginEnd(QTime& begin, QTime& end) const
 {
-    const CSetting* settings = CSetting::GetInstance();
-    const PackedTimeOfDay sunrise = settings->GetSunrise();
-    const PackedTimeOfDay duration = settings->GetTransitionDuration();
-    begin = SolarTimes::StoredClockTime(sunrise);
-    end = begin.addSecs(int(PackedHour(duration)) * 3600 + int(PackedMinute(duration)) * 60);
+    begin = SolarTimes::StoredClockTime(CSetting::GetInstance()->GetSunrise());
+    end = begin.addSecs(transitionMinutes() * 60);
 }
 
 void DisplayCtrl::GetSunsetBeginEnd(QTime& begin, QTime& end) const
 {
-    const CSetting* settings = CSetting::GetInstance();
-    const PackedTimeOfDay sunset = settings->GetSunset();
-    const PackedTimeOfDay duration = settings->GetTransitionDuration();
-    end = SolarTimes::StoredClockTime(sunset);
-    begin = end.addSecs(-(int(PackedHour(duration)) * 3600 + int(PackedMinute(duration)) * 60));
+    end = SolarTimes::StoredClockTime(CSetting::GetInstance()->GetSunset());
+    begin = end.addSecs(-transitionMinutes() * 60);
 }

@@ -399,6 +399,12 @@ private slots:
         QTest::newRow("negative animation") << QByteArray("[focus]\nfocus_blur_animate_duration=-1\n") << "AnimateMs" << "300" << "focus/focus_blur_animate_duration" << "-1";
         QTest::newRow("two-hour transition") << QByteArray("[screen]\ntransition_duration=131072\n") << "Transition" << "131072" << "screen/transition_duration" << "131072";
         QTest::newRow("absurd transition") << QByteArray("[screen]\ntransition_duration=1638400\n") << "Transition" << "65536" << "screen/transition_duration" << "1638400";
+        // The schedule dialog offers 0 to 5 hours: a longer length within a day reads as its longest.
+        QTest::newRow("transition beyond the dialog") << QByteArray("[screen]\ntransition_duration=524288\n") << "Transition" << "327680" << "screen/transition_duration" << "524288";
+        QTest::newRow("transition of a whole day") << QByteArray("[screen]\ntransition_duration=1572864\n") << "Transition" << "327680" << "screen/transition_duration" << "1572864";
+        QTest::newRow("transition of 5 h 1 min") << QByteArray("[screen]\ntransition_duration=327681\n") << "Transition" << "327680" << "screen/transition_duration" << "327681";
+        QTest::newRow("transition of 4 h 59 min") << QByteArray("[screen]\ntransition_duration=262203\n") << "Transition" << "262203" << "screen/transition_duration" << "262203";
+        QTest::newRow("transition minute 90 is no length") << QByteArray("[screen]\ntransition_duration=90\n") << "Transition" << "0" << "screen/transition_duration" << "90";
         QTest::newRow("colour read unsigned") << QByteArray("[focus]\nrgb=4294967295\n") << "FocusRGB" << "4294967295" << "focus/rgb" << "4294967295";
         QTest::newRow("every colour read unsigned") << QByteArray("[magic_window]\nmagic_color=4294967295\n") << "MagicColor" << "4294967295" << "magic_window/magic_color" << "4294967295";
         QTest::newRow("short break in seconds") << QByteArray("[rest]\nshort_duration=3000\n") << "ShortDuration" << "3000" << "rest/short_duration" << "3000";

@@ -30,22 +30,32 @@ int minutesOnFrom(QTime a, QTime b)
     return (a.secsTo(b) / 60 + 24 * 60) % (24 * 60);
 }
 
-// The gradual change written out on clock times, for windows that do not overlap: night to day
-// from the sunrise on, day to night up to the sunset, halves away from zero, a window across
-// midnight counted on across it. Outside the windows it is day from the end of the sunrise
-// window forward to the start of the sunset window, across midnight where that lies between.
+// The same in seconds.
+int secondsOnFrom(QTime a, QTime b)
+{
+    return (a.secsTo(b) + 24 * 3600) % (24 * 3600);
+}
+
+// The gradual change written out on clock times: night to day from the sunrise on, day to
+// night up to the sunset, halves away from zero, counted on across midnight. Each window is
+// at most half the day from sunrise to sunset (ending on a half minute where that day is an
+// odd number of minutes), so longer windows meet at midday. Day between the windows, night
+// from the sunset to the sunrise, both minutes included.
 int clockValue(QTime sunrise, QTime sunset, int seconds, int day, int night, QTime time)
 {
-    const QTime riseEnd = sunrise.addSecs(seconds), setStart = sunset.addSecs(-seconds);
     const QTime now(time.hour(), time.minute());
-    const int minutes = seconds / 60;
+    const int daySeconds = secondsOnFrom(sunrise, sunset);
+    const int window = std::min(seconds, daySeconds / 2);
+    const int fromSunrise = secondsOnFrom(sunrise, now);
+    const int fromSunsetWindow = secondsOnFrom(sunset.addSecs(-window), now);
     const double span = double(night) - day;
-    if (minutesOnFrom(sunrise, now) <= minutes)
-        return int(night - std::round(span * minutesOnFrom(sunrise, now) / minutes));
-    if (minutesOnFrom(setStart, now) <= minutes)
-        return int(day + std::round(span * minutesOnFrom(setStart, now) / minutes));
-    return 0 < minutesOnFrom(riseEnd, now) && minutesOnFrom(riseEnd, now) < minutesOnFrom(riseEnd, setStart) ? day
-                                                                                                              : night;
+    if (fromSunrise == 0 || fromSunrise >= daySeconds)
+        return night;
+    if (fromSunrise <= window)
+        return int(night - std::round(span * fromSunrise / window));
+    if (fromSunsetWindow <= window)
+        return int(day + std::round(span * fromSunsetWindow / window));
+    return day;
 }
 
 } // namespace
@@ -121,6 +131,17 @@ private slots:
         const quint32 ten_pm = PackTimeOfDay(22, 0), eleven_pm = PackTimeOfDay(23, 0), three = PackTimeOfDay(3, 0);
         QTest::newRow("1 h day, 3 h windows, at 12:00") << ten_pm << eleven_pm << three << QTime(12, 0) << 5000 << 3700 << 3700;
         QTest::newRow("1 h day, 3 h windows, at 01:01") << ten_pm << eleven_pm << three << QTime(1, 1) << 5000 << 3700 << 3700;
+        // There each window is half the day, worked by hand: a quarter hour is half way.
+        QTest::newRow("1 h day, 3 h windows, at 22:15") << ten_pm << eleven_pm << three << QTime(22, 15) << 5000 << 3700 << 4350;
+        QTest::newRow("1 h day, 3 h windows, at 22:30") << ten_pm << eleven_pm << three << QTime(22, 30) << 5000 << 3700 << 5000;
+        QTest::newRow("1 h day, 3 h windows, at 22:45") << ten_pm << eleven_pm << three << QTime(22, 45) << 5000 << 3700 << 4350;
+        QTest::newRow("1 h day, 3 h windows, at 23:00") << ten_pm << eleven_pm << three << QTime(23, 0) << 5000 << 3700 << 3700;
+        // A day of three minutes: the windows meet half a minute after the second minute, so the
+        // second and the third minute are both two thirds of the way from the night value.
+        const quint32 ten = PackTimeOfDay(10, 0), threePast = PackTimeOfDay(10, 3);
+        QTest::newRow("3 min day at 10:01") << ten << threePast << hour << QTime(10, 1) << 6500 << 3400 << 5467;
+        QTest::newRow("3 min day at 10:02") << ten << threePast << hour << QTime(10, 2) << 6500 << 3400 << 5467;
+        QTest::newRow("3 min day at 10:03") << ten << threePast << hour << QTime(10, 3) << 6500 << 3400 << 3400;
         const quint32 none = PackTimeOfDay(0, 0);
         QTest::newRow("no transition, sunrise minute") << six << six_pm << none << QTime(6, 0) << 5000 << 3700 << 3700;
         QTest::newRow("no transition, after sunrise") << six << six_pm << none << QTime(6, 1) << 5000 << 3700 << 5000;
@@ -178,9 +199,9 @@ private slots:
     }
 
     // Through a whole day, a minute at a time, for windows on either side of midnight and across
-    // it: the value follows the worked-out change and agrees with the night test, the night value
-    // exactly while it says night (day before the sunset window, night from the sunset on to the
-    // sunrise, both minutes included). A sunset after midnight kept past it (hour 24 or 25) gives
+    // it, and windows that would overlap: the value follows the worked-out change and agrees with
+    // the night test, the night value exactly while it says night (night from the sunset on to
+    // the sunrise, both minutes included). A sunset after midnight kept past it (hour 24 or 25) gives
     // what its clock time gives.
     void throughTheDay_data()
     {
@@ -203,6 +224,17 @@ private slots:
         QTest::newRow("sunrise window across midnight, 23:30, 12:00, 1 h") << QTime(23, 30) << QTime(12, 0) << 1;
         QTest::newRow("sunrise window across midnight, 22:00, 10:00, 3 h") << QTime(22, 0) << QTime(10, 0) << 3;
         QTest::newRow("sunrise window from midnight, 00:00, 20:00, 1 h") << QTime(0, 0) << QTime(20, 0) << 1;
+        // Windows longer than half the day between sunrise and sunset.
+        QTest::newRow("overlapping, 06:00, 08:00, 5 h") << QTime(6, 0) << QTime(8, 0) << 5;
+        QTest::newRow("overlapping, 11:19, 14:31, 2 h") << QTime(11, 19) << QTime(14, 31) << 2;
+        QTest::newRow("overlapping, 09:00, 15:00, 4 h") << QTime(9, 0) << QTime(15, 0) << 4;
+        QTest::newRow("overlapping, 10:00, 13:00, 3 h") << QTime(10, 0) << QTime(13, 0) << 3;
+        QTest::newRow("overlapping, 22:00, 23:00, 3 h") << QTime(22, 0) << QTime(23, 0) << 3;
+        QTest::newRow("overlapping, odd day, 10:00, 12:01, 2 h") << QTime(10, 0) << QTime(12, 1) << 2;
+        QTest::newRow("overlapping across midnight, 23:00, 01:01, 2 h") << QTime(23, 0) << QTime(1, 1) << 2;
+        QTest::newRow("overlapping, sunset after midnight, 22:30, 00:30, 5 h") << QTime(22, 30) << QTime(0, 30) << 5;
+        QTest::newRow("overlapping, one minute of day, 12:00, 12:01, 1 h") << QTime(12, 0) << QTime(12, 1) << 1;
+        QTest::newRow("overlapping, two minutes of day, 12:00, 12:02, 1 h") << QTime(12, 0) << QTime(12, 2) << 1;
     }
     void throughTheDay()
     {
@@ -239,6 +271,90 @@ private slots:
                                                  + wrong.mid(0, 4).join(QStringLiteral("; "))));
             QCOMPARE(nightMinutes, minutesOnFrom(sunset, sunrise) + 1);
         }
+    }
+
+    // Every sunrise, day length and stored length on a grid, walked minute by minute with the
+    // midnight step included: the value never moves by more than one minute's share of the
+    // change over a window of at most half the day, stays between the night and the day value,
+    // is the night value wherever the night test says night, is the day value where both
+    // windows are further than the transition, and comes within one minute's share of the day
+    // value at midday.
+    void everyScheduleChangesSmoothly_data()
+    {
+        QTest::addColumn<quint32>("duration");
+        QTest::newRow("none") << PackTimeOfDay(0, 0);
+        QTest::newRow("1 min") << PackTimeOfDay(0, 1);
+        QTest::newRow("7 min") << PackTimeOfDay(0, 7);
+        QTest::newRow("1 h") << PackTimeOfDay(1, 0);
+        QTest::newRow("2 h 30 min") << PackTimeOfDay(2, 30);
+        QTest::newRow("3 h") << PackTimeOfDay(3, 0);
+        QTest::newRow("5 h") << PackTimeOfDay(5, 0);
+        QTest::newRow("8 h, hand-edited") << PackTimeOfDay(8, 0);
+        QTest::newRow("24 h, hand-edited") << PackTimeOfDay(24, 0);
+        QTest::newRow("minute 90, hand-edited") << PackTimeOfDay(0, 90);
+        QTest::newRow("more than a day, hand-edited") << PackTimeOfDay(30, 0);
+    }
+    void everyScheduleChangesSmoothly()
+    {
+        QFETCH(quint32, duration);
+        constexpr int kDay = 6500, kNight = 3400, kMinutes = 24 * 60;
+        const QList<int> sunrises {0, 1, 679, 1199, 1350, 1439};
+        const QList<int> dayLengths {0,   1,   2,   3,   4,   59,  60,  61,  119, 120,  121,  179,  191,  192,
+                                     299, 300, 301, 359, 360, 361, 599, 600, 601, 721, 1079, 1199, 1438, 1439};
+        useSchedule(PackTimeOfDay(6, 0), PackTimeOfDay(18, 0), duration);
+        DisplayCtrl& c = fx.start();
+        CSetting* s = CSetting::GetInstance();
+        // The length every reader of the setting is given.
+        const quint32 length = s->GetTransitionDuration();
+        const int transition = int(PackedHour(length) * 60 + PackedMinute(length));
+        const QDate date(2024, 3, 12);
+        QStringList wrong;
+        for (int i = 0; i < sunrises.size() && wrong.size() <= 4; ++i) {
+            const int sunrise = sunrises[i];
+            for (const int dayLength : dayLengths) {
+                int sunset = sunrise + dayLength;
+                // Every other sunrise keeps a sunset after midnight past it, as computed ones are.
+                if (sunset >= kMinutes && i % 2 == 0)
+                    sunset -= kMinutes;
+                const quint32 rise = PackTimeOfDay(sunrise / 60, sunrise % 60);
+                const quint32 set = PackTimeOfDay(sunset / 60, sunset % 60);
+                s->SetSunrise(rise);
+                s->SetSunset(set);
+                const double window = std::min(double(transition), dayLength / 2.0);
+                const double share = std::abs(kNight - kDay) / (window > 0 ? window : 1.0);
+                const auto fault = [&](int minute, const QString& what) {
+                    wrong << QStringLiteral("sunrise %1 + %2 min, at %3: %4")
+                                 .arg(QTime(0, 0).addSecs(sunrise * 60).toString("hh:mm"))
+                                 .arg(dayLength)
+                                 .arg(QTime(0, 0).addSecs(minute * 60).toString("hh:mm"), what);
+                };
+                const auto valueAt = [&](int minute) {
+                    return c.InterpolateValue(kDay, kNight, QDateTime(date, QTime(0, 0).addSecs(minute * 60)));
+                };
+                int previous = valueAt(kMinutes - 1);
+                for (int minute = 0; minute < kMinutes; ++minute) {
+                    const int value = valueAt(minute);
+                    const int fromSunrise = (minute - sunrise + kMinutes) % kMinutes;
+                    const bool night = dayTimeUtils::IsNightAt(rise, set, QTime(0, 0).addSecs(minute * 60));
+                    // Both ends are rounded to whole numbers: one more.
+                    if (std::abs(value - previous) > share + 1)
+                        fault(minute, QStringLiteral("%1 after %2").arg(value).arg(previous));
+                    if (value < kNight || value > kDay)
+                        fault(minute, QStringLiteral("%1 out of range").arg(value));
+                    if (night && value != kNight)
+                        fault(minute, QStringLiteral("%1 at night").arg(value));
+                    if (fromSunrise > transition && dayLength - fromSunrise > transition && value != kDay)
+                        fault(minute, QStringLiteral("%1 between the windows").arg(value));
+                    if (dayLength >= 2 && std::abs(fromSunrise - dayLength / 2.0) <= 0.5 && kDay - value > share)
+                        fault(minute, QStringLiteral("%1 at midday").arg(value));
+                    previous = value;
+                }
+                if (wrong.size() > 4)
+                    break;
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("length %1 min: ").arg(transition)
+                                             + wrong.mid(0, 4).join(QStringLiteral("; "))));
     }
 
     void transitionWindows()

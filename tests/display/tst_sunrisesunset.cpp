@@ -508,6 +508,30 @@ private slots:
         d->close();
     }
 
+    // A hand-edited length the box does not offer shows as the length the schedule runs with,
+    // and opening stores that.
+    void lengthOutsideTheBoxShowsWhatRuns_data()
+    {
+        QTest::addColumn<quint32>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("8 h") << PackTimeOfDay(8, 0) << "5";
+        QTest::newRow("a whole day") << PackTimeOfDay(24, 0) << "5";
+    }
+    void lengthOutsideTheBoxShowsWhatRuns()
+    {
+        QFETCH(quint32, stored);
+        QFETCH(QString, shown);
+        settings()->SetTransitionDuration(stored);
+        Display page;
+        removeSettingsFile();
+        auto* d = new SunriseSunset(&page);
+        QCOMPARE(child<QComboBox>(d, "hoursComboBox")->currentText(), shown);
+        const quint32 running = settings()->GetTransitionDuration();
+        QCOMPARE(PackedHour(running), shown.toUInt());
+        QCOMPARE(fileValue("screen", "transition_duration"), QString::number(running));
+        d->close();
+    }
+
     void daylightBoxFollowsTheZone_data()
     {
         QTest::addColumn<QByteArray>("zone");
