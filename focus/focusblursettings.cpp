@@ -37,6 +37,7 @@ FocusBlurSettings::FocusBlurSettings(QWidget* parent)
     , focusBlur(this)
 {
     ui->setupUi(this);
+    hotkey->setActionName(QStringLiteral("Spotlight Focus"));
     InitCtrls();
     EventBus::instance()->subscribe(Events::FocusConfigChanged, this, [this](const QVariant&) { updateCtrls(); });
 }

@@ -27,6 +27,7 @@ FocusReadSettings::FocusReadSettings(QWidget* parent)
     connect(this, &FocusReadSettings::colorChanged, band, &FocusRead::onColorChangeSlots);
     connect(this, &FocusReadSettings::opacityChanged, band, &FocusRead::onOpacityChangeSlots);
     connect(hotkey, &QHotkey::activated, this, &FocusReadSettings::OnHotkey);
+    hotkey->setActionName(QStringLiteral("Reading Focus"));
 
     InitCtrls();
 }

@@ -8,21 +8,25 @@
 
 namespace {
 
-// What each row stores and posts, in row order.
+// What each row stores and posts, in row order, and its action as warnings name it (English:
+// warnings are not translated).
 struct RowInfo {
     QString (CSetting::*get)() const;
     bool (CSetting::*set)(const QString&);
     HotKeyType type;
+    const char* action;
 };
 
 constexpr RowInfo kRows[] = {
-    {&CSetting::GetBrightnessIncHotKey, &CSetting::SetBrightnessIncHotKey, IncreaseBrightness},
-    {&CSetting::GetBrightnessDecHotKey, &CSetting::SetBrightnessDecHotKey, DecreaseBrightness},
-    {&CSetting::GetColorTempIncHotKey, &CSetting::SetColorTempIncHotKey, IncreaseColorTemp},
-    {&CSetting::GetColorTempDecHotKey, &CSetting::SetColorTempDecHotKey, DecreaseColorTemp},
-    {&CSetting::GetDisableHotKey, &CSetting::SetDisableHotKey, ToggleColorTemp},
-    {&CSetting::GetReadingHotKey, &CSetting::SetReadingHotKey, ToggleReadingMode},
-    {&CSetting::GetEditingHotKey, &CSetting::SetEditingHotKey, ToggleEditingMode},
+    {&CSetting::GetBrightnessIncHotKey, &CSetting::SetBrightnessIncHotKey, IncreaseBrightness, "Increase brightness"},
+    {&CSetting::GetBrightnessDecHotKey, &CSetting::SetBrightnessDecHotKey, DecreaseBrightness, "Decrease brightness"},
+    {&CSetting::GetColorTempIncHotKey, &CSetting::SetColorTempIncHotKey, IncreaseColorTemp,
+     "Increase color temperature"},
+    {&CSetting::GetColorTempDecHotKey, &CSetting::SetColorTempDecHotKey, DecreaseColorTemp,
+     "Decrease color temperature"},
+    {&CSetting::GetDisableHotKey, &CSetting::SetDisableHotKey, ToggleColorTemp, "Disable/enable color temperature"},
+    {&CSetting::GetReadingHotKey, &CSetting::SetReadingHotKey, ToggleReadingMode, "Disable/enable reading mode"},
+    {&CSetting::GetEditingHotKey, &CSetting::SetEditingHotKey, ToggleEditingMode, "Disable/enable editing mode"},
 };
 
 } // namespace
@@ -32,8 +36,10 @@ OptionsHotkey::OptionsHotkey(QWidget* parent)
     , ui(std::make_unique<Ui::OptionsHotkey>())
 {
     // The hotkeys exist before the form connects its fields, so loading can register them.
-    for (QHotkey*& hotkey : m_hotkeys)
-        hotkey = new QHotkey(this);
+    for (int row = 0; row < RowCount; ++row) {
+        m_hotkeys[row] = new QHotkey(this);
+        m_hotkeys[row]->setActionName(QLatin1String(kRows[row].action));
+    }
     ui->setupUi(this);
     const auto rowFields = fields();
     for (int row = 0; row < RowCount; ++row)

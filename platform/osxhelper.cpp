@@ -170,11 +170,11 @@ bool OSXHelper::setAutoStartEnabled(bool enable, QString* error)
             uninstallLaunchAgent(bundleIdentifier());
             return true;
         }
-        const QByteArray item = sysapi::session::loginItemName(id).toUtf8();
+        const QString item = sysapi::session::loginItemName(id);
         if (result.error)
-            qWarning().nospace() << "Failed to update " << item.constData() << ": " << *result.error;
+            qWarning().noquote().nospace() << "Failed to update " << item << ": " << *result.error;
         else
-            qWarning().nospace() << "Failed to update " << item.constData() << ".";
+            qWarning().noquote().nospace() << "Failed to update " << item << ".";
         if (error)
             *error = result.error.value_or(QString());
         return false;
@@ -234,8 +234,11 @@ bool OSXHelper::installLaunchAgent(const QString& label, const QList<QString>& a
     }
     // Whole or not at all: a failed write keeps the agent that was there.
     sysapi::files::removeLeftovers(path, kAgentLinks);
-    if (!sysapi::files::replace(path, kAgentLinks, bytes, 0644, error)) {
-        qWarning() << "Failed to write plist file:" << path;
+    QString why;
+    if (!sysapi::files::replace(path, kAgentLinks, bytes, 0644, &why)) {
+        qWarning().noquote().nospace() << "Failed to write plist file " << path << ": " << why;
+        if (error)
+            *error = why;
         return false;
     }
     qDebug() << "Installed LaunchAgent, auto-start setup completed:" << path;
@@ -249,7 +252,7 @@ bool OSXHelper::uninstallLaunchAgent(const QString& label, QString* error)
     QFile file(path);
     if (!file.exists() || file.remove())
         return true;
-    qWarning() << "Failed to remove plist file:" << path;
+    qWarning().noquote().nospace() << "Failed to remove plist file " << path << ": " << file.errorString();
     if (error)
         *error = file.errorString();
     return false;

@@ -73,7 +73,23 @@ bool QHotkey::setShortcut(const QKeySequence& shortcut, bool autoRegister)
     const bool was = m_registration != 0;
     unregisterHotkey();
     m_shortcut = shortcut;
-    const auto chord = autoRegister ? nativeChord(shortcut) : std::nullopt;
+    // An empty sequence is no hotkey at all, so there is nothing to tell.
+    if (autoRegister && !shortcut.isEmpty())
+        registerShortcut();
+    if (was != (m_registration != 0))
+        emit registeredChanged(m_registration != 0);
+    return !autoRegister || m_registration != 0;
+}
+
+void QHotkey::setActionName(const QString& name)
+{
+    m_actionName = name;
+}
+
+void QHotkey::registerShortcut()
+{
+    const auto chord = nativeChord(m_shortcut);
+    QString why = QStringLiteral("it is not one key with modifiers that a global hotkey can use");
     if (chord) {
         QPointer<QHotkey> self(this);
         m_registration = hk::registerHotkey(
@@ -82,14 +98,26 @@ bool QHotkey::setShortcut(const QKeySequence& shortcut, bool autoRegister)
                 if (self)
                     emit self->activated();
             },
-            [self] {
+            [self](const QString& lostWhy) {
                 if (self)
-                    self->registrationLost();
-            });
+                    self->registrationLost(lostWhy);
+            },
+            &why);
     }
-    if (was != (m_registration != 0))
-        emit registeredChanged(m_registration != 0);
-    return !autoRegister || m_registration != 0;
+    if (m_registration)
+        m_notActive.clear();
+    else
+        tellNotActive(why);
+}
+
+void QHotkey::tellNotActive(const QString& why)
+{
+    // The chord as the user typed it, and what it would have done: the warning is the only
+    // place that says so outside the field.
+    QString what = QStringLiteral("Global hotkey ") + m_shortcut.toString(QKeySequence::PortableText);
+    if (!m_actionName.isEmpty())
+        what += QStringLiteral(" (%1)").arg(m_actionName);
+    m_notActive.tell(what + QStringLiteral(" is not active: ") + why);
 }
 
 bool QHotkey::resetShortcut()
@@ -121,11 +149,12 @@ void QHotkey::unregisterHotkey()
     m_registration = 0;
 }
 
-void QHotkey::registrationLost()
+void QHotkey::registrationLost(const QString& why)
 {
     // The notice may come after the shortcut was set again.
     if (m_registration == 0 || hk::isRegistered(m_registration))
         return;
     m_registration = 0;
+    tellNotActive(why);
     emit registeredChanged(false);
 }

@@ -1,7 +1,10 @@
 #pragma once
 // A system-wide hotkey: one key with any modifiers, registered with the system while set and
-// asked for. Its activations arrive as the signal activated() on the GUI thread.
+// asked for. Its activations arrive as the signal activated() on the GUI thread. A sequence that
+// cannot be registered, or a registration the system ends, is a warning that names the chord as
+// typed, the action and the reason, once per cause until the hotkey is registered again.
 
+#include "sysapi/failurenotice.h"
 #include "sysapi/hotkeys.h"
 
 #include <QKeySequence>
@@ -25,6 +28,8 @@ public:
     // registers it anew.
     bool isRegistered() const;
     QKeySequence shortcut() const;
+    // What the hotkey does, in English, for its warnings ("Decrease brightness").
+    void setActionName(const QString& name);
 
     // The system's chord for a sequence; nullopt when it has none (empty, several chords, no key,
     // or a key the system does not know). Qt's Ctrl is the Command key and Meta the Control key.
@@ -36,9 +41,13 @@ signals:
     void registeredChanged(bool registered);
 
 private:
+    void registerShortcut();
     void unregisterHotkey();
-    void registrationLost();
+    void registrationLost(const QString& why);
+    void tellNotActive(const QString& why);
 
     QKeySequence m_shortcut;
+    QString m_actionName;
     sysapi::hotkeys::Registration m_registration = 0;
+    sysapi::FailureNotice m_notActive;
 };

@@ -18,7 +18,20 @@ namespace activityreport {
 
 namespace {
 std::atomic<int> g_timeoutForTesting{0};
+
+// Warnings reach the journal, and the query holds the install identifier and the machine's
+// figures: a text about the request shows the address without it, wherever it appears (the
+// reply's error text may quote the address whole).
+QString withoutQuery(QString text, const QUrl& url)
+{
+    for (const QUrl::ComponentFormattingOptions format : {QUrl::PrettyDecoded, QUrl::FullyEncoded}) {
+        const QString query = url.query(format);
+        if (!query.isEmpty())
+            text.remove(QLatin1Char('?') + query);
+    }
+    return text;
 }
+} // namespace
 
 QUrl reportUrl(const QString& uuid, qint64 msecsSinceEpoch)
 {
@@ -53,10 +66,14 @@ void send(QObject* owner)
     QNetworkReply* reply = manager->get(request);
     QObject::connect(reply, &QNetworkReply::finished, owner, [reply, manager] {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        reply->readAll();
-        if (reply->error() != QNetworkReply::NoError)
-            qWarning().noquote() << "ReportActive failed" << "error:" << reply->errorString() << "status:" << status
-                                 << "url:" << reply->request().url().toString();
+        // A request that timed out is closed: reading it would only add a warning of its own.
+        if (reply->isOpen())
+            reply->readAll();
+        if (reply->error() != QNetworkReply::NoError) {
+            const QUrl url = reply->request().url();
+            qWarning().noquote() << "ReportActive failed" << "error:" << withoutQuery(reply->errorString(), url)
+                                 << "status:" << status << "url:" << url.toString(QUrl::RemoveQuery);
+        }
         reply->deleteLater();
         manager->deleteLater();
     });

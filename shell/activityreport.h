@@ -16,7 +16,8 @@ QUrl reportUrl(const QString& uuid, qint64 msecsSinceEpoch);
 
 // Sends one report and returns at once. The network manager is a child of owner, and the
 // reply is handled only while owner lives. A server that stays silent ends the request after
-// 30 s, like any other failure.
+// 30 s, like any other failure. A failure is one warning, which gives the address without its
+// query.
 void send(QObject* owner);
 
 // Test hook: the silent-server time-out in milliseconds; 0 or less restores 30 s.

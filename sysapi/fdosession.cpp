@@ -33,6 +33,37 @@ QDBusMessage call(const ScreenSaver& saver, const char* method)
                                           QLatin1String(saver.interface), QLatin1String(method));
 }
 
+// Errors that mean nothing serves the screen saver there; any other one is a refusal.
+bool isAbsent(const QDBusError& error)
+{
+    switch (error.type()) {
+    case QDBusError::ServiceUnknown:
+    case QDBusError::UnknownObject:
+    case QDBusError::UnknownInterface:
+    case QDBusError::UnknownMethod:
+    case QDBusError::NoReply:
+    case QDBusError::Timeout:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Why loginctl did not lock, from how it ended.
+QString loginctlFailure(QProcess& process)
+{
+    if (process.error() == QProcess::FailedToStart)
+        return QStringLiteral("loginctl cannot be run (%1)").arg(process.errorString());
+    if (process.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("loginctl lock-session crashed");
+    QString why = QStringLiteral("loginctl lock-session exited with code %1").arg(process.exitCode());
+    // Its own words, when it gave some: the first line is the one that says why.
+    const QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed().section(QLatin1Char('\n'), 0, 0);
+    if (!said.isEmpty())
+        why += QStringLiteral(" (%1)").arg(said.trimmed());
+    return why;
+}
+
 } // namespace
 
 Lock* Lock::start(ActiveHandler onActive, QObject* parent)
@@ -79,26 +110,39 @@ void Lock::deliver(bool active)
 
 void Lock::lock()
 {
-    tryStep(0);
+    tryStep(0, QString());
 }
 
-void Lock::tryStep(int step)
+void Lock::tryStep(int step, const QString& refusal)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (step >= int(kScreenSavers.size()) || !bus.isConnected()) {
-        runLoginctl();
+    if (!bus.isConnected()) {
+        runLoginctl(QStringLiteral("there is no session bus"));
+        return;
+    }
+    if (step >= int(kScreenSavers.size())) {
+        runLoginctl(refusal.isEmpty() ? QStringLiteral("no screen saver answers") : refusal);
         return;
     }
     const ScreenSaver& saver = kScreenSavers[size_t(step)];
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call(saver, "Lock")), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, step, saver](QDBusPendingCallWatcher* w) {
-        w->deleteLater();
-        if (w->isError()) {
-            tryStep(step + 1);
-            return;
-        }
-        locked(QStringLiteral("%1 %2").arg(QLatin1String(saver.service), QLatin1String(saver.path)));
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, step, saver, refusal](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                const QString where = QStringLiteral("%1 %2").arg(QLatin1String(saver.service), QLatin1String(saver.path));
+                if (!w->isError()) {
+                    locked(where);
+                    return;
+                }
+                // The first screen saver that is there and refuses says more than the absent ones.
+                const QDBusError error = w->error();
+                if (!refusal.isEmpty() || isAbsent(error)) {
+                    tryStep(step + 1, refusal);
+                    return;
+                }
+                tryStep(step + 1, QStringLiteral("the screen saver %1 refused (%2: %3)")
+                                      .arg(where, error.name(), error.message()));
+            });
 }
 
 void Lock::locked(const QString& how)
@@ -107,12 +151,13 @@ void Lock::locked(const QString& how)
     World::instance().log(QStringLiteral("session.lock"), how);
 }
 
-void Lock::runLoginctl()
+void Lock::runLoginctl(const QString& screenSavers)
 {
     auto* process = new QProcess(this);
-    const auto fail = [this, process] {
+    const auto fail = [this, process, screenSavers] {
         process->deleteLater();
-        m_lockFailure.tell(QStringLiteral("No screen saver or login manager answered: the session was not locked."));
+        m_lockFailure.tell(
+            QStringLiteral("The session could not be locked: %1, and %2").arg(screenSavers, loginctlFailure(*process)));
         World::instance().log(QStringLiteral("session.lockFailed"), QString());
     };
     connect(process, &QProcess::errorOccurred, this, [process, fail](QProcess::ProcessError error) {

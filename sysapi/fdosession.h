@@ -21,8 +21,8 @@ public:
     // GetActive, then every change, once each however many paths announce it.
     static Lock* start(ActiveHandler onActive, QObject* parent);
 
-    // Locks the session through the first way that answers; with none, a warning, told once
-    // until a lock works again.
+    // Locks the session through the first way that answers; with none, a warning that says why
+    // each way failed, told once while the reasons stay the same and until a lock works again.
     void lock();
 
 private slots:
@@ -30,8 +30,10 @@ private slots:
 
 private:
     Lock(ActiveHandler onActive, QObject* parent);
-    void tryStep(int step);
-    void runLoginctl();
+    // refusal: the first screen saver that is there and refused, empty while none did.
+    void tryStep(int step, const QString& refusal);
+    // screenSavers: why none of them locked.
+    void runLoginctl(const QString& screenSavers);
     // Passes a state on when it differs from the last one passed on.
     void deliver(bool active);
     void locked(const QString& how);

@@ -37,10 +37,10 @@ void deliverPress(const Chord& chord)
 }
 
 // A chord we could not take again: its registrations end with any grab of it still left, and
-// their holders hear of it once the event at hand is handled.
-void loseChord(const Chord& chord)
+// their holders hear of it, and why, once the event at hand is handled.
+void loseChord(const Chord& chord, const QString& why)
 {
-    QList<std::function<void()>> told;
+    QList<std::function<void(const QString&)>> told;
     int ended = 0;
     QPointer<x11::Grabs> desktop;
     {
@@ -62,7 +62,7 @@ void loseChord(const Chord& chord)
     for (int i = 0; desktop && i < ended; ++i)
         desktop->drop(chord);
     for (const auto& lost : std::as_const(told))
-        QMetaObject::invokeMethod(QCoreApplication::instance(), lost, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [lost, why] { lost(why); }, Qt::QueuedConnection);
 }
 
 // The desktop's key grabs, chosen once on the GUI thread; null keeps the simulated system.
@@ -120,20 +120,29 @@ QString describe(const Chord& chord)
     return QStringLiteral("0x%1+%2").arg(chord.key, 0, 16).arg(chord.modifiers, 0, 16);
 }
 
-Registration registerHotkey(const Chord& chord, std::function<void()> handler, std::function<void()> lost)
+Registration registerHotkey(const Chord& chord, std::function<void()> handler,
+                            std::function<void(const QString& why)> lost, QString* why)
 {
     World::instance().guiOnly("hotkeys.register");
+    const auto refused = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return Registration(0);
+    };
     if (chord.key == 0 || (chord.modifiers & ~kAllModifiers) || !handler)
-        return 0;
+        return refused(QLatin1String(kNotAChord));
     x11::Grabs* desktop = grabs();
     {
         auto g = World::instance().lock();
-        if (detail::state().refuse || detail::state().heldByOthers.contains(chord))
-            return 0;
+        if (detail::state().refuse)
+            return refused(QLatin1String(kSystemRefused));
+        if (detail::state().heldByOthers.contains(chord))
+            return refused(QLatin1String(kHeldByAnotherProgram));
     }
     // Outside the world lock: the server answers each grab. A chord we hold shares its grab.
-    if (desktop && !desktop->take(chord))
-        return 0;
+    QString notGrabbed;
+    if (desktop && !desktop->take(chord, &notGrabbed))
+        return refused(notGrabbed);
     auto g = World::instance().lock();
     auto& s = detail::state();
     const Registration id = s.nextId++;
@@ -202,7 +211,7 @@ Suspension::~Suspension()
     if (desktop)
         desktop->setSuspended(false);
     for (const Chord& chord : std::as_const(takenMeanwhile))
-        loseChord(chord);
+        loseChord(chord, QLatin1String(kHeldByAnotherProgram));
 }
 
 } // namespace sysapi::hotkeys

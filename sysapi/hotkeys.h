@@ -48,14 +48,22 @@ QString describe(const Chord& chord);   // e.g. "0x41+9" for logs
 
 using Registration = quint64;   // 0: none
 
+// Why the system does not give us a chord, in the words of our warnings.
+inline constexpr char kHeldByAnotherProgram[] = "another program holds it";
+inline constexpr char kNoKeyGivesIt[] = "no key of the keyboard gives it";
+inline constexpr char kSystemRefused[] = "the system refused it";
+inline constexpr char kNotAChord[] = "it is not a chord the system takes";
+
 // Takes the chord for this application. 0 when it cannot: another application holds the chord,
 // the system refuses, the key is 0, a modifier is unknown or there is no handler. A chord we
 // already hold is shared: each registration of it gets its own id, a press reaches each of them
 // in registration order, and the chord stays ours until the last one is released. On an X
 // desktop the chord is a key grab that follows its key's symbol through keyboard map changes.
-// lost, when given, is queued to the GUI thread whenever the system ends the registration on
-// its own (see isRegistered).
-Registration registerHotkey(const Chord& chord, std::function<void()> handler, std::function<void()> lost = {});
+// lost, when given, is queued to the GUI thread with the reason whenever the system ends the
+// registration on its own (see isRegistered). why, when given, says why a refused chord is not
+// ours (one of the reasons above, or the X server's own error).
+Registration registerHotkey(const Chord& chord, std::function<void()> handler,
+                            std::function<void(const QString& why)> lost = {}, QString* why = nullptr);
 // Releases the chord; an unknown registration does nothing.
 void unregisterHotkey(Registration registration);
 // Whether the registration still holds its chord. False once released, and once the chord was

@@ -16,7 +16,7 @@ namespace sysapi::hotkeys::detail {
 struct Entry {
     Chord chord;
     std::function<void()> handler;
-    std::function<void()> lost;
+    std::function<void(const QString& why)> lost;
 };
 
 struct State {

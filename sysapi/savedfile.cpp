@@ -64,26 +64,33 @@ bool holdsSize(int fd, qsizetype size, QString& why)
     return false;
 }
 
+// Each failure names its step and the folder or file it was at: a folder that refuses a new
+// file is not the file's fault. The temporary file's own name changes at every try, so it is
+// never named: a failure that lasts reads the same each time.
 bool replaceFile(const QString& file, const QByteArray& bytes, mode_t mode, QString& why)
 {
-    if (file.isEmpty()) {
-        why = qt_error_string(ELOOP);
+    const QString folder = QFileInfo(file).absolutePath();
+    const auto failedAt = [&why](const QString& step) {
+        why = step + QStringLiteral(": ") + why;
         return false;
-    }
+    };
     const QByteArray target = QFile::encodeName(file);
     QByteArray name = target + kTemporaryInfix + QByteArray(kTemporaryRandomChars, 'X');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (!checked(fd >= 0, why))
-        return false;
-    bool ok = checked(::fchmod(fd, mode & 07777) == 0, why) && writeAll(fd, bytes, why) && checked(synced(fd), why)
-        && holdsSize(fd, bytes.size(), why);
+        return failedAt(QStringLiteral("creating a temporary file in %1").arg(folder));
+    bool written = checked(::fchmod(fd, mode & 07777) == 0, why) && writeAll(fd, bytes, why)
+        && checked(synced(fd), why) && holdsSize(fd, bytes.size(), why);
     const bool closed = ::close(fd) == 0;
-    ok = ok && checked(closed, why);
-    // rename() replaces the name itself: a link there is replaced, its target is not touched.
-    ok = ok && checked(::rename(name.constData(), target.constData()) == 0, why);
-    if (!ok) {
+    written = written && checked(closed, why);
+    if (!written) {
         ::unlink(name.constData());
-        return false;
+        return failedAt(QStringLiteral("writing a temporary file in %1").arg(folder));
+    }
+    // rename() replaces the name itself: a link there is replaced, its target is not touched.
+    if (!checked(::rename(name.constData(), target.constData()) == 0, why)) {
+        ::unlink(name.constData());
+        return failedAt(QStringLiteral("renaming a temporary file to %1").arg(file));
     }
     // The new file is in place either way; a folder that could not be synced only loses the
     // guarantee across a power cut, which the caller cannot mend.
@@ -119,8 +126,11 @@ bool syncFolderOf(const QString& path)
 
 bool replace(const QString& path, Links links, const QByteArray& bytes, mode_t mode, QString* error)
 {
+    const QString file = fileToReplace(path, links);
     QString why;
-    if (replaceFile(fileToReplace(path, links), bytes, mode, why))
+    if (file.isEmpty())
+        why = QStringLiteral("following the links at %1: %2").arg(path, qt_error_string(ELOOP));
+    else if (replaceFile(file, bytes, mode, why))
         return true;
     if (error)
         *error = why;

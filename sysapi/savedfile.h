@@ -28,7 +28,9 @@ QString fileToReplace(const QString& path, Links links);
 
 // Writes bytes to a new sibling of the file (created with mode, whatever the umask), checks
 // every write, syncs it, renames it over the file and syncs the folder. On any failure the file
-// is as it was, nothing is left behind, false is returned and error (when given) says why.
+// is as it was, nothing is left behind, false is returned and error (when given) says why: the
+// step and the folder or file it was at, then the system's reason ("creating a temporary file in
+// /some/folder: Permission denied").
 bool replace(const QString& path, Links links, const QByteArray& bytes, mode_t mode = 0600, QString* error = nullptr);
 
 // Whether a regular file at the name itself (a link there is not followed) holds exactly bytes:

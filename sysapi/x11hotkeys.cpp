@@ -1,8 +1,8 @@
 #include "x11hotkeys.h"
 
-#include <QDebug>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <array>
 
 namespace sysapi::hotkeys::x11 {
@@ -178,26 +178,37 @@ std::optional<Grabs::Place> Grabs::placeFor(const Chord& chord) const
                   quint16(mask | XCB_MOD_MASK_LOCK | m_numLock)}};
 }
 
-bool Grabs::grab(const Place& place)
+bool Grabs::grabAt(const Chord& chord, std::optional<Place>& place, QString& why)
+{
+    place = placeFor(chord);
+    if (!place) {
+        why = QLatin1String(kNoKeyGivesIt);
+        return false;
+    }
+    return grab(*place, why);
+}
+
+bool Grabs::grab(const Place& place, QString& why)
 {
     xcb_connection_t* c = m_connection.get();
     QVector<xcb_void_cookie_t> cookies;
     for (const quint16 variant : place.variants)
         cookies.append(xcb_grab_key_checked(c, 1, m_root, variant, place.keycode, XCB_GRAB_MODE_ASYNC,
                                             XCB_GRAB_MODE_ASYNC));
-    bool refused = false;
+    // Every reply is read; the reason is the first refusal's.
+    int refusal = 0;
     for (const auto& cookie : cookies) {
         const int error = xc::check(c, cookie);
-        if (error) {
-            refused = true;
-            if (error != kBadAccess)
-                qWarning() << "X server refused a key grab, error" << error;
-        }
+        if (error && !refusal)
+            refusal = error;
     }
-    if (refused)
+    if (refusal) {
         ungrab(place);
+        why = refusal == kBadAccess ? QString::fromLatin1(kHeldByAnotherProgram)
+                                    : QStringLiteral("the X server refused it (error %1)").arg(refusal);
+    }
     xcb_flush(c);
-    return !refused;
+    return !refusal;
 }
 
 void Grabs::ungrab(const Place& place)
@@ -214,7 +225,7 @@ void Grabs::letGo(Grab& g)
     g.place.reset();
 }
 
-bool Grabs::take(const Chord& chord)
+bool Grabs::take(const Chord& chord, QString* why)
 {
     for (auto& g : m_grabs)
         if (g.chord == chord) {
@@ -222,8 +233,11 @@ bool Grabs::take(const Chord& chord)
             return true;
         }
     catchUp();
-    const auto place = placeFor(chord);
-    const bool taken = place && grab(*place);
+    std::optional<Place> place;
+    QString notGrabbed;
+    const bool taken = grabAt(chord, place, notGrabbed);
+    if (!taken && why)
+        *why = notGrabbed;
     if (taken) {
         Grab g{chord, place, 1};
         if (m_suspended) {
@@ -291,22 +305,24 @@ void Grabs::placeAll()
 {
     if (m_suspended)
         return;
-    QList<Chord> lost;
+    QList<std::pair<Chord, QString>> lost;
     for (auto& g : m_grabs) {
         if (g.place)
             continue;
-        const std::optional<Place> now = placeFor(g.chord);
-        if (now && grab(*now))
+        std::optional<Place> now;
+        QString why;
+        if (grabAt(g.chord, now, why))
             g.place = now;
         else
-            lost.append(g.chord);
+            lost.append({g.chord, why});
     }
-    m_grabs.removeIf([&](const Grab& g) { return lost.contains(g.chord); });
+    m_grabs.removeIf([&](const Grab& g) {
+        return std::any_of(lost.cbegin(), lost.cend(), [&](const auto& l) { return l.first == g.chord; });
+    });
     xcb_flush(m_connection.get());
-    for (const Chord& chord : std::as_const(lost)) {
-        qWarning().noquote() << "Global hotkey" << describe(chord) << "cannot be grabbed again";
-        m_onLost(chord);
-    }
+    // The holders tell it, as the user typed the chord.
+    for (const auto& [chord, why] : std::as_const(lost))
+        m_onLost(chord, why);
 }
 
 void Grabs::followKeyboard()

@@ -44,9 +44,9 @@ class Grabs final : public QObject {
     Q_OBJECT
 public:
     using PressHandler = std::function<void(const Chord&)>;
-    // A chord that could not be grabbed again after a keyboard map change or a suspension: no
-    // grab of it is left.
-    using LostHandler = std::function<void(const Chord&)>;
+    // A chord that could not be grabbed again after a keyboard map change or a suspension, and
+    // why: no grab of it is left.
+    using LostHandler = std::function<void(const Chord&, const QString& why)>;
 
     // Null unless Qt runs on xcb and the server answers. The object is a child of parent (the
     // application): it goes with it and releases every grab then. The handlers run as events
@@ -56,8 +56,8 @@ public:
     ~Grabs() override;
 
     // Takes the chord on the root window; the first taker grabs, later ones share the grab.
-    // False when the key has no keycode or another client holds the chord.
-    bool take(const Chord& chord);
+    // False when the key has no keycode or another client holds the chord; why then says which.
+    bool take(const Chord& chord, QString* why = nullptr);
     // Drops one taker of the chord; the last one releases the grab.
     void drop(const Chord& chord);
     // Releases every grab and forgets every chord; the grabs are no longer suspended.
@@ -94,7 +94,9 @@ private:
     void readKeyboard();
     std::optional<quint8> keycodeFor(quint32 keysym) const;
     std::optional<Place> placeFor(const Chord& chord) const;
-    bool grab(const Place& place);
+    // Grabs the chord where its key is now; false, and why, when it cannot.
+    bool grabAt(const Chord& chord, std::optional<Place>& place, QString& why);
+    bool grab(const Place& place, QString& why);
     void ungrab(const Place& place);
     void letGo(Grab& g);
     void placeAll();

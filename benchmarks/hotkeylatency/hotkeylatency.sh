@@ -15,31 +15,13 @@ program=$(readlink -f "${1:-$here/../../build/Soflumina.app/Contents/MacOS/Soflu
 presses=${2:-50}
 seed=${3:-1}
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$here/../xsession.sh"
 
 c++ -std=c++20 -O2 -Wall -Wextra -Werror -o "$work/keyprobe" "$here/keyprobe.cpp" \
     $(pkg-config --cflags --libs xcb xcb-randr xcb-xtest)
 
-# The server picks a free display number and names it.
-mkfifo "$work/display"
-exec {numberfd}<>"$work/display"
-Xvfb -displayfd "$numberfd" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 20 number <&"$numberfd"
-exec {numberfd}>&-
-
-home=$work/home
-export DISPLAY=":$number" HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
-export XDG_RUNTIME_DIR="$home/run" QT_QPA_PLATFORM=xcb LANG=C.UTF-8
-unset DBUS_SESSION_BUS_ADDRESS
-mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/soflumina"
+start_xvfb
+fresh_home
 # The schedule stays on, as it is by default, with the day around the present hour: the keys
 # then change the values in force whatever the time of the run.
 hour=$(date +%-H)
@@ -55,11 +37,8 @@ dec_brightness_hk=Ctrl+Alt+D
 inc_brightness_hk=Ctrl+Alt+U
 EOF
 
-openbox >/dev/null 2>&1 &
-pids+=($!)
+start_quiet openbox
 sleep 1
-# No network: the program's web requests fail at once instead of leaving the machine.
-unshare -n "$program" >"$work/program.log" 2>&1 &
-pids+=($!)
+start_offline "$program" "$work/program.log"
 
 "$work/keyprobe" d u "$presses" "$seed"

@@ -271,6 +271,28 @@ private slots:
         QCOMPARE(fileBytes(settingsFile()), written);
     }
 
+    // Without a network the activity report fails, and stderr says so; warnings reach the
+    // journal, so the line keeps the report's identifier and the machine's figures to itself.
+    void aFailedReportKeepsTheIdentifierOffStderr()
+    {
+        first.setProcessEnvironment(programEnvironment());
+        first.start(SFL_APP_EXECUTABLE, {});
+        QVERIFY(first.waitForStarted());
+        QByteArray log;
+        const auto told = [&] {
+            log += first.readAllStandardError();
+            return log.contains("ReportActive failed");
+        };
+        QVERIFY2(QTest::qWaitFor(told, 20000), log.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(!storedUuid().isEmpty(), 10000);
+        first.terminate();
+        QVERIFY(first.waitForFinished(10000));
+        log += first.readAllStandardError();
+        for (const QByteArray& secret : {QByteArray("uuid="), QByteArray("&os="), storedUuid().toUtf8()})
+            QVERIFY2(!log.contains(secret), log.constData());
+        QVERIFY2(log.contains("/soflumina/v1/main/report.php"), log.constData());
+    }
+
     // On a full disk every save fails: stderr says so once, with the reason, however many saves
     // are tried, while debug output stays off.
     void aFailedSaveIsToldOnceOnStderr()

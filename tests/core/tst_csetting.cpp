@@ -267,6 +267,7 @@ enum class FileState {
     SymlinkToRegular,
     SymlinkToUnreadable,
     ReadOnlyFolder,
+    SymlinkIntoReadOnlyFolder,
     ReadOnlyFile,
     FullDisk,
 };
@@ -519,7 +520,8 @@ private slots:
     {
         auto store = loadSettings();
         QVERIFY(saveAndWait(*store));
-        const QString full = "could not be saved to .*settings\\.dat: " + QRegularExpression::escape(qt_error_string(EFBIG));
+        const QString full = "could not be saved to .*settings\\.dat: writing a temporary file in .*: "
+            + QRegularExpression::escape(qt_error_string(EFBIG));
         const QString tooLarge = "could not be saved to .*settings\\.dat: .*larger than";
         QTest::failOnWarning(QRegularExpression("[Ss]ettings"));
         const auto failTwice = [&](const QString& told) {
@@ -792,7 +794,13 @@ private slots:
         QTest::newRow("symlink to a device") << FileState::SymlinkToDevice << false << false << notSaved << false;
         QTest::newRow("symlink to a regular file") << FileState::SymlinkToRegular << true << true << QString() << false;
         QTest::newRow("symlink to an unreadable file") << FileState::SymlinkToUnreadable << false << true << unreadable << true;
-        QTest::newRow("read-only folder") << FileState::ReadOnlyFolder << true << false << notSaved << false;
+        // The file takes writes, its folder refuses a new one: the warning names the folder.
+        const QString folderRefuses = notSaved + " to .*/settings\\.dat: creating a temporary file in %1: "
+            + QRegularExpression::escape(qt_error_string(EACCES)) + "; ";
+        QTest::newRow("read-only folder") << FileState::ReadOnlyFolder << true << false
+                                          << folderRefuses.arg(QRegularExpression::escape(settingsFolder())) << false;
+        QTest::newRow("symlink into a read-only folder")
+            << FileState::SymlinkIntoReadOnlyFolder << true << false << folderRefuses.arg(".*/dotfiles") << false;
         QTest::newRow("read-only file") << FileState::ReadOnlyFile << true << false << notSaved << false;
         QTest::newRow("full disk") << FileState::FullDisk << true << false << notSaved << false;
     }
@@ -815,6 +823,7 @@ private slots:
         auto restore = qScopeGuard([&] {
             QFile::setPermissions(settingsFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QFile::setPermissions(dat, QFile::ReadOwner | QFile::WriteOwner);
+            QFile::setPermissions(elsewhere, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QDir(settingsFolder()).removeRecursively();
             QDir(elsewhere).removeRecursively();
         });
@@ -861,6 +870,12 @@ private slots:
             QVERIFY(writeSettingsFile(original));
             QVERIFY(QFile::setPermissions(settingsFolder(), QFile::ReadOwner | QFile::ExeOwner));
             break;
+        case FileState::SymlinkIntoReadOnlyFolder:
+            QVERIFY(QDir().mkpath(elsewhere));
+            QVERIFY(writeFileAt(elsewhere + "/soflumina.ini", original));
+            QVERIFY(QFile::link("../dotfiles/soflumina.ini", dat));
+            QVERIFY(QFile::setPermissions(elsewhere, QFile::ReadOwner | QFile::ExeOwner));
+            break;
         case FileState::ReadOnlyFile:
             QVERIFY(writeSettingsFile(original));
             QVERIFY(QFile::setPermissions(dat, QFile::ReadOwner));
@@ -894,6 +909,7 @@ private slots:
             }
         }
         QFile::setPermissions(settingsFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(elsewhere, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         // The user's content is still there to recover.
         switch (state) {
@@ -912,6 +928,12 @@ private slots:
         case FileState::SymlinkToRegular:
             QVERIFY(QFileInfo(dat).isSymLink());
             QCOMPARE(fileValue("mine", "note"), QString("keep me"));
+            break;
+        case FileState::SymlinkIntoReadOnlyFolder:
+            QVERIFY(QFileInfo(dat).isSymLink());
+            QCOMPARE(readFileAt(elsewhere + "/soflumina.ini"), original);
+            QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                     QStringList {"soflumina.ini"});
             break;
         case FileState::SymlinkToUnreadable:
             // The link is what moves aside, within our folder; the file it leads to stays where

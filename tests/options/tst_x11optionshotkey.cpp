@@ -5,6 +5,8 @@
 #include "core/eventnames.h"
 #include "hotkeypage.h"
 #include "optionsfixture.h"
+#include "platform/qhotkey.h"
+#include "tests/common/recordedwarnings.h"
 #include "tests/common/windowmanagerfirst.h"
 #include "tests/common/x11otherclient.h"
 #include "tests/platform/x11desktop.h"
@@ -24,6 +26,15 @@ QList<int> hotkeyValues(const BusRecorder& bus)
     for (const QVariant& v : bus.payloads(Events::DisplayHotkey))
         out << v.toInt();
     return out;
+}
+
+// The hotkey of the page that holds the sequence.
+QHotkey* hotkeyOf(const OptionsHotkey* page, const QString& portableText)
+{
+    for (QHotkey* hotkey : page->findChildren<QHotkey*>())
+        if (hotkey->shortcut() == QKeySequence(portableText, QKeySequence::PortableText))
+            return hotkey;
+    return nullptr;
 }
 
 // A click on the middle of a widget, as the user gives it the focus.
@@ -133,6 +144,38 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(hotkeyValues(bus), QList<int>{0x1002}, 20000);
     }
 
+    // A stored chord another client holds at start is told with the chord as typed and its
+    // action, once however often it is tried again; once it is ours, losing it is told again.
+    void aChordHeldAtStartIsToldOnce()
+    {
+        const QString told =
+            QStringLiteral("Global hotkey Ctrl+Alt+Q (Decrease brightness) is not active: another program holds it");
+        const quint8 q = other.keycode('q');
+        QCOMPARE(other.grab(q, kCtrlAlt), 0);
+        QVERIFY(loadSettingsText("[hotkey]\ndec_brightness_hk=Ctrl+Alt+Q\n"));
+        RecordedWarnings recorded;
+        const auto hotkeyWarnings = [&recorded] { return recorded.warnings.filter(QStringLiteral("Global hotkey")); };
+        hotkeypage::Window w;
+        QCOMPARE(hotkeyWarnings(), QStringList{told});
+        QHotkey* hotkey = hotkeyOf(w.page, QStringLiteral("Ctrl+Alt+Q"));
+        QVERIFY(hotkey);
+        for (int attempt = 0; attempt < 2; ++attempt)
+            QVERIFY(!hotkey->setShortcut(hotkey->shortcut(), true));
+        QCOMPARE(hotkeyWarnings(), QStringList{told});
+
+        other.ungrabAll();
+        QVERIFY(hotkey->setShortcut(hotkey->shortcut(), true));
+        QCOMPARE(other.grab(q, kCtrlAlt), kBadAccess);
+        // Taken by the other client while a field records: lost when the recording ends.
+        QVERIFY(recordIn(w, "keyIncreaseColorTemp"));
+        QCOMPARE(other.grab(q, kCtrlAlt), 0);
+        QVERIFY(click(w.elsewhere));
+        QTRY_VERIFY_WITH_TIMEOUT(!hotkey->isRegistered(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(hotkeyWarnings(), (QStringList{told, told}), 20000);
+        QVERIFY(!hotkey->setShortcut(hotkey->shortcut(), true));
+        QCOMPARE(hotkeyWarnings(), (QStringList{told, told}));
+    }
+
     // Chords lost after they were set say so: one another client took while a field recorded,
     // and one whose key went to another client's chord in a keyboard change.
     void aChordLostLaterIsNotActive()
@@ -145,14 +188,16 @@ private slots:
 
         QVERIFY(recordIn(w, "keyIncreaseColorTemp"));
         QCOMPARE(other.grab(other.keycode('b'), kCtrlAlt), 0);
-        QTest::ignoreMessage(QtWarningMsg, "Global hotkey 0x42+c cannot be grabbed again");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Global hotkey Ctrl+Alt+B (Decrease brightness) is not active: another program holds it");
         QVERIFY(click(w.elsewhere));
         QTRY_COMPARE_WITH_TIMEOUT(taken->text(), shown("Ctrl+Alt+B", false), 20000);
         QCOMPARE(moved->text(), shown("Ctrl+Alt+Q", true));
 
         // Under fr, Q is on the key of A, whose chord the other client holds.
         QCOMPARE(other.grab(other.keycode('a'), kCtrlAlt), 0);
-        QTest::ignoreMessage(QtWarningMsg, "Global hotkey 0x51+c cannot be grabbed again");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Global hotkey Ctrl+Alt+Q (Disable/enable reading mode) is not active: another program holds it");
         keyboardChanged = true;
         QCOMPARE(QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("fr")}), 0);
         QTRY_COMPARE_WITH_TIMEOUT(moved->text(), shown("Ctrl+Alt+Q", false), 20000);

@@ -167,7 +167,7 @@ private slots:
         QTest::newRow("13 on, not found") << 13 << NF << true << 0 << true << 1 << 0 << EN << "";
         QTest::newRow("13 on fails with error")
             << 13 << NR << true << 1 << false << 1 << 0 << NR
-            << "Failed to update macOS login item: \"Operation not permitted\"";
+            << "Failed to update macOS login item: Operation not permitted";
         QTest::newRow("13 off fails without error")
             << 13 << EN << false << 2 << false << 0 << 1 << EN << "Failed to update macOS login item.";
     }
@@ -254,14 +254,16 @@ private slots:
     {
         testing::hardware::setOsVersion(12);
         QVERIFY(QDir().mkpath(agentPath() + "/inside"));   // a folder where the file should be
-        QTest::ignoreMessage(QtWarningMsg, qPrintable("Failed to write plist file: \"" + agentPath() + "\""));
+        const QString notRenamed = "renaming a temporary file to " + agentPath() + ": " + qt_error_string(EISDIR);
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("Failed to write plist file " + agentPath() + ": " + notRenamed));
         QString why;
         QVERIFY(!OSXHelper::setAutoStartEnabled(true, &why));
-        QCOMPARE(why, qt_error_string(EISDIR));
+        QCOMPARE(why, notRenamed);
         QVERIFY(!OSXHelper::isAutoStartEnabled());
 
-        QTest::ignoreMessage(QtWarningMsg, qPrintable("Failed to remove plist file: \"" + agentPath() + "\""));
         why.clear();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Failed to remove plist file "
+                                                              + QRegularExpression::escape(agentPath()) + ": .+$"));
         QVERIFY(!OSXHelper::setAutoStartEnabled(false, &why));
         QVERIFY(!why.isEmpty());
         QVERIFY(QFileInfo(agentPath() + "/inside").isDir());

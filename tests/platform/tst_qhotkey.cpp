@@ -1,6 +1,7 @@
 #include "platform/qhotkey.h"
 #include "sysapi/testing/hotkeys_driver.h"
 #include "sysapi/world.h"
+#include "tests/common/recordedwarnings.h"
 
 #include <QSignalSpy>
 #include <QThread>
@@ -100,6 +101,61 @@ private slots:
         QVERIFY(!hotkey.setShortcut(QKeySequence("Ctrl+F1"), true));
         QVERIFY(!hotkey.isRegistered());
         QCOMPARE(hotkey.shortcut(), QKeySequence("Ctrl+F1"));
+    }
+
+    // A hotkey that is not active is told once per cause, with the chord as typed, its action
+    // and the reason, however often it is tried; a registration ends it, so the same failure
+    // afterwards is told again. Causes: refused by the system or held by another application at
+    // each try, lost while suspended (and refused at each try after), or no chord at all.
+    void notActiveIsToldOncePerCause_data()
+    {
+        QTest::addColumn<QString>("sequence");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("held by another application")
+            << "Ctrl+Shift+F" << "Dim" << "held" << "Global hotkey Ctrl+Shift+F (Dim) is not active: another program holds it";
+        QTest::newRow("lost while suspended")
+            << "Ctrl+Shift+F" << "Dim" << "lost" << "Global hotkey Ctrl+Shift+F (Dim) is not active: another program holds it";
+        QTest::newRow("refused, no action named")
+            << "Ctrl+F1" << "" << "refused" << "Global hotkey Ctrl+F1 is not active: the system refused it";
+        QTest::newRow("two chords")
+            << "Ctrl+A, Ctrl+B" << "Both" << "none"
+            << "Global hotkey Ctrl+A, Ctrl+B (Both) is not active: it is not one key with modifiers that a global hotkey "
+               "can use";
+    }
+    void notActiveIsToldOncePerCause()
+    {
+        QFETCH(QString, sequence);
+        QFETCH(QString, action);
+        QFETCH(QString, cause);
+        QFETCH(QString, told);
+        const QKeySequence keys(sequence, QKeySequence::PortableText);
+        RecordedWarnings recorded;
+        QHotkey hotkey;
+        hotkey.setActionName(action);
+        QVERIFY(!hotkey.setShortcut(QKeySequence(), true));   // no hotkey: nothing to tell
+        if (cause == "held")
+            QVERIFY(sysapi::testing::hotkeys::holdAsOtherApplication(*QHotkey::nativeChord(keys)));
+        sysapi::testing::hotkeys::setRefuseRegistrations(cause == "refused");
+        if (cause == "lost") {
+            QVERIFY(hotkey.setShortcut(keys, true));
+            {
+                hk::Suspension suspension;
+                QVERIFY(sysapi::testing::hotkeys::holdAsOtherApplication(*QHotkey::nativeChord(keys)));
+            }
+            QTRY_VERIFY(!recorded.warnings.isEmpty());
+        }
+        for (int attempt = 0; attempt < 3; ++attempt)
+            QVERIFY(!hotkey.setShortcut(keys, true));
+        QCOMPARE(recorded.warnings, QStringList{told});
+
+        sysapi::testing::hotkeys::setRefuseRegistrations(false);
+        QVERIFY(hotkey.setShortcut(QKeySequence("Alt+G"), true));
+        sysapi::testing::hotkeys::setRefuseRegistrations(cause == "refused");
+        for (int attempt = 0; attempt < 2; ++attempt)
+            QVERIFY(!hotkey.setShortcut(keys, true));
+        QCOMPARE(recorded.warnings, (QStringList{told, told}));
     }
 
     // registeredChanged tells each change of the registration once: set, refused, replaced,

@@ -188,14 +188,16 @@ private slots:
         QCOMPARE(hx::chordModifiers(XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_4), quint16(XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_4));
     }
 
-    // Another client took the chord first (without the lock variants): ours is refused and
-    // leaves none of its four grabs behind.
+    // Another client took the chord first (without the lock variants): ours is refused, says
+    // why, and leaves none of its four grabs behind.
     void aChordHeldByAnotherClientIsRefused()
     {
         const quint8 j = other.keycode('j');
         QVERIFY(j);
         QCOMPARE(other.grab(j, kCtrlAlt), 0);
         QHotkey hotkey;
+        hotkey.setActionName(QStringLiteral("Jump"));
+        QTest::ignoreMessage(QtWarningMsg, "Global hotkey Ctrl+Alt+J (Jump) is not active: another program holds it");
         QVERIFY(!hotkey.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+J")), true));
         QVERIFY(!hotkey.isRegistered());
         QVERIFY(!sysapi::testing::hotkeys::isRegistered({'J', sysapi::hotkeys::kModCommand | sysapi::hotkeys::kModOption}));
@@ -328,13 +330,16 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("newKeyHeld");
-        QTest::newRow("another client holds its new key") << QStringLiteral("fr") << true;
-        QTest::newRow("no key gives it") << QStringLiteral("drop q") << false;
+        QTest::addColumn<QString>("why");
+        QTest::newRow("another client holds its new key")
+            << QStringLiteral("fr") << true << QString(sysapi::hotkeys::kHeldByAnotherProgram);
+        QTest::newRow("no key gives it") << QStringLiteral("drop q") << false << QString(sysapi::hotkeys::kNoKeyGivesIt);
     }
     void aChordThatCannotFollowIsLost()
     {
         QFETCH(QString, change);
         QFETCH(bool, newKeyHeld);
+        QFETCH(QString, why);
         const quint8 oldKey = other.keycode('q');
         if (newKeyHeld)
             QCOMPARE(other.grab(other.keycode('a'), kCtrlAlt), 0);
@@ -343,9 +348,12 @@ private slots:
         QVERIFY(lost.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Q")), true));
         QVERIFY(kept.setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F6")), true));
         QVERIFY(lost.isRegistered());
+        QSignalSpy lostChanged(&lost, &QHotkey::registeredChanged);
 
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("Global hotkey Ctrl+Alt+Q is not active: " + why));
         changeKeyboard(change);
         QTRY_VERIFY_WITH_TIMEOUT(!lost.isRegistered(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(lostChanged.size(), 1, 10000);
         QVERIFY(kept.isRegistered());
         QCOMPARE(sysapi::testing::hotkeys::registrations(),
                  QList<sysapi::hotkeys::Chord>{*QHotkey::nativeChord(QKeySequence(QStringLiteral("Ctrl+Shift+F6")))});
@@ -437,11 +445,13 @@ private slots:
             other.ungrabAll();
             QCOMPARE(other.grab(l, kCtrlAlt), 0);
             QCOMPARE(other.grab(m, kCtrlAlt | XCB_MOD_MASK_LOCK), 0);
+            QTest::ignoreMessage(QtWarningMsg, "Global hotkey Ctrl+Alt+M is not active: another program holds it");
             QVERIFY(!refused.setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+M")), true));
             QVERIFY(taken.isRegistered());
             // The driver's other application takes one too.
             QVERIFY(sysapi::testing::hotkeys::holdAsOtherApplication(*QHotkey::nativeChord(takenBySimulation.shortcut())));
-            QTest::ignoreMessage(QtWarningMsg, "Global hotkey 0x4c+c cannot be grabbed again");
+            QTest::ignoreMessage(QtWarningMsg, "Global hotkey Ctrl+Alt+L is not active: another program holds it");
+            QTest::ignoreMessage(QtWarningMsg, "Global hotkey Ctrl+Alt+N is not active: another program holds it");
         }
         QVERIFY(kept.isRegistered());
         QVERIFY(setMeanwhile.isRegistered());

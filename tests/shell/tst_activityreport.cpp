@@ -6,6 +6,7 @@
 #include "core/csetting.h"
 #include "sysapi/testing/hardware_driver.h"
 #include "tests/common/localendpoints.h"
+#include "tests/common/recordedwarnings.h"
 #include "tests/core/settingsfixture.h"
 
 #include <QTest>
@@ -86,6 +87,9 @@ private slots:
         QTRY_VERIFY(owner.findChildren<QNetworkAccessManager*>().isEmpty());   // cleaned up
     }
 
+    // Any failure is one warning; it reaches the journal, so it gives the address without the
+    // query that holds the identifier and the machine's figures, also where the reply's error
+    // text quotes the address.
     void anyFailureWritesOneWarning_data()
     {
         QTest::addColumn<int>("mode");   // 0 refused, 1 HTTP 404, 2 silent
@@ -109,12 +113,22 @@ private slots:
         activityreport::setTimeoutForTesting(200);
 
         QObject owner;
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("^ReportActive failed error: .+ status: " + status + " url: http://127\\.0\\.0\\.1:"
-                                                + QString::number(QUrl(servers.report.origin()).port())
-                                                + "/soflumina/v1/main/report\\.php\\?uuid=[0-9a-f]{32}&tm=\\d+&ver=2\\.5\\.1&.*adv_api=0$"));
+        RecordedWarnings recorded;
         activityreport::send(&owner);
         QTRY_VERIFY(owner.findChildren<QNetworkAccessManager*>().isEmpty());
+        QVERIFY2(recorded.warnings.size() == 1, qPrintable(recorded.warnings.join('|')));
+        const QString line = recorded.warnings.first();
+        const QString url = servers.report.origin() + "/soflumina/v1/main/report.php";
+        QVERIFY2(QRegularExpression("^ReportActive failed error: .+ status: " + status + " url: "
+                                    + QRegularExpression::escape(url) + "$")
+                     .match(line)
+                     .hasMatch(),
+                 qPrintable(line));
+        QString uuid;
+        CSetting::GetInstance()->GetNewUUID(uuid);
+        QVERIFY(!uuid.isEmpty());
+        for (const QString& secret : {QStringLiteral("uuid="), QStringLiteral("&os="), uuid})
+            QVERIFY2(!line.contains(secret), qPrintable(line));
     }
 
     void accepted_anyAnswerWithoutErrorIsFine()

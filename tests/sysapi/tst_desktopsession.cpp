@@ -9,6 +9,7 @@
 #include "sysapi/world.h"
 #include "sysapi/xdgautostart.h"
 #include "tests/common/recordedwarnings.h"
+#include "tests/core/nodacoverride.h"
 #include "tests/core/writelimit.h"
 
 #include <QDBusConnection>
@@ -109,6 +110,31 @@ class TestDesktopSession : public QObject {
     QTemporaryDir bin;
     QStringList calls;
 
+    // How the test's loginctl ends next: its exit code or "crash", and what it says first.
+    void loginctlEnds(const QString& ending, const QString& said)
+    {
+        QFile exit(bin.filePath(QStringLiteral("loginctl.exit")));
+        QVERIFY(exit.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        exit.write(ending.toUtf8());
+        exit.close();
+        QFile words(bin.filePath(QStringLiteral("loginctl.stderr")));
+        if (said.isEmpty()) {
+            words.remove();
+            return;
+        }
+        QVERIFY(words.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        words.write(said.toUtf8());
+    }
+    // One lock through loginctl that works, which ends any failure told before.
+    void lockedOnce()
+    {
+        loginctlEnds(QStringLiteral("0"), QString());
+        const qsizetype before = lockWays().size();
+        QVERIFY(OSXHelper::lockScreen());
+        QTRY_COMPARE_WITH_TIMEOUT(lockWays().size(), before + 1, 20000);
+    }
+    static int lockFailures() { return int(World::instance().calls(QStringLiteral("session.lockFailed")).size()); }
+
 private slots:
     void initTestCase()
     {
@@ -120,12 +146,16 @@ private slots:
         address = QString::fromUtf8(bus.readLine().trimmed());
         QVERIFY(!address.isEmpty());
         qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
-        // loginctl of the test: records its arguments and exits with the code in loginctl.exit.
+        // loginctl of the test: records its arguments, says what loginctl.stderr holds on stderr
+        // and exits with the code in loginctl.exit, or is killed when that says "crash".
         QVERIFY(bin.isValid());
         QFile script(bin.filePath(QStringLiteral("loginctl")));
         QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/loginctl.calls\"\n"
-                     "exit \"$(cat \"$(dirname \"$0\")/loginctl.exit\")\"\n");
+        script.write("#!/bin/sh\nhere=\"$(dirname \"$0\")\"\necho \"$@\" >> \"$here/loginctl.calls\"\n"
+                     "[ -f \"$here/loginctl.stderr\" ] && cat \"$here/loginctl.stderr\" >&2\n"
+                     "code=\"$(cat \"$here/loginctl.exit\")\"\n"
+                     "[ \"$code\" = crash ] && kill -KILL $$\n"
+                     "exit \"$code\"\n");
         script.close();
         script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
         qputenv("PATH", bin.path().toUtf8() + ':' + qgetenv("PATH"));
@@ -141,6 +171,7 @@ private slots:
         World::instance().reset();
         calls.clear();
         QFile::remove(bin.filePath(QStringLiteral("loginctl.calls")));
+        QFile::remove(bin.filePath(QStringLiteral("loginctl.stderr")));
     }
 
     void lockTriesEachWayInTurn_data()
@@ -173,11 +204,7 @@ private slots:
         QFETCH(QStringList, lockCalls);
         QFETCH(QString, lockedBy);
         QFETCH(bool, loginctlRan);
-        {
-            QFile exit(bin.filePath(QStringLiteral("loginctl.exit")));
-            QVERIFY(exit.open(QIODevice::WriteOnly));
-            exit.write(QByteArray::number(loginctlExit));
-        }
+        loginctlEnds(QString::number(loginctlExit), QString());
         FakeBus fake(address, savers, &calls);
         QVERIFY(fake.owns(int(QSet<QString>(savers.begin(), savers.end()).size())));
         RecordedWarnings recorded;
@@ -200,37 +227,84 @@ private slots:
             QVERIFY(recorded.warnings.isEmpty());
     }
 
-    // A lock that fails at every break says so once; one that works ends it, so the next
-    // failure is told again.
-    void aLockThatFailsAgainIsToldOnce()
+    // A lock that fails says why each way failed: the screen savers (none there, or the first
+    // that refused, with its error) and loginctl (missing, crashed, or its exit code with the
+    // first line it said).
+    void aFailedLockSaysWhy_data()
     {
-        const auto loginctlExits = [&](int code) {
-            QFile exit(bin.filePath(QStringLiteral("loginctl.exit")));
-            QVERIFY(exit.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            exit.write(QByteArray::number(code));
-        };
-        RecordedWarnings recorded;
-        const QString told = QStringLiteral("No screen saver or login manager answered: the session was not locked.");
-
-        const auto failures = [] { return int(World::instance().calls(QStringLiteral("session.lockFailed")).size()); };
-
+        QTest::addColumn<QStringList>("savers");
+        QTest::addColumn<QString>("loginctl");   // its exit code, "crash", or "missing"
+        QTest::addColumn<QString>("said");        // what it says on stderr
+        QTest::addColumn<QString>("told");        // a pattern of the whole warning
+        const QString fdo = QStringLiteral("org.freedesktop.ScreenSaver /org/freedesktop/ScreenSaver");
+        const QString gnome = QStringLiteral("org.gnome.ScreenSaver /org/gnome/ScreenSaver");
+        const QString start = QStringLiteral("^The session could not be locked: ");
+        QTest::newRow("no screen saver, loginctl refuses")
+            << QStringList{} << "1" << "Could not lock session: Access denied\nmore\n"
+            << start + "no screen saver answers, and loginctl lock-session exited with code 1 "
+                       "\\(Could not lock session: Access denied\\)$";
+        QTest::newRow("screen savers refuse, loginctl silent")
+            << QStringList{"!" + fdo, "!" + gnome} << "2" << ""
+            << start + "the screen saver " + QRegularExpression::escape(fdo)
+                   + " refused \\(org\\.freedesktop\\.DBus\\.Error\\.Failed: not now\\), "
+                     "and loginctl lock-session exited with code 2$";
+        QTest::newRow("loginctl crashes")
+            << QStringList{} << "crash" << "" << start + "no screen saver answers, and loginctl lock-session crashed$";
+        QTest::newRow("no loginctl")
+            << QStringList{} << "missing" << "" << start + "no screen saver answers, and loginctl cannot be run \\(.+\\)$";
+    }
+    void aFailedLockSaysWhy()
+    {
+        QFETCH(QStringList, savers);
+        QFETCH(QString, loginctl);
+        QFETCH(QString, said);
+        QFETCH(QString, told);
         // From a lock that worked: an earlier case's failure may still be the one told.
-        loginctlExits(0);
+        lockedOnce();
+        loginctlEnds(loginctl == QLatin1String("missing") ? QStringLiteral("0") : loginctl, said);
+        // Without loginctl: an empty folder is all the path holds.
+        const QByteArray path = qgetenv("PATH");
+        auto pathBack = qScopeGuard([&] { qputenv("PATH", path); });
+        QTemporaryDir empty;
+        if (loginctl == QLatin1String("missing"))
+            qputenv("PATH", QFile::encodeName(empty.path()));
+        FakeBus fake(address, savers, &calls);
+        RecordedWarnings recorded;
+        const int before = lockFailures();
         QVERIFY(OSXHelper::lockScreen());
-        QTRY_COMPARE_WITH_TIMEOUT(lockWays().size(), 1, 20000);
-        loginctlExits(1);
-        for (int attempt = 1; attempt <= 2; ++attempt) {
+        QTRY_COMPARE_WITH_TIMEOUT(lockFailures(), before + 1, 20000);
+        QCOMPARE(recorded.warnings.size(), 1);
+        QVERIFY2(QRegularExpression(told).match(recorded.warnings.first()).hasMatch(),
+                 qPrintable(recorded.warnings.first()));
+    }
+
+    // A lock that fails at every break says so once; a new cause is told in its turn, and a
+    // lock that works ends it, so the next failure is told again.
+    void aLockThatFailsAgainIsToldOncePerCause()
+    {
+        const QString start = QStringLiteral("The session could not be locked: no screen saver answers, and ");
+        const QString exit1 = start + QStringLiteral("loginctl lock-session exited with code 1");
+        const QString refused = exit1 + QStringLiteral(" (Could not lock session: Access denied)");
+        const QString crashed = start + QStringLiteral("loginctl lock-session crashed");
+        lockedOnce();
+        RecordedWarnings recorded;
+        const auto fails = [&](const QString& ending, const QString& said) {
+            loginctlEnds(ending, said);
+            const int before = lockFailures();
             QVERIFY(OSXHelper::lockScreen());
-            QTRY_COMPARE_WITH_TIMEOUT(failures(), attempt, 20000);
-        }
-        QCOMPARE(recorded.warnings, QStringList{told});
-        loginctlExits(0);
-        QVERIFY(OSXHelper::lockScreen());
-        QTRY_COMPARE_WITH_TIMEOUT(lockWays().size(), 2, 20000);
-        loginctlExits(1);
-        QVERIFY(OSXHelper::lockScreen());
-        QTRY_COMPARE_WITH_TIMEOUT(failures(), 3, 20000);
-        QCOMPARE(recorded.warnings, (QStringList{told, told}));
+            QTRY_COMPARE_WITH_TIMEOUT(lockFailures(), before + 1, 20000);
+        };
+        fails("1", "");
+        fails("1", "");
+        QCOMPARE(recorded.warnings, QStringList{exit1});
+        fails("1", "Could not lock session: Access denied");
+        fails("1", "Could not lock session: Access denied");
+        fails("crash", "");
+        fails("crash", "");
+        QCOMPARE(recorded.warnings, (QStringList{exit1, refused, crashed}));
+        lockedOnce();
+        fails("crash", "");
+        QCOMPARE(recorded.warnings, (QStringList{exit1, refused, crashed, crashed}));
     }
 
     // The screen saver's state is the session's: the unlock monitor hears it go on and off.
@@ -353,36 +427,48 @@ private slots:
     }
 
     // An entry that cannot be written: start at login stays off, and the warning names the entry
-    // and what kept it from being written.
+    // and what kept it from being written, the step and where it was, without quotes.
     void anEntryThatCannotBeWrittenIsNamed_data()
     {
-        QTest::addColumn<bool>("folderAtItsName");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("step");   // {path} the entry, {folder} its folder
         QTest::addColumn<int>("reason");
-        QTest::newRow("a folder at its name") << true << EISDIR;
-        QTest::newRow("full disk") << false << EFBIG;
+        QTest::newRow("a folder at its name") << "folder at its name" << "renaming a temporary file to {path}" << EISDIR;
+        QTest::newRow("full disk") << "full disk" << "writing a temporary file in {folder}" << EFBIG;
+        QTest::newRow("read-only folder") << "read-only folder" << "creating a temporary file in {folder}" << EACCES;
     }
     void anEntryThatCannotBeWrittenIsNamed()
     {
-        QFETCH(bool, folderAtItsName);
+        QFETCH(QString, setup);
+        QFETCH(QString, step);
         QFETCH(int, reason);
         const QString path = session::xdg::entryPath(OSXHelper::loginItemIdentifier());
-        QVERIFY(QDir().mkpath(folderAtItsName ? path : QFileInfo(path).absolutePath()));
-        auto cleanup = qScopeGuard([&] { QDir(path).removeRecursively(); });
-        std::optional<WriteLimit> limit;
-        if (!folderAtItsName)
-            limit.emplace(16);
+        const QString folder = QFileInfo(path).absolutePath();
+        const bool folderAtItsName = setup == QLatin1String("folder at its name");
+        QVERIFY(QDir().mkpath(folderAtItsName ? path : folder));
+        const bool readOnly = setup == QLatin1String("read-only folder");
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        auto cleanup = qScopeGuard([&] {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QDir(path).removeRecursively();
+        });
         QString why;
         QStringList warnings;
         bool enabled = false;
         {
+            NoDacOverride permissionsCount;
+            std::optional<WriteLimit> limit;
+            if (setup == QLatin1String("full disk"))
+                limit.emplace(16);
             RecordedWarnings recorded;
             enabled = OSXHelper::setAutoStartEnabled(true, &why);
             warnings = recorded.warnings;
         }
-        limit.reset();
         QVERIFY(!enabled);
-        QCOMPARE(why, qt_error_string(reason));
-        QCOMPARE(warnings, QStringList {QStringLiteral("Failed to update autostart entry %1: \"%2\"").arg(path, why)});
+        QCOMPARE(why, step.replace(QStringLiteral("{path}"), path).replace(QStringLiteral("{folder}"), folder)
+                          + QStringLiteral(": ") + qt_error_string(reason));
+        QCOMPARE(warnings, QStringList {QStringLiteral("Failed to update autostart entry %1: %2").arg(path, why)});
         QVERIFY(!OSXHelper::isAutoStartEnabled());
         QCOMPARE(QFileInfo(path).isDir(), folderAtItsName);
     }

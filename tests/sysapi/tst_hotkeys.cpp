@@ -96,26 +96,37 @@ private slots:
         QCOMPARE(runs, QStringList{"first"});
     }
 
+    // A refused registration says why, in the words of our warnings.
     void refusedRegistrations_data()
     {
         QTest::addColumn<Chord>("chord");
         QTest::addColumn<bool>("refuse");
+        QTest::addColumn<bool>("heldByAnother");
         QTest::addColumn<bool>("withHandler");
-        QTest::newRow("system refuses") << kCmdF << true << true;
-        QTest::newRow("no key") << Chord{0, hotkeys::kModCommand} << false << true;
-        QTest::newRow("unknown modifier") << Chord{'F', 0x100} << false << true;
-        QTest::newRow("no handler") << kCmdF << false << false;
+        QTest::addColumn<QString>("why");
+        QTest::newRow("system refuses") << kCmdF << true << false << true << QString(hotkeys::kSystemRefused);
+        QTest::newRow("another application holds it")
+            << kCmdF << false << true << true << QString(hotkeys::kHeldByAnotherProgram);
+        QTest::newRow("no key") << Chord{0, hotkeys::kModCommand} << false << false << true << QString(hotkeys::kNotAChord);
+        QTest::newRow("unknown modifier") << Chord{'F', 0x100} << false << false << true << QString(hotkeys::kNotAChord);
+        QTest::newRow("no handler") << kCmdF << false << false << false << QString(hotkeys::kNotAChord);
     }
     void refusedRegistrations()
     {
         QFETCH(Chord, chord);
         QFETCH(bool, refuse);
+        QFETCH(bool, heldByAnother);
         QFETCH(bool, withHandler);
+        QFETCH(QString, why);
         testing::hotkeys::setRefuseRegistrations(refuse);
+        if (heldByAnother)
+            QVERIFY(testing::hotkeys::holdAsOtherApplication(chord));
         std::function<void()> handler;
         if (withHandler)
             handler = [] {};
-        QCOMPARE(hotkeys::registerHotkey(chord, handler), hotkeys::Registration(0));
+        QString told = QStringLiteral("untouched");
+        QCOMPARE(hotkeys::registerHotkey(chord, handler, {}, &told), hotkeys::Registration(0));
+        QCOMPARE(told, why);
         QVERIFY(testing::hotkeys::registrations().isEmpty());
         QVERIFY(World::instance().calls("hotkeys.register").isEmpty());
     }
@@ -132,14 +143,18 @@ private slots:
 
     // While suspended we hold no chord: presses of ours reach nobody, another application may
     // take one, and registrations are answered as ever. The end of the last suspension takes
-    // every chord again; one taken meanwhile ends its registrations, each told once, queued.
+    // every chord again; one taken meanwhile ends its registrations, each told once, queued,
+    // with the reason.
     void aSuspensionLetsGoOfOurChords()
     {
         int presses = 0;
         QStringList lost;
-        const auto f = hotkeys::registerHotkey(kCmdF, [&] { ++presses; }, [&] { lost << "f"; });
-        const auto f2 = hotkeys::registerHotkey(kCmdF, [&] { ++presses; }, [&] { lost << "f2"; });
-        const auto escape = hotkeys::registerHotkey(kEscape, [&] { ++presses; }, [&] { lost << "escape"; });
+        const auto loses = [&lost](const char* name) {
+            return [&lost, name](const QString& why) { lost << QStringLiteral("%1: %2").arg(QLatin1String(name), why); };
+        };
+        const auto f = hotkeys::registerHotkey(kCmdF, [&] { ++presses; }, loses("f"));
+        const auto f2 = hotkeys::registerHotkey(kCmdF, [&] { ++presses; }, loses("f2"));
+        const auto escape = hotkeys::registerHotkey(kEscape, [&] { ++presses; }, loses("escape"));
         QVERIFY(f && f2 && escape);
         hotkeys::Registration shiftF = 0;
         {
@@ -168,7 +183,7 @@ private slots:
         QVERIFY(hotkeys::isRegistered(escape));
         QVERIFY(hotkeys::isRegistered(shiftF));
         QVERIFY(lost.isEmpty());   // queued to the event loop
-        QTRY_COMPARE(lost, (QStringList{"f", "f2"}));
+        QTRY_COMPARE(lost, (QStringList{"f: another program holds it", "f2: another program holds it"}));
         QCOMPARE(testing::hotkeys::press(kEscape), Delivered::Us);
         QCOMPARE(testing::hotkeys::press(kCmdShiftF), Delivered::Us);
         QCOMPARE(testing::hotkeys::press(kCmdF), Delivered::OtherApplication);

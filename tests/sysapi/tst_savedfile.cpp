@@ -3,14 +3,17 @@
 
 #include "sysapi/savedfile.h"
 
+#include "../core/nodacoverride.h"
 #include "../core/writelimit.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 
 using sysapi::files::Links;
@@ -90,40 +93,79 @@ private slots:
             ok = sysapi::files::replace(path, Links::Replace, QByteArray(4096, 'x'), 0600, &why);
         }
         QVERIFY(!ok);
-        QCOMPARE(why, qt_error_string(EFBIG));
+        QVERIFY2(why.endsWith(qt_error_string(EFBIG)), qPrintable(why));
         QCOMPARE(read(path), QByteArray("old bytes"));
         QCOMPARE(othersIn(dir.path(), {QStringLiteral("state.json")}), QStringList());
     }
 
-    // Whatever step fails, the reason is that step's own.
+    // Whatever step fails, the reason names that step and the folder or file it was at, then
+    // the system's own reason: a folder that refuses a new file is told as the folder's, also
+    // when it is the folder of a link's target. "{dir}" is the test's folder.
     void aFailureSaysWhy_data()
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<int>("links");
+        QTest::addColumn<QString>("step");
         QTest::addColumn<int>("reason");
-        QTest::newRow("missing folder") << "gone/" << int(Links::Replace) << ENOENT;
-        QTest::newRow("a folder at the name") << "folder" << int(Links::Replace) << EISDIR;
-        QTest::newRow("links in a circle, followed") << "loop" << int(Links::Follow) << ELOOP;
+        QTest::newRow("missing folder")
+            << "gone/" << int(Links::Replace) << "creating a temporary file in {dir}/gone" << ENOENT;
+        QTest::newRow("read-only folder")
+            << "read-only folder" << int(Links::Replace) << "creating a temporary file in {dir}" << EACCES;
+        QTest::newRow("a link into a read-only folder, followed")
+            << "link into read-only" << int(Links::Follow) << "creating a temporary file in {dir}/dotfiles" << EACCES;
+        QTest::newRow("full disk") << "full disk" << int(Links::Replace) << "writing a temporary file in {dir}" << EFBIG;
+        QTest::newRow("a folder at the name")
+            << "folder" << int(Links::Replace) << "renaming a temporary file to {dir}/state.json" << EISDIR;
+        QTest::newRow("links in a circle, followed")
+            << "loop" << int(Links::Follow) << "following the links at {dir}/state.json" << ELOOP;
     }
     void aFailureSaysWhy()
     {
         QFETCH(QString, setup);
         QFETCH(int, links);
+        QFETCH(QString, step);
         QFETCH(int, reason);
         QTemporaryDir dir;
         QString path = dir.filePath(QStringLiteral("state.json"));
-        if (setup == "gone/")
+        QString readOnly;
+        if (setup == "gone/") {
             path = dir.filePath(QStringLiteral("gone/state.json"));
-        else if (setup == "folder")
+        } else if (setup == "folder") {
             QVERIFY(QDir().mkpath(path));
-        else if (setup == "loop")
+        } else if (setup == "loop") {
             QVERIFY(QFile::link(path, path));
+        } else if (setup == "read-only folder") {
+            // The file itself takes writes: only its folder refuses.
+            QVERIFY(write(path, "old bytes"));
+            readOnly = dir.path();
+        } else if (setup == "link into read-only") {
+            QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("dotfiles"))));
+            QVERIFY(write(dir.filePath(QStringLiteral("dotfiles/state.json")), "old bytes"));
+            QVERIFY(QFile::link(QStringLiteral("dotfiles/state.json"), path));
+            readOnly = dir.filePath(QStringLiteral("dotfiles"));
+        }
+        if (!readOnly.isEmpty())
+            QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
+        auto writable = qScopeGuard([&] {
+            if (!readOnly.isEmpty())
+                QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
         QString why = QStringLiteral("untouched");
-        QVERIFY(!sysapi::files::replace(path, Links(links), "bytes", 0600, &why));
-        QCOMPARE(why, qt_error_string(reason));
+        bool ok = true;
+        {
+            NoDacOverride permissionsCount;
+            std::optional<WriteLimit> limit;
+            if (setup == "full disk")
+                limit.emplace(2);
+            ok = sysapi::files::replace(path, Links(links), "a few bytes", 0600, &why);
+        }
+        QVERIFY(!ok);
+        QCOMPARE(why, step.replace(QStringLiteral("{dir}"), dir.path()) + QStringLiteral(": ") + qt_error_string(reason));
         QStringList expected;
         if (setup != "gone/")
             expected << QStringLiteral("state.json");
+        if (setup == "link into read-only")
+            expected << QStringLiteral("dotfiles");
         QCOMPARE(othersIn(dir.path(), expected), QStringList());
     }
 
