@@ -25,6 +25,9 @@ public:
     // registers it anew.
     bool isRegistered() const;
     QKeySequence shortcut() const;
+    // Asks once more for a registration that setShortcut asked for and did not get (another
+    // application held the chord) or that ended since. Answers whether it is registered now.
+    bool registerAgain();
 
     // The system's chord for a sequence; nullopt when it has none (empty, several chords, no key,
     // or a key the system does not know). Qt's Ctrl is the Command key and Meta the Control key.
@@ -40,5 +43,6 @@ private:
     void registrationLost();
 
     QKeySequence m_shortcut;
+    bool m_wanted = false;   // registration asked for
     sysapi::hotkeys::Registration m_registration = 0;
 };
