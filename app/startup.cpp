@@ -2,9 +2,13 @@
 
 #include "core/csetting.h"
 #include "core/languagemanager.h"
+#include "core/quitsignals.h"
 #include "core/singleapplication.h"
 #include "core/startupargs.h"
+#include "display/displayctrl.h"
+#include "focus/focusread.h"
 #include "platform/osxhelper.h"
+#include "platform/qhotkey.h"
 #include "shell/mainwindow.h"
 
 #include <QApplication>
@@ -14,13 +18,8 @@
 #include <QMetaType>
 #include <QPixmap>
 #include <QSharedPointer>
-#include <QSocketNotifier>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <functional>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -34,16 +33,17 @@ void customLogHandler(QtMsgType type, const QMessageLogContext& context, const Q
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
 }
 
-// A signal handler may do next to nothing: it writes one byte, and the event loop that reads
-// it does the quitting. [0] is written by the handler, [1] read by the loop.
-int quitSignalSockets[2] = {-1, -1};
-
-void onQuitSignal(int)
+// The copy this one started past has ended. Its last acts put the displays' own tables back
+// under ours, and its key grabs kept our hotkeys from registering: both are ours again now.
+void takeOverFromEndedCopy(MainWindow& window)
 {
-    const int savedErrno = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(quitSignalSockets[0], &byte, 1);
-    errno = savedErrno;
+    if (auto* displays = window.findChild<DisplayCtrl*>())
+        displays->TakeOverDisplays();
+    QList<QHotkey*> hotkeys = window.findChildren<QHotkey*>();
+    // The reading band's own Escape key lives with the band, outside the window.
+    hotkeys += FocusRead::instance()->findChildren<QHotkey*>();
+    for (QHotkey* hotkey : std::as_const(hotkeys))
+        hotkey->registerAgain();
 }
 
 } // namespace
@@ -80,28 +80,7 @@ void configureApplication(bool quietLog)
 
 void quitOnTerminationSignals()
 {
-    auto* app = QCoreApplication::instance();
-    const QString name = QStringLiteral("quitSignalNotifier");
-    if (!app || app->findChild<QSocketNotifier*>(name, Qt::FindDirectChildrenOnly))
-        return;
-    if (quitSignalSockets[0] < 0
-        && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, quitSignalSockets) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(quitSignalSockets[1], QSocketNotifier::Read, app);
-    notifier->setObjectName(name);
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-        char bytes[16];
-        while (::read(quitSignalSockets[1], bytes, sizeof bytes) > 0) {
-        }
-        QCoreApplication::quit();
-    });
-    struct sigaction action = {};
-    action.sa_handler = onQuitSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    // SIGHUP too: closing the terminal or ending the session must not leave the displays tinted.
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
-        ::sigaction(signal, &action, nullptr);
+    quitsignals::install();
 }
 
 std::unique_ptr<MainWindow> createMainWindow(SingleApplication& app, const QStringList& arguments)
@@ -116,6 +95,7 @@ std::unique_ptr<MainWindow> createMainWindow(SingleApplication& app, const QStri
     auto window = std::make_unique<MainWindow>();
     MainWindow* w = window.get();
     QObject::connect(&app, &SingleApplication::instanceActivated, w, [w] { w->ShowForegroundWindow(); });
+    QObject::connect(&app, &SingleApplication::quittingInstanceEnded, w, [w] { takeOverFromEndedCopy(*w); });
 
     if (autoStarted)
         OSXHelper::hideDockIcon();
@@ -133,12 +113,12 @@ void shutDown(std::unique_ptr<MainWindow> window)
     settings->WaitForSaved();
 }
 
-int run(int argc, char** argv)
+int run(int argc, char** argv, const SingleApplication::Waits& waits)
 {
     prepareProcess();
 
     // The bundle identifier names the single-instance socket.
-    SingleApplication app(argc, argv, OSXHelper::bundleIdentifier());
+    SingleApplication app(argc, argv, OSXHelper::bundleIdentifier(), waits);
     if (app.isRunning())
         return app.refusalExitCode();
 

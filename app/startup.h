@@ -2,11 +2,12 @@
 // The program's start-up steps, shared by main and by tests that start the whole program in
 // process, so both build exactly what a user runs.
 
+#include "core/singleapplication.h"
+
 #include <QStringList>
 #include <memory>
 
 class MainWindow;
-class SingleApplication;
 
 namespace startup {
 
@@ -22,7 +23,8 @@ void configureApplication(bool quietLog);
 // restores the displays. Call once the application object exists.
 void quitOnTerminationSignals();
 
-// Builds the main window, hooks it to a second start and shows it, or for a start at login
+// Builds the main window, hooks it to a second start and to the end of a copy this one started
+// past (the displays and hotkeys are taken over from it), and shows it, or for a start at login
 // keeps it hidden and removes the Dock icon; from here on closing a window never quits. The
 // caller runs the event loop.
 std::unique_ptr<MainWindow> createMainWindow(SingleApplication& app, const QStringList& arguments);
@@ -32,7 +34,7 @@ std::unique_ptr<MainWindow> createMainWindow(SingleApplication& app, const QStri
 // save of its own is still there at the next start.
 void shutDown(std::unique_ptr<MainWindow> window);
 
-// The whole program: what main runs.
-int run(int argc, char** argv);
+// The whole program: what main runs. Tests that start it give the guard short waits.
+int run(int argc, char** argv, const SingleApplication::Waits& waits = SingleApplication::Waits());
 
 } // namespace startup

@@ -12,7 +12,16 @@
 
 namespace {
 constexpr int PollMs = 2;
+
+// The whole file, for a record lock.
+struct flock wholeFile(short type)
+{
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    return range;
 }
+} // namespace
 
 InstanceLock::InstanceLock(const QString& path)
     : m_path(path)
@@ -28,6 +37,7 @@ bool InstanceLock::acquire(int timeoutMs)
 {
     if (m_fd >= 0)
         return true;
+    m_timedOut = false;
     // Never through a link: the folder is ours, a link in it is not.
     const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
@@ -37,6 +47,12 @@ bool InstanceLock::acquire(int timeoutMs)
     QDeadlineTimer deadline(timeoutMs);
     forever {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            // The flock excludes (it belongs to this open file, so another open and close of
+            // the file in this process leaves it alone, where it would drop a record lock); a
+            // record lock on top names the holder to other processes (F_GETLK), so a start
+            // that gives up can say whom it waited for.
+            struct flock label = wholeFile(F_WRLCK);
+            ::fcntl(fd, F_SETLK, &label);
             m_fd = fd;
             m_error.clear();
             return true;
@@ -47,6 +63,7 @@ bool InstanceLock::acquire(int timeoutMs)
         }
         if (deadline.hasExpired()) {
             m_error = QStringLiteral("held by another process");
+            m_timedOut = true;
             break;
         }
         QThread::msleep(PollMs);
@@ -55,10 +72,23 @@ bool InstanceLock::acquire(int timeoutMs)
     return false;
 }
 
+qint64 InstanceLock::holderOf(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return 0;
+    struct flock probe = wholeFile(F_WRLCK);
+    const bool asked = ::fcntl(fd, F_GETLK, &probe) == 0;
+    ::close(fd);
+    return asked && probe.l_type != F_UNLCK && probe.l_pid > 0 ? qint64(probe.l_pid) : 0;
+}
+
 void InstanceLock::release()
 {
     if (m_fd < 0)
         return;
+    struct flock label = wholeFile(F_UNLCK);
+    ::fcntl(m_fd, F_SETLK, &label);
     ::flock(m_fd, LOCK_UN);
     ::close(m_fd);
     m_fd = -1;

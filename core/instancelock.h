@@ -19,9 +19,16 @@ public:
     bool isHeld() const { return m_fd >= 0; }
     // Why the last acquire failed.
     QString errorString() const { return m_error; }
+    // Whether it failed because another process held the lock all along.
+    bool timedOut() const { return m_timedOut; }
+
+    // The process that holds the lock at path, as another process sees it; 0 when none does
+    // (or the holder cannot be told).
+    static qint64 holderOf(const QString& path);
 
 private:
     QString m_path;
     int m_fd = -1;
     QString m_error;
+    bool m_timedOut = false;
 };

@@ -1,6 +1,7 @@
 #include "core/singleapplication.h"
 
 #include "core/instancelock.h"
+#include "sysapi/savedfile.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -25,16 +26,8 @@ constexpr int RequestTimeoutMs = 1000;
 // How long a start waits for the running copy's acknowledgement before it asks whether a live
 // copy is behind the socket at all.
 constexpr int AcknowledgeWaitMs = 1000;
-// After this long without an answer from a live copy (busy, stalled or hung) the start says it
-// is still waiting.
-constexpr int BusyNoticeMs = 5000;
 constexpr int AnswerPollMs = 100;
-// How long a copy on its way out (window teardown, the final save) is waited for.
-constexpr int QuitWaitMs = 15000;
 constexpr int LiveLockRetryMs = 250;
-// Longer than any probe, wait, clean-up and listen of another copy takes, unless that copy
-// waits on a stalled instance: then this start gives up, and says so.
-constexpr int LockWaitMs = 30000;
 // Marks a request connection that has had its answer.
 constexpr char AnsweredProperty[] = "sflAnswered";
 
@@ -59,6 +52,15 @@ QString privateFolder(const QString& path)
     if (QFileInfo(path).permissions() & others)
         return {};
     return info.absoluteFilePath();
+}
+
+// Another copy may be writing our files while this one starts (the running copy that a second
+// start finds, or one on its way out), and what the application object builds at its start (the
+// displays) removes leftovers of them: they wait until this copy holds the live lock.
+int& holdingLeftovers(int& argc)
+{
+    sysapi::files::holdLeftovers();
+    return argc;
 }
 
 QString lockFileOf(const QString& socketPath)
@@ -136,7 +138,13 @@ QString SingleApplication::listenLockPathFor(const QString& key)
 }
 
 SingleApplication::SingleApplication(int& argc, char** argv, const QString& key)
-    : QApplication(argc, argv)
+    : SingleApplication(argc, argv, key, Waits())
+{
+}
+
+SingleApplication::SingleApplication(int& argc, char** argv, const QString& key, const Waits& waits)
+    : QApplication(holdingLeftovers(argc), argv)
+    , m_waits(waits)
     , m_serverName(socketPathFor(key))
     , m_listenLock(listenLockFileOf(m_serverName))
     , m_liveLock(liveLockFileOf(m_serverName))
@@ -148,15 +156,18 @@ SingleApplication::SingleApplication(int& argc, char** argv, const QString& key)
         return;
     }
     // Probe, clean-up and listen as one step: a copy started at the same moment waits here
-    // until this one serves, then finds it.
+    // until this one serves, then finds it. Longer than any of that takes, unless the start
+    // ahead waits on a copy that does not answer: then this one gives up, and says so.
     InstanceLock lock(lockFileOf(m_serverName));
-    if (!lock.acquire(LockWaitMs)) {
-        qCritical().noquote() << "SingleApplication: cannot take the start-up lock:" << lock.errorString();
+    if (!lock.acquire(m_waits.startLockMs)) {
+        qCritical().noquote() << startLockRefusal(lock);
         m_running = true;
         m_guardFailed = true;
         return;
     }
     guard();
+    if (m_liveLock.isHeld())
+        sysapi::files::releaseLeftovers();
     // Also when the loop is left without a quit event (exit()).
     connect(this, &QCoreApplication::aboutToQuit, this, &SingleApplication::stopServing);
 }
@@ -194,6 +205,27 @@ void SingleApplication::guard()
     m_guardFailed = true;
 }
 
+QString SingleApplication::startLockRefusal(const InstanceLock& lock) const
+{
+    const QString what = QStringLiteral("%1 cannot start").arg(applicationName());
+    if (!lock.timedOut())
+        return QStringLiteral("%1: its start-up lock %2 cannot be opened: %3")
+            .arg(what, lockFileOf(m_serverName), lock.errorString());
+    // The start ahead waits for the copy that holds its request (the listener); without one,
+    // for the copy on its way out, or it is stalled itself.
+    qint64 pid = 0;
+    for (const QString& path : {listenLockFileOf(m_serverName), liveLockFileOf(m_serverName), lockFileOf(m_serverName)}) {
+        pid = InstanceLock::holderOf(path);
+        if (pid != 0)
+            break;
+    }
+    if (pid == 0)
+        return QStringLiteral("%1: the running copy does not answer; end it or wait for it").arg(what);
+    return QStringLiteral("%1: the running copy (pid %2) does not answer; end it (kill %2) or wait for it")
+        .arg(what)
+        .arg(pid);
+}
+
 SingleApplication::~SingleApplication()
 {
     if (m_server)
@@ -207,9 +239,9 @@ bool SingleApplication::notifyLiveInstance()
     // Nobody listens, or the listener hung up unanswered: a copy on its way out stops listening
     // first and lets go of its live lock only when it has exited. Wait for it, then serve in its
     // place. Without any copy the lock is free at once.
-    if (!m_liveLock.acquire(QuitWaitMs))
+    if (!m_liveLock.acquire(m_waits.quitMs))
         qWarning() << "SingleApplication: an instance that stopped serving has not ended; starting anyway,"
-                      " and taking over its live lock once it has";
+                      " and taking over from it once it has";
     return false;
 }
 
@@ -226,7 +258,7 @@ bool SingleApplication::notifyRunningInstance(const QString& serverName)
     // answers later. Until one or the other, the request is in its hands: wait for it.
     QByteArray answer;
     const QDeadlineTimer firstWait(AcknowledgeWaitMs);
-    const QDeadlineTimer busyNotice(BusyNoticeMs);
+    const QDeadlineTimer busyNotice(m_waits.busyNoticeMs);
     bool noticed = false;
     while (answer.size() < AcknowledgeMessage.size()) {
         if (socket.bytesAvailable() > 0) {
@@ -262,8 +294,10 @@ bool SingleApplication::startServer()
     if (!m_server->listen(m_serverName))
         return false;
     connect(m_server, &QLocalServer::newConnection, this, &SingleApplication::onNewConnection);
-    // Held for as long as this copy lives; the system lets go of it however the copy ends.
-    if (!m_liveLock.acquire(0))
+    // Held for as long as this copy lives; the system lets go of it however the copy ends. Not
+    // held yet when this copy serves past one on its way out: taken, and that copy's last acts
+    // answered, in the event loop, also when that copy ended in the meantime.
+    if (!m_liveLock.isHeld())
         takeLiveLockOnceFree();
     return true;
 }
@@ -283,6 +317,8 @@ void SingleApplication::takeLiveLockOnceFree()
             return;
         retry->stop();
         retry->deleteLater();
+        emit quittingInstanceEnded();
+        sysapi::files::releaseLeftovers();
     });
     retry->start(LiveLockRetryMs);
 }

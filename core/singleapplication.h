@@ -5,8 +5,11 @@
 // holds its request lives, and serves in its place when that copy hangs up or ends without
 // answering. A copy that quits stops listening at once and holds its live lock until it has
 // exited, so a start in between waits for it to end and then serves; one that ends too slowly
-// is served past, and the new copy takes the live lock once it is free. The socket of a copy
-// that listens is never removed by another (the listen lock).
+// is served past, and the new copy takes the live lock once it is free, then says so
+// (quittingInstanceEnded): that copy's last acts may have undone what this one set up. The
+// socket of a copy that listens is never removed by another (the listen lock). Leftovers of our
+// files' saves are removed only by the copy that holds the live lock: until then another copy
+// may still be writing them.
 
 #include "core/instancelock.h"
 
@@ -19,8 +22,19 @@ class QLocalSocket;
 class SingleApplication : public QApplication {
     Q_OBJECT
 public:
+    // How long the guard waits. The program keeps these; tests shorten them.
+    struct Waits {
+        // For a copy that stopped serving to end, before this start runs without it.
+        int quitMs = 15000;
+        // For an answer of a live copy, before saying that it is busy.
+        int busyNoticeMs = 5000;
+        // For the start-up lock, held by a start that waits on the running copy, before giving up.
+        int startLockMs = 30000;
+    };
+
     // key: a fixed application identifier; the socket is named after it.
     SingleApplication(int& argc, char** argv, const QString& key);
+    SingleApplication(int& argc, char** argv, const QString& key, const Waits& waits);
     ~SingleApplication() override;
 
     // True when this process must not go on: another instance answered, or no server could
@@ -39,12 +53,13 @@ public:
     static const QByteArray AcknowledgeMessage;
     // Where the socket of a key lives: the per-user runtime folder, else a folder of our own
     // (user-only access, owner checked) in the user's cache folder; empty when neither exists.
-    // A path longer than a socket address holds becomes a short name (a hash of it) in a
+    // A path longer than our server listens on becomes a short name (a hash of it) in a
     // folder of our own under /tmp; where that folder is someone else's, a runtime path takes
     // the cache route instead.
     static QString socketPathFor(const QString& key);
-    // Longest socket path, in bytes, that a local socket address holds.
-    static constexpr int MaxSocketPathBytes = 107;
+    // Longest socket path, in bytes, that our server listens on: Qt takes one byte less than a
+    // local socket address holds (107).
+    static constexpr int MaxSocketPathBytes = 106;
     // The lock file that makes probe, clean-up and listen one step across processes.
     static QString lockPathFor(const QString& key);
     // The lock a serving copy holds for as long as it lives.
@@ -54,12 +69,17 @@ public:
 
 signals:
     void instanceActivated();
+    // Once, when this copy started before the copy on its way out had ended and that copy has
+    // now ended. Leftovers of saves are removed right after the receivers ran.
+    void quittingInstanceEnded();
 
 protected:
     bool event(QEvent* event) override;
 
 private:
     void guard();
+    // Why this start cannot take its turn, as the user reads it.
+    QString startLockRefusal(const InstanceLock& lock) const;
     // True when a live instance was told; false when this start is to serve.
     bool notifyLiveInstance();
     // True when a copy acknowledged the request; false when nobody listens, or the listener
@@ -68,13 +88,15 @@ private:
     bool startServer();
     // Why the last startServer failed.
     QString serverError() const;
-    // Serving before the copy on its way out has ended: the live lock is taken once it is free.
+    // Serving before the copy on its way out has ended: the live lock is taken once it is free,
+    // then quittingInstanceEnded goes out and the leftovers held back are removed.
     void takeLiveLockOnceFree();
     // Once this copy is on its way out: no more requests are taken or answered.
     void stopServing();
     void onNewConnection();
     void watchRequest(QLocalSocket* socket);
 
+    const Waits m_waits;
     QString m_serverName;
     bool m_running = false;
     bool m_guardFailed = false;

@@ -73,6 +73,7 @@ bool QHotkey::setShortcut(const QKeySequence& shortcut, bool autoRegister)
     const bool was = m_registration != 0;
     unregisterHotkey();
     m_shortcut = shortcut;
+    m_wanted = autoRegister;
     // An empty sequence is no hotkey at all, so there is nothing to tell.
     if (autoRegister && !shortcut.isEmpty())
         registerShortcut();
@@ -125,6 +126,7 @@ bool QHotkey::resetShortcut()
     const bool was = m_registration != 0;
     unregisterHotkey();
     m_shortcut = QKeySequence();
+    m_wanted = false;
     if (was)
         emit registeredChanged(false);
     return true;
@@ -139,6 +141,14 @@ bool QHotkey::isRegistered() const
 QKeySequence QHotkey::shortcut() const
 {
     return m_shortcut;
+}
+
+bool QHotkey::registerAgain()
+{
+    if (!m_wanted || isRegistered())
+        return isRegistered();
+    const QKeySequence sequence = m_shortcut;
+    return setShortcut(sequence, true);
 }
 
 void QHotkey::unregisterHotkey()

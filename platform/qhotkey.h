@@ -30,6 +30,9 @@ public:
     QKeySequence shortcut() const;
     // What the hotkey does, in English, for its warnings ("Decrease brightness").
     void setActionName(const QString& name);
+    // Asks once more for a registration that setShortcut asked for and did not get (another
+    // application held the chord) or that ended since. Answers whether it is registered now.
+    bool registerAgain();
 
     // The system's chord for a sequence; nullopt when it has none (empty, several chords, no key,
     // or a key the system does not know). Qt's Ctrl is the Command key and Meta the Control key.
@@ -48,6 +51,7 @@ private:
 
     QKeySequence m_shortcut;
     QString m_actionName;
+    bool m_wanted = false;   // registration asked for
     sysapi::hotkeys::Registration m_registration = 0;
     sysapi::FailureNotice m_notActive;
 };

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -152,7 +153,22 @@ bool holds(const QString& path, const QByteArray& bytes)
     return file.read(bytes.size() + 1) == bytes;
 }
 
-int removeLeftovers(const QString& path, Links links)
+namespace {
+
+// Whether leftovers wait, and the files whose leftovers wait.
+struct HeldLeftovers {
+    QMutex mutex;
+    bool held = false;
+    QList<std::pair<QString, Links>> files;
+};
+
+HeldLeftovers& heldLeftovers()
+{
+    static HeldLeftovers held;
+    return held;
+}
+
+int removeLeftoversNow(const QString& path, Links links)
 {
     const QString file = fileToReplace(path, links);
     if (file.isEmpty())
@@ -167,6 +183,44 @@ int removeLeftovers(const QString& path, Links links)
         if (form.match(name).hasMatch() && QFileInfo(dir.filePath(name)).isFile() && dir.remove(name))
             ++removed;
     }
+    return removed;
+}
+
+} // namespace
+
+int removeLeftovers(const QString& path, Links links)
+{
+    {
+        HeldLeftovers& h = heldLeftovers();
+        const QMutexLocker lock(&h.mutex);
+        if (h.held) {
+            if (!h.files.contains(std::pair(path, links)))
+                h.files.append({path, links});
+            return 0;
+        }
+    }
+    return removeLeftoversNow(path, links);
+}
+
+void holdLeftovers()
+{
+    HeldLeftovers& h = heldLeftovers();
+    const QMutexLocker lock(&h.mutex);
+    h.held = true;
+}
+
+int releaseLeftovers()
+{
+    QList<std::pair<QString, Links>> files;
+    {
+        HeldLeftovers& h = heldLeftovers();
+        const QMutexLocker lock(&h.mutex);
+        h.held = false;
+        files.swap(h.files);
+    }
+    int removed = 0;
+    for (const auto& [path, links] : std::as_const(files))
+        removed += removeLeftoversNow(path, links);
     return removed;
 }
 

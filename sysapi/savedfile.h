@@ -38,8 +38,16 @@ bool replace(const QString& path, Links links, const QByteArray& bytes, mode_t m
 bool holds(const QString& path, const QByteArray& bytes);
 
 // Deletes what replaces of path killed half-way left beside the file they write: regular files
-// of the temporary name form only. Returns how many.
+// of the temporary name form only. Returns how many. While leftovers are held back (below) it
+// deletes nothing and notes the file instead.
 int removeLeftovers(const QString& path, Links links);
+
+// While another copy of the program may still be writing our files (a start that has not yet
+// become the one copy that runs), leftovers are held back: that copy would lose its saves.
+// releaseLeftovers deletes the leftovers of every file noted meanwhile (returns how many), and
+// later removals act at once again. Any thread.
+void holdLeftovers();
+int releaseLeftovers();
 
 // Syncs the folder holding path, so a rename into it survives a power cut. A file system that
 // cannot sync a folder counts as done.

@@ -158,6 +158,59 @@ private slots:
         QCOMPARE(recorded.warnings, (QStringList{told, told}));
     }
 
+    // registerAgain asks once more for a chord that was asked for and is not held: refused while
+    // another application held it, or lost since. A hotkey never asked to register, cleared, or
+    // registered already is left as it is; a chord still held elsewhere stays refused.
+    void registerAgainTakesWhatWasNotGot_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("otherLetsGo");
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("refused, then free") << "refused" << true << true;
+        QTest::newRow("refused, still held elsewhere") << "refused" << false << false;
+        QTest::newRow("lost, then free") << "lost" << true << true;
+        QTest::newRow("registered") << "registered" << true << true;
+        QTest::newRow("never asked to register") << "kept only" << true << false;
+        QTest::newRow("cleared") << "cleared" << true << false;
+    }
+    void registerAgainTakesWhatWasNotGot()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, otherLetsGo);
+        QFETCH(bool, registered);
+        const QKeySequence sequence("Ctrl+Shift+F");
+        QHotkey hotkey;
+        if (before == "refused") {
+            QVERIFY(sysapi::testing::hotkeys::holdAsOtherApplication(kCmdShiftF));
+            QVERIFY(!hotkey.setShortcut(sequence, true));
+        } else if (before == "lost") {
+            QVERIFY(hotkey.setShortcut(sequence, true));
+            {
+                hk::Suspension suspension;
+                QVERIFY(sysapi::testing::hotkeys::holdAsOtherApplication(kCmdShiftF));
+            }
+            QCoreApplication::processEvents();   // the notice of the loss
+        } else if (before == "registered") {
+            QVERIFY(hotkey.setShortcut(sequence, true));
+        } else if (before == "kept only") {
+            QVERIFY(hotkey.setShortcut(sequence, false));
+        } else {
+            QVERIFY(hotkey.setShortcut(sequence, true));
+            QVERIFY(hotkey.resetShortcut());
+        }
+        QVERIFY(hotkey.isRegistered() == (before == "registered"));
+        if (otherLetsGo)
+            sysapi::testing::hotkeys::holdAsOtherApplication(kCmdShiftF, false);
+
+        QSignalSpy changed(&hotkey, &QHotkey::registeredChanged);
+        QCOMPARE(hotkey.registerAgain(), registered);
+        QCOMPARE(hotkey.isRegistered(), registered);
+        QCOMPARE(registrations(), registered ? QList<hk::Chord>{kCmdShiftF} : QList<hk::Chord>{});
+        QCOMPARE(press(kCmdShiftF), registered ? Delivered::Us : otherLetsGo ? Delivered::Nobody : Delivered::OtherApplication);
+        // Told when it changed: only a chord got now is news.
+        QCOMPARE(changed.size(), registered && before != "registered" ? 1 : 0);
+    }
+
     // registeredChanged tells each change of the registration once: set, refused, replaced,
     // cleared, and ended by the system (a chord another application took while ours were
     // suspended).

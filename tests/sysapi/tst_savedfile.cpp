@@ -232,6 +232,36 @@ private slots:
         QCOMPARE(left, expected);
         QCOMPARE(read(other + "/x.ini.saving-Ab12Cd"), QByteArray("not beside the file written"));
     }
+
+    // While leftovers are held back (another copy may still be writing) a removal only notes the
+    // file; the release removes what each noted file left, once, and later removals act at once.
+    void heldBackLeftoversGoOnRelease()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("dotfiles"))));
+        const QString settings = dir.filePath(QStringLiteral("x.ini"));
+        const QString linked = dir.filePath(QStringLiteral("y.ini"));
+        QVERIFY(QFile::link(QStringLiteral("dotfiles/y.ini"), linked));
+        const QStringList writing{dir.filePath(QStringLiteral("x.ini.saving-Ab12Cd")),
+                                  dir.filePath(QStringLiteral("dotfiles/y.ini.saving-Ab12Cd"))};
+        for (const QString& path : writing)
+            QVERIFY(write(path, "half"));
+
+        sysapi::files::holdLeftovers();
+        QCOMPARE(sysapi::files::removeLeftovers(settings, Links::Replace), 0);
+        QCOMPARE(sysapi::files::removeLeftovers(settings, Links::Replace), 0);
+        QCOMPARE(sysapi::files::removeLeftovers(linked, Links::Follow), 0);
+        for (const QString& path : writing)
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+
+        QCOMPARE(sysapi::files::releaseLeftovers(), int(writing.size()));
+        for (const QString& path : writing)
+            QVERIFY2(!QFile::exists(path), qPrintable(path));
+        QCOMPARE(sysapi::files::releaseLeftovers(), 0);
+
+        QVERIFY(write(writing.first(), "half"));
+        QCOMPARE(sysapi::files::removeLeftovers(settings, Links::Replace), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSavedFile)

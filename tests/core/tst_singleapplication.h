@@ -1,0 +1,126 @@
+#pragma once
+// What the single-instance tests share: copies of a small program around the guard
+// (singleapp_helper), started as processes and read line by line, and the guard's waits, which
+// the tests that wait them out shorten.
+
+#include "core/instancelock.h"
+#include "core/singleapplication.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QTest>
+#include <memory>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace singleapptest {
+
+inline const QString Key = QStringLiteral("org.soflumina.tests.single");
+// What a start says once a live copy has held its request for a while without an answer.
+inline const QString BusyNotice = QStringLiteral("SingleApplication: the running instance is busy");
+// Long enough for a start that waits out a copy on its way out and then serves.
+constexpr int DecisionMs = 60000;
+// A start says a live copy is busy after this, in the tests that wait for it to say so: later
+// than its first wait for an answer (a second), so the stall has outlasted that wait.
+constexpr int ShortBusyNoticeMs = 1500;
+
+// The guard's waits in milliseconds; the program's own unless a test shortens them.
+struct Waits {
+    int quit = 15000;
+    int busyNotice = 5000;
+    int startLock = 30000;
+};
+
+struct Instance {
+    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+    QStringList lines;
+    Waits waits;
+
+    QStringList waitOptions() const
+    {
+        return {"--waits", QStringLiteral("%1,%2,%3").arg(waits.quit).arg(waits.busyNotice).arg(waits.startLock)};
+    }
+    void start(const QString& key = Key, const QStringList& more = {})
+    {
+        process->start(QStringLiteral(SFL_SINGLEAPP_HELPER), waitOptions() + QStringList{key} + more);
+    }
+    // A copy that quits as the program does, on SIGTERM or on "quit", and lingers up to
+    // lingerMs after its loop (or until "end").
+    void startQuittingSlowly(int lingerMs)
+    {
+        process->start(QStringLiteral(SFL_SINGLEAPP_HELPER),
+                       waitOptions() + QStringList{"--quit-slowly", QString::number(lingerMs), Key});
+    }
+    // Its warnings among its lines.
+    void startSayingAll()
+    {
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        start();
+    }
+    void signal(int number) const { ::kill(pid_t(process->processId()), number); }
+    // Waits for the next stdout line starting with prefix; returns it, or empty on timeout.
+    QString waitFor(const QString& prefix, int ms = 5000) { return waitForAny({prefix}, ms); }
+    QString waitForAny(const QStringList& prefixes, int ms = 5000)
+    {
+        QDeadlineTimer deadline(ms);
+        forever {
+            while (process->canReadLine()) {
+                const QString line = QString::fromLocal8Bit(process->readLine()).trimmed();
+                lines << line;
+                for (const QString& prefix : prefixes)
+                    if (line.startsWith(prefix))
+                        return line;
+            }
+            if (deadline.hasExpired() || process->state() == QProcess::NotRunning)
+                return {};
+            process->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        }
+    }
+    int count(const QString& line)
+    {
+        while (process->canReadLine())
+            lines << QString::fromLocal8Bit(process->readLine()).trimmed();
+        return int(lines.count(line));
+    }
+    ~Instance()
+    {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+};
+
+// Starts an instance that must find the first one: returns its exit code and first line.
+inline std::pair<int, QString> runSecond(const QString& key = Key, QString* err = nullptr)
+{
+    QProcess p;
+    p.start(QStringLiteral(SFL_SINGLEAPP_HELPER), {key});
+    if (!p.waitForFinished(10000))
+        return {-1, QString()};
+    if (err)
+        *err = QString::fromLocal8Bit(p.readAllStandardError());
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed()};
+}
+
+// A further start finds the copy that serves: it activates it and leaves with 0, and the copy
+// goes on.
+inline void verifyAStartFinds(Instance& server)
+{
+    const auto [code, out] = runSecond();
+    QCOMPARE(out, QStringLiteral("running"));
+    QCOMPARE(code, 0);
+    QCOMPARE(server.waitFor("activated"), QStringLiteral("activated"));
+    QCOMPARE(server.process->state(), QProcess::Running);
+}
+
+// True when some process holds the lock at path; the look leaves it free again.
+inline bool heldElsewhere(const QString& path)
+{
+    InstanceLock lock(path);
+    return !lock.acquire(0);
+}
+
+} // namespace singleapptest
