@@ -250,15 +250,16 @@ function(sfl_test_moc target)
   target_include_directories(${target} PRIVATE ${_dir})
 endfunction()
 
-# sfl_add_test(<name> SOURCES files... [LIBS libs...] [SCREENS layout.json] [ASAN|TSAN] [XVFB])
+# sfl_add_test(<name> SOURCES files... [LIBS libs...] [SCREENS layout.json] [ASAN|TSAN] [XVFB] [SHARDS n])
 # A Qt Test executable run by CTest with its own empty home, data, config and runtime folders,
 # so tests run in parallel and each starts from a known state. ASAN and TSAN build the test's own
 # sources instrumented and link the sanitizer's copies of the project libraries: of those named
 # in LIBS, or of the whole program when LIBS names none; project sources listed for such a test
 # come from those copies, so they are not compiled again. moc and uic run over the test's own files only, and
-# not at all when none of them needs them.
+# not at all when none of them needs them. SHARDS n runs the executable as n CTest entries
+# <name>_<i>of<n>, each with every n-th test function, side by side; <name>_TESTS names the entries.
 function(sfl_add_test name)
-  cmake_parse_arguments(ARG "ASAN;TSAN;XVFB" "SCREENS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "ASAN;TSAN;XVFB" "SCREENS;SHARDS" "SOURCES;LIBS" ${ARGN})
   set(_flavour plain)
   if(ARG_ASAN)
     set(_flavour asan)
@@ -354,10 +355,26 @@ function(sfl_add_test name)
   if(ARG_XVFB)
     set(_mode xvfb)
   endif()
-  add_test(NAME ${name}
-           COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-test.sh ${_mode} "${_platform}"
-                   ${CMAKE_BINARY_DIR}/testhome/${name} $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${name}
+             COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-test.sh ${_mode} "${_platform}"
+                     ${CMAKE_BINARY_DIR}/testhome/${name} $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+    set(${name}_TESTS ${name} PARENT_SCOPE)
+    return()
+  endif()
+  set(_entries)
+  math(EXPR _last "${ARG_SHARDS} - 1")
+  foreach(_i RANGE ${_last})
+    math(EXPR _n "${_i} + 1")
+    set(_entry ${name}_${_n}of${ARG_SHARDS})
+    add_test(NAME ${_entry}
+             COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-test.sh ${_mode} "${_platform}"
+                     ${CMAKE_BINARY_DIR}/testhome/${_entry} $<TARGET_FILE:${name}>)
+    set_tests_properties(${_entry} PROPERTIES TIMEOUT 300 ENVIRONMENT "SFL_TEST_SHARD=${_i}/${ARG_SHARDS}")
+    list(APPEND _entries ${_entry})
+  endforeach()
+  set(${name}_TESTS ${_entries} PARENT_SCOPE)
 endfunction()
 
 # sfl_glob_tests([LIBS libs...]): one test per tst_*.cpp of the current folder; a file
