@@ -151,6 +151,12 @@ public:
     void RestoreCurrentColorTemp(bool restoreFirst);
     // After screens were added, removed or made main.
     void NotifyDisplayChange();
+    // After the copy of the program this one took over from has ended: its last acts put the
+    // displays' own tables and greyscale back under ours and kept only its own originals on
+    // disk. Ours are kept on disk again, then every display gets its current values and
+    // greyscale again at once on the transition thread, though our state says they are applied.
+    // No restore comes first.
+    void TakeOverDisplays();
     void OnDisableColorTemp();
     void OnEditingHotKey();
     void OnReadingHotKey();
@@ -195,6 +201,8 @@ private:
     bool PassDueLocked() const;   // taskMutex held
     const PlanDescriptor* FindPlan(const QString& id) const;
     void ApplyStoredValuesToScreen(const QString& screenId);
+    // Every screen's applied values once more, through its plan (transition thread).
+    void ApplyCurrentValuesAgain();
     // The screen the settings name as current, its mode and its stored values by night.
     struct StoredScreenValues {
         QString id;

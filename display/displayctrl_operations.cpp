@@ -6,6 +6,7 @@
 #include "colorbrightnesspercentconvert.h"
 #include "core/csetting.h"
 #include "core/hotkeytype.h"
+#include "sysapi/displays.h"
 
 #include <algorithm>
 
@@ -299,6 +300,18 @@ void DisplayCtrl::NotifyDisplayChange()
         ResetDisplayRuntimeState(kAllScreens);
     });
     DelaySetGammaDirty(2000, 3);
+}
+
+void DisplayCtrl::TakeOverDisplays()
+{
+    RunOnTransitionSync([this] {
+        if (displaysReleased)
+            return;
+        // The originals reach the disk before the tint reaches the screen: a crash from here on
+        // is undone by the next start.
+        sysapi::displays::takeOverDisplays();
+        ApplyCurrentValuesAgain();
+    });
 }
 
 bool DisplayCtrl::CheckTargetMode(EnumDisplayMode mode)

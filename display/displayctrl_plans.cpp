@@ -245,6 +245,21 @@ void DisplayCtrl::RestoreAllCurrentColorTemp(bool restoreFirst)
     CSetting::GetInstance()->SaveSetting();
 }
 
+void DisplayCtrl::ApplyCurrentValuesAgain()
+{
+    QList<QString> ids;
+    GetAllScreenIds(ids);
+    if (ids.isEmpty())
+        ids.append(kAllScreens);
+    const QMap<QString, ScreenValue> applied = GetLastScreenValue();
+    for (const QString& id : std::as_const(ids)) {
+        // A screen never applied has nothing of ours to show again.
+        const auto it = applied.constFind(id);
+        if (it != applied.cend())
+            ChangeColorTempInternal(id, it->colorTemp, it->brightness, it->mode, false);
+    }
+}
+
 void DisplayCtrl::ApplyStoredValuesToScreen(const QString& screenId)
 {
     const EnumDisplayMode mode = StoredMode(screenId);

@@ -486,6 +486,17 @@ QVector<float> resample(const float* table, quint32 count, quint32 size)
     return out;
 }
 
+int takeOverDisplays()
+{
+    {
+        auto g = World::instance().lock();
+        if (!state().followsOutputs)
+            return Success;
+    }
+    // The X server is asked without the world lock, as for every write.
+    return x11::takeOver() ? Success : Failure;
+}
+
 int registerReconfigurationCallback(ReconfigurationCallback callback, void* userInfo)
 {
     if (!callback)

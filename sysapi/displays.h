@@ -92,6 +92,14 @@ int setTransferTables(DisplayNumber display, quint32 count, const float* red, co
 // straight lines between its entries: what a display of that capacity shows for it.
 QVector<float> resample(const float* table, quint32 count, quint32 size);
 
+// Makes this process's changes of the displays hold again after another copy of the program,
+// ending after this one had taken over, undid them with its last acts: on an X server the file
+// of the tables shown before our first change is written again from what this process keeps
+// (that copy's last write kept only its own), and the outputs this process turned grey are
+// turned grey again. Tables are the caller's to write again. Failure when the file could not be
+// written (told once on stderr); nothing to do on the stand-in.
+int takeOverDisplays();
+
 // Reconfiguration: called after a display was added, removed or made main, or its table capacity
 // changed, with the display and the change flags.
 enum ChangeFlag : quint32 {

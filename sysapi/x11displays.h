@@ -54,6 +54,11 @@ void watchOutputs(QObject* context, std::function<void()> changed);
 // tries again). Call without the world lock: it waits for the X server.
 int writeTables(quint32 output, quint32 count, const float* red, const float* green, const float* blue);
 
+// Writes the file of originals again from what this process keeps, then turns grey again every
+// output whose own matrix it keeps (another client may have put that matrix back). False when
+// the file could not be written: the outputs are then left as they are. Without the world lock.
+bool takeOver();
+
 // The file holding the tables shown before the first change, per monitor and output. It never
 // grows past this size, and a larger one is not ours and is not read.
 QString originalsPath();

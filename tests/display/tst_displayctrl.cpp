@@ -671,6 +671,48 @@ private slots:
         QVERIFY(fx.showsOriginal(1));
     }
 
+    // The copy this one took over from gave every display its own tables back and turned the
+    // grayscale filter off as it ended: taking over shows every display's applied values again at
+    // once, greyscale included, without a restore first; the quit still gives back their own.
+    void takingOverAppliesEveryDisplayAgain_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("Health") << int(DM_Health);
+        QTest::newRow("Editing: inverted") << int(DM_Editing);
+        QTest::newRow("Reading: greyscale too") << int(DM_Reading);
+    }
+    void takingOverAppliesEveryDisplayAgain()
+    {
+        QFETCH(int, mode);
+        CSetting::GetInstance()->EnableSmooth(false);
+        DisplayCtrl& c = fx.start();
+        for (const QString& id : std::as_const(fx.screenIds))
+            fx.setTarget(id, 3400, 80, EnumDisplayMode(mode));
+        SETTLE(fx);
+        QCOMPARE(gray::enabled(), mode == DM_Reading);
+        QList<drv::Tables> shown;
+        for (int i = 0; i < fx.displays.size(); ++i) {
+            QVERIFY(!fx.showsOriginal(i));
+            shown.append(drv::tables(fx.displays[i]));
+            drv::setTables(fx.displays[i], fx.originals[i]);
+        }
+        gray::setEnabled(false);
+        fx.spyOn(QStringLiteral("gamma"));
+        fx.spyOn(QStringLiteral("mac_grayscale"));
+
+        c.TakeOverDisplays();
+        for (int i = 0; i < fx.displays.size(); ++i)
+            QVERIFY(fx.sameTables(drv::tables(fx.displays[i]), shown[i]));
+        QCOMPARE(gray::enabled(), mode == DM_Reading);
+        QCOMPARE(fx.spyLog.texts(QStringLiteral("restore")), QStringList());
+        QCOMPARE(fx.spyLog.texts(QStringLiteral("apply gamma")).size(), fx.displays.size());
+
+        fx.ctrl.reset();
+        for (int i = 0; i < fx.displays.size(); ++i)
+            QVERIFY(fx.showsOriginal(i));
+        QVERIFY(!gray::enabled());
+    }
+
     // ---- failures ----
 
     void emptyDisplayListReachesNoBackend()
