@@ -5,18 +5,11 @@
 #include "savedfile.h"
 #include "x11connection.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRect>
 #include <QScreen>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
@@ -24,43 +17,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <fcntl.h>
-#include <limits>
 #include <memory>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace sysapi::displays::x11 {
 
 namespace {
 
 using sysapi::x11::Reply;
-
-struct Ramp {
-    QVector<quint16> red, green, blue;
-    bool operator==(const Ramp&) const = default;
-};
-
-// Which monitor on which output. Two monitors of one model often carry one EDID, serial number
-// included, so the output's name and X screen tell them apart.
-struct Identity {
-    DisplayNumber number = 0;
-    QByteArray edidId;            // bytes 8 to 17 of its EDID; empty without one
-    QString output;               // empty in entries of files written before outputs were named
-    int screen = 0;
-};
-
-// Whether a kept entry is the output's: the same monitor on the same output, or for an entry
-// that names no output, the same monitor under the same display number. Every reader of the
-// file matches entries through here.
-bool isEntryOf(const Identity& entry, const Identity& output)
-{
-    if (entry.edidId != output.edidId)
-        return false;
-    return entry.output.isEmpty() ? entry.number == output.number
-                                  : entry.output == output.output && entry.screen == output.screen;
-}
 
 // What a write needs of an output. The CRTC and its gamma size are asked once and kept until
 // RandR reports a change or a write is refused.
@@ -74,15 +38,6 @@ struct OutputState {
     std::optional<QVector<quint32>> savedMatrix;
 };
 
-// A saved entry: the tables, the matrix or both kept for one monitor. Entries of outputs that
-// show no picture now are written back with the others, the most recent first, as many as the
-// file holds.
-struct SavedEntry {
-    Identity id;
-    Ramp ramp;                    // empty: only the matrix is kept
-    QVector<quint32> matrix;      // empty: only the tables are kept
-};
-
 // A connection of our own to the server Qt shows its windows on: the display controller's thread
 // writes through it, and it stays usable after the application object is gone. Opened on the
 // first call and kept for the process; null unless Qt runs on xcb and the server has RandR 1.2.
@@ -94,7 +49,7 @@ struct Backend {
     std::mutex mutex;                // guards everything below and the connection's replies
     std::unique_ptr<sysapi::x11::Atoms> atoms;
     QHash<xcb_randr_output_t, OutputState> outputs;
-    QList<SavedEntry> others;        // the most recent first
+    QList<KeptEntry> others;         // the most recent first
     QString file;
     FailureNotice unsaved;           // originals that could not be kept, told once until they can
 };
@@ -328,160 +283,15 @@ void toFloats(const Ramp& r, detail::Display& d)
 
 // ---- The file of originals ----------------------------------------------------------------------
 
-QJsonArray toJson(const QVector<quint16>& levels)
-{
-    QJsonArray a;
-    for (const quint16 v : levels)
-        a.append(int(v));
-    return a;
-}
-
-// An array of fewest to most whole numbers that T holds; nullopt for anything else.
-template <typename T>
-std::optional<QVector<T>> numbersFrom(const QJsonValue& value, qsizetype fewest, qsizetype most)
-{
-    const QJsonArray a = value.toArray();
-    if (!value.isArray() || a.size() < fewest || a.size() > most)
-        return std::nullopt;
-    QVector<T> out;
-    out.reserve(a.size());
-    for (const QJsonValue& v : a) {
-        const double d = v.toDouble(-1.0);
-        if (!v.isDouble() || d < 0.0 || d > double(std::numeric_limits<T>::max()) || d != std::floor(d))
-            return std::nullopt;
-        out.append(T(d));
-    }
-    return out;
-}
-
-std::optional<QVector<quint16>> levelsFrom(const QJsonValue& value)
-{
-    return numbersFrom<quint16>(value, 2, 65535);
-}
-
-constexpr int kMatrixValues = 18;
-
-// The file's bytes, read only from a regular file at the name itself: a link there is not ours,
-// and nothing is read through it.
-QByteArray readOwnFile(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return {};
-    struct stat st {};
-    QFile file;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxOriginalsFileBytes
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return {};
-    }
-    return file.read(kMaxOriginalsFileBytes);
-}
-
-// Entries written before the matrix was kept hold number, edid and the three tables, and those
-// written before outputs were named no output; they load as they are.
-QList<SavedEntry> readSaved(const QString& path)
-{
-    const QJsonDocument doc = QJsonDocument::fromJson(readOwnFile(path));
-    const QVector<quint32> grey = encodeMatrix(grayscaleMatrix());
-    QList<SavedEntry> out;
-    for (const QJsonValue& v : doc.object().value(QLatin1String("outputs")).toArray()) {
-        const QJsonObject o = v.toObject();
-        const double number = o.value(QLatin1String("number")).toDouble();
-        if (number < 1 || number > 0x7fffffff)
-            continue;
-        SavedEntry e;
-        e.id.number = DisplayNumber(number);
-        e.id.edidId = QByteArray::fromHex(o.value(QLatin1String("edid")).toString().toLatin1());
-        e.id.output = o.value(QLatin1String("output")).toString();
-        e.id.screen = o.value(QLatin1String("screen")).toInt();
-        const auto red = levelsFrom(o.value(QLatin1String("red")));
-        const auto green = levelsFrom(o.value(QLatin1String("green")));
-        const auto blue = levelsFrom(o.value(QLatin1String("blue")));
-        // A table that would blacken the screen is never put back.
-        if (red && green && blue && !isFlat({*red, *green, *blue}))
-            e.ramp = {*red, *green, *blue};
-        // Nor is a grey matrix: turning greyscale off must end it.
-        if (const auto matrix = numbersFrom<quint32>(o.value(QLatin1String("matrix")), kMatrixValues, kMatrixValues);
-            matrix && *matrix != grey)
-            e.matrix = *matrix;
-        if (!e.ramp.red.isEmpty() || !e.matrix.isEmpty())
-            out.append(e);
-    }
-    return out;
-}
-
-// Writes every kept entry, or removes the file when none is left; false when the file could
-// not be brought up to date, which leaves it as it was, and why (when given) says why. Entries
-// of outputs showing no picture are kept as far as the file stays within what a start reads, the
-// oldest dropped first, so no start ever refuses it and loses the tables that undo a crash.
-// Mutex held.
+// Writes every kept entry (x11originals.h): the outputs' own, then those of outputs that show no
+// picture now, the most recent first. Mutex held.
 bool writeSaved(Backend& x, QString* why = nullptr)
 {
-    const auto fail = [why](const QString& reason) {
-        if (why)
-            *why = reason;
-        return false;
-    };
-    static constexpr char kOpen[] = "{\"outputs\":[";
-    static constexpr char kClose[] = "]}";
-    QByteArrayList entries;
-    // The file's size so far: the framing, and each entry with a comma before all but the first.
-    qint64 bytes = qint64(sizeof kOpen + sizeof kClose) - 3;
-    const auto add = [&](const Identity& id, const Ramp* r, const QVector<quint32>* m) {
-        QJsonObject entry{{QLatin1String("number"), double(id.number)},
-                          {QLatin1String("edid"), QString::fromLatin1(id.edidId.toHex())},
-                          {QLatin1String("output"), id.output},
-                          {QLatin1String("screen"), id.screen}};
-        if (r) {
-            entry.insert(QLatin1String("red"), toJson(r->red));
-            entry.insert(QLatin1String("green"), toJson(r->green));
-            entry.insert(QLatin1String("blue"), toJson(r->blue));
-        }
-        if (m) {
-            QJsonArray a;
-            for (const quint32 v : *m)
-                a.append(double(v));
-            entry.insert(QLatin1String("matrix"), a);
-        }
-        entries.append(QJsonDocument(entry).toJson(QJsonDocument::Compact));
-        bytes += entries.last().size() + 1;
-    };
-    for (const OutputState& o : x.outputs)
+    QList<KeptEntry> own;
+    for (const OutputState& o : std::as_const(x.outputs))
         if (o.recorded || o.savedMatrix)
-            add(o.id, o.recorded ? &o.originals : nullptr, o.savedMatrix ? &*o.savedMatrix : nullptr);
-    for (qsizetype i = 0; i < x.others.size(); ++i) {
-        const SavedEntry& e = x.others[i];
-        add(e.id, e.ramp.red.isEmpty() ? nullptr : &e.ramp, e.matrix.isEmpty() ? nullptr : &e.matrix);
-        if (bytes > kMaxOriginalsFileBytes) {
-            bytes -= entries.takeLast().size() + 1;
-            x.others.resize(i);
-            break;
-        }
-    }
-    if (x.file.isEmpty())
-        return fail(QStringLiteral("there is no folder for it"));
-    if (bytes > kMaxOriginalsFileBytes)
-        return fail(QStringLiteral("the monitors' own tables alone are too large for it"));
-    const QByteArray name = QFile::encodeName(x.file);
-    if (entries.isEmpty()) {
-        // Only a file of ours goes: a link or anything else at the name is left alone.
-        struct stat st {};
-        if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-            return true;
-        if (::unlink(name.constData()) != 0)
-            return fail(qt_error_string(errno));
-        files::syncFolderOf(x.file);
-        return true;
-    }
-    const QFileInfo info(x.file);
-    QDir dir = info.absoluteDir();
-    if (!dir.exists()) {
-        if (!dir.mkpath(QStringLiteral(".")))
-            return fail(QStringLiteral("its folder could not be made"));
-        QFile::setPermissions(dir.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    return files::replace(x.file, files::Links::Replace, kOpen + entries.join(',') + kClose, 0600, why);
+            own.append({o.id, o.recorded ? o.originals : Ramp{}, o.savedMatrix.value_or(QVector<quint32>())});
+    return writeOriginals(x.file, own, x.others, why);
 }
 
 // ---- Writes -------------------------------------------------------------------------------------
@@ -759,12 +569,6 @@ private:
 
 } // namespace
 
-QString originalsPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/soflumina/display-originals.json");
-}
-
 bool addOutputs(detail::State& s)
 {
     Backend* x = backend();
@@ -775,7 +579,7 @@ bool addOutputs(detail::State& s)
     x->outputs.clear();
     x->file = originalsPath();
     files::removeLeftovers(x->file, files::Links::Replace);
-    x->others = readSaved(x->file);
+    x->others = readOriginals(x->file);
     const QList<detail::Display> found = readDisplays(*x, true);
     if (found.isEmpty())
         return false;

@@ -14,6 +14,7 @@
 // kept in the same file.
 
 #include "displays.h"
+#include "x11originals.h"
 
 #include <QByteArray>
 #include <QList>
@@ -58,11 +59,6 @@ int writeTables(quint32 output, quint32 count, const float* red, const float* gr
 // output whose own matrix it keeps (another client may have put that matrix back). False when
 // the file could not be written: the outputs are then left as they are. Without the world lock.
 bool takeOver();
-
-// The file holding the tables shown before the first change, per monitor and output. It never
-// grows past this size, and a larger one is not ours and is not read.
-QString originalsPath();
-constexpr qint64 kMaxOriginalsFileBytes = 4 * 1024 * 1024;
 
 // Greyscale through the outputs' colour transform matrix ("CTM"): on, every output that has
 // the property shows grey, its own matrix kept in the file of originals first; off, each gets
