@@ -31,6 +31,9 @@ using sysapi::x11::Reply;
 struct OutputState {
     Identity id;
     xcb_randr_crtc_t crtc = XCB_NONE;   // XCB_NONE: ask again
+    // The CRTC it was last found on, kept through changes: what we wrote is there until the
+    // output's own tables go back on it.
+    xcb_randr_crtc_t lastCrtc = XCB_NONE;
     quint16 size = 0;
     Ramp originals;               // what it showed before our first change, at its gamma size
     bool recorded = false;        // originals are in the file
@@ -50,6 +53,7 @@ struct Backend {
     std::unique_ptr<sysapi::x11::Atoms> atoms;
     QHash<xcb_randr_output_t, OutputState> outputs;
     QList<KeptEntry> others;         // the most recent first
+    bool greyOn = false;             // this run turned greyscale on: outputs that come turn grey
     QString file;
     FailureNotice unsaved;           // originals that could not be kept, told once until they can
 };
@@ -336,6 +340,42 @@ bool changeMatrix(xcb_connection_t* c, xcb_randr_output_t output, xcb_atom_t ctm
     return shown && shown->values == values;
 }
 
+// Keeps the output's own matrix in the file before the first grey, so a crash is undone next
+// time; grey already (left by a crash before it was kept), the matrix to come back to is the
+// plain one. False when it could not be kept: it must not turn grey then. Mutex held.
+bool keepOwnMatrix(Backend& x, OutputState& o, const ShownMatrix& shown)
+{
+    o.savedMatrix = shown.values == encodeMatrix(grayscaleMatrix()) ? encodeMatrix({1, 0, 0, 0, 1, 0, 0, 0, 1})
+                                                                      : shown.values;
+    if (QString why; !writeSaved(x, &why)) {
+        o.savedMatrix.reset();
+        warnUnsaved(x, why);
+        return false;
+    }
+    x.unsaved.clear();
+    return true;
+}
+
+// Whether an output shows the grey of ours with its own matrix kept. Mutex held.
+bool anyMatrixKept(const Backend& x)
+{
+    return std::any_of(x.outputs.cbegin(), x.outputs.cend(),
+                       [](const OutputState& o) { return o.savedMatrix.has_value(); });
+}
+
+// Turns one output grey, its own matrix kept first; nothing for one without the property. One
+// that refuses keeps its matrix for turning greyscale off. Mutex held.
+void turnGrey(Backend& x, xcb_randr_output_t id, OutputState& o)
+{
+    const xcb_atom_t ctm = x.atoms->get("CTM", true);
+    const auto shown = ctm != XCB_ATOM_NONE ? readMatrix(x.connection.get(), id, ctm) : std::nullopt;
+    if (!shown || (!o.savedMatrix && !keepOwnMatrix(x, o, *shown)))
+        return;
+    const QVector<quint32> grey = encodeMatrix(grayscaleMatrix());
+    if (shown->values != grey)
+        changeMatrix(x.connection.get(), id, ctm, shown->type, grey);
+}
+
 // A matrix kept in the file counts while the output still shows the grey of ours. At start it
 // was kept by a run that never turned greyscale off (a crash) and is put back at once: this run
 // decides about grey afresh. Later (an output plugged in again while this run's grey is on) it
@@ -387,6 +427,32 @@ Ramp stretched(const Ramp& r, quint32 size)
     return {resampleLevels(r.red, size), resampleLevels(r.green, size), resampleLevels(r.blue, size)};
 }
 
+// Puts a monitor's own tables back on a CRTC it no longer shows: the server keeps a table set on
+// a CRTC through a change, also while it is off, and gives it to whatever is lit there next.
+// True once the CRTC shows them. Mutex held.
+bool giveBackTables(Backend& x, xcb_randr_crtc_t crtc, const Ramp& own)
+{
+    xcb_connection_t* c = x.connection.get();
+    const Reply<xcb_randr_get_crtc_gamma_size_reply_t> size(
+        xcb_randr_get_crtc_gamma_size_reply(c, xcb_randr_get_crtc_gamma_size(c, crtc), nullptr));
+    if (!size || size->size < 2)
+        return false;
+    const Ramp levels = own.red.size() == size->size ? own : stretched(own, size->size);
+    return sysapi::x11::check(c, xcb_randr_set_crtc_gamma_checked(c, crtc, size->size, levels.red.constData(),
+                                                                levels.green.constData(), levels.blue.constData()))
+        == 0;
+}
+
+// Puts an output's own matrix back when the grey of ours is on it: the output keeps its
+// properties while nothing is plugged in. True when nothing of ours is left there. Mutex held.
+bool giveBackMatrix(Backend& x, xcb_randr_output_t id, const QVector<quint32>& own)
+{
+    const xcb_atom_t ctm = x.atoms->get("CTM", true);
+    const auto shown = ctm != XCB_ATOM_NONE ? readMatrix(x.connection.get(), id, ctm) : std::nullopt;
+    return !shown || shown->values != encodeMatrix(grayscaleMatrix())
+        || changeMatrix(x.connection.get(), id, ctm, shown->type, own);
+}
+
 // Gives the output originals at its CRTC's gamma size. Ours may be on the screen while they are
 // recorded, so then the kept ones are stretched to the new size; otherwise the screen shows its
 // own tables and they are read. Mutex held, CRTC located.
@@ -419,6 +485,7 @@ bool locate(Backend& x, xcb_randr_output_t id, OutputState& o)
     if (!size || size->size < 2)
         return false;
     o.crtc = driven;
+    o.lastCrtc = driven;
     o.size = size->size;
     fitOriginals(x, o);
     return true;
@@ -456,13 +523,16 @@ QList<Identity> identify(const Backend& x, const QList<Output>& outputs)
 }
 
 // Brings the kept outputs up to the connected ones, in the order of connected. An output seen
-// before keeps its originals; a new one takes those kept on disk or from before its unplug,
-// else what it shows; one that went keeps its originals and its own matrix aside while ours
-// may be on it.
-// Mutex held.
+// before keeps its originals; a new one takes those kept on disk, else what its CRTC shows. A
+// monitor that went, or moved to another CRTC, gives the CRTC it left its own tables back unless
+// an output that stays drives it now, so no monitor lit there later, with or without us, shows
+// our tint or takes it for its own; one that went gives its output its own matrix back too.
+// What could not be given back is kept aside for when it is plugged in again. Mutex held.
 void followOutputs(Backend& x, const QList<Output>& connected, const QList<Identity>& ids, bool atStart)
 {
     QHash<xcb_randr_output_t, OutputState> next;
+    QList<xcb_randr_output_t> arrived;
+    QSet<xcb_randr_crtc_t> keptCrtcs;   // driven now by an output that stays
     bool entriesChanged = false;
     for (qsizetype i = 0; i < connected.size(); ++i) {
         const xcb_randr_output_t id = connected[i].id;
@@ -472,23 +542,44 @@ void followOutputs(Backend& x, const QList<Output>& connected, const QList<Ident
         if (seen != x.outputs.cend() && seen->id.number == ids[i].number) {
             state = seen.value();
             x.outputs.remove(id);
+            keptCrtcs.insert(connected[i].crtc);
         } else {
             state.id = ids[i];
             entriesChanged = takeSaved(x, id, state, atStart) || entriesChanged;
+            arrived.append(id);
         }
         next.insert(id, state);
     }
-    for (const OutputState& gone : std::as_const(x.outputs))
-        if (gone.recorded || gone.savedMatrix)
-            x.others.prepend({gone.id, gone.recorded ? gone.originals : Ramp{},
-                              gone.savedMatrix.value_or(QVector<quint32>())});
+    const auto leftBehind = [&](const OutputState& o, xcb_randr_crtc_t now) {
+        return o.recorded && o.lastCrtc != XCB_NONE && o.lastCrtc != now && !keptCrtcs.contains(o.lastCrtc);
+    };
+    for (qsizetype i = 0; i < connected.size(); ++i) {
+        const OutputState& moved = next[connected[i].id];
+        if (!arrived.contains(connected[i].id) && leftBehind(moved, connected[i].crtc))
+            giveBackTables(x, moved.lastCrtc, moved.originals);
+    }
+    for (auto it = x.outputs.cbegin(); it != x.outputs.cend(); ++it) {
+        const OutputState& gone = it.value();
+        const bool tablesKept = gone.recorded
+            && !(leftBehind(gone, XCB_NONE) && giveBackTables(x, gone.lastCrtc, gone.originals));
+        const bool matrixKept = gone.savedMatrix && !giveBackMatrix(x, it.key(), *gone.savedMatrix);
+        if (tablesKept || matrixKept)
+            x.others.prepend({gone.id, tablesKept ? gone.originals : Ramp{},
+                              matrixKept ? *gone.savedMatrix : QVector<quint32>()});
+        entriesChanged = entriesChanged || (gone.recorded && !tablesKept) || (gone.savedMatrix && !matrixKept);
+    }
     x.outputs = next;
-    // Located once every entry is in place: originals stretched to a new gamma size are saved
-    // with all the others.
+    // Located once every entry is in place, and after the tables went back to the CRTCs left:
+    // a new output reads its own from its CRTC, and originals stretched to a new gamma size are
+    // saved with all the others.
     for (auto it = x.outputs.begin(); it != x.outputs.end(); ++it)
         locate(x, it.key(), it.value());
-    // A matrix put back or a second entry of an output leaves the file; a failed write only
-    // keeps an entry that the next start finds undone already, or drops again.
+    // Greyscale covers every output: one that comes while it is on turns grey too.
+    if (x.greyOn)
+        for (const xcb_randr_output_t id : std::as_const(arrived))
+            turnGrey(x, id, x.outputs[id]);
+    // A matrix put back, tables given back or a second entry of an output leave the file; a
+    // failed write only keeps an entry that the next start finds undone already, or drops again.
     if (entriesChanged)
         writeSaved(x);
 }
@@ -580,7 +671,10 @@ bool addOutputs(detail::State& s)
     x->file = originalsPath();
     files::removeLeftovers(x->file, files::Links::Replace);
     x->others = readOriginals(x->file);
+    x->greyOn = false;
     const QList<detail::Display> found = readDisplays(*x, true);
+    // Grey a crashed run left and that could not be put back counts as on (grayscale.h).
+    x->greyOn = anyMatrixKept(*x);
     if (found.isEmpty())
         return false;
     for (detail::Display d : found) {
@@ -669,8 +763,10 @@ GreyscaleResult setGrayscale(bool on)
         return GreyscaleResult::NoColourMatrix;
     std::lock_guard<std::mutex> lock(x->mutex);
     const xcb_atom_t ctm = x->atoms->get("CTM", true);
-    if (ctm == XCB_ATOM_NONE)
+    if (ctm == XCB_ATOM_NONE) {
+        x->greyOn = on;
         return GreyscaleResult::NoColourMatrix;
+    }
     xcb_connection_t* c = x->connection.get();
     const QVector<quint32> grey = encodeMatrix(grayscaleMatrix());
     bool any = false;
@@ -698,16 +794,10 @@ GreyscaleResult setGrayscale(bool on)
             continue;
         }
         if (!o.savedMatrix) {
-            // On disk before the first grey, so a crash is undone next time; grey already (left
-            // by a crash before it was kept), the matrix to come back to is the plain one.
-            o.savedMatrix = shown->values == grey ? encodeMatrix({1, 0, 0, 0, 1, 0, 0, 0, 1}) : shown->values;
-            if (QString why; !writeSaved(*x, &why)) {
-                o.savedMatrix.reset();
-                warnUnsaved(*x, why);
+            if (!keepOwnMatrix(*x, o, *shown)) {
                 failed = true;
                 continue;
             }
-            x->unsaved.clear();
             kept.append(it.key());
         }
         if (shown->values == grey)
@@ -732,6 +822,8 @@ GreyscaleResult setGrayscale(bool on)
     // grey and drops it.
     if (forgotten)
         writeSaved(*x);
+    if (!failed)
+        x->greyOn = on;
     if (!any)
         return GreyscaleResult::NoColourMatrix;
     return failed ? GreyscaleResult::Failed : GreyscaleResult::Done;
@@ -743,7 +835,7 @@ bool greyscaleKept()
     if (!x)
         return false;
     std::lock_guard<std::mutex> lock(x->mutex);
-    return std::any_of(x->outputs.cbegin(), x->outputs.cend(), [](const OutputState& o) { return o.savedMatrix.has_value(); });
+    return anyMatrixKept(*x);
 }
 
 bool takeOver()
@@ -762,18 +854,9 @@ bool takeOver()
         return false;
     }
     x->unsaved.clear();
-    const xcb_atom_t ctm = x->atoms->get("CTM", true);
-    if (ctm == XCB_ATOM_NONE)
-        return true;
-    xcb_connection_t* c = x->connection.get();
-    const QVector<quint32> grey = encodeMatrix(grayscaleMatrix());
-    for (auto it = x->outputs.cbegin(); it != x->outputs.cend(); ++it) {
-        if (!it->savedMatrix)
-            continue;
-        // One that refuses stays as it is, its matrix kept for turning greyscale off.
-        if (const auto shown = readMatrix(c, it.key(), ctm); shown && shown->values != grey)
-            changeMatrix(c, it.key(), ctm, shown->type, grey);
-    }
+    for (auto it = x->outputs.begin(); it != x->outputs.end(); ++it)
+        if (it->savedMatrix)
+            turnGrey(*x, it.key(), it.value());
     return true;
 }
 

@@ -91,7 +91,8 @@ bool isEntryOf(const Identity& entry, const Identity& output)
 
 QList<KeptEntry> readOriginals(const QString& path)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(files::readOwn(path, kMaxOriginalsFileBytes).value_or(QByteArray()));
+    const QByteArray bytes = files::readOwn(path, kMaxOriginalsFileBytes).value_or(QByteArray());
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
     const QVector<quint32> grey = encodeMatrix(grayscaleMatrix());
     QList<KeptEntry> out;
     for (const QJsonValue& v : doc.object().value(QLatin1String("outputs")).toArray()) {

@@ -107,7 +107,8 @@ private slots:
         QCOMPARE(others.size(), 1);
         // A folder of its own, private like the file.
         QCOMPARE(QFile::permissions(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-        QCOMPARE(QFile::permissions(dir.filePath("kept")) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+        const auto shared = QFile::ReadOther | QFile::ReadGroup;
+        QCOMPARE(QFile::permissions(dir.filePath("kept")) & shared, QFile::Permissions());
         QVERIFY(sameEntries(x11::readOriginals(path), own + others));
 
         // Nothing left to keep: the file goes.
