@@ -258,7 +258,7 @@ endfunction()
 # come from those copies, so they are not compiled again. moc and uic run over the test's own files only, and
 # not at all when none of them needs them.
 function(sfl_add_test name)
-  cmake_parse_arguments(ARG "ASAN;TSAN;XVFB" "SCREENS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "ASAN;TSAN;XVFB" "SCREENS;PARTS" "SOURCES;LIBS" ${ARGN})
   set(_flavour plain)
   if(ARG_ASAN)
     set(_flavour asan)
@@ -354,10 +354,29 @@ function(sfl_add_test name)
   if(ARG_XVFB)
     set(_mode xvfb)
   endif()
-  add_test(NAME ${name}
-           COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-test.sh ${_mode} "${_platform}"
-                   ${CMAKE_BINARY_DIR}/testhome/${name} $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+  # PARTS n: n entries ${name}_part1 .. _partn side by side, each running its share of the test
+  # functions ("-part k/n", tests/common/testparts.h); ${name}_TESTS names the entries.
+  set(_entries ${name})
+  set(_part_args)
+  if(ARG_PARTS)
+    set(_entries)
+    foreach(_k RANGE 1 ${ARG_PARTS})
+      list(APPEND _entries ${name}_part${_k})
+      list(APPEND _part_args "-part;${_k}/${ARG_PARTS}")
+    endforeach()
+  endif()
+  foreach(_entry IN LISTS _entries)
+    set(_args)
+    if(ARG_PARTS)
+      list(POP_FRONT _part_args _option _value)
+      set(_args ${_option} ${_value})
+    endif()
+    add_test(NAME ${_entry}
+             COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-test.sh ${_mode} "${_platform}"
+                     ${CMAKE_BINARY_DIR}/testhome/${_entry} $<TARGET_FILE:${name}> ${_args})
+    set_tests_properties(${_entry} PROPERTIES TIMEOUT 300)
+  endforeach()
+  set(${name}_TESTS ${_entries} PARENT_SCOPE)
 endfunction()
 
 # sfl_glob_tests([LIBS libs...]): one test per tst_*.cpp of the current folder; a file

@@ -6,6 +6,7 @@
 // monitors that stay keep their tint while others come and go.
 
 #include "sysapi/testing/x11server_driver.h"
+#include "../common/testparts.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -439,5 +440,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestX11Hotplug)
+SFL_TEST_PARTS_GUILESS_MAIN(TestX11Hotplug)
 #include "tst_x11hotplug.moc"

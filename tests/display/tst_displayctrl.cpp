@@ -3,6 +3,7 @@
 // a stress run of GUI operations against a running ramp.
 
 #include "displayctrlfixture.h"
+#include "../common/testparts.h"
 
 #include "core/hotkeytype.h"
 #include "sysapi/testing/grayscale_driver.h"
@@ -959,5 +960,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDisplayCtrl)
+SFL_TEST_PARTS_MAIN(TestDisplayCtrl)
 #include "tst_displayctrl.moc"
