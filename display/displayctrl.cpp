@@ -12,6 +12,7 @@
 #include <QDebug>
 #include <QHash>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -74,14 +75,38 @@ DisplayCtrl::~DisplayCtrl()
         transitionThread.join();
 }
 
-void DisplayCtrl::OnDisplaysReconfigured(quint32, quint32 flags, void* controller)
+void DisplayCtrl::OnDisplaysReconfigured(quint32 display, quint32 flags, void* controller)
 {
+    auto* self = static_cast<DisplayCtrl*>(controller);
+    {
+        std::lock_guard<std::mutex> lock(self->reportedMutex);
+        self->reportedChanges[display] |= flags;
+    }
     // Qt reports displays coming and going, never a table capacity that changed (a new mode):
     // the tables kept at the old one may no longer fit, so they go back and the values are
-    // applied again, as after a screen change. Queued, as the report may come from any thread.
-    if (flags & sysapi::displays::CapacityChanged)
-        QMetaObject::invokeMethod(static_cast<DisplayCtrl*>(controller), &DisplayCtrl::NotifyDisplayChange,
-                                  Qt::QueuedConnection);
+    // applied again, as after a screen change. Where only the displays that changed are handled,
+    // a display that came or went must be handled too when Qt sees no screen change (another
+    // monitor on the same output). Queued, as the report may come from any thread.
+    constexpr quint32 kComeOrGo = sysapi::displays::Added | sysapi::displays::Removed | sysapi::displays::MirrorChanged;
+    if ((flags & sysapi::displays::CapacityChanged)
+        || ((flags & kComeOrGo) && sysapi::displays::tablesSurviveReconfiguration()))
+        QMetaObject::invokeMethod(self, &DisplayCtrl::OnDisplaysReported, Qt::QueuedConnection);
+}
+
+void DisplayCtrl::OnDisplaysReported()
+{
+    {
+        std::lock_guard<std::mutex> lock(reportedMutex);
+        if (reportedChanges.isEmpty())
+            return;   // a screen change took it in already
+    }
+    NotifyDisplayChange();
+}
+
+QHash<quint32, quint32> DisplayCtrl::TakeReportedChanges()
+{
+    std::lock_guard<std::mutex> lock(reportedMutex);
+    return std::exchange(reportedChanges, {});
 }
 
 void DisplayCtrl::BuildBackendRegistry()

@@ -149,7 +149,10 @@ public:
     // is set reads them, and one that had read older values is followed by another.
     void SetTargetTransitionValue(const QString& screenId, double colorTemp, double brightness, EnumDisplayMode mode);
     void RestoreCurrentColorTemp(bool restoreFirst);
-    // After screens were added, removed or made main.
+    // After screens were added, removed or made main. Where the displays keep their tables
+    // through such a change (an X server's outputs), only those reported added, removed or
+    // changed since the last call are restored and reset; a display whose output went is reset
+    // without a restore, as what it showed went with it.
     void NotifyDisplayChange();
     // After the copy of the program this one took over from has ended: its last acts put the
     // displays' own tables and greyscale back under ours and kept only its own originals on
@@ -192,6 +195,13 @@ public slots:
 private:
     // Reconfiguration callback of the displays area; any thread.
     static void OnDisplaysReconfigured(quint32 display, quint32 flags, void* controller);
+    // A reported change that no screen change has taken in yet (GUI thread).
+    void OnDisplaysReported();
+    // The changes reported per display since the last screen change, taken (any thread).
+    QHash<quint32, quint32> TakeReportedChanges();
+    // Restores and resets the displays reported changed; the others keep their values and
+    // state (transition thread).
+    void RestoreChangedDisplays(const QHash<quint32, quint32>& changes);
     void BuildBackendRegistry();
     void ValidatePlans();
     void TransitionUpdate();
@@ -254,6 +264,8 @@ private:
     std::thread transitionThread;
     std::thread::id transitionThreadId;
     std::deque<std::function<void()>> tasks;
+    std::mutex reportedMutex;
+    QHash<quint32, quint32> reportedChanges;   // display number -> change flags
 
     // The preview slot asks the thread to start its simulated day from now.
     std::atomic<bool> previewRestart {false};

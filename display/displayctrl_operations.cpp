@@ -293,9 +293,17 @@ void DisplayCtrl::RestoreCurrentColorTemp(bool restoreFirst)
 void DisplayCtrl::NotifyDisplayChange()
 {
     UpdateDeviceIdScreenId();
+    const QHash<quint32, quint32> changes = TakeReportedChanges();
+    // A display that stays on an X server keeps its tint through the change: restoring it
+    // would show its own table until the values are applied again.
+    const bool onlyChanged = sysapi::displays::tablesSurviveReconfiguration();
     // One task: no value may land between the restore and the reset, or a backend would keep
     // it as the display's own setting.
-    RunOnTransitionSync([this] {
+    RunOnTransitionSync([this, changes, onlyChanged] {
+        if (onlyChanged) {
+            RestoreChangedDisplays(changes);
+            return;
+        }
         RestoreDefaultColorTempInternal(kAllScreens);
         ResetDisplayRuntimeState(kAllScreens);
     });

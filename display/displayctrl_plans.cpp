@@ -4,8 +4,11 @@
 #include "displayctrl.h"
 
 #include "core/csetting.h"
+#include "displayid.h"
+#include "sysapi/displays.h"
 
 #include <QLoggingCategory>
+#include <QSet>
 #include <QStringList>
 
 Q_LOGGING_CATEGORY(lcDisplayPlans, "sfl.display.plans", QtInfoMsg)
@@ -216,6 +219,32 @@ void DisplayCtrl::RestoreDefaultColorTempInternal(const QString& screenId)
         if (const PlanDescriptor* previous = FindPlan(GetLastAppliedPlanId(target)))
             RestorePlan(*previous, target);
     ClearAppliedPlanCache(screenId);
+}
+
+void DisplayCtrl::RestoreChangedDisplays(const QHash<quint32, quint32>& changes)
+{
+    namespace sd = sysapi::displays;
+    constexpr quint32 kChanged = sd::Added | sd::Removed | sd::CapacityChanged | sd::MirrorChanged;
+    ClearCandidatePlanCache(kAllScreens);
+    QSet<QString> staying;
+    for (const DisplayTarget& target : ResolveDisplayTargets(kAllScreens)) {
+        unsigned number = 0;
+        display_id::parse(target.displayId, number);
+        const quint32 flags = changes.value(number);
+        if (!(flags & kChanged)) {
+            staying.insert(MakeAppliedPlanCacheKey(target));
+            continue;
+        }
+        // Its output went (the number now names a monitor on another one): what it showed went
+        // with it, and a restore would land on the new one.
+        if (!(flags & sd::Removed))
+            if (const PlanDescriptor* previous = FindPlan(GetLastAppliedPlanId(target)))
+                RestorePlan(*previous, target);
+        ResetBackendRuntimeState(target);
+    }
+    // Displays no longer connected are forgotten as after a restore of all.
+    std::lock_guard<std::mutex> lock(planCacheMutex);
+    appliedPlanCache.removeIf([&](const auto& it) { return !staying.contains(it.key()); });
 }
 
 void DisplayCtrl::ResetDisplayRuntimeState(const QString& screenId)

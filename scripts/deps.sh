@@ -5,6 +5,8 @@ pkgs=(cmake ninja-build g++ pkg-config libgl-dev
       qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-multimedia-dev
       qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libcjson-dev libxcb-randr0-dev libxcb-xtest0-dev
       libxcb-xfixes0-dev
+      # Tests record every gamma ramp the X server is given.
+      libxcb-record0-dev
       xvfb xauth fonts-dejavu-core
       # Desktop tests: keys typed into the virtual X server, a window manager that moves windows,
       # a compositing manager that blends translucent windows, a private session bus, keyboard

@@ -197,6 +197,7 @@ void seed(State& s)
     const bool realOutputs = x11::addOutputs(s);
     s.followsScreens = !realOutputs;
     s.followsOutputs = realOutputs;
+    s.tablesSurvive = realOutputs;
     const auto qscreens = realOutputs ? QList<QScreen*>() : QGuiApplication::screens();
     for (int i = 0; i < qscreens.size(); ++i)
         s.displays.append(simulatedDisplay(s, qscreens[i], i));
@@ -484,6 +485,12 @@ QVector<float> resample(const float* table, quint32 count, quint32 size)
         out[qsizetype(j)] = float(double(table[i]) * (1.0 - f) + double(table[i + 1]) * f);
     }
     return out;
+}
+
+bool tablesSurviveReconfiguration()
+{
+    auto g = World::instance().lock();
+    return state().tablesSurvive;
 }
 
 int takeOverDisplays()

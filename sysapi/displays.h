@@ -100,6 +100,12 @@ QVector<float> resample(const float* table, quint32 count, quint32 size);
 // written (told once on stderr); nothing to do on the stand-in.
 int takeOverDisplays();
 
+// Whether a display that stays goes on showing the tables written to it through a
+// reconfiguration of the displays: the real outputs of an X server do (a CRTC keeps its table
+// through a change), so only those that came, went or changed need their tables again. On the
+// stand-in, as on the system it stands for, a reconfiguration may give every display its own.
+bool tablesSurviveReconfiguration();
+
 // Reconfiguration: called after a display was added, removed or made main, or its table capacity
 // changed, with the display and the change flags.
 enum ChangeFlag : quint32 {

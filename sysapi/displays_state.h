@@ -44,6 +44,7 @@ struct State {
     bool seeded = false;              // the default world was built from the Qt screens
     bool followsScreens = false;      // simulated displays come and go with the Qt screens
     bool followsOutputs = false;      // the real X11 outputs are read again when they change
+    bool tablesSurvive = false;       // tables outlive a reconfiguration (real outputs, or a test)
     int listResult = Success;         // both list calls fail with this
     bool dataCallReportsNone = false; // the call that reads the numbers reports no displays
     QList<Display> displays;          // online order; the main display is mainNumber

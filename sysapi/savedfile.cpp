@@ -138,19 +138,29 @@ bool replace(const QString& path, Links links, const QByteArray& bytes, mode_t m
     return false;
 }
 
-bool holds(const QString& path, const QByteArray& bytes)
+std::optional<QByteArray> readOwn(const QString& path, qint64 maxBytes)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Not blocking: a pipe at the name would wait for a writer before the check below sees it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return false;
+        return std::nullopt;
     QFile file;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != off_t(bytes.size())
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes
         || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return false;
+        return std::nullopt;
     }
-    return file.read(bytes.size() + 1) == bytes;
+    // One byte more than allowed tells a file that grew since it was looked at.
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (bytes.size() > maxBytes || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+bool holds(const QString& path, const QByteArray& bytes)
+{
+    return readOwn(path, bytes.size()) == bytes;
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 #include <sys/types.h>
 
 namespace sysapi::files {
@@ -32,6 +34,11 @@ QString fileToReplace(const QString& path, Links links);
 // step and the folder or file it was at, then the system's reason ("creating a temporary file in
 // /some/folder: Permission denied").
 bool replace(const QString& path, Links links, const QByteArray& bytes, mode_t mode = 0600, QString* error = nullptr);
+
+// The bytes of a regular file at the name itself, read without following a link there or
+// waiting on a pipe; nullopt when there is no such file, it cannot be read, or it holds more than
+// maxBytes. Every reader of a file of ours that must not be led elsewhere reads through here.
+std::optional<QByteArray> readOwn(const QString& path, qint64 maxBytes);
 
 // Whether a regular file at the name itself (a link there is not followed) holds exactly bytes:
 // replacing it with them would change nothing.

@@ -5,18 +5,11 @@
 #include "savedfile.h"
 #include "x11connection.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRect>
 #include <QScreen>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
@@ -24,12 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <fcntl.h>
-#include <limits>
 #include <memory>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace sysapi::displays::x11 {
 
@@ -37,50 +26,19 @@ namespace {
 
 using sysapi::x11::Reply;
 
-struct Ramp {
-    QVector<quint16> red, green, blue;
-    bool operator==(const Ramp&) const = default;
-};
-
-// Which monitor on which output. Two monitors of one model often carry one EDID, serial number
-// included, so the output's name and X screen tell them apart.
-struct Identity {
-    DisplayNumber number = 0;
-    QByteArray edidId;            // bytes 8 to 17 of its EDID; empty without one
-    QString output;               // empty in entries of files written before outputs were named
-    int screen = 0;
-};
-
-// Whether a kept entry is the output's: the same monitor on the same output, or for an entry
-// that names no output, the same monitor under the same display number. Every reader of the
-// file matches entries through here.
-bool isEntryOf(const Identity& entry, const Identity& output)
-{
-    if (entry.edidId != output.edidId)
-        return false;
-    return entry.output.isEmpty() ? entry.number == output.number
-                                  : entry.output == output.output && entry.screen == output.screen;
-}
-
 // What a write needs of an output. The CRTC and its gamma size are asked once and kept until
 // RandR reports a change or a write is refused.
 struct OutputState {
     Identity id;
     xcb_randr_crtc_t crtc = XCB_NONE;   // XCB_NONE: ask again
+    // The CRTC it was last found on, kept through changes: what we wrote is there until the
+    // output's own tables go back on it.
+    xcb_randr_crtc_t lastCrtc = XCB_NONE;
     quint16 size = 0;
     Ramp originals;               // what it showed before our first change, at its gamma size
     bool recorded = false;        // originals are in the file
     // Its own matrix while greyscale is on, never the grey one; in the file whenever set.
     std::optional<QVector<quint32>> savedMatrix;
-};
-
-// A saved entry: the tables, the matrix or both kept for one monitor. Entries of outputs that
-// show no picture now are written back with the others, the most recent first, as many as the
-// file holds.
-struct SavedEntry {
-    Identity id;
-    Ramp ramp;                    // empty: only the matrix is kept
-    QVector<quint32> matrix;      // empty: only the tables are kept
 };
 
 // A connection of our own to the server Qt shows its windows on: the display controller's thread
@@ -94,7 +52,8 @@ struct Backend {
     std::mutex mutex;                // guards everything below and the connection's replies
     std::unique_ptr<sysapi::x11::Atoms> atoms;
     QHash<xcb_randr_output_t, OutputState> outputs;
-    QList<SavedEntry> others;        // the most recent first
+    QList<KeptEntry> others;         // the most recent first
+    bool greyOn = false;             // this run turned greyscale on: outputs that come turn grey
     QString file;
     FailureNotice unsaved;           // originals that could not be kept, told once until they can
 };
@@ -328,160 +287,15 @@ void toFloats(const Ramp& r, detail::Display& d)
 
 // ---- The file of originals ----------------------------------------------------------------------
 
-QJsonArray toJson(const QVector<quint16>& levels)
-{
-    QJsonArray a;
-    for (const quint16 v : levels)
-        a.append(int(v));
-    return a;
-}
-
-// An array of fewest to most whole numbers that T holds; nullopt for anything else.
-template <typename T>
-std::optional<QVector<T>> numbersFrom(const QJsonValue& value, qsizetype fewest, qsizetype most)
-{
-    const QJsonArray a = value.toArray();
-    if (!value.isArray() || a.size() < fewest || a.size() > most)
-        return std::nullopt;
-    QVector<T> out;
-    out.reserve(a.size());
-    for (const QJsonValue& v : a) {
-        const double d = v.toDouble(-1.0);
-        if (!v.isDouble() || d < 0.0 || d > double(std::numeric_limits<T>::max()) || d != std::floor(d))
-            return std::nullopt;
-        out.append(T(d));
-    }
-    return out;
-}
-
-std::optional<QVector<quint16>> levelsFrom(const QJsonValue& value)
-{
-    return numbersFrom<quint16>(value, 2, 65535);
-}
-
-constexpr int kMatrixValues = 18;
-
-// The file's bytes, read only from a regular file at the name itself: a link there is not ours,
-// and nothing is read through it.
-QByteArray readOwnFile(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return {};
-    struct stat st {};
-    QFile file;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxOriginalsFileBytes
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return {};
-    }
-    return file.read(kMaxOriginalsFileBytes);
-}
-
-// Entries written before the matrix was kept hold number, edid and the three tables, and those
-// written before outputs were named no output; they load as they are.
-QList<SavedEntry> readSaved(const QString& path)
-{
-    const QJsonDocument doc = QJsonDocument::fromJson(readOwnFile(path));
-    const QVector<quint32> grey = encodeMatrix(grayscaleMatrix());
-    QList<SavedEntry> out;
-    for (const QJsonValue& v : doc.object().value(QLatin1String("outputs")).toArray()) {
-        const QJsonObject o = v.toObject();
-        const double number = o.value(QLatin1String("number")).toDouble();
-        if (number < 1 || number > 0x7fffffff)
-            continue;
-        SavedEntry e;
-        e.id.number = DisplayNumber(number);
-        e.id.edidId = QByteArray::fromHex(o.value(QLatin1String("edid")).toString().toLatin1());
-        e.id.output = o.value(QLatin1String("output")).toString();
-        e.id.screen = o.value(QLatin1String("screen")).toInt();
-        const auto red = levelsFrom(o.value(QLatin1String("red")));
-        const auto green = levelsFrom(o.value(QLatin1String("green")));
-        const auto blue = levelsFrom(o.value(QLatin1String("blue")));
-        // A table that would blacken the screen is never put back.
-        if (red && green && blue && !isFlat({*red, *green, *blue}))
-            e.ramp = {*red, *green, *blue};
-        // Nor is a grey matrix: turning greyscale off must end it.
-        if (const auto matrix = numbersFrom<quint32>(o.value(QLatin1String("matrix")), kMatrixValues, kMatrixValues);
-            matrix && *matrix != grey)
-            e.matrix = *matrix;
-        if (!e.ramp.red.isEmpty() || !e.matrix.isEmpty())
-            out.append(e);
-    }
-    return out;
-}
-
-// Writes every kept entry, or removes the file when none is left; false when the file could
-// not be brought up to date, which leaves it as it was, and why (when given) says why. Entries
-// of outputs showing no picture are kept as far as the file stays within what a start reads, the
-// oldest dropped first, so no start ever refuses it and loses the tables that undo a crash.
-// Mutex held.
+// Writes every kept entry (x11originals.h): the outputs' own, then those of outputs that show no
+// picture now, the most recent first. Mutex held.
 bool writeSaved(Backend& x, QString* why = nullptr)
 {
-    const auto fail = [why](const QString& reason) {
-        if (why)
-            *why = reason;
-        return false;
-    };
-    static constexpr char kOpen[] = "{\"outputs\":[";
-    static constexpr char kClose[] = "]}";
-    QByteArrayList entries;
-    // The file's size so far: the framing, and each entry with a comma before all but the first.
-    qint64 bytes = qint64(sizeof kOpen + sizeof kClose) - 3;
-    const auto add = [&](const Identity& id, const Ramp* r, const QVector<quint32>* m) {
-        QJsonObject entry{{QLatin1String("number"), double(id.number)},
-                          {QLatin1String("edid"), QString::fromLatin1(id.edidId.toHex())},
-                          {QLatin1String("output"), id.output},
-                          {QLatin1String("screen"), id.screen}};
-        if (r) {
-            entry.insert(QLatin1String("red"), toJson(r->red));
-            entry.insert(QLatin1String("green"), toJson(r->green));
-            entry.insert(QLatin1String("blue"), toJson(r->blue));
-        }
-        if (m) {
-            QJsonArray a;
-            for (const quint32 v : *m)
-                a.append(double(v));
-            entry.insert(QLatin1String("matrix"), a);
-        }
-        entries.append(QJsonDocument(entry).toJson(QJsonDocument::Compact));
-        bytes += entries.last().size() + 1;
-    };
-    for (const OutputState& o : x.outputs)
+    QList<KeptEntry> own;
+    for (const OutputState& o : std::as_const(x.outputs))
         if (o.recorded || o.savedMatrix)
-            add(o.id, o.recorded ? &o.originals : nullptr, o.savedMatrix ? &*o.savedMatrix : nullptr);
-    for (qsizetype i = 0; i < x.others.size(); ++i) {
-        const SavedEntry& e = x.others[i];
-        add(e.id, e.ramp.red.isEmpty() ? nullptr : &e.ramp, e.matrix.isEmpty() ? nullptr : &e.matrix);
-        if (bytes > kMaxOriginalsFileBytes) {
-            bytes -= entries.takeLast().size() + 1;
-            x.others.resize(i);
-            break;
-        }
-    }
-    if (x.file.isEmpty())
-        return fail(QStringLiteral("there is no folder for it"));
-    if (bytes > kMaxOriginalsFileBytes)
-        return fail(QStringLiteral("the monitors' own tables alone are too large for it"));
-    const QByteArray name = QFile::encodeName(x.file);
-    if (entries.isEmpty()) {
-        // Only a file of ours goes: a link or anything else at the name is left alone.
-        struct stat st {};
-        if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-            return true;
-        if (::unlink(name.constData()) != 0)
-            return fail(qt_error_string(errno));
-        files::syncFolderOf(x.file);
-        return true;
-    }
-    const QFileInfo info(x.file);
-    QDir dir = info.absoluteDir();
-    if (!dir.exists()) {
-        if (!dir.mkpath(QStringLiteral(".")))
-            return fail(QStringLiteral("its folder could not be made"));
-        QFile::setPermissions(dir.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    return files::replace(x.file, files::Links::Replace, kOpen + entries.join(',') + kClose, 0600, why);
+            own.append({o.id, o.recorded ? o.originals : Ramp{}, o.savedMatrix.value_or(QVector<quint32>())});
+    return writeOriginals(x.file, own, x.others, why);
 }
 
 // ---- Writes -------------------------------------------------------------------------------------
@@ -524,6 +338,42 @@ bool changeMatrix(xcb_connection_t* c, xcb_randr_output_t output, xcb_atom_t ctm
         return false;
     const auto shown = readMatrix(c, output, ctm);
     return shown && shown->values == values;
+}
+
+// Keeps the output's own matrix in the file before the first grey, so a crash is undone next
+// time; grey already (left by a crash before it was kept), the matrix to come back to is the
+// plain one. False when it could not be kept: it must not turn grey then. Mutex held.
+bool keepOwnMatrix(Backend& x, OutputState& o, const ShownMatrix& shown)
+{
+    o.savedMatrix = shown.values == encodeMatrix(grayscaleMatrix()) ? encodeMatrix({1, 0, 0, 0, 1, 0, 0, 0, 1})
+                                                                      : shown.values;
+    if (QString why; !writeSaved(x, &why)) {
+        o.savedMatrix.reset();
+        warnUnsaved(x, why);
+        return false;
+    }
+    x.unsaved.clear();
+    return true;
+}
+
+// Whether an output shows the grey of ours with its own matrix kept. Mutex held.
+bool anyMatrixKept(const Backend& x)
+{
+    return std::any_of(x.outputs.cbegin(), x.outputs.cend(),
+                       [](const OutputState& o) { return o.savedMatrix.has_value(); });
+}
+
+// Turns one output grey, its own matrix kept first; nothing for one without the property. One
+// that refuses keeps its matrix for turning greyscale off. Mutex held.
+void turnGrey(Backend& x, xcb_randr_output_t id, OutputState& o)
+{
+    const xcb_atom_t ctm = x.atoms->get("CTM", true);
+    const auto shown = ctm != XCB_ATOM_NONE ? readMatrix(x.connection.get(), id, ctm) : std::nullopt;
+    if (!shown || (!o.savedMatrix && !keepOwnMatrix(x, o, *shown)))
+        return;
+    const QVector<quint32> grey = encodeMatrix(grayscaleMatrix());
+    if (shown->values != grey)
+        changeMatrix(x.connection.get(), id, ctm, shown->type, grey);
 }
 
 // A matrix kept in the file counts while the output still shows the grey of ours. At start it
@@ -577,6 +427,32 @@ Ramp stretched(const Ramp& r, quint32 size)
     return {resampleLevels(r.red, size), resampleLevels(r.green, size), resampleLevels(r.blue, size)};
 }
 
+// Puts a monitor's own tables back on a CRTC it no longer shows: the server keeps a table set on
+// a CRTC through a change, also while it is off, and gives it to whatever is lit there next.
+// True once the CRTC shows them. Mutex held.
+bool giveBackTables(Backend& x, xcb_randr_crtc_t crtc, const Ramp& own)
+{
+    xcb_connection_t* c = x.connection.get();
+    const Reply<xcb_randr_get_crtc_gamma_size_reply_t> size(
+        xcb_randr_get_crtc_gamma_size_reply(c, xcb_randr_get_crtc_gamma_size(c, crtc), nullptr));
+    if (!size || size->size < 2)
+        return false;
+    const Ramp levels = own.red.size() == size->size ? own : stretched(own, size->size);
+    return sysapi::x11::check(c, xcb_randr_set_crtc_gamma_checked(c, crtc, size->size, levels.red.constData(),
+                                                                levels.green.constData(), levels.blue.constData()))
+        == 0;
+}
+
+// Puts an output's own matrix back when the grey of ours is on it: the output keeps its
+// properties while nothing is plugged in. True when nothing of ours is left there. Mutex held.
+bool giveBackMatrix(Backend& x, xcb_randr_output_t id, const QVector<quint32>& own)
+{
+    const xcb_atom_t ctm = x.atoms->get("CTM", true);
+    const auto shown = ctm != XCB_ATOM_NONE ? readMatrix(x.connection.get(), id, ctm) : std::nullopt;
+    return !shown || shown->values != encodeMatrix(grayscaleMatrix())
+        || changeMatrix(x.connection.get(), id, ctm, shown->type, own);
+}
+
 // Gives the output originals at its CRTC's gamma size. Ours may be on the screen while they are
 // recorded, so then the kept ones are stretched to the new size; otherwise the screen shows its
 // own tables and they are read. Mutex held, CRTC located.
@@ -609,6 +485,7 @@ bool locate(Backend& x, xcb_randr_output_t id, OutputState& o)
     if (!size || size->size < 2)
         return false;
     o.crtc = driven;
+    o.lastCrtc = driven;
     o.size = size->size;
     fitOriginals(x, o);
     return true;
@@ -646,13 +523,16 @@ QList<Identity> identify(const Backend& x, const QList<Output>& outputs)
 }
 
 // Brings the kept outputs up to the connected ones, in the order of connected. An output seen
-// before keeps its originals; a new one takes those kept on disk or from before its unplug,
-// else what it shows; one that went keeps its originals and its own matrix aside while ours
-// may be on it.
-// Mutex held.
+// before keeps its originals; a new one takes those kept on disk, else what its CRTC shows. A
+// monitor that went, or moved to another CRTC, gives the CRTC it left its own tables back unless
+// an output that stays drives it now, so no monitor lit there later, with or without us, shows
+// our tint or takes it for its own; one that went gives its output its own matrix back too.
+// What could not be given back is kept aside for when it is plugged in again. Mutex held.
 void followOutputs(Backend& x, const QList<Output>& connected, const QList<Identity>& ids, bool atStart)
 {
     QHash<xcb_randr_output_t, OutputState> next;
+    QList<xcb_randr_output_t> arrived;
+    QSet<xcb_randr_crtc_t> keptCrtcs;   // driven now by an output that stays
     bool entriesChanged = false;
     for (qsizetype i = 0; i < connected.size(); ++i) {
         const xcb_randr_output_t id = connected[i].id;
@@ -662,23 +542,44 @@ void followOutputs(Backend& x, const QList<Output>& connected, const QList<Ident
         if (seen != x.outputs.cend() && seen->id.number == ids[i].number) {
             state = seen.value();
             x.outputs.remove(id);
+            keptCrtcs.insert(connected[i].crtc);
         } else {
             state.id = ids[i];
             entriesChanged = takeSaved(x, id, state, atStart) || entriesChanged;
+            arrived.append(id);
         }
         next.insert(id, state);
     }
-    for (const OutputState& gone : std::as_const(x.outputs))
-        if (gone.recorded || gone.savedMatrix)
-            x.others.prepend({gone.id, gone.recorded ? gone.originals : Ramp{},
-                              gone.savedMatrix.value_or(QVector<quint32>())});
+    const auto leftBehind = [&](const OutputState& o, xcb_randr_crtc_t now) {
+        return o.recorded && o.lastCrtc != XCB_NONE && o.lastCrtc != now && !keptCrtcs.contains(o.lastCrtc);
+    };
+    for (qsizetype i = 0; i < connected.size(); ++i) {
+        const OutputState& moved = next[connected[i].id];
+        if (!arrived.contains(connected[i].id) && leftBehind(moved, connected[i].crtc))
+            giveBackTables(x, moved.lastCrtc, moved.originals);
+    }
+    for (auto it = x.outputs.cbegin(); it != x.outputs.cend(); ++it) {
+        const OutputState& gone = it.value();
+        const bool tablesKept = gone.recorded
+            && !(leftBehind(gone, XCB_NONE) && giveBackTables(x, gone.lastCrtc, gone.originals));
+        const bool matrixKept = gone.savedMatrix && !giveBackMatrix(x, it.key(), *gone.savedMatrix);
+        if (tablesKept || matrixKept)
+            x.others.prepend({gone.id, tablesKept ? gone.originals : Ramp{},
+                              matrixKept ? *gone.savedMatrix : QVector<quint32>()});
+        entriesChanged = entriesChanged || (gone.recorded && !tablesKept) || (gone.savedMatrix && !matrixKept);
+    }
     x.outputs = next;
-    // Located once every entry is in place: originals stretched to a new gamma size are saved
-    // with all the others.
+    // Located once every entry is in place, and after the tables went back to the CRTCs left:
+    // a new output reads its own from its CRTC, and originals stretched to a new gamma size are
+    // saved with all the others.
     for (auto it = x.outputs.begin(); it != x.outputs.end(); ++it)
         locate(x, it.key(), it.value());
-    // A matrix put back or a second entry of an output leaves the file; a failed write only
-    // keeps an entry that the next start finds undone already, or drops again.
+    // Greyscale covers every output: one that comes while it is on turns grey too.
+    if (x.greyOn)
+        for (const xcb_randr_output_t id : std::as_const(arrived))
+            turnGrey(x, id, x.outputs[id]);
+    // A matrix put back, tables given back or a second entry of an output leave the file; a
+    // failed write only keeps an entry that the next start finds undone already, or drops again.
     if (entriesChanged)
         writeSaved(x);
 }
@@ -759,12 +660,6 @@ private:
 
 } // namespace
 
-QString originalsPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/soflumina/display-originals.json");
-}
-
 bool addOutputs(detail::State& s)
 {
     Backend* x = backend();
@@ -775,8 +670,11 @@ bool addOutputs(detail::State& s)
     x->outputs.clear();
     x->file = originalsPath();
     files::removeLeftovers(x->file, files::Links::Replace);
-    x->others = readSaved(x->file);
+    x->others = readOriginals(x->file);
+    x->greyOn = false;
     const QList<detail::Display> found = readDisplays(*x, true);
+    // Grey a crashed run left and that could not be put back counts as on (grayscale.h).
+    x->greyOn = anyMatrixKept(*x);
     if (found.isEmpty())
         return false;
     for (detail::Display d : found) {
@@ -865,8 +763,10 @@ GreyscaleResult setGrayscale(bool on)
         return GreyscaleResult::NoColourMatrix;
     std::lock_guard<std::mutex> lock(x->mutex);
     const xcb_atom_t ctm = x->atoms->get("CTM", true);
-    if (ctm == XCB_ATOM_NONE)
+    if (ctm == XCB_ATOM_NONE) {
+        x->greyOn = on;
         return GreyscaleResult::NoColourMatrix;
+    }
     xcb_connection_t* c = x->connection.get();
     const QVector<quint32> grey = encodeMatrix(grayscaleMatrix());
     bool any = false;
@@ -894,16 +794,10 @@ GreyscaleResult setGrayscale(bool on)
             continue;
         }
         if (!o.savedMatrix) {
-            // On disk before the first grey, so a crash is undone next time; grey already (left
-            // by a crash before it was kept), the matrix to come back to is the plain one.
-            o.savedMatrix = shown->values == grey ? encodeMatrix({1, 0, 0, 0, 1, 0, 0, 0, 1}) : shown->values;
-            if (QString why; !writeSaved(*x, &why)) {
-                o.savedMatrix.reset();
-                warnUnsaved(*x, why);
+            if (!keepOwnMatrix(*x, o, *shown)) {
                 failed = true;
                 continue;
             }
-            x->unsaved.clear();
             kept.append(it.key());
         }
         if (shown->values == grey)
@@ -928,6 +822,8 @@ GreyscaleResult setGrayscale(bool on)
     // grey and drops it.
     if (forgotten)
         writeSaved(*x);
+    if (!failed)
+        x->greyOn = on;
     if (!any)
         return GreyscaleResult::NoColourMatrix;
     return failed ? GreyscaleResult::Failed : GreyscaleResult::Done;
@@ -939,7 +835,29 @@ bool greyscaleKept()
     if (!x)
         return false;
     std::lock_guard<std::mutex> lock(x->mutex);
-    return std::any_of(x->outputs.cbegin(), x->outputs.cend(), [](const OutputState& o) { return o.savedMatrix.has_value(); });
+    return anyMatrixKept(*x);
+}
+
+bool takeOver()
+{
+    Backend* x = backend();
+    if (!x)
+        return true;
+    std::lock_guard<std::mutex> lock(x->mutex);
+    drainEvents(*x);
+    // On disk before anything turns grey again, as before the first grey. Not there, the tables
+    // count as unkept: the next write tries to keep them first and is refused until it can.
+    if (QString why; !writeSaved(*x, &why)) {
+        for (OutputState& o : x->outputs)
+            o.recorded = false;
+        warnUnsaved(*x, why);
+        return false;
+    }
+    x->unsaved.clear();
+    for (auto it = x->outputs.begin(); it != x->outputs.end(); ++it)
+        if (it->savedMatrix)
+            turnGrey(*x, it.key(), it.value());
+    return true;
 }
 
 bool takeOver()

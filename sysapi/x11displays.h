@@ -7,13 +7,16 @@
 //
 // The tables a CRTC showed before our first change are kept in a small per-user file until the
 // screen shows them again, so a start after a crash takes them, not the tint it left, as the
-// ones to restore; a change whose originals cannot be kept there is not made. They also outlive
-// an output's unplug, so a monitor plugged in again with our tint still on it gets back what it
-// showed before. They belong to a monitor on an output: two monitors of one model never take
-// each other's. The grayscale area turns outputs grey through their colour transform matrix,
-// kept in the same file.
+// ones to restore; a change whose originals cannot be kept there is not made. A monitor that
+// goes gives the CRTC it leaves its own tables back (the server keeps a CRTC's table while it is
+// off and hands it to the next monitor lit there); what could not be given back stays in the file
+// for when that monitor is plugged in again. They belong to a monitor on an output: two monitors
+// of one model never take each other's. The grayscale area turns outputs grey through their
+// colour transform matrix, kept in the same file; an output that comes while greyscale is on
+// turns grey too, and one that goes gets its own matrix back.
 
 #include "displays.h"
+#include "x11originals.h"
 
 #include <QByteArray>
 #include <QList>
@@ -38,10 +41,10 @@ namespace sysapi::displays::x11 {
 bool addOutputs(detail::State& s);
 
 // The outputs read again after RandR or Qt reported a change, as displays in the order
-// addOutputs gives (services and unit numbers left for the caller). An output seen before keeps
-// its number and the tables it had before our first change, also across an unplug; a CRTC whose
-// gamma size changed has them at the new size. nullopt without an X server with RandR 1.2. Call
-// on the GUI thread without the world lock.
+// addOutputs gives (services and unit numbers left for the caller). An output that stays keeps
+// its number and the tables it had before our first change; a CRTC whose gamma size changed has
+// them at the new size. One that went has given its CRTC its own tables back. nullopt without an
+// X server with RandR 1.2. Call on the GUI thread without the world lock.
 std::optional<QList<detail::Display>> rereadOutputs();
 
 // Calls changed on context's thread whenever RandR reports a change of a screen, an output or a
@@ -58,11 +61,6 @@ int writeTables(quint32 output, quint32 count, const float* red, const float* gr
 // output whose own matrix it keeps (another client may have put that matrix back). False when
 // the file could not be written: the outputs are then left as they are. Without the world lock.
 bool takeOver();
-
-// The file holding the tables shown before the first change, per monitor and output. It never
-// grows past this size, and a larger one is not ours and is not read.
-QString originalsPath();
-constexpr qint64 kMaxOriginalsFileBytes = 4 * 1024 * 1024;
 
 // Greyscale through the outputs' colour transform matrix ("CTM"): on, every output that has
 // the property shows grey, its own matrix kept in the file of originals first; off, each gets

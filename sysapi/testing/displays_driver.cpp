@@ -22,6 +22,7 @@ void clear()
         s.mainNumber = 0;
         s.seeded = true;
         s.followsScreens = false;
+        s.tablesSurvive = false;
     }
     for (auto n : gone)
         d::detail::notify(n, d::Removed);
@@ -120,6 +121,12 @@ void setCapacity(DisplayNumber display, quint32 capacity)
             *table = d::resample(table->constData(), quint32(table->size()), capacity);
     }
     d::detail::notify(display, d::CapacityChanged);
+}
+
+void setTablesSurviveReconfiguration(bool survive)
+{
+    auto g = World::instance().lock();
+    d::detail::state().tablesSurvive = survive;
 }
 
 void setReportedSamples(DisplayNumber display, std::optional<quint32> samples)

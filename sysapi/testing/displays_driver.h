@@ -45,6 +45,9 @@ void setDataCallReportsNone(bool none);
 // stretched or shrunk to the new capacity, and the change is reported to the reconfiguration
 // callbacks.
 void setCapacity(DisplayNumber display, quint32 capacity);
+// Whether the displays keep their tables through a reconfiguration, as an X server's outputs
+// do (off by default, as on the system the stand-in stands for).
+void setTablesSurviveReconfiguration(bool survive);
 // A table read reports this many samples (nullopt: the tables' length).
 void setReportedSamples(DisplayNumber display, std::optional<quint32> samples);
 void setReadResult(DisplayNumber display, int result);

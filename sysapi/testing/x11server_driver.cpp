@@ -5,10 +5,14 @@
 #include <QHash>
 
 #include <xcb/randr.h>
+#include <xcb/record.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace sysapi::testing::x11 {
 
@@ -76,10 +80,15 @@ xcb_atom_t atom(const char* name)
     return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
+bool succeeded(xcb_connection_t* c, xcb_void_cookie_t cookie)
+{
+    const Reply<xcb_generic_error_t> error(xcb_request_check(c, cookie));
+    return !error;
+}
+
 bool succeeded(xcb_void_cookie_t cookie)
 {
-    const Reply<xcb_generic_error_t> error(xcb_request_check(driver().c, cookie));
-    return !error;
+    return succeeded(driver().c, cookie);
 }
 
 xcb_timestamp_t configStamp(xcb_window_t root)
@@ -189,6 +198,135 @@ bool setGamma(quint32 crtc, const Ramp& ramp)
     auto* c = driver().c;
     return succeeded(xcb_randr_set_crtc_gamma_checked(c, crtc, quint16(ramp.red.size()), ramp.red.constData(),
                                                       ramp.green.constData(), ramp.blue.constData()));
+}
+
+namespace {
+
+// The category of a reply to RECORD's EnableContext.
+enum RecordCategory : quint8 { FromClient = 1, StartOfData = 4, EndOfData = 5 };
+
+template <typename T>
+T valueAt(const quint8* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The SetCrtcGamma requests among the raw requests of one recorded reply.
+void addSetCrtcGamma(const quint8* p, qsizetype left, quint8 randr, QList<GammaRecorder::Write>& out)
+{
+    while (left >= 4) {
+        // The length in units of 4 bytes; 0 is a big request, whose length follows.
+        qsizetype header = 4;
+        qsizetype bytes = qsizetype(valueAt<quint16>(p + 2)) * 4;
+        if (bytes == 0 && left >= 8) {
+            header = 8;
+            bytes = qsizetype(valueAt<quint32>(p + 4)) * 4;
+        }
+        if (bytes < header || bytes > left)
+            return;
+        const quint8* body = p + header;
+        if (p[0] == randr && p[1] == XCB_RANDR_SET_CRTC_GAMMA && bytes - header >= 8) {
+            const quint16 size = valueAt<quint16>(body + 4);
+            if (bytes - header >= 8 + 6 * qsizetype(size)) {
+                const auto channel = [&](int k) {
+                    QVector<quint16> levels(size);
+                    std::memcpy(levels.data(), body + 8 + 2 * qsizetype(size) * k, 2 * qsizetype(size));
+                    return levels;
+                };
+                out.append({valueAt<quint32>(body), Ramp{channel(0), channel(1), channel(2)}});
+            }
+        }
+        p += bytes;
+        left -= bytes;
+    }
+}
+
+} // namespace
+
+struct GammaRecorder::Data {
+    xcb_connection_t* control = nullptr;
+    xcb_connection_t* data = nullptr;   // receives the recorded requests, on the reader thread
+    xcb_record_context_t context = 0;
+    bool enabled = false;
+    std::thread reader;
+    mutable std::mutex mutex;
+    QList<Write> writes;
+
+    ~Data()
+    {
+        for (xcb_connection_t* c : {control, data})
+            if (c)
+                xcb_disconnect(c);
+    }
+};
+
+GammaRecorder::GammaRecorder()
+    : d(std::make_unique<Data>())
+{
+    d->control = xcb_connect(nullptr, nullptr);
+    d->data = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(d->control) || xcb_connection_has_error(d->data))
+        return;
+    const auto* record = xcb_get_extension_data(d->control, &xcb_record_id);
+    const auto* randr = xcb_get_extension_data(d->control, &xcb_randr_id);
+    if (!record || !record->present || !randr || !randr->present)
+        return;
+    const Reply<xcb_record_query_version_reply_t> v(
+        xcb_record_query_version_reply(d->control, xcb_record_query_version(d->control, 1, 13), nullptr));
+    if (!v)
+        return;
+    d->context = xcb_generate_id(d->control);
+    xcb_record_range_t range {};
+    range.ext_requests.major = {randr->major_opcode, randr->major_opcode};
+    range.ext_requests.minor = {XCB_RANDR_SET_CRTC_GAMMA, XCB_RANDR_SET_CRTC_GAMMA};
+    const xcb_record_client_spec_t everyone = XCB_RECORD_CS_ALL_CLIENTS;
+    if (!succeeded(d->control, xcb_record_create_context_checked(d->control, d->context, 0, 1, 1, &everyone, &range)))
+        return;
+    // The server answers EnableContext once when recording begins, then once per batch of
+    // recorded requests, and last when it ends.
+    const xcb_record_enable_context_cookie_t cookie = xcb_record_enable_context(d->data, d->context);
+    const Reply<xcb_record_enable_context_reply_t> start(xcb_record_enable_context_reply(d->data, cookie, nullptr));
+    if (!start || start->category != StartOfData)
+        return;
+    d->enabled = true;
+    d->reader = std::thread([data = d.get(), cookie, op = randr->major_opcode] {
+        for (;;) {
+            const Reply<xcb_record_enable_context_reply_t> r(
+                xcb_record_enable_context_reply(data->data, cookie, nullptr));
+            if (!r || r->category == EndOfData)
+                return;
+            if (r->category != FromClient)
+                continue;
+            QList<Write> found;
+            addSetCrtcGamma(xcb_record_enable_context_data(r.get()), xcb_record_enable_context_data_length(r.get()), op,
+                            found);
+            std::lock_guard<std::mutex> lock(data->mutex);
+            data->writes.append(found);
+        }
+    });
+}
+
+GammaRecorder::~GammaRecorder()
+{
+    if (d->enabled) {
+        succeeded(d->control, xcb_record_disable_context_checked(d->control, d->context));
+        d->reader.join();
+    }
+    if (d->context != 0)
+        succeeded(d->control, xcb_record_free_context_checked(d->control, d->context));
+}
+
+bool GammaRecorder::recording() const
+{
+    return d->enabled;
+}
+
+QList<GammaRecorder::Write> GammaRecorder::writes() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->writes;
 }
 
 int gammaSize(quint32 crtc)

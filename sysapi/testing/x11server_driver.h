@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPoint>
 #include <QVector>
+#include <memory>
 #include <QtGlobal>
 
 namespace sysapi::testing::x11 {
@@ -60,6 +61,30 @@ bool setCtm(quint32 output, const QVector<quint32>& values);
 // Makes the output's "CTM" keep what clients set pending, as a driver that shows a change only
 // at the next mode set: a change is accepted and not shown. Off again, pending values are lost.
 bool setCtmPending(quint32 output, bool pending);
+
+// Records every gamma ramp any client gives a CRTC, in the order the server takes them, from
+// construction to destruction (through the RECORD extension, on connections of its own), so a
+// test sees each table a screen was given, however briefly it showed.
+class GammaRecorder {
+public:
+    struct Write {
+        quint32 crtc = 0;
+        Ramp ramp;
+    };
+    GammaRecorder();
+    ~GammaRecorder();
+    GammaRecorder(const GammaRecorder&) = delete;
+    GammaRecorder& operator=(const GammaRecorder&) = delete;
+
+    // False without the RECORD extension: nothing is recorded.
+    bool recording() const;
+    // The writes recorded so far, oldest first.
+    QList<Write> writes() const;
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
 
 // Switches the CRTC off: its output keeps no picture, as when the monitor is unplugged.
 bool switchOff(quint32 crtc);

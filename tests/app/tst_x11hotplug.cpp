@@ -1,8 +1,9 @@
 // Monitors plugged in and out while the program runs on a real multi-output X server (Xorg with
 // the dummy video driver, started by the test): every lit output is tinted, and a clean quit
 // gives each the table it showed before the program first changed it, also one plugged in later,
-// one lit for the first time, one unplugged and plugged in again with the tint still on it, and
-// each of two monitors of one model.
+// one lit for the first time, one unplugged and plugged in again, and each of two monitors of one
+// model. A monitor that goes leaves no tint on its CRTC for whatever is lit there next, and the
+// monitors that stay keep their tint while others come and go.
 
 #include "sysapi/testing/x11server_driver.h"
 
@@ -16,7 +17,9 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 #include <unistd.h>
 
 namespace x11 = sysapi::testing::x11;
@@ -104,12 +107,12 @@ QString output(int n)
     return QStringLiteral("DUMMY%1").arg(n);
 }
 
-bool plug(int n)
+bool plug(int n, int rightOf = -1)
 {
     // Adding the mode twice is refused; the second plug of an output has it already.
     runXrandr({QStringLiteral("--addmode"), output(n), QStringLiteral("1024x768")});
     return xrandr({QStringLiteral("--output"), output(n), QStringLiteral("--mode"), QStringLiteral("1024x768"),
-                   QStringLiteral("--right-of"), output(n - 1)});
+                   QStringLiteral("--right-of"), output(rightOf < 0 ? n - 1 : rightOf)});
 }
 
 bool unplug(int n)
@@ -177,14 +180,33 @@ private:
 
     bool tinted(int n) { return x11::gamma(crtcs[n]) != originals[n]; }
 
-    // Moves DUMMYn's table by one level, so the program's next write shows even where it
-    // writes the tint that is on already; shown gets the table now on the CRTC.
-    bool nudge(int n, x11::Ramp& shown)
+    // The index of the first write the recorder saw after `after` to DUMMYn's CRTC with a ramp
+    // that passes; -1 for none.
+    qsizetype writeTo(const x11::GammaRecorder& recorder, int n, qsizetype after,
+                      const std::function<bool(const x11::Ramp&)>& passes = nullptr)
     {
-        shown = x11::gamma(crtcs[n]);
-        const qsizetype mid = shown.red.size() / 2;
-        shown.red[mid] = quint16(shown.red[mid] + (shown.red[mid] < 65535 ? 1 : -1));
-        return x11::setGamma(crtcs[n], shown);
+        const auto writes = recorder.writes();
+        for (qsizetype i = after + 1; i < writes.size(); ++i)
+            if (writes[i].crtc == crtcs[n] && (!passes || passes(writes[i].ramp)))
+                return i;
+        return -1;
+    }
+
+    // Waits until the program gave DUMMYn's CRTC the table own back and then tinted it again.
+    void expectGivenBackAndTinted(const x11::GammaRecorder& recorder, int n, const x11::Ramp& own)
+    {
+        qsizetype back = -1;
+        QTRY_VERIFY_WITH_TIMEOUT((back = writeTo(recorder, n, -1, [&](const x11::Ramp& r) { return r == own; })) >= 0,
+                                 kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(writeTo(recorder, n, back, [&](const x11::Ramp& r) { return r != own; }) >= 0, kWait);
+    }
+
+    void quitAndExpectOriginals(int outputsUsed)
+    {
+        quitProgram();
+        for (int n = 0; n < outputsUsed; ++n)
+            QCOMPARE(x11::gamma(crtcs[n]), originals[n]);
+        QVERIFY(!QFile::exists(keptPath()));
     }
 
 private slots:
@@ -199,20 +221,21 @@ private slots:
         QVERIFY(x11::hasRandr());
         outputs = x11::outputs();
         crtcs = x11::crtcs();
-        QVERIFY(outputs.size() >= 4 && crtcs.size() >= 4);
-        QCOMPARE(x11::gammaSize(crtcs[0]), x11::gammaSize(crtcs[3]));
+        QVERIFY(outputs.size() >= 5 && crtcs.size() >= 5);
+        QCOMPARE(x11::gammaSize(crtcs[0]), x11::gammaSize(crtcs[4]));
         // A calibrated table of its own on every CRTC.
         const int size = x11::gammaSize(crtcs[0]);
-        for (const double exponent : {2.2, 0.8, 1.6, 1.3})
+        for (const double exponent : {2.2, 0.8, 1.6, 1.3, 1.9})
             originals.append(x11::powerRamp(size, exponent));
     }
 
     void init()
     {
-        QVERIFY(unplug(1) && unplug(2) && unplug(3));
-        for (int n = 0; n < 4; ++n)
+        QVERIFY(unplug(1) && unplug(2) && unplug(3) && unplug(4));
+        for (int n = 0; n < 5; ++n)
             QVERIFY(x11::setGamma(crtcs[n], originals[n]));
-        QVERIFY(x11::setEdid(outputs[1], {}) && x11::setEdid(outputs[2], {}));
+        for (const int n : {1, 2, 4})
+            QVERIFY(x11::setEdid(outputs[n], {}));
         QFile::remove(keptPath());
         QVERIFY(writeSettings());
     }
@@ -252,49 +275,87 @@ private slots:
         QVERIFY(!QFile::exists(keptPath()));
     }
 
-    // Unplugged while tinted, the output keeps the tint on its CRTC (nudged by one level here, so
-    // the program's next write shows), or is given its own table back by whatever else runs
-    // meanwhile; plugged in again, it is tinted once more, and the quit puts back the table from
-    // before the first tint, never what it showed when it came back.
+    // Unplugged while tinted, the output gets its own table back on its CRTC at once, and the
+    // file no longer keeps it; meanwhile another program may set a table of its own there.
+    // Plugged in again, it is tinted once more, and the quit puts back what it showed when it
+    // came back: nothing of ours was on it then.
     void anOutputPluggedAgainGetsItsOwnTableBack_data()
     {
-        QTest::addColumn<bool>("tintStaysOn");
-        QTest::newRow("the tint stays on it") << true;
-        QTest::newRow("its own table comes back") << false;
+        QTest::addColumn<bool>("setMeanwhile");
+        QTest::newRow("its own table given back") << false;
+        QTest::newRow("a table set by another program meanwhile") << true;
     }
     void anOutputPluggedAgainGetsItsOwnTableBack()
     {
-        QFETCH(bool, tintStaysOn);
+        QFETCH(bool, setMeanwhile);
         QVERIFY(plug(1) && plug(2));
         startProgram();
         QTRY_VERIFY_WITH_TIMEOUT(tinted(0) && tinted(1) && tinted(2), kWait);
 
         QVERIFY(unplug(1));
-        // The program restores every screen when the screens change and tints them again 2 s
-        // later.
-        QTRY_VERIFY_WITH_TIMEOUT(!tinted(0), kWait);
-        QVERIFY(keptReds().contains(originals[1].red));
+        QTRY_COMPARE_WITH_TIMEOUT(x11::gamma(crtcs[1]), originals[1], kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!keptReds().contains(originals[1].red), kWait);
         x11::Ramp shown = originals[1];
-        if (tintStaysOn) {
-            QVERIFY(tinted(1));
-            QVERIFY(nudge(1, shown));
-        } else {
+        if (setMeanwhile) {
+            shown = x11::powerRamp(shown.red.size(), 0.6);
             QVERIFY(x11::setGamma(crtcs[1], shown));
         }
 
         QVERIFY(plug(1));
         QTRY_VERIFY_WITH_TIMEOUT(x11::gamma(crtcs[1]) != shown, kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(tinted(0) && tinted(1) && tinted(2), kWait);
-        QVERIFY(keptReds().contains(originals[1].red));
-        if (tintStaysOn)
-            QVERIFY(!keptReds().contains(shown.red));
+        QVERIFY(tinted(0) && tinted(2));
+        QTRY_VERIFY_WITH_TIMEOUT(keptReds().contains(shown.red), kWait);
 
         quitProgram();
-        for (int n = 0; n < 3; ++n)
-            QCOMPARE(x11::gamma(crtcs[n]), originals[n]);
+        QCOMPARE(x11::gamma(crtcs[0]), originals[0]);
+        QCOMPARE(x11::gamma(crtcs[1]), shown);
+        QCOMPARE(x11::gamma(crtcs[2]), originals[2]);
         QVERIFY(!QFile::exists(keptPath()));
     }
 
+    // A monitor that goes gives its CRTC its own table back, so whatever is lit there next, with
+    // the program running or after it quit, starts from that table and never takes our tint for
+    // its own: the program quit while it is out; another monitor (another serial) plugged in its
+    // place; the monitor moved to another connector in one change (the dummy driver gives each
+    // output a CRTC of its own, so the new one is lit on another CRTC here).
+    void aMonitorThatGoesLeavesNoTintBehind_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("quit while it is out") << "quit";
+        QTest::newRow("another monitor in its place") << "another";
+        QTest::newRow("moved to another connector") << "moved";
+    }
+    void aMonitorThatGoesLeavesNoTintBehind()
+    {
+        QFETCH(QString, then);
+        const QByteArray first = x11::makeEdid(0x10ac, 0xa0c4, 1111, "FIRST 24");
+        QVERIFY(x11::setEdid(outputs[1], first));
+        QVERIFY(plug(1));
+        startProgram();
+        QTRY_VERIFY_WITH_TIMEOUT(tinted(0) && tinted(1), kWait);
+        x11::GammaRecorder recorder;
+        QVERIFY(recorder.recording());
+        if (then == "quit") {
+            QVERIFY(unplug(1));
+            QTRY_COMPARE_WITH_TIMEOUT(x11::gamma(crtcs[1]), originals[1], kWait);
+        } else if (then == "another") {
+            QVERIFY(unplug(1));
+            QVERIFY(x11::setEdid(outputs[1], x11::makeEdid(0x10ac, 0xa0c4, 2222, "FIRST 24")));
+            QVERIFY(plug(1));
+            expectGivenBackAndTinted(recorder, 1, originals[1]);
+            if (QTest::currentTestFailed())
+                return;
+        } else {
+            QVERIFY(x11::setEdid(outputs[2], first));
+            runXrandr({QStringLiteral("--addmode"), output(2), QStringLiteral("1024x768")});
+            QVERIFY(xrandr({QStringLiteral("--output"), output(1), QStringLiteral("--off"), QStringLiteral("--output"),
+                            output(2), QStringLiteral("--mode"), QStringLiteral("1024x768"),
+                            QStringLiteral("--right-of"), output(0)}));
+            QTRY_COMPARE_WITH_TIMEOUT(x11::gamma(crtcs[1]), originals[1], kWait);
+            QTRY_VERIFY_WITH_TIMEOUT(tinted(2), kWait);
+        }
+        quitAndExpectOriginals(3);
+    }
     // The dummy driver's output reads "disconnected" from its first mode set until the server
     // probes the outputs again, as a desktop that sets the mode after the hotplug event shows
     // it: it drives a CRTC all the same, so it is tinted. The mode is set and the monitors are
@@ -318,8 +379,8 @@ private slots:
     }
 
     // Two monitors of one model carry one EDID, serial 0 included. One unplugged while tinted
-    // keeps our tint and its own table in the file; the other gets back its own table at the
-    // quit, and the next run gives the first its own once it is plugged in again.
+    // gets its own table back, not the other's; plugged in again, each is tinted and the quit
+    // gives each its own.
     void twinMonitorsKeepTheirOwnTables()
     {
         const QByteArray edid = x11::makeEdid(0x10ac, 0xa0c4, 0, "TWIN 24");
@@ -329,24 +390,52 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(tinted(0) && tinted(1) && tinted(2), kWait);
 
         QVERIFY(unplug(1));
-        // Restored when the screens change, tinted again 2 s later.
-        QTRY_VERIFY_WITH_TIMEOUT(!tinted(0), kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(tinted(0) && tinted(2), kWait);
-        quitProgram();
-        QCOMPARE(x11::gamma(crtcs[0]), originals[0]);
-        QCOMPARE(x11::gamma(crtcs[2]), originals[2]);
-        QVERIFY(tinted(1));
-        QCOMPARE(keptReds(), QList<QVector<quint16>>{originals[1].red});
-
+        QTRY_COMPARE_WITH_TIMEOUT(x11::gamma(crtcs[1]), originals[1], kWait);
+        QVERIFY(tinted(0) && tinted(2));
         QVERIFY(plug(1));
-        x11::Ramp shown;
-        QVERIFY(nudge(1, shown));
+        QTRY_VERIFY_WITH_TIMEOUT(tinted(0) && tinted(1) && tinted(2), kWait);
+        quitAndExpectOriginals(3);
+    }
+
+    // Three monitors tinted while a fourth is plugged in and unplugged (the desktop asking for
+    // the monitors after each change): of every table the server is given meanwhile, each one
+    // for a monitor that stays is its tint; none shows its own table, however briefly.
+    void monitorsThatStayKeepTheirTint()
+    {
+        QVERIFY(plug(1) && plug(2));
         startProgram();
-        QTRY_VERIFY_WITH_TIMEOUT(x11::gamma(crtcs[1]) != shown && tinted(0) && tinted(2), kWait);
-        quitProgram();
+        QTRY_VERIFY_WITH_TIMEOUT(tinted(0) && tinted(1) && tinted(2), kWait);
+        QList<x11::Ramp> tints;
         for (int n = 0; n < 3; ++n)
-            QCOMPARE(x11::gamma(crtcs[n]), originals[n]);
-        QVERIFY(!QFile::exists(keptPath()));
+            tints.append(x11::gamma(crtcs[n]));
+        x11::GammaRecorder recorder;
+        QVERIFY(recorder.recording());
+        // Each staying monitor written once more after the change was taken in (the
+        // re-application that follows every change): whatever the change brought was recorded.
+        const auto writtenAfter = [&](qsizetype changeTakenIn) {
+            return writeTo(recorder, 0, changeTakenIn) >= 0 && writeTo(recorder, 1, changeTakenIn) >= 0
+                && writeTo(recorder, 2, changeTakenIn) >= 0;
+        };
+        const auto stayingShowTheirTint = [&] {
+            const auto writes = recorder.writes();
+            return std::all_of(writes.begin(), writes.end(), [&](const x11::GammaRecorder::Write& w) {
+                const qsizetype n = crtcs.indexOf(w.crtc);
+                return n < 0 || n > 2 || w.ramp == tints[n];
+            });
+        };
+
+        QVERIFY(plug(4, 2));
+        qsizetype taken = -1;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (taken = writeTo(recorder, 4, -1, [&](const x11::Ramp& r) { return r != originals[4]; })) >= 0, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(writtenAfter(taken), kWait);
+        QVERIFY(stayingShowTheirTint());
+        QVERIFY(unplug(4));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (taken = writeTo(recorder, 4, taken, [&](const x11::Ramp& r) { return r == originals[4]; })) >= 0, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(writtenAfter(taken), kWait);
+        QVERIFY(stayingShowTheirTint());
+        quitAndExpectOriginals(5);
     }
 };
 

@@ -347,6 +347,8 @@ private slots:
                 QVERIFY(watch.wait(10000, 2 + round));
             }
             if (when == QLatin1String("dirty")) {
+                // The rest of the ramp in one step: only the settled state matters here.
+                c.EnableSmooth(false);
                 SETTLE(fx);
                 c.SetGammaDirty(true);
             } else if (when == QLatin1String("held")) {
@@ -711,6 +713,78 @@ private slots:
         for (int i = 0; i < fx.displays.size(); ++i)
             QVERIFY(fx.showsOriginal(i));
         QVERIFY(!gray::enabled());
+    }
+
+    // Where the displays keep their tables through a reconfiguration (an X server's outputs), a
+    // display that stays keeps its values and its backend's state: only those that came, went or
+    // changed are restored and reset, and one whose output went (its number now names a monitor
+    // on another output) is reset without a restore, which would land on the new one. Elsewhere
+    // every display is restored and reset, as before. The quit still gives each its own.
+    void onlyChangedDisplaysAreRestored_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("survive");
+        QTest::addColumn<QList<int>>("restored");
+        QTest::addColumn<QList<int>>("reset");
+        QTest::newRow("a display added") << "added" << true << QList<int>{} << QList<int>{3};
+        QTest::newRow("a display removed") << "removed" << true << QList<int>{} << QList<int>{};
+        QTest::newRow("a display's output replaced") << "replaced" << true << QList<int>{} << QList<int>{2};
+        QTest::newRow("a capacity changed") << "capacity" << true << QList<int>{2} << QList<int>{2};
+        QTest::newRow("a screen change, no display changed") << "none" << true << QList<int>{} << QList<int>{};
+        QTest::newRow("tables not kept through changes") << "none" << false << QList<int>{0, 1, 2}
+                                                         << QList<int>{0, 1, 2};
+    }
+    void onlyChangedDisplaysAreRestored()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, survive);
+        QFETCH(QList<int>, restored);
+        QFETCH(QList<int>, reset);
+        fx.setUp(3);
+        drv::setTablesSurviveReconfiguration(survive);
+        CSetting::GetInstance()->EnableSmooth(false);
+        DisplayCtrl& c = fx.start();
+        for (const QString& id : std::as_const(fx.screenIds))
+            fx.setTarget(id, 3400, 80, DM_Health);
+        SETTLE(fx);
+        fx.spyOn(QStringLiteral("gamma"));
+        const auto d = [&](int i) { return QString::number(fx.displays[i]); };
+
+        if (change == "added") {
+            fx.addDisplay();
+            QTRY_VERIFY_WITH_TIMEOUT(fx.spyLog.texts().contains("reset gamma " + d(3)), 20000);
+        } else if (change == "removed") {
+            drv::removeDisplay(fx.displays[2]);
+            QTRY_COMPARE_WITH_TIMEOUT(c.GetAllScreenInfos().size(), qsizetype(2), 20000);
+        } else if (change == "replaced") {
+            drv::removeDisplay(fx.displays[2]);
+            drv::DisplaySpec spec;
+            spec.serial = 4202;
+            spec.name = QStringLiteral("Display 2");
+            spec.number = fx.displays[2];
+            drv::addDisplay(spec);
+            QTRY_VERIFY_WITH_TIMEOUT(fx.spyLog.texts().contains("reset gamma " + d(2)), 20000);
+        } else if (change == "capacity") {
+            drv::setCapacity(fx.displays[2], 86);
+            QTRY_VERIFY_WITH_TIMEOUT(fx.spyLog.texts().contains("reset gamma " + d(2)), 20000);
+        } else {
+            c.NotifyDisplayChange();
+        }
+
+        QStringList expected;
+        for (const int i : restored)
+            expected << "restore gamma " + d(i);
+        for (const int i : reset)
+            expected << "reset gamma " + d(i);
+        QStringList logged = fx.spyLog.texts();
+        logged.removeIf([](const QString& t) { return t.startsWith(QLatin1String("probe")); });
+        QCOMPARE(logged, expected);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(fx.showsOriginal(i), restored.contains(i));
+
+        fx.ctrl.reset();
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(fx.showsOriginal(i));
     }
 
     // ---- failures ----

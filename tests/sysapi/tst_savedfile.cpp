@@ -13,6 +13,8 @@
 #include <QTest>
 
 #include <cerrno>
+#include <chrono>
+#include <future>
 #include <optional>
 #include <sys/stat.h>
 
@@ -193,6 +195,52 @@ private slots:
         QCOMPARE(read(path), QByteArray("ours"));
         QCOMPARE(read(target), QByteArray(follow ? "ours" : "theirs"));
         QCOMPARE(othersIn(dir.filePath(QStringLiteral("dotfiles")), {QStringLiteral("state.json")}), QStringList());
+    }
+
+    // The read step every reader of a file of ours shares: only a regular file at the name itself,
+    // within the size asked, never through a link and never waiting on a pipe.
+    void readsOnlyAFileOfOurs_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("a file") << "file" << true;
+        QTest::newRow("a link to that file") << "link" << false;
+        QTest::newRow("a pipe") << "pipe" << false;
+        QTest::newRow("a folder") << "folder" << false;
+        QTest::newRow("a longer file") << "longer" << false;
+    }
+    void readsOnlyAFileOfOurs()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, read);
+        QTemporaryDir dir;
+        const QByteArray bytes("[a]\nk=1\n");
+        const QString path = dir.filePath(QStringLiteral("x.ini"));
+        const QString target = dir.filePath(QStringLiteral("target.ini"));
+        QVERIFY(write(target, bytes));
+        if (kind == "file")
+            QVERIFY(write(path, bytes));
+        else if (kind == "link")
+            QVERIFY(QFile::link(target, path));
+        else if (kind == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+        else
+            QVERIFY(write(path, bytes + "more"));
+        // On another thread: a read that waits for a pipe's writer is let go by the test.
+        auto done = std::async(std::launch::async, [&] {
+            return std::pair{sysapi::files::readOwn(path, bytes.size()), sysapi::files::holds(path, bytes)};
+        });
+        if (done.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            QFile writer(path);
+            QVERIFY(writer.open(QIODevice::WriteOnly));
+            done.wait();
+            QFAIL("the read waited for a writer");
+        }
+        const auto [own, holds] = done.get();
+        QCOMPARE(own, read ? std::optional<QByteArray>(bytes) : std::nullopt);
+        QCOMPARE(holds, read);
     }
 
     // What a killed replace left behind is found beside the file the replace writes (at the

@@ -552,31 +552,49 @@ private slots:
     }
 
     // An output switched off leaves the list and comes back when switched on, heard once each
-    // way however often the outputs are read again; back, it offers the tables it had before our
-    // first change, not the tint still on its CRTC, and putting them back clears the file.
+    // way however often the outputs are read again. Switched off while a run follows it, its
+    // CRTC gets its own tables back at once and nothing is kept; switched off after a run that
+    // tinted it ended without restoring, the tint stays on the CRTC, and back it offers the
+    // tables it had before that run's first change, kept on disk, not the tint. Putting them
+    // back clears the file.
+    void anOutputPluggedAgainComesBackWithItsOwnTables_data()
+    {
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("while a run follows it") << true;
+        QTest::newRow("after a run ended without restoring") << false;
+    }
     void anOutputPluggedAgainComesBackWithItsOwnTables()
     {
-        Heard heard;
-        QCOMPARE(dsp::registerReconfigurationCallback(&hear, &heard), int(dsp::Success));
+        QFETCH(bool, followed);
         const auto numbers = listAll();
         const Tables original = read(numbers[1]);
         QCOMPARE(write(numbers[1], tint(256)), int(dsp::Success));
         const x11::Ramp tinted = x11::gamma(heads[1].crtc);
         QVERIFY(tinted != curve);
 
+        Heard heard;
+        if (followed)
+            QCOMPARE(dsp::registerReconfigurationCallback(&hear, &heard), int(dsp::Success));
         QVERIFY(x11::switchOff(heads[1].crtc));
+        if (!followed) {
+            // A new run, before the change is heard.
+            sysapi::World::instance().reset();
+            QCOMPARE(dsp::registerReconfigurationCallback(&hear, &heard), int(dsp::Success));
+        }
         QTRY_COMPARE_WITH_TIMEOUT(listAll(), QList<dsp::DisplayNumber>{numbers[0]}, 30000);
         // Qt's screen changes read the outputs again too, and hear nothing new.
         emit qGuiApp->primaryScreenChanged(QGuiApplication::primaryScreen());
-        QCOMPARE(heard.count({numbers[1], dsp::Removed}), 1);
+        if (followed)
+            QCOMPARE(heard.count({numbers[1], dsp::Removed}), 1);
         QCOMPARE(write(numbers[1], original), int(dsp::InvalidDisplay));
-        QVERIFY(QFile::exists(dsp::x11::originalsPath()));
+        QCOMPARE(x11::gamma(heads[1].crtc), followed ? curve : tinted);
+        QCOMPARE(QFile::exists(dsp::x11::originalsPath()), !followed);
 
         x11::switchOnAgain();
         QTRY_COMPARE_WITH_TIMEOUT(listAll(), numbers, 30000);
         emit qGuiApp->primaryScreenChanged(QGuiApplication::primaryScreen());
         QCOMPARE(heard.count({numbers[1], dsp::Added}), 1);
-        QCOMPARE(x11::gamma(heads[1].crtc), tinted);
+        QCOMPARE(x11::gamma(heads[1].crtc), followed ? curve : tinted);
         const Tables back = read(numbers[1]);
         QCOMPARE(back.red, original.red);
         QCOMPARE(back.blue, original.blue);
@@ -588,7 +606,7 @@ private slots:
 
     // Two monitors of one model carry one EDID, serial number included: each has a number of its
     // own and keeps it while the other comes and goes, and each only ever gets back its own
-    // tables, also in a start after a crash.
+    // tables: in a start after a crash, and on its CRTC when it is unplugged.
     void twinMonitorsNeverTakeEachOthersTables()
     {
         const QByteArray twin = x11::makeEdid(0x10ac, 0xa0c4, 0, "TWIN 24");
@@ -602,24 +620,29 @@ private slots:
             QCOMPARE(write(n, tint(256)), int(dsp::Success));
         QCOMPARE(keptEntries().size(), 2);
 
-        // The first one unplugged while tinted: the other keeps its number.
+        // Gone without restoring: a start gives each its own tables, not the other one's (the
+        // fresh server's zeros read as identity ramps).
+        sysapi::World::instance().reset();
+        QCOMPARE(listAll(), numbers);
+        QCOMPARE(read(numbers[0]).red, toFloats(x11::identityRamp(256).red));
+        QCOMPARE(read(numbers[1]).red, toFloats(curve.red));
+
+        // The first one unplugged while tinted gets its own back on its CRTC; the other keeps
+        // its number and its tint.
         QVERIFY(x11::switchOff(heads[0].crtc));
         QTRY_COMPARE_WITH_TIMEOUT(listAll(), QList<dsp::DisplayNumber>{numbers[1]}, 30000);
-        // Gone without restoring: a start gives the other its own tables, not the first one's.
-        sysapi::World::instance().reset();
-        const auto alone = listAll();
-        QCOMPARE(alone.size(), 1);
-        const Tables own = read(alone[0]);
-        QCOMPARE(own.red, toFloats(curve.red));
-        QCOMPARE(write(alone[0], own), int(dsp::Success));
-        QCOMPARE(x11::gamma(heads[1].crtc), curve);
+        QCOMPARE(x11::gamma(heads[0].crtc), x11::identityRamp(256));
+        QVERIFY(x11::gamma(heads[1].crtc) != curve);
         QCOMPARE(keptEntries().size(), 1);
+        QCOMPARE(write(numbers[1], read(numbers[1])), int(dsp::Success));
+        QCOMPARE(x11::gamma(heads[1].crtc), curve);
+        QVERIFY(!QFile::exists(dsp::x11::originalsPath()));
 
-        // The first one back gets its own: identity ramps for the fresh server's zeros.
+        // Back, it offers its own once more.
         x11::switchOnAgain();
         QTRY_COMPARE_WITH_TIMEOUT(listAll().size(), qsizetype(2), 30000);
         const dsp::DisplayNumber first = listAll()[0];
-        QVERIFY(first != alone[0]);
+        QVERIFY(first != numbers[1]);
         const Tables back = read(first);
         QCOMPARE(back.red, toFloats(x11::identityRamp(256).red));
         QCOMPARE(write(first, back), int(dsp::Success));
@@ -706,10 +729,18 @@ private slots:
         QCOMPARE(read(listAll()[1]).red, toFloats(curve.red));
     }
 
-    // An output plugged in again while this run's grey is on stays grey, and turning greyscale
-    // off gives it back its own matrix.
+    // Greyscale covers every output: one unplugged while it is on gets its own matrix back at
+    // once, plugged in again it turns grey once more, and turning greyscale off gives it back its
+    // own matrix.
+    void anOutputPluggedAgainKeepsThisRunsGrey_data()
+    {
+        QTest::addColumn<bool>("sameMonitor");
+        QTest::newRow("the same monitor") << true;
+        QTest::newRow("another monitor") << false;
+    }
     void anOutputPluggedAgainKeepsThisRunsGrey()
     {
+        QFETCH(bool, sameMonitor);
         const QVector<quint32> grey = dsp::x11::encodeMatrix(dsp::x11::grayscaleMatrix());
         QVERIFY(x11::setCtm(heads[0].output, encode(kIdentity)));
         QVERIFY(x11::setCtm(heads[1].output, encode(kWarm)));
@@ -719,8 +750,13 @@ private slots:
 
         QVERIFY(x11::switchOff(heads[1].crtc));
         QTRY_COMPARE_WITH_TIMEOUT(listAll(), QList<dsp::DisplayNumber>{numbers[0]}, 30000);
+        QCOMPARE(x11::ctm(heads[1].output), encode(kWarm));
+        QCOMPARE(x11::ctm(heads[0].output), grey);
+        if (!sameMonitor)
+            QVERIFY(x11::setEdid(heads[1].output, x11::makeEdid(0x10ac, 0xd0b6, 77, "OTHER 24")));
         x11::switchOnAgain();
-        QTRY_COMPARE_WITH_TIMEOUT(listAll(), numbers, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(listAll().size(), qsizetype(2), 30000);
+        QCOMPARE(listAll()[1] == numbers[1], sameMonitor);
         QVERIFY(sysapi::grayscale::isEnabled());
         QCOMPARE(x11::ctm(heads[1].output), grey);
 
