@@ -860,37 +860,6 @@ bool takeOver()
     return true;
 }
 
-bool takeOver()
-{
-    Backend* x = backend();
-    if (!x)
-        return true;
-    std::lock_guard<std::mutex> lock(x->mutex);
-    drainEvents(*x);
-    // On disk before anything turns grey again, as before the first grey. Not there, the tables
-    // count as unkept: the next write tries to keep them first and is refused until it can.
-    if (QString why; !writeSaved(*x, &why)) {
-        for (OutputState& o : x->outputs)
-            o.recorded = false;
-        warnUnsaved(*x, why);
-        return false;
-    }
-    x->unsaved.clear();
-    const xcb_atom_t ctm = x->atoms->get("CTM", true);
-    if (ctm == XCB_ATOM_NONE)
-        return true;
-    xcb_connection_t* c = x->connection.get();
-    const QVector<quint32> grey = encodeMatrix(grayscaleMatrix());
-    for (auto it = x->outputs.cbegin(); it != x->outputs.cend(); ++it) {
-        if (!it->savedMatrix)
-            continue;
-        // One that refuses stays as it is, its matrix kept for turning greyscale off.
-        if (const auto shown = readMatrix(c, it.key(), ctm); shown && shown->values != grey)
-            changeMatrix(c, it.key(), ctm, shown->type, grey);
-    }
-    return true;
-}
-
 QVector<quint32> encodeMatrix(const Matrix& m)
 {
     QVector<quint32> out;
