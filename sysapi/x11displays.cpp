@@ -303,8 +303,8 @@ bool writeSaved(Backend& x, QString* why = nullptr)
 // Once until the originals can be kept again. Mutex held.
 void warnUnsaved(Backend& x, const QString& why)
 {
-    x.unsaved.tell(QStringLiteral("sysapi: could not save the displays' own colours to %1: %2; they stay unchanged "
-                                  "until it can be done")
+    x.unsaved.tell(QStringLiteral("The displays' own colours could not be saved to %1: %2; the displays are left "
+                                  "as they are until they can be")
                        .arg(x.file, why));
 }
 

@@ -851,7 +851,7 @@ private slots:
         QVERIFY(x11::setCtm(heads[1].output, encode(kWarm)));
 
         folder.fill();
-        const QRegularExpression warning(QStringLiteral("could not save the displays' own colours"));
+        const QRegularExpression warning(QStringLiteral("^The displays' own colours could not be saved to .*: "));
         QTest::ignoreMessage(QtWarningMsg, warning);
         QTest::failOnWarning(warning);   // told once, not at every try
         for (int attempt = 0; attempt < 3; ++attempt) {
