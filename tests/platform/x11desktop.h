@@ -118,6 +118,26 @@ public:
         return QTest::qWaitFor([&] { return activeWindow() == w; }, 20000);
     }
 
+    // Names the active window on the root, as a window manager does; for a desktop without one.
+    void announceActive(xcb_window_t w)
+    {
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 32, 1, &w);
+        xcb_flush(m_c);
+    }
+    void forgetActive()
+    {
+        xcb_delete_property(m_c, m_root, atom("_NET_ACTIVE_WINDOW"));
+        xcb_flush(m_c);
+    }
+    // Raises the lowest of the root's children that another hides, or lowers the highest that
+    // hides another (XCirculateSubwindows): a restack without a configure. A window manager
+    // may take the request over.
+    void circulate(xcb_circulate_t direction)
+    {
+        xcb_circulate_window(m_c, direction, m_root);
+        xcb_flush(m_c);
+    }
+
     // Asks the window manager for full screen (or its end), as an application does.
     void setFullScreen(xcb_window_t w, bool on)
     {
@@ -184,6 +204,12 @@ public:
         }
         return 0;
     }
+    // Whether a's frame lies above b's.
+    bool isAbove(quint32 a, quint32 b)
+    {
+        const QList<quint32> stack = topLevels();
+        return stack.indexOf(topLevelOf(a)) > stack.indexOf(topLevelOf(b));
+    }
     bool isViewable(quint32 w)
     {
         auto r = reply(xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, w), nullptr));
@@ -249,24 +275,79 @@ public:
         if (state() == QProcess::NotRunning)
             return;
         terminate();
-        if (!waitForFinished(10000))
+        if (!waitUntilFinished(10000))
             kill();
         waitForFinished(10000);
+    }
+    // Waits while this process goes on reading the X server: a window manager that ends hands
+    // every window back and may wait for their clients, this one among them.
+    bool waitUntilFinished(int ms)
+    {
+        return QTest::qWaitFor([this] { return state() == QProcess::NotRunning; }, ms);
     }
 };
 
 // The window manager, started and stopped by the test.
 class WindowManager {
 public:
+    WindowManager() = default;
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    ~WindowManager() { stop(); }
+
     // Starts one (openbox, fluxbox or icewm) and waits until it manages windows; false when it
     // does not get there.
     bool start(Client& client, const QString& program = QStringLiteral("openbox"))
     {
-        m_process.setProgram(program);
-        m_process.setArguments(program == QLatin1String("openbox") ? QStringList{QStringLiteral("--sm-disable")}
-                                                                   : QStringList{});
-        m_process.setStandardInputFile(QProcess::nullDevice());
-        m_process.setStandardOutputFile(QProcess::nullDevice());
+        stop();
+        m_process = launch(program, {});
+        return m_process->waitForStarted(10000) && QTest::qWaitFor([&] { return client.hasWindowManager(); }, 60000)
+            && waitUntilManaging(client);
+    }
+    // Starts another one (openbox or icewm) in place of the running one, as `--replace` does on
+    // a desktop: the running one hands over and ends, the new one frames every window anew.
+    // False unless the old one ends and the new one gives each of the windows a new frame.
+    // (A window mapped while the new one takes the windows in may be taken twice: no probe.)
+    bool replaceWith(Client& client, const QString& program, const QList<xcb_window_t>& windows)
+    {
+        QHash<xcb_window_t, quint32> frames;
+        for (xcb_window_t w : windows)
+            frames.insert(w, client.topLevelOf(w));
+        std::unique_ptr<Helper> next = launch(program, {QStringLiteral("--replace")});
+        if (!next->waitForStarted(10000) || (m_process && !m_process->waitUntilFinished(20000)))
+            return false;
+        m_process = std::move(next);
+        return QTest::qWaitFor([&] {
+            for (auto it = frames.cbegin(); it != frames.cend(); ++it) {
+                const quint32 frame = client.topLevelOf(it.key());
+                if (frame == it.value() || frame == it.key() || !client.stacking().contains(it.key()))
+                    return false;
+            }
+            return true;
+        }, 20000);
+    }
+    // Ends it by its process id and waits until it is gone. Fluxbox is killed: it may hang for
+    // good in its handler of SIGTERM.
+    void stop()
+    {
+        if (m_process && m_process->program() == QLatin1String("fluxbox")) {
+            m_process->kill();
+            m_process->waitForFinished(10000);
+        }
+        m_process.reset();
+    }
+    QString program() const { return m_process ? m_process->program() : QString(); }
+
+private:
+    static std::unique_ptr<Helper> launch(const QString& program, QStringList arguments)
+    {
+        auto process = std::make_unique<Helper>();
+        if (program == QLatin1String("openbox"))
+            arguments.append(QStringLiteral("--sm-disable"));
+        process->setProgram(program);
+        process->setArguments(arguments);
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->setStandardOutputFile(QProcess::nullDevice());
         // Fluxbox's wallpaper helper finds a setter that does nothing instead of opening a window
         // to say it found none, and its note on every setting a fresh home lacks stays out of
         // the test's output.
@@ -274,14 +355,16 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (fluxbox)
             env.insert(QStringLiteral("wpsetters"), QStringLiteral("true"));
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(fluxbox ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
-        m_process.setStandardErrorFile(fluxbox ? QProcess::nullDevice() : QString());
-        m_process.start();
-        if (!m_process.waitForStarted(10000) || !QTest::qWaitFor([&] { return client.hasWindowManager(); }, 60000))
-            return false;
-        // It names itself before it handles requests, and drops a window mapped in between:
-        // ready once a probe window, mapped again each second, is managed.
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(fluxbox ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
+        process->setStandardErrorFile(fluxbox ? QProcess::nullDevice() : QString());
+        process->start();
+        return process;
+    }
+    // A window manager names itself before it handles requests, and drops a window mapped in
+    // between: ready once a probe window, mapped again each second, is managed.
+    static bool waitUntilManaging(Client& client)
+    {
         const xcb_window_t probe = client.show(QRect(0, 0, 50, 50), QCoreApplication::applicationPid(), "Probe", "probe");
         bool managed = false;
         for (int i = 0; i < 60 && !managed; ++i) {
@@ -292,18 +375,8 @@ public:
         client.destroy(probe);
         return managed && QTest::qWaitFor([&] { return !client.stacking().contains(probe); }, 20000);
     }
-    // Ends it by its process id and waits until it is gone.
-    void stop()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-    QString program() const { return m_process.program(); }
 
-private:
-    Helper m_process;
+    std::unique_ptr<Helper> m_process;
 };
 
 // A compositing manager (xcompmgr), started and stopped by the test.

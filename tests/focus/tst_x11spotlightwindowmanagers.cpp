@@ -1,0 +1,59 @@
+// The spotlight under several window managers (Xvfb, xcompmgr): the layer ends directly below the
+// window chosen by Alt+Tab held, also where the window manager raises it only once Alt is released
+// (fluxbox, icewm), so that window is lit and the other dimmed.
+
+#include "tests/focus/spotlightdesktop.h"
+
+#include <QTest>
+
+using namespace spotlightdesktop;
+
+class TestX11SpotlightWindowManagers : public QObject, protected EditorAndViewer {
+    Q_OBJECT
+private slots:
+    void initTestCase() { setUp(); }
+    void cleanup() { tearDown(); }
+
+    // Alt+Tab with Alt held: fluxbox and icewm make the chosen window the active one at once
+    // but raise it only when Alt is released; openbox does both on the release. Either way the
+    // layer ends directly below it, and the window that was in front is dimmed.
+    void altTabHeldLeavesTheLayerBelowTheChosenWindow_data()
+    {
+        QTest::addColumn<QString>("windowManager");
+        QTest::addColumn<bool>("activatesWhileHeld");
+        QTest::newRow("openbox") << QStringLiteral("openbox") << false;
+        QTest::newRow("fluxbox") << QStringLiteral("fluxbox") << true;
+        QTest::newRow("icewm") << QStringLiteral("icewm") << true;
+    }
+    void altTabHeldLeavesTheLayerBelowTheChosenWindow()
+    {
+        QFETCH(QString, windowManager);
+        QFETCH(bool, activatesWhileHeld);
+        QVERIFY(useWindowManager(windowManager));
+        Spotlit s;
+        spotlightViewer(s, viewerProcess.pid());
+        if (QTest::currentTestFailed())
+            return;
+        const xcb_window_t editor = s.windows.editor;
+
+        {
+            x11desktop::HeldKey alt(QStringLiteral("alt"));
+            QVERIFY(alt.held());
+            QVERIFY(x11desktop::typeChord(QStringLiteral("Tab")));
+            if (activatesWhileHeld) {
+                // The layer goes below the editor before the window manager raises it.
+                QTRY_COMPARE_WITH_TIMEOUT(client.activeWindow(), editor, 20000);
+                QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(editor), 20000);
+            }
+            QTest::qWait(500);   // the rest of a user's hold
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(client.activeWindow(), editor, 20000);
+        // Raised on the release, maybe a moment later: the layer follows it there.
+        QTRY_VERIFY_WITH_TIMEOUT(client.isAbove(editor, s.windows.viewer), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(editor), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(litAndDimmed(kEditorArea, kEditorColour, kViewerArea, kViewerColour), 20000);
+    }
+};
+
+QTEST_MAIN(TestX11SpotlightWindowManagers)
+#include "tst_x11spotlightwindowmanagers.moc"
