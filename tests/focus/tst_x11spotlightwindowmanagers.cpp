@@ -39,11 +39,14 @@ private slots:
         {
             x11desktop::HeldKey alt(QStringLiteral("alt"));
             QVERIFY(alt.held());
-            QVERIFY(x11desktop::typeChord(QStringLiteral("Tab")));
             if (activatesWhileHeld) {
+                QVERIFY(x11desktop::typeChord(QStringLiteral("Tab")));
                 // The layer goes below the editor before the window manager raises it.
                 QTRY_COMPARE_WITH_TIMEOUT(client.activeWindow(), editor, 20000);
                 QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(editor), 20000);
+            } else {
+                // Released only once the window manager has taken the Tab.
+                QVERIFY(x11desktop::typeTabTaken(client));
             }
             QTest::qWait(500);   // the rest of a user's hold
         }

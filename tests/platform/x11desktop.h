@@ -58,7 +58,7 @@ public:
                       quint32 colour = 0x404040)
     {
         const xcb_window_t w = xcb_generate_id(m_c);
-        const uint32_t values[] = {colour, XCB_EVENT_MASK_BUTTON_PRESS};
+        const uint32_t values[] = {colour, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_KEY_PRESS};
         xcb_create_window(m_c, XCB_COPY_FROM_PARENT, w, m_root, qint16(geometry.x()), qint16(geometry.y()),
                           quint16(geometry.width()), quint16(geometry.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                           XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
@@ -108,6 +108,23 @@ public:
 
     // Asks the window manager to activate the window, as a pager does.
     void activate(xcb_window_t w) { message(w, atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0, 0, 0}); }
+    // Waits until the window manager has handled every event the server gave it so far (keys
+    // typed through XTEST, say): it answers a request for the frame extents of a window it never
+    // saw only after them. False when it does not answer.
+    bool windowManagerCaughtUp()
+    {
+        const xcb_window_t w = xcb_generate_id(m_c);
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, w, m_root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        message(w, atom("_NET_REQUEST_FRAME_EXTENTS"), {0, 0, 0, 0, 0});
+        const bool answered = QTest::qWaitFor([&] {
+            auto r = reply(xcb_get_property_reply(
+                m_c, xcb_get_property(m_c, 0, w, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr));
+            return r && xcb_get_property_value_length(r.get()) == 16;
+        }, 20000);
+        destroy(w);
+        return answered;
+    }
     // Asks for w to be activated once the window manager has taken it in; true once it is the
     // active window.
     bool activateWhenManaged(xcb_window_t w)
@@ -170,12 +187,15 @@ public:
     // The button presses the server handed to a window of ours so far.
     int presses(xcb_window_t w)
     {
-        while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
-            if ((e->response_type & 0x7f) == XCB_BUTTON_PRESS)
-                ++m_presses[reinterpret_cast<xcb_button_press_event_t*>(e)->event];
-            std::free(e);
-        }
+        readEvents();
         return m_presses.value(w);
+    }
+    // The keys pressed with Alt held that the server handed to a window of ours so far: chords
+    // the window manager let through.
+    int altKeysPassedOn()
+    {
+        readEvents();
+        return m_altKeys;
     }
 
     // The root's children, bottom to top.
@@ -262,9 +282,22 @@ private:
         xcb_flush(m_c);
     }
 
+    void readEvents()
+    {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
+            const quint8 type = e->response_type & 0x7f;
+            if (type == XCB_BUTTON_PRESS)
+                ++m_presses[reinterpret_cast<xcb_button_press_event_t*>(e)->event];
+            else if (type == XCB_KEY_PRESS && (reinterpret_cast<xcb_key_press_event_t*>(e)->state & XCB_MOD_MASK_1))
+                ++m_altKeys;
+            std::free(e);
+        }
+    }
+
     xcb_connection_t* m_c;
     xcb_window_t m_root = 0;
     QHash<quint32, int> m_presses;
+    int m_altKeys = 0;
 };
 
 // A program the test starts, ended by its own process id when the test is done with it.
@@ -365,7 +398,8 @@ private:
     // between: ready once a probe window, mapped again each second, is managed.
     static bool waitUntilManaging(Client& client)
     {
-        const xcb_window_t probe = client.show(QRect(0, 0, 50, 50), QCoreApplication::applicationPid(), "Probe", "probe");
+        const xcb_window_t probe =
+            client.show(QRect(0, 0, 50, 50), QCoreApplication::applicationPid(), "Probe", "probe");
         bool managed = false;
         for (int i = 0; i < 60 && !managed; ++i) {
             managed = QTest::qWaitFor([&] { return client.stacking().contains(probe); }, 1000);
@@ -445,6 +479,29 @@ private:
     QString m_key;
     bool m_held;
 };
+
+// Tab typed while Alt is held, for a window manager that cycles windows until Alt goes up
+// (openbox): true once it has taken the Tab. One that passes it on to the window in front
+// instead (openbox beside xcompmgr on a loaded machine may) gets it again, as a user would
+// press it again.
+inline bool typeTabTaken(Client& client)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const int passedOn = client.altKeysPassedOn();
+        if (!typeChord(QStringLiteral("Tab")) || !client.windowManagerCaughtUp())
+            return false;
+        if (client.altKeysPassedOn() == passedOn)
+            return true;
+    }
+    return false;
+}
+
+// Alt+Tab as a user types it under openbox: Alt held until the window manager took the Tab.
+inline bool switchWindows(Client& client)
+{
+    HeldKey alt(QStringLiteral("alt"));
+    return alt.held() && typeTabTaken(client);
+}
 
 // A process of its own that a test window claims, so it is another application's window.
 class StandInProcess {
