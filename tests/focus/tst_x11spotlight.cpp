@@ -3,7 +3,7 @@
 // to the next one, and dims the other windows without touching the front one's colours, also
 // when the front window's client names no process. A front window that is gone gets no layer.
 // Without a compositing manager it shows no layer, and it follows one that starts or stops.
-// (Under other window managers: tst_x11spotlightwindowmanagers.)
+// (Under other window managers, and one that takes over: tst_x11spotlightwindowmanagers.)
 
 #include "tests/focus/spotlightdesktop.h"
 

@@ -1,6 +1,7 @@
 // The spotlight under several window managers (Xvfb, xcompmgr): the layer ends directly below the
 // window chosen by Alt+Tab held, also where the window manager raises it only once Alt is released
-// (fluxbox, icewm), so that window is lit and the other dimmed.
+// (fluxbox, icewm), and follows the front window into its new frame when a window manager replaces
+// another or itself, so the front window stays lit and the other dimmed.
 
 #include "tests/focus/spotlightdesktop.h"
 
@@ -55,6 +56,35 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(client.isAbove(editor, s.windows.viewer), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(editor), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(litAndDimmed(kEditorArea, kEditorColour, kViewerArea, kViewerColour), 20000);
+    }
+
+    // A window manager that starts in place of another, or of itself (a restart), frames every
+    // window anew: the layer follows the front window into its new frame, so that window stays
+    // lit and the other dimmed, also once it is activated again.
+    void aWindowManagerReplacedKeepsTheFrontWindowLit_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("openbox replaced by openbox") << QStringLiteral("openbox");
+        QTest::newRow("icewm replaced by openbox") << QStringLiteral("icewm");
+    }
+    void aWindowManagerReplacedKeepsTheFrontWindowLit()
+    {
+        QFETCH(QString, before);
+        QVERIFY(useWindowManager(before));
+        Spotlit s;
+        spotlightViewer(s, viewerProcess.pid());
+        if (QTest::currentTestFailed())
+            return;
+        const xcb_window_t viewer = s.windows.viewer;
+
+        QVERIFY(wm.replaceWith(client, QStringLiteral("openbox"), {s.windows.editor, viewer}));
+        QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(viewer)
+                                     && litAndDimmed(kViewerArea, kViewerColour, kEditorArea, kEditorColour),
+                                 20000);
+        QVERIFY(activate(viewer));
+        QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(viewer)
+                                     && litAndDimmed(kViewerArea, kViewerColour, kEditorArea, kEditorColour),
+                                 20000);
     }
 };
 
