@@ -74,10 +74,10 @@ Desktop::Desktop(sysapi::x11::ConnectionPtr connection, int screen, QObject* par
     : QObject(parent)
     , m_connection(std::move(connection))
     , m_atoms(m_connection.get())
-    , m_screen(screen)
 {
     xcb_connection_t* c = m_connection.get();
     m_root = sysapi::x11::rootWindow(c, screen);
+    m_compositingSelection = m_atoms.get(("_NET_WM_CM_S" + QByteArray::number(screen)).constData());
     xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &kRootEvents);
     m_notifier = new QSocketNotifier(xcb_get_file_descriptor(c), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &Desktop::onReadable);
@@ -290,68 +290,202 @@ bool Desktop::isOverrideRedirect(Number window)
 Number Desktop::topLevelOf(Number window)
 {
     // A window manager reparents the windows it manages into frames of its own (and may nest
-    // them further); the frame is the ancestor that is a child of the root.
+    // them further); the frame is the ancestor that is a child of the root. An ancestor may go
+    // during the walk up (a window manager that ends takes every window out of its frame): the
+    // walk starts again from the window.
     xcb_connection_t* c = m_connection.get();
-    Number w = window;
-    for (int depth = 0; depth < 16; ++depth) {
-        const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
-        if (!tree)
-            return 0;   // gone
-        if (tree->parent == tree->root || tree->parent == XCB_NONE)
-            return w;
-        w = tree->parent;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        Number w = window;
+        for (int depth = 0; depth < 16; ++depth) {
+            const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
+            if (!tree && w == window)
+                return 0;   // gone
+            if (!tree)
+                break;
+            if (tree->parent == tree->root || tree->parent == XCB_NONE)
+                return w;
+            w = tree->parent;
+        }
     }
     return 0;
 }
 
 bool Desktop::stackDirectly(Number window, Order order, Number sibling)
 {
-    xcb_connection_t* c = m_connection.get();
     const Number frame = topLevelOf(sibling);
-    int error = 0;
-    if (!frame || frame == window) {
-        error = 1;
-    } else {
-        const uint32_t values[] = {frame, uint32_t(order == Order::Below ? XCB_STACK_MODE_BELOW : XCB_STACK_MODE_ABOVE)};
-        error = sysapi::x11::check(
-            c, xcb_configure_window_checked(c, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values));
+    for (auto it = m_chains.begin(); it != m_chains.end();) {
+        it->windows.removeAll(window);
+        it = it->windows.isEmpty() ? m_chains.erase(it) : std::next(it);
     }
-    m_parted.remove(window);
-    m_kept.remove(window);
-    if (error == 0) {
-        // Only one window can be directly next to the frame: an earlier one kept there leaves
-        // it, or the two would take the place from each other without end.
-        for (auto it = m_kept.begin(); it != m_kept.end();)
-            it = (it->frame == frame && it->order == order) ? m_kept.erase(it) : std::next(it);
-        m_kept.insert(window, {order, sibling, frame});
+    const bool stacked = frame && frame != window && stackNextTo(window, order, frame) == 0;
+    if (stacked) {
+        // Directly next to the frame, so whatever of ours lay there now lies next to it.
+        const auto it = std::find_if(m_chains.begin(), m_chains.end(),
+                                     [&](const Chain& c) { return c.frame == frame && c.order == order; });
+        if (it != m_chains.end()) {
+            it->sibling = sibling;
+            it->windows.prepend(window);
+        } else {
+            m_chains.append({order, sibling, frame, {window}});
+        }
     }
     drainQueued();
-    return error == 0;
+    return stacked;
 }
 
-void Desktop::noteRestacked(const xcb_configure_notify_event_t* event)
+int Desktop::stackNextTo(Number window, Order order, Number sibling)
 {
-    // The root's child `moved` now lies directly above `below`. A kept pair (lower directly
-    // below upper) is parted when upper went elsewhere, when another window came directly
-    // above lower, or when the other window's frame moved (the frame is the lower one).
-    const Number moved = event->window;
-    const Number below = event->above_sibling;
-    for (auto it = m_kept.cbegin(); it != m_kept.cend(); ++it) {
-        const Number ours = it.key();
-        const bool ourBelow = it->order == Order::Below;
-        const Number lower = ourBelow ? ours : it->frame;
-        const Number upper = ourBelow ? it->frame : ours;
-        if ((moved == upper && below != lower) || (moved != upper && below == lower) || (moved == lower && moved != ours))
-            m_parted.insert(ours);
+    xcb_connection_t* c = m_connection.get();
+    const uint32_t values[] = {sibling, uint32_t(order == Order::Below ? XCB_STACK_MODE_BELOW : XCB_STACK_MODE_ABOVE)};
+    return sysapi::x11::check(
+        c, xcb_configure_window_checked(c, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values));
+}
+
+void Desktop::noteRestacked(Number moved, Number below)
+{
+    // The root's child `moved` now lies directly above `below`. A chain may be parted when
+    // either is its frame or one of its windows; a frame that moved or was resized in place
+    // leaves it as it was.
+    for (const Chain& chain : std::as_const(m_chains)) {
+        const bool inPlace = chain.order == Order::Below && moved == chain.frame && below == chain.windows.first();
+        const auto part = [&](Number w) { return w == chain.frame || chain.windows.contains(w); };
+        if (!inPlace && (part(moved) || part(below)))
+            m_chainsParted = true;
     }
 }
 
-void Desktop::restackParted()
+void Desktop::noteGone(Number window)
 {
-    const QSet<Number> parted = std::exchange(m_parted, {});
-    for (Number window : parted)
-        if (const auto it = m_kept.constFind(window); it != m_kept.cend())
-            stackDirectly(window, it->order, it->sibling);
+    for (auto it = m_frameOf.begin(); it != m_frameOf.end();)
+        it = (it.key() == window || it.value() == window) ? m_frameOf.erase(it) : std::next(it);
+    for (const Chain& chain : std::as_const(m_chains))
+        if (window == chain.sibling || window == chain.frame || chain.windows.contains(window))
+            m_gone.insert(window);
+}
+
+void Desktop::keepChains()
+{
+    // Events change no chain while this runs (the requests below read events): what they tell
+    // is noted and taken in here.
+    const QSet<Number> gone = std::exchange(m_gone, {});
+    for (auto it = m_chains.begin(); it != m_chains.end();) {
+        for (Number w : gone)
+            it->windows.removeAll(w);
+        if (gone.contains(it->frame))
+            m_framesMoved = true;
+        it = (gone.contains(it->sibling) || it->windows.isEmpty()) ? m_chains.erase(it) : std::next(it);
+    }
+    if (std::exchange(m_framesMoved, false)) {
+        followFrames();
+        m_chainsParted = true;
+    }
+    if (!std::exchange(m_chainsParted, false) || m_chains.isEmpty())
+        return;
+    const Stack stack = readStack();
+    for (const Chain& chain : std::as_const(m_chains)) {
+        if (isIntact(chain, stack))
+            continue;
+        Number next = chain.frame;
+        for (Number w : std::as_const(chain.windows)) {
+            // A refusal means a window went: its destruction is on its way and sorts it out.
+            if (stackNextTo(w, chain.order, next) != 0)
+                break;
+            next = w;
+        }
+    }
+    drainQueued();
+}
+
+void Desktop::followFrames()
+{
+    // A window manager that starts, restarts or replaces another gives every window a new frame.
+    for (qsizetype i = 0; i < m_chains.size(); ++i)
+        m_chains[i].frame = topLevelOf(m_chains[i].sibling);
+    QList<Chain> merged;
+    for (const Chain& chain : std::as_const(m_chains)) {
+        if (!chain.frame)
+            continue;   // its window is gone
+        const auto it = std::find_if(merged.begin(), merged.end(), [&](const Chain& c) {
+            return c.frame == chain.frame && c.order == chain.order;
+        });
+        if (it == merged.end())
+            merged.append(chain);
+        else
+            it->windows += chain.windows;
+    }
+    m_chains = merged;
+}
+
+bool Desktop::isIntact(const Chain& chain, const Stack& stack)
+{
+    // Walking away from the frame, each window of the chain comes next, past windows that may
+    // lie between.
+    qsizetype at = stack.windows.indexOf(chain.frame);
+    if (at < 0)
+        return false;
+    const qsizetype step = chain.order == Order::Below ? -1 : 1;
+    const auto inside = [&](qsizetype i) { return i >= 0 && i < stack.windows.size(); };
+    for (Number w : chain.windows) {
+        at += step;
+        while (inside(at) && stack.windows.at(at) != w && stack.mayLieBetween.contains(stack.windows.at(at)))
+            at += step;
+        if (!inside(at) || stack.windows.at(at) != w)
+            return false;
+    }
+    return true;
+}
+
+Desktop::Stack Desktop::readStack()
+{
+    xcb_connection_t* c = m_connection.get();
+    Stack stack;
+    {
+        const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, m_root), nullptr));
+        if (!tree)
+            return stack;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+            stack.windows.append(children[i]);
+    }
+    QList<xcb_get_window_attributes_cookie_t> cookies;
+    cookies.reserve(stack.windows.size());
+    for (Number w : std::as_const(stack.windows))
+        cookies.append(xcb_get_window_attributes_unchecked(c, w));
+    // What nobody sees may lie between a frame and what is kept next to it, and so may another
+    // program's unmanaged window kept there the same way (another dimmer): taking the place
+    // back from that one would never end. A window manager's frame never (some make theirs
+    // override-redirect), nor an ordinary window no window manager took.
+    QList<Number> unmanaged;
+    for (qsizetype i = 0; i < stack.windows.size(); ++i) {
+        const Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(c, cookies[i], nullptr));
+        if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE)
+            stack.mayLieBetween.insert(stack.windows[i]);
+        else if (a->override_redirect)
+            unmanaged.append(stack.windows[i]);
+    }
+    if (!unmanaged.isEmpty()) {
+        const QSet<Number> frames = managedFrames();
+        for (Number w : std::as_const(unmanaged))
+            if (!frames.contains(w))
+                stack.mayLieBetween.insert(w);
+    }
+    drainQueued();
+    return stack;
+}
+
+QSet<Number> Desktop::managedFrames()
+{
+    const QList<Number> managed = stacking();
+    for (auto it = m_frameOf.begin(); it != m_frameOf.end();)
+        it = managed.contains(it.key()) ? std::next(it) : m_frameOf.erase(it);
+    QSet<Number> out;
+    for (Number w : managed) {
+        Number frame = m_frameOf.value(w);
+        if (!frame && (frame = topLevelOf(w)))
+            m_frameOf.insert(w, frame);
+        out.insert(frame ? frame : w);
+    }
+    return out;
 }
 
 void Desktop::watchCompositing()
@@ -364,8 +498,7 @@ void Desktop::watchCompositing()
         c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
     if (!version || version->major_version < 1)
         return;
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(m_screen);
-    xcb_xfixes_select_selection_input(c, m_root, m_atoms.get(name.constData()),
+    xcb_xfixes_select_selection_input(c, m_root, m_compositingSelection,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
                                           | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
                                           | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
@@ -376,9 +509,8 @@ bool Desktop::readCompositing()
 {
     // A compositing manager owns the screen's selection while it runs.
     xcb_connection_t* c = m_connection.get();
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(m_screen);
     const Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, m_atoms.get(name.constData())), nullptr));
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, m_compositingSelection), nullptr));
     drainQueued();
     return owner && owner->owner != XCB_NONE;
 }
@@ -480,16 +612,33 @@ void Desktop::handle(const xcb_generic_event_t* event)
         if (configure->window == m_active)
             m_frontDirty = true;
         if (configure->event == m_root)
-            noteRestacked(configure);
+            noteRestacked(configure->window, configure->above_sibling);
+        break;
+    }
+    case XCB_CIRCULATE_NOTIFY:
+        // Raised or lowered to an end of the stack without a configure.
+        if (reinterpret_cast<const xcb_circulate_notify_event_t*>(event)->event == m_root && !m_chains.isEmpty())
+            m_chainsParted = true;
+        break;
+    case XCB_MAP_NOTIFY:
+        // Shown where it lay, which may be between a frame and what is kept next to it.
+        if (reinterpret_cast<const xcb_map_notify_event_t*>(event)->event == m_root && !m_chains.isEmpty())
+            m_chainsParted = true;
+        break;
+    case XCB_REPARENT_NOTIFY: {
+        // Taken into a frame, or out of one.
+        const Number moved = reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window;
+        m_frameOf.remove(moved);
+        for (const Chain& chain : std::as_const(m_chains))
+            if (chain.sibling == moved)
+                m_framesMoved = true;
         break;
     }
     case XCB_DESTROY_NOTIFY: {
         const Number gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
         if (gone == m_active)
             m_activeDirty = true;
-        for (auto it = m_kept.begin(); it != m_kept.end();)
-            it = (it.key() == gone || it->frame == gone) ? m_kept.erase(it) : std::next(it);
-        m_parted.remove(gone);
+        noteGone(gone);
         break;
     }
     default:
@@ -507,7 +656,7 @@ void Desktop::drainQueued()
         handle(event.get());
         any = true;
     }
-    if (any && (m_activeDirty || m_frontDirty || m_stackingDirty || m_compositingDirty || !m_parted.isEmpty())
+    if (any && (m_activeDirty || m_frontDirty || m_stackingDirty || m_compositingDirty || chainsDirty())
         && !m_settling && !m_settleQueued) {
         m_settleQueued = true;
         QMetaObject::invokeMethod(this, [this] {
@@ -533,7 +682,7 @@ void Desktop::settle()
         m_stackingDirty = false;
         restackPending();
     }
-    restackParted();
+    keepChains();
     if (m_frontDirty)
         publish();
     if (std::exchange(m_compositingDirty, false)) {

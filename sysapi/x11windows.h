@@ -52,10 +52,13 @@ public:
 
     // Stacks our window directly below or above another one. A window of ours that the window
     // manager does not manage (override-redirect) is stacked by us against the other window's
-    // top-level frame, and kept there when that frame or a window next to it is restacked later
-    // (a window manager may raise a window well after activating it), until it is stacked again
-    // or either window goes; a managed one through the window manager when it offers it. False
-    // when the server refused (the other window is gone).
+    // top-level frame, and kept there until it is stacked again or either window goes: when that
+    // frame or a window next to it is restacked later (a window manager may raise a window well
+    // after activating it), and when the other window moves into a new frame (a window manager
+    // that starts, restarts or replaces another one frames every window anew). Several windows
+    // of ours stacked against one frame are kept chained, the last one stacked nearest to it. A
+    // managed one is stacked through the window manager when it offers it. False when the
+    // server refused (the other window is gone).
     bool restack(Number window, Order order, Number sibling);
 
     // Whether a compositing manager runs, so a window's alpha channel blends it with what is
@@ -65,6 +68,23 @@ public:
 
 private:
     Desktop(sysapi::x11::ConnectionPtr connection, int screen, QObject* parent);
+
+    // Our unmanaged windows kept next to another window's frame, chained: the first directly
+    // below (above) the frame, each next one directly below (above) the one before. One frame
+    // holds one chain per side, so windows of ours never take its place from each other.
+    struct Chain {
+        Order order;
+        Number sibling;          // the window stacked against: its frame may change
+        Number frame;            // the root's child that held it when last looked
+        QList<Number> windows;   // ours, the nearest to the frame first
+    };
+
+    // The root's children, bottom to top, and those that may lie between a frame and what is
+    // kept next to it.
+    struct Stack {
+        QList<Number> windows;
+        QSet<Number> mayLieBetween;
+    };
 
     struct Static {
         std::optional<apps::Pid> pid;
@@ -79,8 +99,15 @@ private:
     bool isOverrideRedirect(Number window);
     Number topLevelOf(Number window);
     bool stackDirectly(Number window, Order order, Number sibling);
-    void noteRestacked(const xcb_configure_notify_event_t* event);
-    void restackParted();
+    int stackNextTo(Number window, Order order, Number sibling);
+    void noteRestacked(Number moved, Number below);
+    void noteGone(Number window);
+    bool chainsDirty() const { return m_chainsParted || m_framesMoved || !m_gone.isEmpty(); }
+    void keepChains();
+    void followFrames();
+    static bool isIntact(const Chain& chain, const Stack& stack);
+    Stack readStack();
+    QSet<Number> managedFrames();
     void watchCompositing();
     bool readCompositing();
     int restackRequest(Number window, quint32 mode, Number sibling);
@@ -95,20 +122,17 @@ private:
     sysapi::x11::ConnectionPtr m_connection;
     sysapi::x11::Atoms m_atoms;
     xcb_window_t m_root = 0;
-    int m_screen = 0;
     QSocketNotifier* m_notifier = nullptr;
     Number m_active = 0;
     std::optional<apps::Pid> m_frontPid;
     QHash<Number, Static> m_static;
     QHash<Number, std::pair<Order, Number>> m_pendingRestack;   // windows not managed yet
-    // Our unmanaged windows kept next to another window's frame.
-    struct Kept {
-        Order order;
-        Number sibling;
-        Number frame;
-    };
-    QHash<Number, Kept> m_kept;
-    QSet<Number> m_parted;   // kept windows no longer next to their frame
+    QList<Chain> m_chains;
+    QSet<Number> m_gone;          // windows of the chains destroyed, not yet taken out
+    bool m_chainsParted = false;  // a chain may no longer lie next to its frame
+    bool m_framesMoved = false;   // a chain's window went into another frame, or its frame went
+    QHash<Number, Number> m_frameOf;   // managed windows' frames, as found
+    xcb_atom_t m_compositingSelection = XCB_ATOM_NONE;
     quint8 m_xfixesEvent = 0;   // first event code of XFIXES; 0: not there
     bool m_compositing = false;
     bool m_compositingDirty = false;

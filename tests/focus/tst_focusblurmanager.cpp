@@ -323,7 +323,7 @@ private slots:
         QCOMPARE(opacities(b), (QList<double>{0, 0, 0}));
         QVERIFY(directlyBelow(a[1], world.browserWindow));   // not moved
 
-        // The next transition fades in at the new strength.
+        // The next transition fades in at the new opacity.
         World::activate(kEditor);
         QVERIFY(fuzzy(b[1]->immediateOpacity(), 0.3));
         QCOMPARE(a[1]->immediateOpacity(), 0.0);
@@ -434,7 +434,7 @@ private slots:
                 image.fill(Qt::transparent);
                 w->render(&image, QPoint(), QRegion(0, 0, 200, 100));
                 if (w->immediateOpacity() > 0) {
-                    // The colour at the layer's strength, in its own alpha channel.
+                    // The colour at the layer's opacity, in its own alpha channel.
                     const QColor painted = image.pixelColor(50, 50);
                     QCOMPARE(painted.rgb(), QColor(200, 30, 10).rgb());
                     QVERIFY(fuzzy(painted.alphaF(), w->immediateOpacity()));

@@ -139,7 +139,7 @@ private slots:
 
         for (int i = 0; i < 4; ++i) {
             const quint32 was = client.activeWindow();
-            QVERIFY(x11desktop::typeChord(QStringLiteral("alt+Tab")));
+            QVERIFY(x11desktop::switchWindows(client));
             // Openbox clears the active window for a moment while it cycles.
             QTRY_VERIFY_WITH_TIMEOUT(client.activeWindow() != was && client.activeWindow() != 0, 20000);
             const quint32 now = client.activeWindow();

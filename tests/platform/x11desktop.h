@@ -58,7 +58,7 @@ public:
                       quint32 colour = 0x404040)
     {
         const xcb_window_t w = xcb_generate_id(m_c);
-        const uint32_t values[] = {colour, XCB_EVENT_MASK_BUTTON_PRESS};
+        const uint32_t values[] = {colour, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_KEY_PRESS};
         xcb_create_window(m_c, XCB_COPY_FROM_PARENT, w, m_root, qint16(geometry.x()), qint16(geometry.y()),
                           quint16(geometry.width()), quint16(geometry.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                           XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
@@ -108,6 +108,23 @@ public:
 
     // Asks the window manager to activate the window, as a pager does.
     void activate(xcb_window_t w) { message(w, atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0, 0, 0}); }
+    // Waits until the window manager has handled every event the server gave it so far (keys
+    // typed through XTEST, say): it answers a request for the frame extents of a window it never
+    // saw only after them. False when it does not answer.
+    bool windowManagerCaughtUp()
+    {
+        const xcb_window_t w = xcb_generate_id(m_c);
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, w, m_root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        message(w, atom("_NET_REQUEST_FRAME_EXTENTS"), {0, 0, 0, 0, 0});
+        const bool answered = QTest::qWaitFor([&] {
+            auto r = reply(xcb_get_property_reply(
+                m_c, xcb_get_property(m_c, 0, w, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr));
+            return r && xcb_get_property_value_length(r.get()) == 16;
+        }, 20000);
+        destroy(w);
+        return answered;
+    }
     // Asks for w to be activated once the window manager has taken it in; true once it is the
     // active window.
     bool activateWhenManaged(xcb_window_t w)
@@ -116,6 +133,26 @@ public:
             return false;
         activate(w);
         return QTest::qWaitFor([&] { return activeWindow() == w; }, 20000);
+    }
+
+    // Names the active window on the root, as a window manager does; for a desktop without one.
+    void announceActive(xcb_window_t w)
+    {
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 32, 1, &w);
+        xcb_flush(m_c);
+    }
+    void forgetActive()
+    {
+        xcb_delete_property(m_c, m_root, atom("_NET_ACTIVE_WINDOW"));
+        xcb_flush(m_c);
+    }
+    // Raises the lowest of the root's children that another hides, or lowers the highest that
+    // hides another (XCirculateSubwindows): a restack without a configure. A window manager
+    // may take the request over.
+    void circulate(xcb_circulate_t direction)
+    {
+        xcb_circulate_window(m_c, direction, m_root);
+        xcb_flush(m_c);
     }
 
     // Asks the window manager for full screen (or its end), as an application does.
@@ -150,12 +187,15 @@ public:
     // The button presses the server handed to a window of ours so far.
     int presses(xcb_window_t w)
     {
-        while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
-            if ((e->response_type & 0x7f) == XCB_BUTTON_PRESS)
-                ++m_presses[reinterpret_cast<xcb_button_press_event_t*>(e)->event];
-            std::free(e);
-        }
+        readEvents();
         return m_presses.value(w);
+    }
+    // The keys pressed with Alt held that the server handed to a window of ours so far: chords
+    // the window manager let through.
+    int altKeysPassedOn()
+    {
+        readEvents();
+        return m_altKeys;
     }
 
     // The root's children, bottom to top.
@@ -183,6 +223,12 @@ public:
             w = r->parent;
         }
         return 0;
+    }
+    // Whether a's frame lies above b's.
+    bool isAbove(quint32 a, quint32 b)
+    {
+        const QList<quint32> stack = topLevels();
+        return stack.indexOf(topLevelOf(a)) > stack.indexOf(topLevelOf(b));
     }
     bool isViewable(quint32 w)
     {
@@ -236,9 +282,22 @@ private:
         xcb_flush(m_c);
     }
 
+    void readEvents()
+    {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
+            const quint8 type = e->response_type & 0x7f;
+            if (type == XCB_BUTTON_PRESS)
+                ++m_presses[reinterpret_cast<xcb_button_press_event_t*>(e)->event];
+            else if (type == XCB_KEY_PRESS && (reinterpret_cast<xcb_key_press_event_t*>(e)->state & XCB_MOD_MASK_1))
+                ++m_altKeys;
+            std::free(e);
+        }
+    }
+
     xcb_connection_t* m_c;
     xcb_window_t m_root = 0;
     QHash<quint32, int> m_presses;
+    int m_altKeys = 0;
 };
 
 // A program the test starts, ended by its own process id when the test is done with it.
@@ -249,24 +308,79 @@ public:
         if (state() == QProcess::NotRunning)
             return;
         terminate();
-        if (!waitForFinished(10000))
+        if (!waitUntilFinished(10000))
             kill();
         waitForFinished(10000);
+    }
+    // Waits while this process goes on reading the X server: a window manager that ends hands
+    // every window back and may wait for their clients, this one among them.
+    bool waitUntilFinished(int ms)
+    {
+        return QTest::qWaitFor([this] { return state() == QProcess::NotRunning; }, ms);
     }
 };
 
 // The window manager, started and stopped by the test.
 class WindowManager {
 public:
+    WindowManager() = default;
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    ~WindowManager() { stop(); }
+
     // Starts one (openbox, fluxbox or icewm) and waits until it manages windows; false when it
     // does not get there.
     bool start(Client& client, const QString& program = QStringLiteral("openbox"))
     {
-        m_process.setProgram(program);
-        m_process.setArguments(program == QLatin1String("openbox") ? QStringList{QStringLiteral("--sm-disable")}
-                                                                   : QStringList{});
-        m_process.setStandardInputFile(QProcess::nullDevice());
-        m_process.setStandardOutputFile(QProcess::nullDevice());
+        stop();
+        m_process = launch(program, {});
+        return m_process->waitForStarted(10000) && QTest::qWaitFor([&] { return client.hasWindowManager(); }, 60000)
+            && waitUntilManaging(client);
+    }
+    // Starts another one (openbox or icewm) in place of the running one, as `--replace` does on
+    // a desktop: the running one hands over and ends, the new one frames every window anew.
+    // False unless the old one ends and the new one gives each of the windows a new frame.
+    // (A window mapped while the new one takes the windows in may be taken twice: no probe.)
+    bool replaceWith(Client& client, const QString& program, const QList<xcb_window_t>& windows)
+    {
+        QHash<xcb_window_t, quint32> frames;
+        for (xcb_window_t w : windows)
+            frames.insert(w, client.topLevelOf(w));
+        std::unique_ptr<Helper> next = launch(program, {QStringLiteral("--replace")});
+        if (!next->waitForStarted(10000) || (m_process && !m_process->waitUntilFinished(20000)))
+            return false;
+        m_process = std::move(next);
+        return QTest::qWaitFor([&] {
+            for (auto it = frames.cbegin(); it != frames.cend(); ++it) {
+                const quint32 frame = client.topLevelOf(it.key());
+                if (frame == it.value() || frame == it.key() || !client.stacking().contains(it.key()))
+                    return false;
+            }
+            return true;
+        }, 20000);
+    }
+    // Ends it by its process id and waits until it is gone. Fluxbox is killed: it may hang for
+    // good in its handler of SIGTERM.
+    void stop()
+    {
+        if (m_process && m_process->program() == QLatin1String("fluxbox")) {
+            m_process->kill();
+            m_process->waitForFinished(10000);
+        }
+        m_process.reset();
+    }
+    QString program() const { return m_process ? m_process->program() : QString(); }
+
+private:
+    static std::unique_ptr<Helper> launch(const QString& program, QStringList arguments)
+    {
+        auto process = std::make_unique<Helper>();
+        if (program == QLatin1String("openbox"))
+            arguments.append(QStringLiteral("--sm-disable"));
+        process->setProgram(program);
+        process->setArguments(arguments);
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->setStandardOutputFile(QProcess::nullDevice());
         // Fluxbox's wallpaper helper finds a setter that does nothing instead of opening a window
         // to say it found none, and its note on every setting a fresh home lacks stays out of
         // the test's output.
@@ -274,15 +388,18 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (fluxbox)
             env.insert(QStringLiteral("wpsetters"), QStringLiteral("true"));
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(fluxbox ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
-        m_process.setStandardErrorFile(fluxbox ? QProcess::nullDevice() : QString());
-        m_process.start();
-        if (!m_process.waitForStarted(10000) || !QTest::qWaitFor([&] { return client.hasWindowManager(); }, 60000))
-            return false;
-        // It names itself before it handles requests, and drops a window mapped in between:
-        // ready once a probe window, mapped again each second, is managed.
-        const xcb_window_t probe = client.show(QRect(0, 0, 50, 50), QCoreApplication::applicationPid(), "Probe", "probe");
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(fluxbox ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
+        process->setStandardErrorFile(fluxbox ? QProcess::nullDevice() : QString());
+        process->start();
+        return process;
+    }
+    // A window manager names itself before it handles requests, and drops a window mapped in
+    // between: ready once a probe window, mapped again each second, is managed.
+    static bool waitUntilManaging(Client& client)
+    {
+        const xcb_window_t probe =
+            client.show(QRect(0, 0, 50, 50), QCoreApplication::applicationPid(), "Probe", "probe");
         bool managed = false;
         for (int i = 0; i < 60 && !managed; ++i) {
             managed = QTest::qWaitFor([&] { return client.stacking().contains(probe); }, 1000);
@@ -292,18 +409,8 @@ public:
         client.destroy(probe);
         return managed && QTest::qWaitFor([&] { return !client.stacking().contains(probe); }, 20000);
     }
-    // Ends it by its process id and waits until it is gone.
-    void stop()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-    QString program() const { return m_process.program(); }
 
-private:
-    Helper m_process;
+    std::unique_ptr<Helper> m_process;
 };
 
 // A compositing manager (xcompmgr), started and stopped by the test.
@@ -372,6 +479,29 @@ private:
     QString m_key;
     bool m_held;
 };
+
+// Tab typed while Alt is held, for a window manager that cycles windows until Alt goes up
+// (openbox): true once it has taken the Tab. One that passes it on to the window in front
+// instead (openbox beside xcompmgr on a loaded machine may) gets it again, as a user would
+// press it again.
+inline bool typeTabTaken(Client& client)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const int passedOn = client.altKeysPassedOn();
+        if (!typeChord(QStringLiteral("Tab")) || !client.windowManagerCaughtUp())
+            return false;
+        if (client.altKeysPassedOn() == passedOn)
+            return true;
+    }
+    return false;
+}
+
+// Alt+Tab as a user types it under openbox: Alt held until the window manager took the Tab.
+inline bool switchWindows(Client& client)
+{
+    HeldKey alt(QStringLiteral("alt"));
+    return alt.held() && typeTabTaken(client);
+}
 
 // A process of its own that a test window claims, so it is another application's window.
 class StandInProcess {

@@ -1,0 +1,300 @@
+// The spotlight on two monitors of a real X server (Xorg with the dummy driver, two outputs, a
+// compositing manager), "current monitor only" off: a layer on each monitor, both kept directly
+// below the front window's frame one under the other, so the front window alone is lit on
+// either monitor. They stay there when the window manager raises the window chosen by Alt+Tab
+// only once Alt is released (fluxbox, icewm), when a client raises or lowers a window with
+// XCirculateSubwindows, and beside another program that keeps a window of its own directly
+// below the front frame, without the two taking the place from each other without end.
+
+#include "tests/common/dummyxorg.h"
+#include "tests/focus/spotlightdesktop.h"
+
+#include "core/csetting.h"
+#include "focus/focusblurmanager.h"
+#include "platform/appactivationmonitor.h"
+#include "sysapi/windows.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QSocketNotifier>
+#include <QTest>
+
+using namespace spotlightdesktop;
+
+namespace {
+
+// Two windows on the left monitor (0..1023), one on the right one (1024..2047).
+struct Shown {
+    QRect area;
+    quint32 colour;
+    QByteArray name;
+};
+const Shown kLeft{QRect(100, 150, 400, 300), 0x2080e0, "Viewer"};
+const Shown kOtherLeft{QRect(550, 150, 400, 300), 0xe08020, "Editor"};
+const Shown kRight{QRect(1200, 150, 400, 300), 0x20c040, "Browser"};
+
+// Another program that keeps an unmanaged window of its own directly below the front window's
+// frame (a second dimmer), restacking it there each time it finds it elsewhere. It lies in the
+// left monitor's corner, away from the windows the test reads.
+class OtherDimmer {
+public:
+    explicit OtherDimmer(x11desktop::Client& client)
+        : m_client(client)
+        , m_c(xcb_connect(nullptr, nullptr))
+    {
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+        const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &events);
+        window = xcb_generate_id(m_c);
+        const uint32_t values[] = {0x000000, 1};
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, window, m_root, 0, 700, 40, 40, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        xcb_map_window(m_c, window);
+        xcb_flush(m_c);
+        m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_c), QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { pump(); });
+        keepInPlace();
+    }
+    ~OtherDimmer()
+    {
+        m_notifier.reset();
+        xcb_disconnect(m_c);
+    }
+    OtherDimmer(const OtherDimmer&) = delete;
+    OtherDimmer& operator=(const OtherDimmer&) = delete;
+
+    // Reads what the server told it so far and acts on it.
+    void pump()
+    {
+        x11desktop::reply(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        while (xcb_generic_event_t* e = xcb_poll_for_event(m_c))
+            std::free(e);
+        keepInPlace();
+    }
+    int restacks() const { return m_restacks; }
+
+    xcb_window_t window = 0;
+
+private:
+    void keepInPlace()
+    {
+        const quint32 frame = m_client.topLevelOf(m_client.activeWindow());
+        const QList<quint32> stack = m_client.topLevels();
+        const qsizetype at = stack.indexOf(frame);
+        if (!frame || at <= 0 || stack.at(at - 1) == window)
+            return;
+        const uint32_t values[] = {frame, XCB_STACK_MODE_BELOW};
+        xcb_configure_window(m_c, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+        x11desktop::reply(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        ++m_restacks;
+    }
+
+    x11desktop::Client& m_client;
+    xcb_connection_t* m_c;
+    xcb_window_t m_root = 0;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    int m_restacks = 0;
+};
+
+} // namespace
+
+class TestX11SpotlightMonitors : public QObject {
+    Q_OBJECT
+private:
+    x11desktop::Client client;
+    x11desktop::WindowManager wm;
+    x11desktop::StandInProcess process;
+    std::optional<x11desktop::Compositor> compositor;
+    QHash<xcb_window_t, Shown> shown;
+
+    xcb_window_t show(const Shown& s)
+    {
+        const xcb_window_t w = client.show(s.area, process.pid(), s.name, s.name + " window", s.colour);
+        shown.insert(w, s);
+        return w;
+    }
+    // The three windows, managed and activated in turn: the right one, the other left one, then
+    // the left one, in front.
+    struct Windows {
+        xcb_window_t left = 0, otherLeft = 0, right = 0;
+    };
+    Windows showManaged()
+    {
+        Windows w;
+        const std::pair<xcb_window_t*, const Shown*> order[] = {
+            {&w.right, &kRight}, {&w.otherLeft, &kOtherLeft}, {&w.left, &kLeft}};
+        for (auto [window, s] : order) {
+            *window = show(*s);
+            if (!client.activateWhenManaged(*window))
+                return {};
+        }
+        return w;
+    }
+
+    // Every window of the test's shows its colours when it is the front one and is dimmed
+    // otherwise, on either monitor.
+    bool onlyLit(xcb_window_t front)
+    {
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+            const quint32 at = client.pixel(it->area.center()).value_or(0);
+            if (it.key() == front ? at != it->colour : !dimmed(at, it->colour))
+                return false;
+        }
+        return true;
+    }
+
+    // Both layers show, one on each monitor, directly below the window's frame.
+    bool bothLayersDirectlyBelow(xcb_window_t window)
+    {
+        return shownLayers().size() == 2 && shownLayersDirectlyBelowFrameOf(client, window);
+    }
+
+    // What the server told the spotlight so far is read and acted on: a round trip on its
+    // connection, then its queued work.
+    void letTheSpotlightCatchUp()
+    {
+        sysapi::windows::copyWindowList(sysapi::windows::OnScreenOnly);
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!dummyxorg::isAvailable())
+            QSKIP("Xorg with a configuration of the test's own needs root");
+        QCOMPARE(QGuiApplication::screens().size(), 2);
+        QVERIFY(client.connected());
+        CSetting::GetInstance()->EnableFocusBlurCurrentMonitor(false);
+        AppActivationMonitor::instance()->start();
+    }
+
+    void init()
+    {
+        compositor.emplace();
+        QVERIFY(compositor->start(client));
+    }
+
+    void cleanup()
+    {
+        FocusBlurManager::instance()->setEnabled(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+            client.destroy(it.key());
+        shown.clear();
+        compositor.reset();
+        wm.stop();
+        client.forgetActive();
+    }
+
+    // Alt+Tab with Alt held: the window chosen becomes the active one at once and is raised only
+    // when Alt is released. Both layers end below it, so the window that was in front on the
+    // same monitor is dimmed, as is the one on the other monitor.
+    void altTabHeldLeavesBothLayersBelowTheChosenWindow_data()
+    {
+        QTest::addColumn<QString>("windowManager");
+        QTest::newRow("fluxbox") << QStringLiteral("fluxbox");
+        QTest::newRow("icewm") << QStringLiteral("icewm");
+    }
+    void altTabHeldLeavesBothLayersBelowTheChosenWindow()
+    {
+        QFETCH(QString, windowManager);
+        QVERIFY(wm.start(client, windowManager));
+        const Windows w = showManaged();
+        QVERIFY(w.left);
+        FocusBlur spotlight;
+        switchOn(spotlight);
+        QTRY_VERIFY_WITH_TIMEOUT(bothLayersDirectlyBelow(w.left) && onlyLit(w.left), 20000);
+
+        xcb_window_t chosen = 0;
+        {
+            x11desktop::HeldKey alt(QStringLiteral("alt"));
+            QVERIFY(alt.held());
+            QVERIFY(x11desktop::typeChord(QStringLiteral("Tab")));
+            QTRY_VERIFY_WITH_TIMEOUT((chosen = client.activeWindow()) != w.left && chosen, 20000);
+            QTest::qWait(500);   // the rest of a user's hold
+        }
+        QVERIFY(shown.contains(chosen));
+        QTRY_VERIFY_WITH_TIMEOUT(client.isAbove(chosen, w.left), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(bothLayersDirectlyBelow(chosen) && onlyLit(chosen), 20000);
+    }
+
+    // Without a window manager the server carries out XCirculateSubwindows itself: lowering the
+    // front window to the bottom takes the layers along below it.
+    void aCirculatedFrontWindowKeepsBothLayers()
+    {
+        const xcb_window_t left = show(kLeft);
+        const xcb_window_t right = show(kRight);
+        QTRY_VERIFY_WITH_TIMEOUT(client.isViewable(left) && client.isViewable(right), 20000);
+        // Switched on once the front window is known, so nothing else moves the layers later.
+        QSignalSpy reports(AppActivationMonitor::instance(), &AppActivationMonitor::appActivated);
+        client.announceActive(right);
+        const auto reported = [&] {
+            return !reports.isEmpty() && reports.constLast().at(1).value<Platform::WindowHandle>().number() == right;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(reported(), 20000);
+        FocusBlur spotlight;
+        switchOn(spotlight);
+        QTRY_VERIFY_WITH_TIMEOUT(bothLayersDirectlyBelow(right) && onlyLit(right), 20000);
+
+        client.circulate(XCB_CIRCULATE_LOWER_HIGHEST);
+        client.sync();
+        QCOMPARE(client.topLevels().constFirst(), right);
+        QTRY_VERIFY_WITH_TIMEOUT(bothLayersDirectlyBelow(right), 20000);
+        QCOMPARE(client.pixel(kRight.area.center()).value_or(0), kRight.colour);
+    }
+
+    // Another program keeps a window of its own directly below the front frame: the layers stay
+    // below it, and neither takes the place back from the other again and again.
+    void anotherDimmerAndTheLayersSettle()
+    {
+        QVERIFY(wm.start(client, QStringLiteral("icewm")));
+        const Windows w = showManaged();
+        QVERIFY(w.left);
+        FocusBlur spotlight;
+        switchOn(spotlight);
+        QTRY_VERIFY_WITH_TIMEOUT(bothLayersDirectlyBelow(w.left), 20000);
+        OtherDimmer dimmer(client);
+
+        for (const xcb_window_t front : {w.otherLeft, w.right, w.left}) {
+            client.activate(front);
+            QTRY_COMPARE_WITH_TIMEOUT(client.activeWindow(), front, 20000);
+            // Settled: for rounds on end each side read what the other did and neither moved.
+            // (One late move of either may come: the spotlight places its layers once more
+            // shortly after the front window changed.)
+            const auto settled = [&] {
+                const int before = dimmer.restacks();
+                for (int i = 0; i < 3; ++i) {
+                    dimmer.pump();
+                    letTheSpotlightCatchUp();
+                }
+                const QList<quint32> stack = client.topLevels();
+                const qsizetype at = stack.indexOf(client.topLevelOf(front));
+                return dimmer.restacks() == before && at > 0 && stack.at(at - 1) == dimmer.window
+                    && shownLayers().size() == 2 && shownLayersDirectlyBelow(client, dimmer.window);
+            };
+            QVERIFY(QTest::qWaitFor(settled, 20000));
+            QTRY_VERIFY_WITH_TIMEOUT(onlyLit(front), 20000);
+        }
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // Qt finds its screens when it connects: the server and its second monitor come first.
+    dummyxorg::Server server;
+    if (dummyxorg::isAvailable()) {
+        if (!server.start(QDir::currentPath() + QStringLiteral("/xorg")))
+            return 2;
+        qputenv("DISPLAY", server.display);
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        if (!dummyxorg::plug(1))
+            return 3;
+    }
+    QApplication app(argc, argv);
+    TestX11SpotlightMonitors test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_x11spotlightmonitors.moc"
