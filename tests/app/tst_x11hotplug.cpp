@@ -6,8 +6,8 @@
 // monitors that stay keep their tint while others come and go.
 
 #include "sysapi/testing/x11server_driver.h"
+#include "tests/common/dummyxorg.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -26,99 +26,12 @@ namespace x11 = sysapi::testing::x11;
 
 namespace {
 
-constexpr int kWait = 60000;
-
-// Xorg with the dummy driver on a display it picks itself, from a configuration of the test's
-// own, stopped by its pid.
-class DummyXorg {
-public:
-    bool start()
-    {
-        const QString dir = QDir::currentPath() + QStringLiteral("/xorg");
-        QDir().mkpath(dir + QStringLiteral("/conf.d"));
-        QFile conf(dir + QStringLiteral("/dummy.conf"));
-        if (!conf.open(QIODevice::WriteOnly))
-            return false;
-        conf.write("Section \"Device\"\n  Identifier \"card\"\n  Driver \"dummy\"\n  VideoRam 256000\nEndSection\n"
-                   "Section \"Screen\"\n  Identifier \"screen\"\n  Device \"card\"\n  DefaultDepth 24\n"
-                   "  SubSection \"Display\"\n    Depth 24\n  EndSubSection\nEndSection\n"
-                   "Section \"ServerFlags\"\n  Option \"AutoAddDevices\" \"false\"\n"
-                   "  Option \"AutoAddGPU\" \"false\"\n  Option \"DontVTSwitch\" \"true\"\nEndSection\n");
-        conf.close();
-        // No virtual terminal of its own (-sharevts, -novtswitch): none exists here; -displayfd
-        // lets it take a display number no other server holds and tell it on its output.
-        m_server.setProcessChannelMode(QProcess::SeparateChannels);
-        m_server.setStandardErrorFile(dir + QStringLiteral("/stderr.txt"));
-        m_server.start(QStringLiteral("Xorg"),
-                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-config"), conf.fileName(),
-                        QStringLiteral("-configdir"), dir + QStringLiteral("/conf.d"), QStringLiteral("-noreset"),
-                        QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-logfile"),
-                        dir + QStringLiteral("/xorg.log"), QStringLiteral("-sharevts"), QStringLiteral("-novtswitch")});
-        if (!m_server.waitForStarted(kWait))
-            return false;
-        QByteArray number;
-        const QDeadlineTimer deadline(kWait);
-        while (!number.endsWith('\n') && m_server.state() == QProcess::Running && !deadline.hasExpired())
-            if (m_server.waitForReadyRead(int(deadline.remainingTime())))
-                number += m_server.readAllStandardOutput();
-        number = number.trimmed();
-        if (number.isEmpty())
-            return false;
-        display = ':' + number;
-        return true;
-    }
-
-    void stop()
-    {
-        if (m_server.state() == QProcess::NotRunning)
-            return;
-        ::kill(pid_t(m_server.processId()), SIGTERM);
-        if (!m_server.waitForFinished(kWait)) {
-            m_server.kill();
-            m_server.waitForFinished(kWait);
-        }
-    }
-
-    ~DummyXorg() { stop(); }
-
-    QByteArray display;
-
-private:
-    QProcess m_server;
-};
-
-// xrandr on the test's server, once.
-bool runXrandr(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xrandr"), args);
-    return p.waitForFinished(kWait) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-// xrandr, then its monitor list: Xorg rebuilds the monitor list Qt's screens come from only when
-// a client asks, as a desktop does after every change.
-bool xrandr(const QStringList& args)
-{
-    return runXrandr(args) && runXrandr({QStringLiteral("--listmonitors")});
-}
-
-QString output(int n)
-{
-    return QStringLiteral("DUMMY%1").arg(n);
-}
-
-bool plug(int n, int rightOf = -1)
-{
-    // Adding the mode twice is refused; the second plug of an output has it already.
-    runXrandr({QStringLiteral("--addmode"), output(n), QStringLiteral("1024x768")});
-    return xrandr({QStringLiteral("--output"), output(n), QStringLiteral("--mode"), QStringLiteral("1024x768"),
-                   QStringLiteral("--right-of"), output(rightOf < 0 ? n - 1 : rightOf)});
-}
-
-bool unplug(int n)
-{
-    return xrandr({QStringLiteral("--output"), output(n), QStringLiteral("--off")});
-}
+using dummyxorg::kWait;
+using dummyxorg::output;
+using dummyxorg::plug;
+using dummyxorg::runXrandr;
+using dummyxorg::unplug;
+using dummyxorg::xrandr;
 
 QString keptPath()
 {
@@ -157,7 +70,7 @@ bool writeSettings()
 class TestX11Hotplug : public QObject {
     Q_OBJECT
 private:
-    DummyXorg server;
+    dummyxorg::Server server;
     QList<quint32> outputs;   // DUMMYn is outputs[n]
     QList<quint32> crtcs;     // the CRTC of DUMMYn is crtcs[n]
     QList<x11::Ramp> originals;
@@ -213,9 +126,9 @@ private slots:
     void initTestCase()
     {
         // Xorg takes a configuration and a log file of the caller's own only from root (as CI runs).
-        if (::geteuid() != 0)
+        if (!dummyxorg::isAvailable())
             QSKIP("Xorg with a configuration of the test's own needs root");
-        QVERIFY2(server.start(), "Xorg with the dummy driver did not start (see xorg/xorg.log)");
+        QVERIFY2(server.start(QDir::currentPath() + QStringLiteral("/xorg")), "Xorg with the dummy driver did not start (see xorg/xorg.log)");
         qputenv("DISPLAY", server.display);
         qputenv("QT_QPA_PLATFORM", "xcb");
         QVERIFY(x11::hasRandr());

@@ -107,13 +107,13 @@ inline QString output(int n)
     return QStringLiteral("DUMMY%1").arg(n);
 }
 
-// Lights DUMMYn at 1024x768 to the right of DUMMYn-1.
-inline bool plug(int n)
+// Lights DUMMYn at 1024x768 to the right of DUMMYn-1, or of DUMMY<rightOf>.
+inline bool plug(int n, int rightOf = -1)
 {
     // Adding the mode twice is refused; the second plug of an output has it already.
     runXrandr({QStringLiteral("--addmode"), output(n), QStringLiteral("1024x768")});
     return xrandr({QStringLiteral("--output"), output(n), QStringLiteral("--mode"), QStringLiteral("1024x768"),
-                   QStringLiteral("--right-of"), output(n - 1)});
+                   QStringLiteral("--right-of"), output(rightOf < 0 ? n - 1 : rightOf)});
 }
 
 inline bool unplug(int n)
