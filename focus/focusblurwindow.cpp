@@ -1,5 +1,6 @@
 #include "focusblurwindow.h"
 
+#include "blendedrepaint.h"
 #include "sysapi/windows.h"
 
 #include <QPainter>
@@ -9,6 +10,7 @@
 FocusBlurWindow::FocusBlurWindow(QScreen* screen, QWidget* parent)
     : QWidget(parent)
     , m_screen(screen)
+    , m_blendedRepaint(new BlendedRepaint(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -62,6 +64,12 @@ void FocusBlurWindow::applyMapping()
     const bool map = m_wanted && m_opacity > 0.0 && sysapi::windows::blendsTranslucentWindows();
     if (map != isVisible())
         QWidget::setVisible(map);
+}
+
+void FocusBlurWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_blendedRepaint->shown();
 }
 
 void FocusBlurWindow::paintEvent(QPaintEvent*)

@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QWidget>
 
+class BlendedRepaint;
 class QScreen;
 
 class FocusBlurWindow : public QWidget {
@@ -35,11 +36,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void applyMapping();
 
     QScreen* m_screen;
+    BlendedRepaint* m_blendedRepaint;
     QColor m_color;   // invalid until set
     double m_opacity = 0.0;
     bool m_wanted = false;

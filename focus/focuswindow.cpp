@@ -1,5 +1,6 @@
 #include "focuswindow.h"
 
+#include "blendedrepaint.h"
 #include "platform/osxhelper.h"
 #include "sysapi/input.h"
 #include "sysapi/windows.h"
@@ -17,6 +18,7 @@ FocusWindow::FocusWindow(QWidget* parent)
     : QWidget(parent)
 {
     timer = new QTimer(this);
+    blendedRepaint = new BlendedRepaint(this);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     // Transparent for input at the window system: clicks and keys go to the windows under the
@@ -151,4 +153,5 @@ void FocusWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     OSXHelper::SetWindowNoShadow(winId());
+    blendedRepaint->shown();
 }

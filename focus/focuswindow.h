@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <climits>
 
+class BlendedRepaint;
 class QLabel;
 class QTimer;
 
@@ -59,4 +60,5 @@ private:
     QColor appliedColor;
     int lastCursorY = kNoRow;
     QTimer* timer = nullptr;
+    BlendedRepaint* blendedRepaint = nullptr;
 };
