@@ -95,6 +95,7 @@ public:
     bool IsPassDue();
     // Raises the flag count times, msec apart.
     void DelaySetGammaDirty(int msec, int count);
+    // Run fn on the parent's thread (the GUI thread): the first waits, the second returns at once.
     void RunOnUISync(std::function<void()> fn);
     void RunOnUIAsync(std::function<void()> fn);
 
@@ -206,6 +207,9 @@ private:
     void ValidatePlans();
     void TransitionUpdate();
     void DrainTransitionTasks();
+    // Queues fn for the parent's thread and asks that thread to run what is queued.
+    void HandToUI(std::function<void()> fn);
+    Q_INVOKABLE void RunUICalls();
     bool IsTransitionThread() const;
     void WakeTransitionThread();
     bool PassDueLocked() const;   // taskMutex held
@@ -264,6 +268,10 @@ private:
     std::thread transitionThread;
     std::thread::id transitionThreadId;
     std::deque<std::function<void()>> tasks;
+    // Calls for the GUI thread. The queued call that runs them carries nothing: what they hold
+    // goes through this lock, which thread checkers see, unlike Qt's event queue.
+    std::mutex uiCallMutex;
+    std::deque<std::function<void()>> uiCalls;
     std::mutex reportedMutex;
     QHash<quint32, quint32> reportedChanges;   // display number -> change flags
 

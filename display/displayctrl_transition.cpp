@@ -167,29 +167,47 @@ void DisplayCtrl::DelaySetGammaDirty(int msec, int count)
 
 void DisplayCtrl::RunOnUISync(std::function<void()> fn)
 {
-    QObject* target = parent() ? parent() : this;
-    if (QThread::currentThread() == target->thread()) {
+    if (QThread::currentThread() == thread()) {
         fn();
         return;
     }
-    // A queued call and a promise rather than a blocking connection: the hand-back is then
-    // visible to thread checkers, and an exception reaches the waiting caller.
+    // A promise rather than a blocking connection: an exception reaches the waiting caller, and
+    // the hand-back is visible to thread checkers.
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> finished = done->get_future();
-    QMetaObject::invokeMethod(target, [work = std::move(fn), done] {
+    HandToUI([work = std::move(fn), done] {
         try {
             work();
             done->set_value();
         } catch (...) {
             done->set_exception(std::current_exception());
         }
-    }, Qt::QueuedConnection);
+    });
     finished.get();
 }
 
 void DisplayCtrl::RunOnUIAsync(std::function<void()> fn)
 {
-    QObject* target = parent() ? parent() : this;
-    auto shared = std::make_shared<std::function<void()>>(std::move(fn));
-    QMetaObject::invokeMethod(target, [shared] { (*shared)(); }, Qt::QueuedConnection);
+    HandToUI(std::move(fn));
+}
+
+void DisplayCtrl::HandToUI(std::function<void()> fn)
+{
+    {
+        std::lock_guard<std::mutex> lock(uiCallMutex);
+        uiCalls.push_back(std::move(fn));
+    }
+    // This object always lives on its parent's thread.
+    QMetaObject::invokeMethod(this, "RunUICalls", Qt::QueuedConnection);
+}
+
+void DisplayCtrl::RunUICalls()
+{
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard<std::mutex> lock(uiCallMutex);
+        batch.swap(uiCalls);
+    }
+    for (auto& call : batch)
+        call();
 }
