@@ -145,10 +145,9 @@ QKeySequence QHotkey::shortcut() const
 
 bool QHotkey::registerAgain()
 {
-    if (!m_wanted || isRegistered())
-        return isRegistered();
-    const QKeySequence sequence = m_shortcut;
-    return setShortcut(sequence, true);
+    if (m_wanted && !isRegistered())
+        setShortcut(m_shortcut, true);
+    return isRegistered();
 }
 
 void QHotkey::unregisterHotkey()

@@ -2,7 +2,6 @@
 
 #include <QSocketNotifier>
 
-#include <algorithm>
 #include <array>
 
 namespace sysapi::hotkeys::x11 {
@@ -178,14 +177,14 @@ std::optional<Grabs::Place> Grabs::placeFor(const Chord& chord) const
                   quint16(mask | XCB_MOD_MASK_LOCK | m_numLock)}};
 }
 
-bool Grabs::grabAt(const Chord& chord, std::optional<Place>& place, QString& why)
+std::optional<Grabs::Place> Grabs::grabAt(const Chord& chord, QString& why)
 {
-    place = placeFor(chord);
+    const std::optional<Place> place = placeFor(chord);
     if (!place) {
         why = QLatin1String(kNoKeyGivesIt);
-        return false;
+        return std::nullopt;
     }
-    return grab(*place, why);
+    return grab(*place, why) ? place : std::nullopt;
 }
 
 bool Grabs::grab(const Place& place, QString& why)
@@ -233,12 +232,9 @@ bool Grabs::take(const Chord& chord, QString* why)
             return true;
         }
     catchUp();
-    std::optional<Place> place;
     QString notGrabbed;
-    const bool taken = grabAt(chord, place, notGrabbed);
-    if (!taken && why)
-        *why = notGrabbed;
-    if (taken) {
+    const std::optional<Place> place = grabAt(chord, why ? *why : notGrabbed);
+    if (place) {
         Grab g{chord, place, 1};
         if (m_suspended) {
             letGo(g);   // asked only whether it could be held
@@ -248,7 +244,7 @@ bool Grabs::take(const Chord& chord, QString* why)
     }
     // The checked grabs may have read events off the socket, which then wakes nobody.
     QMetaObject::invokeMethod(this, &Grabs::drain, Qt::QueuedConnection);
-    return taken;
+    return place.has_value();
 }
 
 void Grabs::drop(const Chord& chord)
@@ -309,16 +305,13 @@ void Grabs::placeAll()
     for (auto& g : m_grabs) {
         if (g.place)
             continue;
-        std::optional<Place> now;
         QString why;
-        if (grabAt(g.chord, now, why))
-            g.place = now;
-        else
+        g.place = grabAt(g.chord, why);
+        if (!g.place)
             lost.append({g.chord, why});
     }
-    m_grabs.removeIf([&](const Grab& g) {
-        return std::any_of(lost.cbegin(), lost.cend(), [&](const auto& l) { return l.first == g.chord; });
-    });
+    // Every grab left without a place could not be taken again.
+    m_grabs.removeIf([](const Grab& g) { return !g.place; });
     xcb_flush(m_connection.get());
     // The holders tell it, as the user typed the chord.
     for (const auto& [chord, why] : std::as_const(lost))

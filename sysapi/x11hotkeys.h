@@ -94,8 +94,8 @@ private:
     void readKeyboard();
     std::optional<quint8> keycodeFor(quint32 keysym) const;
     std::optional<Place> placeFor(const Chord& chord) const;
-    // Grabs the chord where its key is now; false, and why, when it cannot.
-    bool grabAt(const Chord& chord, std::optional<Place>& place, QString& why);
+    // Grabs the chord where its key is now: where it was grabbed, or none, and why, when it cannot.
+    std::optional<Place> grabAt(const Chord& chord, QString& why);
     bool grab(const Place& place, QString& why);
     void ungrab(const Place& place);
     void letGo(Grab& g);
