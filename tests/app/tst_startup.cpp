@@ -4,12 +4,12 @@
 
 #include "core/kiniwrap.h"
 #include "core/singleapplication.h"
+#include "programprocess.h"
 #include "tests/common/localhttpserver.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <csignal>
@@ -26,7 +26,7 @@ constexpr rlim_t kFullDiskBytes = 1024;
 
 QString settingsFile()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/soflumina/settings.dat";
+    return programprocess::dataFolder() + "/settings.dat";
 }
 
 // Every web request of the program goes to this proxy, which refuses it.
@@ -34,19 +34,12 @@ QString g_proxy;
 
 QProcessEnvironment programEnvironment()
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy"})
-        env.insert(name, g_proxy);
-    env.remove("no_proxy");
-    env.remove("NO_PROXY");
-    return env;
+    return programprocess::environment(g_proxy);
 }
 
 void loadProbe(QProcess& process)
 {
-    QProcessEnvironment env = programEnvironment();
-    env.insert("LD_PRELOAD", SFL_STARTUP_PROBE);
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(programprocess::environment(g_proxy, true));
 }
 
 QString storedUuid()

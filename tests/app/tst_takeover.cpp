@@ -5,13 +5,13 @@
 // hotkey acts. What the old copy may still be writing is left alone while it lives.
 
 #include "core/singleapplication.h"
+#include "programprocess.h"
 #include "sysapi/testing/x11server_driver.h"
 #include "tests/common/localhttpserver.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTime>
 
@@ -21,10 +21,7 @@ namespace x11 = sysapi::testing::x11;
 
 namespace {
 
-QString dataFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/soflumina";
-}
+using programprocess::dataFolder;
 
 // The schedule with the day around the present hour, so the brightness keys change the values in
 // force whatever the time of the run; no location lookup; Ctrl+Alt+D lowers the brightness.
@@ -79,16 +76,9 @@ class TestTakeover : public QObject {
 
     QProcessEnvironment environment(bool stallInQuit, bool probe) const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // Every web request of the program goes to the proxy, which refuses it.
-        for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy"})
-            env.insert(name, proxy.origin());
-        env.remove("no_proxy");
-        env.remove("NO_PROXY");
+        QProcessEnvironment env = programprocess::environment(proxy.origin(), probe);
         if (stallInQuit)
             env.insert("SFL_STALL_IN_QUIT", "1");
-        if (probe)
-            env.insert("LD_PRELOAD", SFL_STARTUP_PROBE);
         return env;
     }
 

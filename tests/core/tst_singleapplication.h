@@ -25,21 +25,15 @@ constexpr int DecisionMs = 60000;
 // than its first wait for an answer (a second), so the stall has outlasted that wait.
 constexpr int ShortBusyNoticeMs = 1500;
 
-// The guard's waits in milliseconds; the program's own unless a test shortens them.
-struct Waits {
-    int quit = 15000;
-    int busyNotice = 5000;
-    int startLock = 30000;
-};
-
 struct Instance {
     std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
     QStringList lines;
-    Waits waits;
+    // The program's own unless a test shortens them.
+    SingleApplication::Waits waits;
 
     QStringList waitOptions() const
     {
-        return {"--waits", QStringLiteral("%1,%2,%3").arg(waits.quit).arg(waits.busyNotice).arg(waits.startLock)};
+        return {"--waits", QStringLiteral("%1,%2,%3").arg(waits.quitMs).arg(waits.busyNoticeMs).arg(waits.startLockMs)};
     }
     void start(const QString& key = Key, const QStringList& more = {})
     {

@@ -35,7 +35,7 @@ private slots:
         QCOMPARE(old.waitFor(quitting), quitting);
 
         Instance next;
-        next.waits.busyNotice = ShortBusyNoticeMs;
+        next.waits.busyNoticeMs = ShortBusyNoticeMs;
         next.startSayingAll();
         if (command == "busy-quit") {
             // The request waits in the busy copy's queue.
@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(old.waitFor("quitting"), QStringLiteral("quitting"));
 
         Instance next;
-        next.waits.quit = 1000;
+        next.waits.quitMs = 1000;
         next.startSayingAll();
         const QString serving = next.waitForAny({"serving ", "running", "failed"}, DecisionMs);
         QVERIFY2(serving.startsWith("serving "), qPrintable(next.lines.join('|')));
@@ -77,7 +77,7 @@ private slots:
 
         next.signal(SIGSTOP);
         Instance third;
-        third.waits.busyNotice = ShortBusyNoticeMs;
+        third.waits.busyNoticeMs = ShortBusyNoticeMs;
         third.startSayingAll();
         const QString waiting = third.waitForAny({BusyNotice, "serving ", "running", "failed"}, 30000);
         QVERIFY2(waiting.startsWith(BusyNotice), qPrintable(third.lines.join('|')));

@@ -44,7 +44,7 @@ private slots:
         }
 
         Instance next;
-        next.waits.busyNotice = ShortBusyNoticeMs;
+        next.waits.busyNoticeMs = ShortBusyNoticeMs;
         next.startSayingAll();
         QVERIFY(starting->waitForNewConnection(10000));
         QLocalSocket* taken = starting->nextPendingConnection();
@@ -108,7 +108,7 @@ private slots:
             old.signal(SIGTERM);
 
         Instance next;
-        next.waits.busyNotice = ShortBusyNoticeMs;
+        next.waits.busyNoticeMs = ShortBusyNoticeMs;
         next.startSayingAll();
         // The stall outlasts any fixed wait of a start.
         QVERIFY2(!next.waitFor(BusyNotice, 30000).isEmpty(), qPrintable(next.lines.join('|')));
@@ -157,7 +157,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(heldElsewhere(SingleApplication::lockPathFor(Key)), 10000);
 
         Instance further;
-        further.waits.startLock = 1000;
+        further.waits.startLockMs = 1000;
         further.start();
         QCOMPARE(further.waitForAny({"serving ", "running", "failed"}, DecisionMs), QStringLiteral("failed"));
         QVERIFY(further.process->waitForFinished(10000));
