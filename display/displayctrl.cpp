@@ -163,6 +163,15 @@ void DisplayCtrl::GetAllScreenIds(QList<QString>& ids)
         ids.append(info.screenId);
 }
 
+QList<QString> DisplayCtrl::ScreenIdsOrAll()
+{
+    QList<QString> ids;
+    GetAllScreenIds(ids);
+    if (ids.isEmpty())
+        ids.append(kAllScreens);
+    return ids;
+}
+
 QList<DisplayInfo> DisplayCtrl::GetAllScreenInfos()
 {
     std::lock_guard<std::mutex> lock(displayMutex);

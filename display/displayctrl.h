@@ -214,6 +214,8 @@ private:
     void WakeTransitionThread();
     bool PassDueLocked() const;   // taskMutex held
     const PlanDescriptor* FindPlan(const QString& id) const;
+    // Every screen's id; kAllScreens alone while no screen is known.
+    QList<QString> ScreenIdsOrAll();
     void ApplyStoredValuesToScreen(const QString& screenId);
     // Every screen's applied values once more, through its plan (transition thread).
     void ApplyCurrentValuesAgain();

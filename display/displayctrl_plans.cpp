@@ -265,10 +265,7 @@ void DisplayCtrl::RestoreAllCurrentColorTemp(bool restoreFirst)
 {
     if (restoreFirst)
         RestoreDefaultColorTemp(kAllScreens);
-    QList<QString> ids;
-    GetAllScreenIds(ids);
-    if (ids.isEmpty())
-        ids.append(kAllScreens);
+    const QList<QString> ids = ScreenIdsOrAll();
     for (const QString& id : ids)
         ApplyStoredValuesToScreen(id);
     CSetting::GetInstance()->SaveSetting();
@@ -276,12 +273,9 @@ void DisplayCtrl::RestoreAllCurrentColorTemp(bool restoreFirst)
 
 void DisplayCtrl::ApplyCurrentValuesAgain()
 {
-    QList<QString> ids;
-    GetAllScreenIds(ids);
-    if (ids.isEmpty())
-        ids.append(kAllScreens);
+    const QList<QString> ids = ScreenIdsOrAll();
     const QMap<QString, ScreenValue> applied = GetLastScreenValue();
-    for (const QString& id : std::as_const(ids)) {
+    for (const QString& id : ids) {
         // A screen never applied has nothing of ours to show again.
         const auto it = applied.constFind(id);
         if (it != applied.cend())

@@ -35,10 +35,7 @@ bool DisplayCtrl::SmoothChangeColorTemp()
 {
     // Taken at the start: a raise during the pass is kept for the next one.
     passDirty = gammaDirty.exchange(false);
-    QList<QString> ids;
-    GetAllScreenIds(ids);
-    if (ids.isEmpty())
-        ids.append(kAllScreens);
+    const QList<QString> ids = ScreenIdsOrAll();
     bool finished = true;
     for (const QString& id : ids)
         if (DidSmoothColorTemp(id))
@@ -117,10 +114,7 @@ void DisplayCtrl::TransitionSunriseSunset()
     }
     if (sliderDragging)
         return;   // the schedule does not fight a slider
-    QList<QString> ids;
-    GetAllScreenIds(ids);
-    if (ids.isEmpty())
-        ids.append(kAllScreens);
+    const QList<QString> ids = ScreenIdsOrAll();
     for (const QString& id : ids)
         DidTransition(id);
 }

@@ -245,11 +245,6 @@ Ramp identityLevels(int size)
     return {ch, ch, ch};
 }
 
-bool isFlat(const Ramp& r)
-{
-    return x11::isDegenerate(r.red, r.green, r.blue);
-}
-
 // What the CRTC shows now; empty when it cannot be read.
 Ramp readRamp(xcb_connection_t* c, xcb_randr_crtc_t crtc)
 {
@@ -311,6 +306,7 @@ void warnUnsaved(Backend& x, const QString& why)
 // ---- Colour transform matrix --------------------------------------------------------------------
 
 struct ShownMatrix {
+    xcb_atom_t property = XCB_ATOM_NONE;   // "CTM"
     xcb_atom_t type = XCB_ATOM_NONE;
     QVector<quint32> values;
 };
@@ -324,19 +320,27 @@ std::optional<ShownMatrix> readMatrix(xcb_connection_t* c, xcb_randr_output_t ou
         || xcb_randr_get_output_property_data_length(r.get()) != kMatrixValues * 4)
         return std::nullopt;
     const auto* data = reinterpret_cast<const quint32*>(xcb_randr_get_output_property_data(r.get()));
-    return ShownMatrix{r->type, QVector<quint32>(data, data + kMatrixValues)};
+    return ShownMatrix{ctm, r->type, QVector<quint32>(data, data + kMatrixValues)};
 }
 
-// True once the output shows values: a refused change, or one the server keeps pending and does
-// not show, is a failure.
-bool changeMatrix(xcb_connection_t* c, xcb_randr_output_t output, xcb_atom_t ctm, xcb_atom_t type,
+// The same through the backend's atoms; nullopt also where the server has no "CTM". Mutex held.
+std::optional<ShownMatrix> readMatrix(Backend& x, xcb_randr_output_t output)
+{
+    const xcb_atom_t ctm = x.atoms->get("CTM", true);
+    return ctm != XCB_ATOM_NONE ? readMatrix(x.connection.get(), output, ctm) : std::nullopt;
+}
+
+// Changes the property read as from to values. True once the output shows them: a refused
+// change, or one the server keeps pending and does not show, is a failure.
+bool changeMatrix(xcb_connection_t* c, xcb_randr_output_t output, const ShownMatrix& from,
                   const QVector<quint32>& values)
 {
-    if (sysapi::x11::check(c, xcb_randr_change_output_property_checked(c, output, ctm, type, 32, XCB_PROP_MODE_REPLACE,
-                                                                       quint32(values.size()), values.constData()))
+    if (sysapi::x11::check(c, xcb_randr_change_output_property_checked(c, output, from.property, from.type, 32,
+                                                                       XCB_PROP_MODE_REPLACE, quint32(values.size()),
+                                                                       values.constData()))
         != 0)
         return false;
-    const auto shown = readMatrix(c, output, ctm);
+    const auto shown = readMatrix(c, output, from.property);
     return shown && shown->values == values;
 }
 
@@ -367,13 +371,12 @@ bool anyMatrixKept(const Backend& x)
 // that refuses keeps its matrix for turning greyscale off. Mutex held.
 void turnGrey(Backend& x, xcb_randr_output_t id, OutputState& o)
 {
-    const xcb_atom_t ctm = x.atoms->get("CTM", true);
-    const auto shown = ctm != XCB_ATOM_NONE ? readMatrix(x.connection.get(), id, ctm) : std::nullopt;
+    const auto shown = readMatrix(x, id);
     if (!shown || (!o.savedMatrix && !keepOwnMatrix(x, o, *shown)))
         return;
     const QVector<quint32> grey = encodeMatrix(grayscaleMatrix());
     if (shown->values != grey)
-        changeMatrix(x.connection.get(), id, ctm, shown->type, grey);
+        changeMatrix(x.connection.get(), id, *shown, grey);
 }
 
 // A matrix kept in the file counts while the output still shows the grey of ours. At start it
@@ -383,10 +386,9 @@ void turnGrey(Backend& x, xcb_randr_output_t id, OutputState& o)
 // when the grey is gone already (a new X server) there is nothing to undo. Mutex held.
 void takeSavedMatrix(Backend& x, xcb_randr_output_t id, OutputState& o, const QVector<quint32>& saved, bool atStart)
 {
-    const xcb_atom_t ctm = x.atoms->get("CTM", true);
-    const auto shown = ctm != XCB_ATOM_NONE ? readMatrix(x.connection.get(), id, ctm) : std::nullopt;
+    const auto shown = readMatrix(x, id);
     if (shown && shown->values == encodeMatrix(grayscaleMatrix())
-        && !(atStart && changeMatrix(x.connection.get(), id, ctm, shown->type, saved)))
+        && !(atStart && changeMatrix(x.connection.get(), id, *shown, saved)))
         o.savedMatrix = saved;
 }
 
@@ -447,10 +449,9 @@ bool giveBackTables(Backend& x, xcb_randr_crtc_t crtc, const Ramp& own)
 // properties while nothing is plugged in. True when nothing of ours is left there. Mutex held.
 bool giveBackMatrix(Backend& x, xcb_randr_output_t id, const QVector<quint32>& own)
 {
-    const xcb_atom_t ctm = x.atoms->get("CTM", true);
-    const auto shown = ctm != XCB_ATOM_NONE ? readMatrix(x.connection.get(), id, ctm) : std::nullopt;
+    const auto shown = readMatrix(x, id);
     return !shown || shown->values != encodeMatrix(grayscaleMatrix())
-        || changeMatrix(x.connection.get(), id, ctm, shown->type, own);
+        || changeMatrix(x.connection.get(), id, *shown, own);
 }
 
 // Gives the output originals at its CRTC's gamma size. Ours may be on the screen while they are
@@ -466,7 +467,7 @@ void fitOriginals(Backend& x, OutputState& o)
         return;
     }
     const Ramp shown = readRamp(x.connection.get(), o.crtc);
-    o.originals = shown.red.size() == o.size && !isFlat(shown) ? shown : identityLevels(o.size);
+    o.originals = shown.red.size() == o.size && !isDegenerate(shown.red, shown.green, shown.blue) ? shown : identityLevels(o.size);
 }
 
 // Finds the output's CRTC and gamma size again; a new gamma size re-reads the originals. Mutex held.
@@ -785,7 +786,7 @@ GreyscaleResult setGrayscale(bool on)
         if (!on) {
             if (!o.savedMatrix)
                 continue;   // not ours to change
-            if (shown->values != *o.savedMatrix && !changeMatrix(c, it.key(), ctm, shown->type, *o.savedMatrix)) {
+            if (shown->values != *o.savedMatrix && !changeMatrix(c, it.key(), *shown, *o.savedMatrix)) {
                 failed = true;   // still kept: the next call tries again
                 continue;
             }
@@ -802,7 +803,7 @@ GreyscaleResult setGrayscale(bool on)
         }
         if (shown->values == grey)
             continue;
-        if (!changeMatrix(c, it.key(), ctm, shown->type, grey)) {
+        if (!changeMatrix(c, it.key(), *shown, grey)) {
             failed = true;
             continue;
         }
@@ -812,7 +813,7 @@ GreyscaleResult setGrayscale(bool on)
         // All or nothing: the outputs this call turned grey go back, and what it kept is dropped.
         // One that cannot go back stays grey with its matrix kept.
         for (const auto& [id, before] : turned)
-            if (!changeMatrix(c, id, ctm, before.type, before.values))
+            if (!changeMatrix(c, id, before, before.values))
                 kept.removeAll(id);
         for (const xcb_randr_output_t id : kept)
             x->outputs[id].savedMatrix.reset();
