@@ -53,6 +53,11 @@ QString commandName(apps::Pid pid)
     return QString::fromLocal8Bit(f.readAll().trimmed());
 }
 
+quint32 stackMode(Order order)
+{
+    return order == Order::Below ? XCB_STACK_MODE_BELOW : XCB_STACK_MODE_ABOVE;
+}
+
 xcb_get_property_cookie_t ask(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type,
                               uint32_t length)
 {
@@ -261,9 +266,7 @@ bool Desktop::send(Number window, Order order, Number sibling)
     if (!cardinals(supported.get()).contains(m_atoms.get("_NET_RESTACK_WINDOW"))) {
         // Without such a window manager: a configure request, which a window manager may
         // redirect and which the server carries out itself when there is none.
-        const uint32_t values[] = {sibling, uint32_t(order == Order::Below ? XCB_STACK_MODE_BELOW : XCB_STACK_MODE_ABOVE)};
-        error = sysapi::x11::check(
-            c, xcb_configure_window_checked(c, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values));
+        error = stackNextTo(window, order, sibling);
     } else if (order == Order::Below && sibling == m_active) {
         // Some window managers (openbox) only raise or lower on a restack request, whatever the
         // sibling. Directly below the active window, which is in front anyway: ours goes above
@@ -272,7 +275,7 @@ bool Desktop::send(Number window, Order order, Number sibling)
         if (error == 0)
             error = restackRequest(sibling, XCB_STACK_MODE_ABOVE, window);
     } else {
-        error = restackRequest(window, order == Order::Below ? XCB_STACK_MODE_BELOW : XCB_STACK_MODE_ABOVE, sibling);
+        error = restackRequest(window, stackMode(order), sibling);
     }
     drainQueued();
     return error == 0;
@@ -336,7 +339,7 @@ bool Desktop::stackDirectly(Number window, Order order, Number sibling)
 int Desktop::stackNextTo(Number window, Order order, Number sibling)
 {
     xcb_connection_t* c = m_connection.get();
-    const uint32_t values[] = {sibling, uint32_t(order == Order::Below ? XCB_STACK_MODE_BELOW : XCB_STACK_MODE_ABOVE)};
+    const uint32_t values[] = {sibling, stackMode(order)};
     return sysapi::x11::check(
         c, xcb_configure_window_checked(c, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values));
 }

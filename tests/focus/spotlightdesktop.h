@@ -52,16 +52,6 @@ inline QList<quint32> shownLayers()
     return out;
 }
 
-// Layers the server has mapped.
-inline QList<quint32> mappedLayers(x11desktop::Client& client)
-{
-    QList<quint32> out;
-    for (FocusBlurWindow* layer : layers())
-        if (layer->internalWinId() && client.isViewable(quint32(layer->internalWinId())))
-            out.append(quint32(layer->internalWinId()));
-    return out;
-}
-
 // Whether the shown layers, each mapped on the server, lie directly below a child of the root,
 // one under the other: the windows the server shows next below it are those layers (windows
 // nobody sees may lie between). False without a shown layer.
@@ -171,17 +161,19 @@ protected:
         return QTest::qWaitFor([&] { return client.activeWindow() == w; }, 20000);
     }
 
-    QList<quint32> mappedLayers() { return spotlightdesktop::mappedLayers(client); }
+    // Layers the server has mapped.
+    QList<quint32> mappedLayers()
+    {
+        QList<quint32> out;
+        for (FocusBlurWindow* layer : layers())
+            if (layer->internalWinId() && client.isViewable(quint32(layer->internalWinId())))
+                out.append(quint32(layer->internalWinId()));
+        return out;
+    }
 
     // Runs the test under this window manager (openbox, fluxbox or icewm); it stays for the
     // next test.
-    bool useWindowManager(const QString& program)
-    {
-        if (wm.program() == program)
-            return true;
-        wm.stop();
-        return wm.start(client, program);
-    }
+    bool useWindowManager(const QString& program) { return wm.program() == program || wm.start(client, program); }
 
     // Whether the shown layer, mapped on the server, is stacked directly below the window's frame.
     bool shownLayerDirectlyBelow(quint32 window) { return shownLayersDirectlyBelowFrameOf(client, window); }

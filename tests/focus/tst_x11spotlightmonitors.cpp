@@ -44,12 +44,12 @@ public:
         : m_client(client)
         , m_c(xcb_connect(nullptr, nullptr))
     {
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
         const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &events);
+        xcb_change_window_attributes(m_c, root, XCB_CW_EVENT_MASK, &events);
         window = xcb_generate_id(m_c);
         const uint32_t values[] = {0x000000, 1};
-        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, window, m_root, 0, 700, 40, 40, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, window, root, 0, 700, 40, 40, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                           XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
         xcb_map_window(m_c, window);
         xcb_flush(m_c);
@@ -93,7 +93,6 @@ private:
 
     x11desktop::Client& m_client;
     xcb_connection_t* m_c;
-    xcb_window_t m_root = 0;
     std::unique_ptr<QSocketNotifier> m_notifier;
     int m_restacks = 0;
 };
