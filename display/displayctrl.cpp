@@ -86,8 +86,10 @@ void DisplayCtrl::OnDisplaysReconfigured(quint32 display, quint32 flags, void* c
     // the tables kept at the old one may no longer fit, so they go back and the values are
     // applied again, as after a screen change. Where only the displays that changed are handled,
     // a display that came or went must be handled too when Qt sees no screen change (another
-    // monitor on the same output). Queued, as the report may come from any thread.
-    constexpr quint32 kComeOrGo = sysapi::displays::Added | sysapi::displays::Removed | sysapi::displays::MirrorChanged;
+    // monitor on the same output), and one whose tables were lost (its output moved to another
+    // CRTC), which Qt never sees. Queued, as the report may come from any thread.
+    constexpr quint32 kComeOrGo = sysapi::displays::Added | sysapi::displays::Removed | sysapi::displays::MirrorChanged
+                                  | sysapi::displays::TablesLost;
     if ((flags & sysapi::displays::CapacityChanged)
         || ((flags & kComeOrGo) && sysapi::displays::tablesSurviveReconfiguration()))
         QMetaObject::invokeMethod(self, &DisplayCtrl::OnDisplaysReported, Qt::QueuedConnection);

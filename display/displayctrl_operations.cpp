@@ -307,6 +307,10 @@ void DisplayCtrl::NotifyDisplayChange()
         RestoreDefaultColorTempInternal(kAllScreens);
         ResetDisplayRuntimeState(kAllScreens);
     });
+    // A display whose tables were lost shows none of ours until they are written: at once, not
+    // at the next step of the schedule. Nothing of it needs restoring.
+    if (std::any_of(changes.cbegin(), changes.cend(), [](quint32 flags) { return flags & sysapi::displays::TablesLost; }))
+        SetGammaDirty(true);
     DelaySetGammaDirty(2000, 3);
 }
 

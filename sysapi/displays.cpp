@@ -78,12 +78,12 @@ void onScreenRemoved(QScreen* screen)
     notify(removed, Removed);
 }
 
-using Changes = QList<QPair<DisplayNumber, quint32>>;
-
 bool sameOutput(const Display& a, const Display& b)
 {
     return a.number == b.number && a.x11Output == b.x11Output;
 }
+
+} // namespace
 
 // The real displays brought up to the outputs found: a display still there keeps its record and
 // the tables it shows, unless its gamma size changed (reported: tables written at the old size
@@ -126,6 +126,13 @@ Changes updateRealDisplays(State& s, const QList<Display>& found)
             d.mirrorOf = f.mirrorOf;
             added.append({d.number, MirrorChanged});
         }
+        // Moved to another CRTC: our tint stayed with the one it left (and went back to that
+        // CRTC's own table there).
+        if (d.x11Crtc != f.x11Crtc) {
+            if (d.x11Crtc != 0)
+                added.append({d.number, TablesLost});
+            d.x11Crtc = f.x11Crtc;
+        }
         next.append(d);
     }
     for (const Display& d : std::as_const(s.displays))
@@ -140,6 +147,8 @@ Changes updateRealDisplays(State& s, const QList<Display>& found)
     }
     return removed + added;
 }
+
+namespace {
 
 // The real outputs read again. Qt's screens follow the same RandR changes and drive the
 // program's reaction to displays coming and going, which Qt cannot tell of a table capacity; this

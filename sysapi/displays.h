@@ -106,8 +106,8 @@ int takeOverDisplays();
 // stand-in, as on the system it stands for, a reconfiguration may give every display its own.
 bool tablesSurviveReconfiguration();
 
-// Reconfiguration: called after a display was added, removed or made main, or its table capacity
-// changed, with the display and the change flags.
+// Reconfiguration: called after a display was added, removed or made main, its table capacity
+// changed or its tables were lost, with the display and the change flags.
 enum ChangeFlag : quint32 {
     BeginConfiguration = 1u << 0,
     Moved = 1u << 1,
@@ -116,6 +116,9 @@ enum ChangeFlag : quint32 {
     Added = 1u << 4,
     Removed = 1u << 5,
     MirrorChanged = 1u << 6,
+    // Its picture comes from other hardware now (an X11 output moved to another CRTC): the
+    // tables written to it stayed behind, and it shows none of them until written again.
+    TablesLost = 1u << 7,
 };
 using ReconfigurationCallback = void (*)(DisplayNumber display, quint32 flags, void* userInfo);
 int registerReconfigurationCallback(ReconfigurationCallback callback, void* userInfo);

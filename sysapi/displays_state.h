@@ -38,6 +38,7 @@ struct Display {
     QVector<float> red, green, blue;  // what the display shows
     int writes = 0;
     quint32 x11Output = 0;            // the real X11 output it stands for; 0: simulated
+    quint32 x11Crtc = 0;              // the CRTC showing that output
 };
 
 struct State {
@@ -61,5 +62,10 @@ Display* find(DisplayNumber number);   // world lock held
 Display* findByService(ServiceHandle service);   // its own service or another one; world lock held
 void fillIdentity(Display& d);
 void notify(DisplayNumber number, quint32 flags);   // calls the callbacks; world lock NOT held
+
+// The real displays brought up to the outputs found, and each change as a display and its flags,
+// those that went first. World lock held.
+using Changes = QList<QPair<DisplayNumber, quint32>>;
+Changes updateRealDisplays(State& s, const QList<Display>& found);
 
 } // namespace sysapi::displays::detail

@@ -4,6 +4,7 @@
 #include "failurenotice.h"
 #include "savedfile.h"
 #include "x11connection.h"
+#include "x11numbers.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -31,12 +32,12 @@ using sysapi::x11::Reply;
 struct OutputState {
     Identity id;
     xcb_randr_crtc_t crtc = XCB_NONE;   // XCB_NONE: ask again
-    // The CRTC it was last found on, kept through changes: what we wrote is there until the
-    // output's own tables go back on it.
-    xcb_randr_crtc_t lastCrtc = XCB_NONE;
     quint16 size = 0;
     Ramp originals;               // what it showed before our first change, at its gamma size
     bool recorded = false;        // originals are in the file
+    // Where what we wrote may be, kept through changes until the output's own tables go back
+    // there; named in the server record.
+    TintedCrtcs tinted;
     // Its own matrix while greyscale is on, never the grey one; in the file whenever set.
     std::optional<QVector<quint32>> savedMatrix;
 };
@@ -56,6 +57,14 @@ struct Backend {
     bool greyOn = false;             // this run turned greyscale on: outputs that come turn grey
     QString file;
     FailureNotice unsaved;           // originals that could not be kept, told once until they can
+    // CRTCs and outputs the server record names that no output of ours holds now (left by a
+    // crashed run, or refused when given back): given back once no monitor drives them.
+    ServerRecord leftovers;
+    std::optional<QByteArray> recordShown;   // the record on the server as we last read or wrote it
+    FailureNotice unreadableRecord;
+    QList<Identity> numbers;         // of monitors of one model, the most recent first
+    QString numbersFile;
+    FailureNotice numbersUnsaved;
 };
 
 void selectRandrChanges(xcb_connection_t* c)
@@ -280,17 +289,122 @@ void toFloats(const Ramp& r, detail::Display& d)
     convert(r.blue, d.blue);
 }
 
-// ---- The file of originals ----------------------------------------------------------------------
+// ---- What is kept to put back --------------------------------------------------------------------
 
-// Writes every kept entry (x11originals.h): the outputs' own, then those of outputs that show no
-// picture now, the most recent first. Mutex held.
+// What the server record is to name now: every CRTC an output's tint may be on, with that
+// output's own tables, every output whose own matrix is kept, and the leftovers. Mutex held.
+ServerRecord currentRecord(const Backend& x)
+{
+    ServerRecord r = x.leftovers;
+    for (auto it = x.outputs.cbegin(); it != x.outputs.cend(); ++it) {
+        if (it->recorded)
+            for (const quint32 crtc : it->tinted.crtcs())
+                r.crtcs.insert(crtc, it->originals);
+        if (it->savedMatrix)
+            r.matrices.insert(it.key(), *it->savedMatrix);
+    }
+    return r;
+}
+
+// Brings the record on the server up to date (x11originals.h); nothing to send when it is.
+// Mutex held.
+bool writeRecord(Backend& x, QString* why = nullptr)
+{
+    const ServerRecord record = currentRecord(x);
+    const QByteArray bytes = record.isEmpty() ? QByteArray() : encodeServerRecord(record);
+    if (x.recordShown == bytes)
+        return true;
+    xcb_connection_t* c = x.connection.get();
+    const xcb_window_t root = sysapi::x11::rootWindow(c, x.defaultScreen);
+    const xcb_atom_t atom = x.atoms->get(serverRecordName().constData());
+    const int error = bytes.isEmpty()
+        ? sysapi::x11::check(c, xcb_delete_property_checked(c, root, atom))
+        : sysapi::x11::check(c, xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, root, atom, XCB_ATOM_STRING, 8,
+                                                            quint32(bytes.size()), bytes.constData()));
+    if (error != 0) {
+        x.recordShown.reset();
+        if (why)
+            *why = QStringLiteral("the X server refused the record of the CRTCs changed (error %1)").arg(error);
+        return false;
+    }
+    x.recordShown = bytes;
+    return true;
+}
+
+// Writes every kept entry: in the file (x11originals.h) the outputs' own, then those of outputs
+// that show no picture now, the most recent first; on the server the record. Mutex held.
 bool writeSaved(Backend& x, QString* why = nullptr)
 {
     QList<KeptEntry> own;
     for (const OutputState& o : std::as_const(x.outputs))
         if (o.recorded || o.savedMatrix)
             own.append({o.id, o.recorded ? o.originals : Ramp{}, o.savedMatrix.value_or(QVector<quint32>())});
-    return writeOriginals(x.file, own, x.others, why);
+    return writeOriginals(x.file, own, x.others, why) && writeRecord(x, why);
+}
+
+// The ids of every CRTC and output of the server. Mutex held.
+QSet<quint32> serverIds(const Backend& x)
+{
+    xcb_connection_t* c = x.connection.get();
+    QSet<quint32> ids;
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it)) {
+        const Reply<xcb_randr_get_screen_resources_reply_t> r(
+            xcb_randr_get_screen_resources_reply(c, xcb_randr_get_screen_resources(c, it.data->root), nullptr));
+        if (!r)
+            continue;
+        const auto* crtcs = xcb_randr_get_screen_resources_crtcs(r.get());
+        for (int i = 0; i < xcb_randr_get_screen_resources_crtcs_length(r.get()); ++i)
+            ids.insert(crtcs[i]);
+        const auto* outputs = xcb_randr_get_screen_resources_outputs(r.get());
+        for (int i = 0; i < xcb_randr_get_screen_resources_outputs_length(r.get()); ++i)
+            ids.insert(outputs[i]);
+    }
+    return ids;
+}
+
+// The record a run left on the server, as leftovers: what it changed and no monitor of ours has
+// taken back yet. One that cannot be read, or names what the server does not have, is not
+// ours to go by: told once, and nothing is put back from it. Mutex held.
+void readRecord(Backend& x)
+{
+    xcb_connection_t* c = x.connection.get();
+    x.leftovers = {};
+    const xcb_window_t root = sysapi::x11::rootWindow(c, x.defaultScreen);
+    const xcb_atom_t atom = x.atoms->get(serverRecordName().constData());
+    const Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, quint32(kMaxOriginalsFileBytes / 4)),
+        nullptr));
+    if (!r) {
+        x.recordShown.reset();
+        return;
+    }
+    const QByteArray bytes(static_cast<const char*>(xcb_get_property_value(r.get())),
+                           xcb_get_property_value_length(r.get()));
+    x.recordShown = bytes;
+    if (r->type == XCB_ATOM_NONE)
+        return;
+    QString why;
+    auto record = r->format == 8 && r->bytes_after == 0 ? decodeServerRecord(bytes, &why) : std::nullopt;
+    if (r->format != 8 || r->bytes_after != 0)
+        why = QStringLiteral("it is not a record of ours");
+    if (record) {
+        const QSet<quint32> known = serverIds(x);
+        const auto unknown = [&](const auto& hash) {
+            return std::any_of(hash.keyBegin(), hash.keyEnd(), [&](quint32 id) { return !known.contains(id); });
+        };
+        if (unknown(record->crtcs) || unknown(record->matrices)) {
+            record.reset();
+            why = QStringLiteral("it names CRTCs or outputs this server does not have");
+        }
+    }
+    if (!record) {
+        x.unreadableRecord.tell(QStringLiteral("The record of the displays changed on this X server could not be "
+                                               "read: %1; the displays it names are left as they are")
+                                    .arg(why));
+        return;
+    }
+    x.unreadableRecord.clear();
+    x.leftovers = *record;
 }
 
 // ---- Writes -------------------------------------------------------------------------------------
@@ -486,20 +600,18 @@ bool locate(Backend& x, xcb_randr_output_t id, OutputState& o)
     if (!size || size->size < 2)
         return false;
     o.crtc = driven;
-    o.lastCrtc = driven;
     o.size = size->size;
     fitOriginals(x, o);
     return true;
 }
 
 // Who the outputs are, in their order. An output known already keeps its number while its
-// monitor stays, so of two monitors of one model each keeps its own while the other comes and
-// goes; a new one is numbered by its monitor's EDID (by its name without one), so numbers
-// survive restarts. Mutex held.
-QList<Identity> identify(const Backend& x, const QList<Output>& outputs)
+// monitor stays; a new one is numbered by its monitor's EDID (by its name without one), so
+// numbers survive restarts, and of two monitors of one model each takes back the number it had on
+// its output (x11numbers.h). Mutex held.
+QList<Identity> identify(Backend& x, const QList<Output>& outputs)
 {
     QList<Identity> ids;
-    QSet<DisplayNumber> taken;
     for (const Output& o : outputs) {
         Identity id;
         // Bytes 8 to 17 of an EDID: manufacturer, product, serial, week and year of manufacture.
@@ -508,65 +620,121 @@ QList<Identity> identify(const Backend& x, const QList<Output>& outputs)
         id.output = o.name;
         id.screen = o.screen;
         const auto known = x.outputs.constFind(o.id);
-        if (known != x.outputs.cend() && known->id.edidId == id.edidId) {
+        if (known != x.outputs.cend() && known->id.edidId == id.edidId)
             id.number = known->id.number;
-            taken.insert(id.number);
-        }
         ids.append(id);
     }
-    for (Identity& id : ids) {
-        if (id.number != 0)
-            continue;
-        id.number = displayNumberFor(id.edidId.isEmpty() ? id.output.toUtf8() : id.edidId, taken);
-        taken.insert(id.number);
+    if (numberOutputs(ids, x.numbers)) {
+        if (QString why; !writeNumbers(x.numbersFile, x.numbers, &why))
+            x.numbersUnsaved.tell(QStringLiteral("The numbers of monitors of one model could not be saved to %1: %2; "
+                                                 "after a restart they may take each other's settings")
+                                      .arg(x.numbersFile, why));
+        else
+            x.numbersUnsaved.clear();
     }
     return ids;
 }
 
+// Gives the CRTCs an output left their own tables back (the monitor's, here own), except one that
+// an output that stays drives now: what is there is that output's to put back. (A new one reads
+// its own from its CRTC once the tables went back.) True when each went back; one that did not
+// stays in the server record for a later try. Mutex held.
+bool giveBackLeft(Backend& x, const QList<xcb_randr_crtc_t>& left, const Ramp& own,
+                  QHash<xcb_randr_output_t, OutputState>& next, const QHash<xcb_randr_crtc_t, xcb_randr_output_t>& staying)
+{
+    bool all = true;
+    for (const xcb_randr_crtc_t crtc : left) {
+        if (const auto driver = staying.constFind(crtc); driver != staying.cend()) {
+            OutputState& now = next[driver.value()];
+            if (now.recorded)
+                now.tinted.tint(crtc);
+            all = false;
+        } else if (!giveBackTables(x, crtc, own)) {
+            x.leftovers.crtcs.insert(crtc, own);
+            all = false;
+        }
+    }
+    return all;
+}
+
+// The leftovers of the server record brought up to the outputs: a CRTC that a connected output
+// drives now is that output's (it took the table there as its own if nothing else was kept of
+// it), any other gets its table back; an output's matrix goes back the same way. Mutex held.
+void settleLeftovers(Backend& x, const QList<Output>& connected, bool atStart)
+{
+    QSet<xcb_randr_crtc_t> driven;
+    for (const Output& o : connected)
+        driven.insert(o.crtc);
+    x.leftovers.crtcs.removeIf([&](const auto& it) {
+        return driven.contains(it.key()) || giveBackTables(x, it.key(), it.value());
+    });
+    x.leftovers.matrices.removeIf([&](const auto& it) {
+        const auto o = x.outputs.find(it.key());
+        if (o == x.outputs.end())
+            return giveBackMatrix(x, it.key(), it.value());
+        if (!o->savedMatrix)
+            takeSavedMatrix(x, it.key(), o.value(), it.value(), atStart);
+        return true;
+    });
+}
+
 // Brings the kept outputs up to the connected ones, in the order of connected. An output seen
-// before keeps its originals; a new one takes those kept on disk, else what its CRTC shows. A
-// monitor that went, or moved to another CRTC, gives the CRTC it left its own tables back unless
-// an output that stays drives it now, so no monitor lit there later, with or without us, shows
-// our tint or takes it for its own; one that went gives its output its own matrix back too.
-// What could not be given back is kept aside for when it is plugged in again. Mutex held.
+// before keeps its originals; a new one takes those kept on disk, else those the server record
+// keeps for its CRTC, else what its CRTC shows. A monitor that went, or moved to another CRTC,
+// gives every CRTC it left its own tables back unless an output drives it now, so no monitor lit
+// there later, with or without us, shows our tint or takes it for its own; one that went gives
+// its output its own matrix back too. What could not be given back is kept aside for when it is
+// plugged in again, and in the server record. Mutex held.
 void followOutputs(Backend& x, const QList<Output>& connected, const QList<Identity>& ids, bool atStart)
 {
     QHash<xcb_randr_output_t, OutputState> next;
     QList<xcb_randr_output_t> arrived;
-    QSet<xcb_randr_crtc_t> keptCrtcs;   // driven now by an output that stays
+    QHash<xcb_randr_crtc_t, xcb_randr_output_t> staying;   // CRTCs driven now by an output that stays
     bool entriesChanged = false;
     for (qsizetype i = 0; i < connected.size(); ++i) {
         const xcb_randr_output_t id = connected[i].id;
+        const xcb_randr_crtc_t crtc = connected[i].crtc;
         OutputState state;
         // The same monitor still on it: identify() kept its number.
         const auto seen = x.outputs.constFind(id);
         if (seen != x.outputs.cend() && seen->id.number == ids[i].number) {
             state = seen.value();
             x.outputs.remove(id);
-            keptCrtcs.insert(connected[i].crtc);
+            if (!staying.contains(crtc))
+                staying.insert(crtc, id);
         } else {
             state.id = ids[i];
             entriesChanged = takeSaved(x, id, state, atStart) || entriesChanged;
+            // Nothing kept of this monitor: the table its CRTC had before a run of ours tinted it
+            // is its own.
+            if (const auto before = x.leftovers.crtcs.constFind(crtc); !state.recorded && before != x.leftovers.crtcs.cend()) {
+                state.originals = before.value();
+                state.recorded = true;
+                entriesChanged = true;
+            }
+            // Kept, it may show a tint of ours.
+            if (state.recorded)
+                state.tinted.tint(crtc);
             arrived.append(id);
         }
         next.insert(id, state);
     }
-    const auto leftBehind = [&](const OutputState& o, xcb_randr_crtc_t now) {
-        return o.recorded && o.lastCrtc != XCB_NONE && o.lastCrtc != now && !keptCrtcs.contains(o.lastCrtc);
-    };
     for (qsizetype i = 0; i < connected.size(); ++i) {
-        const OutputState& moved = next[connected[i].id];
-        if (!arrived.contains(connected[i].id) && leftBehind(moved, connected[i].crtc))
-            giveBackTables(x, moved.lastCrtc, moved.originals);
+        OutputState& moved = next[connected[i].id];
+        const QList<xcb_randr_crtc_t> left = moved.tinted.follow(connected[i].crtc);
+        if (moved.recorded)
+            giveBackLeft(x, left, moved.originals, next, staying);
     }
-    for (auto it = x.outputs.cbegin(); it != x.outputs.cend(); ++it) {
-        const OutputState& gone = it.value();
-        const bool tablesKept = gone.recorded
-            && !(leftBehind(gone, XCB_NONE) && giveBackTables(x, gone.lastCrtc, gone.originals));
+    for (auto it = x.outputs.begin(); it != x.outputs.end(); ++it) {
+        OutputState& gone = it.value();
+        const QList<xcb_randr_crtc_t> left = gone.tinted.follow(XCB_NONE);
+        const bool tablesKept = gone.recorded && (left.isEmpty() || !giveBackLeft(x, left, gone.originals, next, staying));
         const bool matrixKept = gone.savedMatrix && !giveBackMatrix(x, it.key(), *gone.savedMatrix);
         if (tablesKept || matrixKept)
             x.others.prepend({gone.id, tablesKept ? gone.originals : Ramp{},
                               matrixKept ? *gone.savedMatrix : QVector<quint32>()});
+        if (matrixKept)
+            x.leftovers.matrices.insert(it.key(), *gone.savedMatrix);
         entriesChanged = entriesChanged || (gone.recorded && !tablesKept) || (gone.savedMatrix && !matrixKept);
     }
     x.outputs = next;
@@ -575,14 +743,18 @@ void followOutputs(Backend& x, const QList<Output>& connected, const QList<Ident
     // saved with all the others.
     for (auto it = x.outputs.begin(); it != x.outputs.end(); ++it)
         locate(x, it.key(), it.value());
+    settleLeftovers(x, connected, atStart);
     // Greyscale covers every output: one that comes while it is on turns grey too.
     if (x.greyOn)
         for (const xcb_randr_output_t id : std::as_const(arrived))
             turnGrey(x, id, x.outputs[id]);
     // A matrix put back, tables given back or a second entry of an output leave the file; a
     // failed write only keeps an entry that the next start finds undone already, or drops again.
+    // The server record follows every change.
     if (entriesChanged)
         writeSaved(x);
+    else
+        writeRecord(x);
 }
 
 QList<detail::Display> readDisplays(Backend& x, bool atStart)
@@ -615,6 +787,7 @@ QList<detail::Display> readDisplays(Backend& x, bool atStart)
         if (d.mirrorOf == 0)
             firstOnCrtc.insert(o.crtc, d.number);
         d.x11Output = o.id;
+        d.x11Crtc = o.crtc;
         d.capacity = state.crtc != XCB_NONE ? state.size : 0;
         detail::fillIdentity(d);
         // The tables a display starts with are those to restore, so the gamma backend takes
@@ -672,6 +845,10 @@ bool addOutputs(detail::State& s)
     x->file = originalsPath();
     files::removeLeftovers(x->file, files::Links::Replace);
     x->others = readOriginals(x->file);
+    x->numbersFile = numbersPath();
+    files::removeLeftovers(x->numbersFile, files::Links::Replace);
+    x->numbers = readNumbers(x->numbersFile);
+    readRecord(*x);
     x->greyOn = false;
     const QList<detail::Display> found = readDisplays(*x, true);
     // Grey a crashed run left and that could not be put back counts as on (grayscale.h).
@@ -728,13 +905,17 @@ int writeTables(quint32 output, quint32 count, const float* red, const float* gr
         const Ramp levels{toLevels(resample(red, count, o.size)), toLevels(resample(green, count, o.size)),
                           toLevels(resample(blue, count, o.size))};
         const bool original = levels == o.originals;
-        // Kept on disk before the screen changes, so a crash from here on is undone next time.
-        // Where they cannot be kept (a full disk) the screen is left as it is: a tint nobody
-        // could undo after a crash is worse than none. The next write tries again.
-        if (!original && !o.recorded && o.originals.red.size() == o.size) {
+        // Kept on disk, and the CRTC named on the server, before the screen changes, so a crash
+        // from here on is undone next time. Where they cannot be kept (a full disk) the screen
+        // is left as it is: a tint nobody could undo after a crash is worse than none. The next
+        // write tries again.
+        if (!original && o.originals.red.size() == o.size && !(o.recorded && o.tinted.holds(o.crtc))) {
+            const bool wasRecorded = o.recorded;
             o.recorded = true;
-            if (QString why; !writeSaved(*x, &why)) {
-                o.recorded = false;
+            o.tinted.tint(o.crtc);
+            if (QString why; !(wasRecorded ? writeRecord(*x, &why) : writeSaved(*x, &why))) {
+                o.recorded = wasRecorded;
+                o.tinted.untint(o.crtc);
                 warnUnsaved(*x, why);
                 return Failure;
             }
@@ -747,8 +928,13 @@ int writeTables(quint32 output, quint32 count, const float* red, const float* gr
             continue;
         }
         if (original && o.recorded) {
-            o.recorded = false;
-            writeSaved(*x);
+            // A CRTC it left that the outputs were not followed to yet still needs them.
+            o.tinted.untint(o.crtc);
+            o.recorded = !o.tinted.isEmpty();
+            if (o.recorded)
+                writeRecord(*x);
+            else
+                writeSaved(*x);
         }
         return Success;
     }
@@ -846,11 +1032,15 @@ bool takeOver()
         return true;
     std::lock_guard<std::mutex> lock(x->mutex);
     drainEvents(*x);
+    // The copy that quit took its record with it: this one's goes on the server afresh.
+    x->recordShown.reset();
     // On disk before anything turns grey again, as before the first grey. Not there, the tables
     // count as unkept: the next write tries to keep them first and is refused until it can.
     if (QString why; !writeSaved(*x, &why)) {
-        for (OutputState& o : x->outputs)
+        for (OutputState& o : x->outputs) {
             o.recorded = false;
+            o.tinted = {};
+        }
         warnUnsaved(*x, why);
         return false;
     }
@@ -859,6 +1049,18 @@ bool takeOver()
         if (it->savedMatrix)
             turnGrey(*x, it.key(), it.value());
     return true;
+}
+
+QList<quint32> TintedCrtcs::follow(quint32 now)
+{
+    QList<quint32> left;
+    for (const quint32 crtc : std::as_const(m_crtcs))
+        if (crtc != now)
+            left.append(crtc);
+    std::sort(left.begin(), left.end());
+    for (const quint32 crtc : std::as_const(left))
+        m_crtcs.remove(crtc);
+    return left;
 }
 
 QVector<quint32> encodeMatrix(const Matrix& m)

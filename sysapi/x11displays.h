@@ -85,6 +85,25 @@ QVector<quint32> encodeMatrix(const Matrix& m);
 // Every row the luma weights of sRGB primaries: each channel shows the pixel's brightness.
 Matrix grayscaleMatrix();
 
+// The CRTCs an output's tint may be on. A write adds the CRTC it tints and takes off one it
+// gives the output's own tables back; only following the outputs tells what an output left, so
+// a write that finds the output on another CRTC before that step never hides the CRTC it was on.
+class TintedCrtcs
+{
+public:
+    void tint(quint32 crtc) { m_crtcs.insert(crtc); }
+    void untint(quint32 crtc) { m_crtcs.remove(crtc); }
+    bool holds(quint32 crtc) const { return m_crtcs.contains(crtc); }
+    bool isEmpty() const { return m_crtcs.isEmpty(); }
+    const QSet<quint32>& crtcs() const { return m_crtcs; }
+    // The output was found driving now (0: it went). Returns the CRTCs it left, in order, which
+    // it no longer holds: their own tables are to go back.
+    QList<quint32> follow(quint32 now);
+
+private:
+    QSet<quint32> m_crtcs;
+};
+
 // The identification an EDID block carries; nullopt when the block is not a valid EDID.
 struct EdidIds {
     quint32 vendor = 0;    // the manufacturer code as stored, big-endian

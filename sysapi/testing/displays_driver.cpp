@@ -219,6 +219,12 @@ void setTables(DisplayNumber display, const Tables& t)
     }
 }
 
+void loseTables(DisplayNumber display, const Tables& shownNow)
+{
+    setTables(display, shownNow);
+    d::detail::notify(display, d::TablesLost);
+}
+
 int writes(DisplayNumber display)
 {
     auto g = World::instance().lock();

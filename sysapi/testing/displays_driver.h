@@ -74,6 +74,9 @@ struct Tables {
 };
 Tables tables(DisplayNumber display);
 void setTables(DisplayNumber display, const Tables& tables);
+// The display's picture moves to other hardware, as an X11 output to another CRTC: it shows
+// shownNow, none of the tables written to it, and the change is reported.
+void loseTables(DisplayNumber display, const Tables& shownNow);
 // Successful table writes so far.
 int writes(DisplayNumber display);
 

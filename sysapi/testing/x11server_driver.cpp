@@ -99,6 +99,11 @@ xcb_timestamp_t configStamp(xcb_window_t root)
     return r ? r->config_timestamp : XCB_CURRENT_TIME;
 }
 
+xcb_window_t firstRoot()
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(driver().c)).data->root;
+}
+
 } // namespace
 
 bool hasRandr()
@@ -374,6 +379,24 @@ bool setCtm(quint32 output, const QVector<quint32>& values)
     return succeeded(xcb_randr_change_output_property_checked(c, output, atom("CTM"), XCB_ATOM_INTEGER, 32,
                                                               XCB_PROP_MODE_REPLACE, quint32(values.size()),
                                                               values.constData()));
+}
+
+QByteArray rootProperty(const QByteArray& name)
+{
+    auto* c = driver().c;
+    const Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, firstRoot(), atom(name.constData()), XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 22), nullptr));
+    return r ? QByteArray(static_cast<const char*>(xcb_get_property_value(r.get())), xcb_get_property_value_length(r.get()))
+             : QByteArray();
+}
+
+bool setRootProperty(const QByteArray& name, const QByteArray& text)
+{
+    auto* c = driver().c;
+    if (text.isEmpty())
+        return succeeded(xcb_delete_property_checked(c, firstRoot(), atom(name.constData())));
+    return succeeded(xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, firstRoot(), atom(name.constData()),
+                                                 XCB_ATOM_STRING, 8, quint32(text.size()), text.constData()));
 }
 
 bool setCtmPending(quint32 output, bool pending)

@@ -62,6 +62,11 @@ bool setCtm(quint32 output, const QVector<quint32>& values);
 // at the next mode set: a change is accepted and not shown. Off again, pending values are lost.
 bool setCtmPending(quint32 output, bool pending);
 
+// A property of the first X screen's root window as text: its bytes (empty when it has none), and
+// setting them (empty: deleting it).
+QByteArray rootProperty(const QByteArray& name);
+bool setRootProperty(const QByteArray& name, const QByteArray& text);
+
 // Records every gamma ramp any client gives a CRTC, in the order the server takes them, from
 // construction to destruction (through the RECORD extension, on connections of its own), so a
 // test sees each table a screen was given, however briefly it showed.

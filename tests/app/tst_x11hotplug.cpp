@@ -2,14 +2,19 @@
 // the dummy video driver, started by the test): every lit output is tinted, and a clean quit
 // gives each the table it showed before the program first changed it, also one plugged in later,
 // one lit for the first time, one unplugged and plugged in again, and each of two monitors of one
-// model. A monitor that goes leaves no tint on its CRTC for whatever is lit there next, and the
-// monitors that stay keep their tint while others come and go.
+// model. A monitor that goes leaves no tint on its CRTC for whatever is lit there next, also
+// when it went while the program was down after a crash, and the monitors that stay keep their
+// tint while others come and go. Two monitors of one model keep their own settings whichever
+// comes back first.
 
+#include "display/displayinfo.h"
 #include "sysapi/testing/x11server_driver.h"
+#include "sysapi/x11displays.h"
 #include "tests/common/dummyxorg.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -57,12 +62,34 @@ QList<QVector<quint16>> keptReds()
 
 // Settings that make every change of the tint one write: no ramp, no gradual day/night
 // transition and no location lookup, so a restore stays on the screen until the next re-apply.
-bool writeSettings()
+// Each screen id of brightness gets the Custom mode at that brightness, day and night.
+bool writeSettings(const QList<QPair<QString, int>>& brightness = {})
 {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/soflumina";
+    QByteArray text = "[screen]\nsmooth=0\ntransition=0\nauto_location=0\n[screens]\n";
+    for (const auto& [id, percent] : brightness)
+        text += id.toUtf8() + "=1\n";
+    for (const auto& [id, percent] : brightness)
+        text += QStringLiteral("[%1]\nmode=0\ncustom_colortemp=6500\ncustom_night_colortemp=6500\n"
+                               "custom_brightness=%2\ncustom_night_brightness=%2\n")
+                    .arg(id)
+                    .arg(percent)
+                    .toUtf8();
     QFile f(dir + "/settings.dat");
-    return QDir().mkpath(dir) && f.open(QIODevice::WriteOnly)
-        && f.write("[screen]\nsmooth=0\ntransition=0\nauto_location=0\n") > 0;
+    return QDir().mkpath(dir) && f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+}
+
+// The screen id the program files the settings of a monitor under, by its EDID and its number.
+QString screenIdOf(const QByteArray& edid, quint32 number)
+{
+    const auto ids = sysapi::displays::x11::parseEdid(edid);
+    return ids ? MakeScreenId(MakeDeviceId(ids->vendor, ids->product, number, ids->serial)) : QString();
+}
+
+// Whether the tint on a CRTC is of a brightness above one half (the red channel's top level).
+bool bright(const x11::Ramp& r)
+{
+    return !r.red.isEmpty() && r.red.last() > 0x8000;
 }
 
 } // namespace
@@ -150,6 +177,7 @@ private slots:
         for (const int n : {1, 2, 4})
             QVERIFY(x11::setEdid(outputs[n], {}));
         QFile::remove(keptPath());
+        QFile::remove(QFileInfo(keptPath()).dir().filePath(QStringLiteral("display-numbers.json")));
         QVERIFY(writeSettings());
     }
 
@@ -308,6 +336,102 @@ private slots:
         QVERIFY(plug(1));
         QTRY_VERIFY_WITH_TIMEOUT(tinted(0) && tinted(1) && tinted(2), kWait);
         quitAndExpectOriginals(3);
+    }
+
+    // Two monitors of one model (one EDID, serial 0) with settings of their own, one bright and
+    // one dim: unplugged both, each takes its own back whichever is plugged in first, as a dock
+    // or a switch wakes them in any order; after a restart with only the second one plugged in,
+    // that one still shows its own.
+    void twinMonitorsKeepTheirSettingsWhicheverComesBackFirst()
+    {
+        const QByteArray edid = x11::makeEdid(0x10ac, 0xa0c4, 0, "TWIN 27");
+        // An output the server never lit loses its EDID when it probes the outputs.
+        QVERIFY(plug(2, 0) && plug(4, 2) && unplug(2) && unplug(4));
+        QVERIFY(x11::setEdid(outputs[2], edid) && x11::setEdid(outputs[4], edid));
+        // Numbered at the first start in the order of the outputs: DUMMY2 takes the EDID's own
+        // number, DUMMY4 the next one.
+        const QByteArray key = edid.mid(8, 10);
+        const quint32 first = sysapi::displays::x11::displayNumberFor(key, {});
+        const quint32 second = sysapi::displays::x11::displayNumberFor(key, {first});
+        QVERIFY(writeSettings({{screenIdOf(edid, first), 70}, {screenIdOf(edid, second), 30}}));
+        QVERIFY(plug(2, 0) && plug(4, 2));
+        startProgram();
+        QTRY_VERIFY_WITH_TIMEOUT(tinted(0) && bright(x11::gamma(crtcs[2])) && tinted(4)
+                                     && !bright(x11::gamma(crtcs[4])),
+                                 kWait);
+
+        QVERIFY(unplug(2) && unplug(4));
+        QTRY_VERIFY_WITH_TIMEOUT(x11::gamma(crtcs[2]) == originals[2] && x11::gamma(crtcs[4]) == originals[4], kWait);
+        QVERIFY(plug(4, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(tinted(4), kWait);
+        QVERIFY2(!bright(x11::gamma(crtcs[4])), "the dim monitor came back first with its twin's settings");
+        QVERIFY(plug(2, 4));
+        QTRY_VERIFY_WITH_TIMEOUT(tinted(2), kWait);
+        QVERIFY(bright(x11::gamma(crtcs[2])));
+        QVERIFY(!bright(x11::gamma(crtcs[4])));
+        quitProgram();
+
+        QVERIFY(unplug(2));
+        startProgram();
+        QTRY_VERIFY_WITH_TIMEOUT(tinted(0) && tinted(4), kWait);
+        QVERIFY2(!bright(x11::gamma(crtcs[4])), "after a restart the dim monitor alone took its twin's settings");
+        quitProgram();
+        for (const int n : {0, 2, 4})
+            QCOMPARE(x11::gamma(crtcs[n]), originals[n]);
+    }
+
+    // Killed while it tints, the program leaves its tint on the screens; a monitor unplugged
+    // before the next start, or another one (another EDID) put on its connector meanwhile, must
+    // not keep that tint: the start gives the CRTC the table it had before the program, so a
+    // clean quit, and whatever monitor is lit there later, shows that table.
+    void aCrashLeavesNoTintOnAConnectorChangedMeanwhile_data()
+    {
+        QTest::addColumn<bool>("anotherMonitorBeforeTheStart");
+        QTest::newRow("unplugged, another monitor plugged in after the start") << false;
+        QTest::newRow("another monitor in its place before the start") << true;
+    }
+    void aCrashLeavesNoTintOnAConnectorChangedMeanwhile()
+    {
+        QFETCH(bool, anotherMonitorBeforeTheStart);
+        const QByteArray other = x11::makeEdid(0x4c2d, 0x7010, 4444, "OTHER 32");
+        QVERIFY(x11::setEdid(outputs[1], x11::makeEdid(0x10ac, 0xa0c4, 3333, "FIRST 24")));
+        QVERIFY(plug(1));
+        startProgram();
+        QTRY_VERIFY_WITH_TIMEOUT(tinted(0) && tinted(1), kWait);
+        program.kill();
+        QVERIFY(program.waitForFinished(kWait));
+        QVERIFY(tinted(0) && tinted(1));
+
+        QVERIFY(unplug(1));
+        if (anotherMonitorBeforeTheStart) {
+            QVERIFY(x11::setEdid(outputs[1], other));
+            QVERIFY(plug(1));
+        }
+        {
+            x11::GammaRecorder recorder;
+            QVERIFY(recorder.recording());
+            startProgram();
+            // Running: the monitor still plugged in is tinted again.
+            QTRY_VERIFY_WITH_TIMEOUT(writeTo(recorder, 0, -1, [&](const x11::Ramp& r) { return r != originals[0]; }) >= 0,
+                                     kWait);
+            if (anotherMonitorBeforeTheStart)
+                QTRY_VERIFY_WITH_TIMEOUT(writeTo(recorder, 1, -1) >= 0, kWait);
+            else
+                QTRY_COMPARE_WITH_TIMEOUT(x11::gamma(crtcs[1]), originals[1], kWait);
+            quitProgram();
+        }
+        QCOMPARE(x11::gamma(crtcs[0]), originals[0]);
+        QCOMPARE(x11::gamma(crtcs[1]), originals[1]);
+
+        if (!anotherMonitorBeforeTheStart) {
+            QVERIFY(x11::setEdid(outputs[1], other));
+            QVERIFY(plug(1));
+        }
+        startProgram();
+        QTRY_VERIFY_WITH_TIMEOUT(tinted(0) && tinted(1), kWait);
+        quitProgram();
+        QCOMPARE(x11::gamma(crtcs[0]), originals[0]);
+        QCOMPARE(x11::gamma(crtcs[1]), originals[1]);
     }
 
     // Three monitors tinted while a fourth is plugged in and unplugged (the desktop asking for

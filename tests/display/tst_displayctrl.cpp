@@ -787,6 +787,33 @@ private slots:
             QVERIFY(fx.showsOriginal(i));
     }
 
+    // A display whose output moved to another CRTC shows none of its tint: the values go to it
+    // again at once, with nothing restored or reset, and not only when the delayed
+    // re-applications come (no timer runs here: only the report's queued call is delivered).
+    void lostTablesAreWrittenAgainAtOnce()
+    {
+        fx.setUp(3);
+        drv::setTablesSurviveReconfiguration(true);
+        CSetting::GetInstance()->EnableSmooth(false);
+        DisplayCtrl& c = fx.start();
+        for (const QString& id : std::as_const(fx.screenIds))
+            fx.setTarget(id, 3400, 80, DM_Health);
+        SETTLE(fx);
+        fx.spyOn(QStringLiteral("gamma"));
+        drv::WriteWatch watch(fx.displays[2]);
+        drv::loseTables(fx.displays[2], fx.originals[2]);
+        QCoreApplication::sendPostedEvents(&c, QEvent::MetaCall);
+        QVERIFY(watch.wait(20000));
+        QVERIFY(fx.sameTables(drv::tables(fx.displays[2]), fx.expectedTables(3400, 80)));
+        const QStringList logged = fx.spyLog.texts();
+        QVERIFY2(std::none_of(logged.begin(), logged.end(),
+                              [](const QString& t) { return t.startsWith("restore") || t.startsWith("reset"); }),
+                 qPrintable(logged.join(", ")));
+        fx.ctrl.reset();
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(fx.showsOriginal(i));
+    }
+
     // ---- failures ----
 
     void emptyDisplayListReachesNoBackend()

@@ -1,4 +1,5 @@
 #include "sysapi/displays.h"
+#include "sysapi/displays_state.h"
 #include "sysapi/frameworks.h"
 #include "sysapi/grayscale.h"
 #include "sysapi/testing/displays_driver.h"
@@ -185,6 +186,47 @@ private slots:
             QCOMPARE(rec.events[i].first, added);
             QCOMPARE(rec.events[i].second, flags[i]);
         }
+    }
+
+    // The real outputs read again: a display whose output now shows through another CRTC is
+    // reported as having lost its tables, whatever else changed with it; one that stays where
+    // it was, or comes, is not.
+    void anOutputOnAnotherCrtcLosesItsTables_data()
+    {
+        QTest::addColumn<quint32>("crtcAfter");
+        QTest::addColumn<quint32>("capacityAfter");
+        QTest::addColumn<quint32>("flags");
+        QTest::newRow("on the same CRTC") << 0x41u << 256u << 0u;
+        QTest::newRow("on another CRTC") << 0x42u << 256u << quint32(displays::TablesLost);
+        QTest::newRow("on another CRTC of another size") << 0x42u << 1024u
+                                                          << quint32(displays::TablesLost | displays::CapacityChanged);
+    }
+    void anOutputOnAnotherCrtcLosesItsTables()
+    {
+        QFETCH(quint32, crtcAfter);
+        QFETCH(quint32, capacityAfter);
+        QFETCH(quint32, flags);
+        namespace d = displays::detail;
+        d::Display shown;
+        shown.number = 7;
+        shown.x11Output = 0x60;
+        shown.x11Crtc = 0x41;
+        d::State s;
+        d::Changes came = d::updateRealDisplays(s, {shown});
+        QCOMPARE(came, d::Changes({{7, displays::Added}, {7, displays::SetMain}}));
+        d::Display after = shown;
+        after.x11Crtc = crtcAfter;
+        after.capacity = capacityAfter;
+        QList<quint32> got;
+        for (const auto& [number, f] : d::updateRealDisplays(s, {after})) {
+            QCOMPARE(number, 7u);
+            got.append(f);
+        }
+        quint32 all = 0;
+        for (const quint32 f : std::as_const(got))
+            all |= f;
+        QCOMPARE(all, flags);
+        QCOMPARE(s.displays.first().x11Crtc, crtcAfter);
     }
 
     void callableFromAnotherThread()

@@ -310,6 +310,7 @@ private slots:
         QVERIFY(x11::setCtm(heads[0].output, {}));
         QVERIFY(x11::setCtm(heads[1].output, {}));
         QFile::remove(dsp::x11::originalsPath());
+        QVERIFY(x11::setRootProperty(dsp::x11::serverRecordName(), {}));
         sysapi::World::instance().reset();
     }
 
@@ -554,9 +555,10 @@ private slots:
     // An output switched off leaves the list and comes back when switched on, heard once each
     // way however often the outputs are read again. Switched off while a run follows it, its
     // CRTC gets its own tables back at once and nothing is kept; switched off after a run that
-    // tinted it ended without restoring, the tint stays on the CRTC, and back it offers the
-    // tables it had before that run's first change, kept on disk, not the tint. Putting them
-    // back clears the file.
+    // tinted it ended without restoring, the next run gives the CRTC its own tables back as it
+    // starts (the run that tinted it named it on the server), and back it offers the tables it
+    // had before that run's first change, kept on disk, not the tint. Putting them back clears
+    // the file.
     void anOutputPluggedAgainComesBackWithItsOwnTables_data()
     {
         QTest::addColumn<bool>("followed");
@@ -587,14 +589,14 @@ private slots:
         if (followed)
             QCOMPARE(heard.count({numbers[1], dsp::Removed}), 1);
         QCOMPARE(write(numbers[1], original), int(dsp::InvalidDisplay));
-        QCOMPARE(x11::gamma(heads[1].crtc), followed ? curve : tinted);
+        QCOMPARE(x11::gamma(heads[1].crtc), curve);
         QCOMPARE(QFile::exists(dsp::x11::originalsPath()), !followed);
 
         x11::switchOnAgain();
         QTRY_COMPARE_WITH_TIMEOUT(listAll(), numbers, 30000);
         emit qGuiApp->primaryScreenChanged(QGuiApplication::primaryScreen());
         QCOMPARE(heard.count({numbers[1], dsp::Added}), 1);
-        QCOMPARE(x11::gamma(heads[1].crtc), followed ? curve : tinted);
+        QCOMPARE(x11::gamma(heads[1].crtc), curve);
         const Tables back = read(numbers[1]);
         QCOMPARE(back.red, original.red);
         QCOMPARE(back.blue, original.blue);
@@ -602,6 +604,53 @@ private slots:
         QCOMPARE(x11::gamma(heads[1].crtc), curve);
         QVERIFY(!QFile::exists(dsp::x11::originalsPath()));
         QCOMPARE(dsp::removeReconfigurationCallback(&hear, &heard), int(dsp::Success));
+    }
+
+    // The server holds the record of what a run changed: each CRTC it tinted with its own table,
+    // on the server before the tint, gone once the table is back. A start gives a CRTC the record
+    // names that no output drives its own table back; a record that is not sound throughout
+    // (or names what the server does not have) is told once and puts nothing back.
+    void theServerRecordUndoesWhatNoOutputTakesBack_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::newRow("this run's") << "ours";
+        QTest::newRow("one part unsound") << "unsound";
+        QTest::newRow("a CRTC the server does not have") << "unknown";
+    }
+    void theServerRecordUndoesWhatNoOutputTakesBack()
+    {
+        QFETCH(QString, record);
+        const QByteArray name = dsp::x11::serverRecordName();
+        const auto numbers = listAll();
+        QCOMPARE(write(numbers[1], tint(256)), int(dsp::Success));
+        const x11::Ramp tinted = x11::gamma(heads[1].crtc);
+        const auto ours = dsp::x11::decodeServerRecord(x11::rootProperty(name));
+        QVERIFY(ours);
+        QCOMPARE(ours->crtcs.keys(), QList<quint32>{heads[1].crtc});
+        QCOMPARE(ours->crtcs.value(heads[1].crtc), (dsp::x11::Ramp{curve.red, curve.green, curve.blue}));
+
+        // The run is gone without restoring and the monitor is unplugged before the next start.
+        QFile::remove(dsp::x11::originalsPath());
+        QVERIFY(x11::switchOff(heads[1].crtc));
+        QByteArray text = x11::rootProperty(name);
+        const QString warning = QStringLiteral("The record of the displays changed on this X server could not be read");
+        if (record == "unsound")
+            text.replace("\"matrices\":[]", "\"matrices\":[{\"output\":1}]");
+        else if (record == "unknown")
+            text.replace(QByteArray::number(heads[1].crtc), QByteArray::number(0x1ffffff0));
+        QVERIFY(x11::setRootProperty(name, text));
+        if (record != "ours")
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + warning));
+        QTest::failOnWarning(QRegularExpression(warning));
+        sysapi::World::instance().reset();
+        QCOMPARE(listAll(), QList<dsp::DisplayNumber>{numbers[0]});
+        QCOMPARE(x11::gamma(heads[1].crtc), record == "ours" ? curve : tinted);
+        // This run's record, empty, takes its place.
+        QVERIFY(x11::rootProperty(name).isEmpty());
+        QVERIFY(x11::setRootProperty(name, text));
+        sysapi::World::instance().reset();   // told once
+        x11::switchOnAgain();
+        QVERIFY(x11::setRootProperty(name, {}));
     }
 
     // Two monitors of one model carry one EDID, serial number included: each has a number of its

@@ -306,6 +306,91 @@ private slots:
         QFETCH(bool, belongs);
         QCOMPARE(x11::isEntryOf(entry, identity(5, QByteArray::fromHex("10acb5d004030201"), "DP-1")), belongs);
     }
+
+    // The record on the server reads back as written, byte for byte the same for the same record;
+    // a record that is unsound anywhere names nothing, so nothing is put back from it.
+    void theServerRecordReadsBackOnlyWhole_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("sound");
+        QTest::addColumn<QByteArray>("again");   // what the record read gives when written again
+        x11::ServerRecord record;
+        record.crtcs.insert(0x41, curve);
+        record.crtcs.insert(0x3f, powerRamp(1024, 1.8));
+        record.matrices.insert(0x52, kWarm);
+        const QByteArray text = x11::encodeServerRecord(record);
+        const auto edited = [&](const QByteArray& from, const QByteArray& to) {
+            QByteArray t = text;
+            return t.replace(from, to);
+        };
+        QJsonArray flat;
+        for (int i = 0; i < 256; ++i)
+            flat.append(0);
+        QJsonObject flatCrtc = QJsonObject{{"crtc", 0x41}, {"red", flat}, {"green", flat}, {"blue", flat}};
+        QJsonArray grey;
+        for (const quint32 v : x11::encodeMatrix(x11::grayscaleMatrix()))
+            grey.append(double(v));
+        const auto recordOf = [](const QJsonArray& crtcs, const QJsonArray& matrices) {
+            return QJsonDocument(QJsonObject{{"crtcs", crtcs}, {"matrices", matrices}}).toJson();
+        };
+        QTest::newRow("as written") << text << true << text;
+        QTest::newRow("empty") << recordOf({}, {}) << true << x11::encodeServerRecord({});
+        QTest::newRow("a CRTC twice") << edited("\"crtc\":65", "\"crtc\":63") << false << QByteArray();
+        QTest::newRow("a CRTC id 0") << edited("\"crtc\":65", "\"crtc\":0") << false << QByteArray();
+        QTest::newRow("a table that would blacken the screen") << recordOf({flatCrtc}, {}) << false << QByteArray();
+        QTest::newRow("a grey matrix") << recordOf({}, {QJsonObject{{"output", 0x52}, {"matrix", grey}}}) << false << QByteArray();
+        QTest::newRow("no matrices") << QJsonDocument(QJsonObject{{"crtcs", QJsonArray()}}).toJson() << false << QByteArray();
+        QTest::newRow("cut short") << text.left(text.size() / 2) << false << QByteArray();
+        QTest::newRow("not JSON") << QByteArray("\x01 tables") << false << QByteArray();
+    }
+    void theServerRecordReadsBackOnlyWhole()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, sound);
+        QString why;
+        const auto read = x11::decodeServerRecord(text, &why);
+        QCOMPARE(read.has_value(), sound);
+        if (!sound) {
+            QVERIFY(!why.isEmpty());
+            return;
+        }
+        QFETCH(QByteArray, again);
+        QCOMPARE(x11::encodeServerRecord(*read), again);
+    }
+
+    // Only following the outputs tells which CRTCs an output left; a write that found it on
+    // another one first must not hide the one it was on, whose own table is to go back.
+    void onlyFollowingTheOutputsTellsWhatWasLeft_data()
+    {
+        QTest::addColumn<QList<int>>("tinted");   // CRTCs written to with a tint, in order; -n: given back
+        QTest::addColumn<int>("now");             // the CRTC the output drives when followed; 0: gone
+        QTest::addColumn<QList<quint32>>("left");
+        QTest::addColumn<QList<quint32>>("holds");
+        QTest::newRow("stays on its CRTC") << QList{1} << 1 << QList<quint32>{} << QList<quint32>{1};
+        QTest::newRow("a write found it on another CRTC first") << QList{1, 2} << 2 << QList<quint32>{1}
+                                                              << QList<quint32>{2};
+        QTest::newRow("moved without a write since") << QList{1} << 2 << QList<quint32>{1} << QList<quint32>{};
+        QTest::newRow("gone after writes on two") << QList{1, 2} << 0 << QList<quint32>{1, 2} << QList<quint32>{};
+        QTest::newRow("its own tables went back first") << QList{1, -1} << 2 << QList<quint32>{} << QList<quint32>{};
+    }
+    void onlyFollowingTheOutputsTellsWhatWasLeft()
+    {
+        QFETCH(QList<int>, tinted);
+        QFETCH(int, now);
+        QFETCH(QList<quint32>, left);
+        QFETCH(QList<quint32>, holds);
+        x11::TintedCrtcs crtcs;
+        for (const int crtc : std::as_const(tinted)) {
+            if (crtc > 0)
+                crtcs.tint(quint32(crtc));
+            else
+                crtcs.untint(quint32(-crtc));
+        }
+        QCOMPARE(crtcs.follow(quint32(now)), left);
+        QList<quint32> held = crtcs.crtcs().values();
+        std::sort(held.begin(), held.end());
+        QCOMPARE(held, holds);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestX11Originals)
