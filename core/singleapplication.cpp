@@ -1,6 +1,7 @@
 #include "core/singleapplication.h"
 
 #include "core/instancelock.h"
+#include "sysapi/hotkeys.h"
 #include "sysapi/savedfile.h"
 
 #include <QCryptographicHash>
@@ -327,12 +328,15 @@ QString SingleApplication::serverError() const
 
 void SingleApplication::takeLiveLockOnceFree()
 {
+    // Chords that copy still holds are told as its own, not as another program's.
+    sysapi::hotkeys::setQuittingCopyRuns(true);
     auto* retry = new QTimer(this);
     connect(retry, &QTimer::timeout, this, [this, retry] {
         if (!m_liveLock.acquire(0))
             return;
         retry->stop();
         retry->deleteLater();
+        sysapi::hotkeys::setQuittingCopyRuns(false);
         emit quittingInstanceEnded();
         sysapi::files::releaseLeftovers();
     });

@@ -93,8 +93,9 @@ private:
     bool startServer();
     // Why the last startServer failed.
     QString serverError() const;
-    // Serving before the copy on its way out has ended: the live lock is taken once it is free,
-    // then quittingInstanceEnded goes out and the leftovers held back are removed.
+    // Serving before the copy on its way out has ended: until the live lock is taken (once it
+    // is free) a chord held elsewhere is told as that copy's; then quittingInstanceEnded goes
+    // out and the leftovers held back are removed.
     void takeLiveLockOnceFree();
     // Once this copy is on its way out: no more requests are taken or answered.
     void stopServing();
