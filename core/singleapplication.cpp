@@ -1,6 +1,7 @@
 #include "core/singleapplication.h"
 
 #include "core/instancelock.h"
+#include "sysapi/hotkeys.h"
 #include "sysapi/savedfile.h"
 
 #include <QCryptographicHash>
@@ -211,19 +212,35 @@ QString SingleApplication::startLockRefusal(const InstanceLock& lock) const
     if (!lock.timedOut())
         return QStringLiteral("%1: its start-up lock %2 cannot be opened: %3")
             .arg(what, lockFileOf(m_serverName), lock.errorString());
-    // The start ahead waits for the copy that holds its request (the listener); without one,
-    // for the copy on its way out, or it is stalled itself.
-    qint64 pid = 0;
-    for (const QString& path : {listenLockFileOf(m_serverName), liveLockFileOf(m_serverName), lockFileOf(m_serverName)}) {
-        pid = InstanceLock::holderOf(path);
-        if (pid != 0)
-            break;
-    }
+    const qint64 pid = unansweringCopy();
     if (pid == 0)
         return QStringLiteral("%1: the running copy does not answer; end it or wait for it").arg(what);
     return QStringLiteral("%1: the running copy (pid %2) does not answer; end it (kill %2) or wait for it")
         .arg(what)
         .arg(pid);
+}
+
+QString SingleApplication::busyNotice() const
+{
+    const QString what = QStringLiteral("%1 waits its turn").arg(applicationName());
+    const qint64 pid = unansweringCopy();
+    if (pid == 0)
+        return QStringLiteral("%1: the running copy does not answer yet; this start goes on once it answers or ends")
+            .arg(what);
+    return QStringLiteral("%1: the running copy (pid %2) does not answer yet; this start goes on once it answers or ends")
+        .arg(what)
+        .arg(pid);
+}
+
+qint64 SingleApplication::unansweringCopy() const
+{
+    // A start waits for the copy that holds its request (the listener); without one, for the
+    // copy on its way out, or for the start ahead, stalled itself.
+    for (const QString& path : {listenLockFileOf(m_serverName), liveLockFileOf(m_serverName), lockFileOf(m_serverName)}) {
+        if (const qint64 pid = InstanceLock::holderOf(path))
+            return pid;
+    }
+    return 0;
 }
 
 SingleApplication::~SingleApplication()
@@ -258,7 +275,7 @@ bool SingleApplication::notifyRunningInstance(const QString& serverName)
     // answers later. Until one or the other, the request is in its hands: wait for it.
     QByteArray answer;
     const QDeadlineTimer firstWait(AcknowledgeWaitMs);
-    const QDeadlineTimer busyNotice(m_waits.busyNoticeMs);
+    const QDeadlineTimer busyNoticeDue(m_waits.busyNoticeMs);
     bool noticed = false;
     while (answer.size() < AcknowledgeMessage.size()) {
         if (socket.bytesAvailable() > 0) {
@@ -270,9 +287,9 @@ bool SingleApplication::notifyRunningInstance(const QString& serverName)
         // A listener that no copy stands behind (its listen lock is free) never answers.
         if (firstWait.hasExpired() && m_listenLock.acquire(0))
             return false;
-        if (!noticed && busyNotice.hasExpired()) {
+        if (!noticed && busyNoticeDue.hasExpired()) {
             noticed = true;
-            qWarning() << "SingleApplication: the running instance is busy; waiting until it answers or ends";
+            m_busy.tell(busyNotice());
         }
         socket.waitForReadyRead(AnswerPollMs);
     }
@@ -311,12 +328,15 @@ QString SingleApplication::serverError() const
 
 void SingleApplication::takeLiveLockOnceFree()
 {
+    // Chords that copy still holds are told as its own, not as another program's.
+    sysapi::hotkeys::setQuittingCopyRuns(true);
     auto* retry = new QTimer(this);
     connect(retry, &QTimer::timeout, this, [this, retry] {
         if (!m_liveLock.acquire(0))
             return;
         retry->stop();
         retry->deleteLater();
+        sysapi::hotkeys::setQuittingCopyRuns(false);
         emit quittingInstanceEnded();
         sysapi::files::releaseLeftovers();
     });

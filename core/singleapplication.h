@@ -12,6 +12,7 @@
 // may still be writing them.
 
 #include "core/instancelock.h"
+#include "sysapi/failurenotice.h"
 
 #include <QApplication>
 #include <QString>
@@ -80,6 +81,10 @@ private:
     void guard();
     // Why this start cannot take its turn, as the user reads it.
     QString startLockRefusal(const InstanceLock& lock) const;
+    // That this start waits for a copy that has its request and does not answer yet.
+    QString busyNotice() const;
+    // The process this start waits for; 0 when none can be told.
+    qint64 unansweringCopy() const;
     // True when a live instance was told; false when this start is to serve.
     bool notifyLiveInstance();
     // True when a copy acknowledged the request; false when nobody listens, or the listener
@@ -88,8 +93,9 @@ private:
     bool startServer();
     // Why the last startServer failed.
     QString serverError() const;
-    // Serving before the copy on its way out has ended: the live lock is taken once it is free,
-    // then quittingInstanceEnded goes out and the leftovers held back are removed.
+    // Serving before the copy on its way out has ended: until the live lock is taken (once it
+    // is free) a chord held elsewhere is told as that copy's; then quittingInstanceEnded goes
+    // out and the leftovers held back are removed.
     void takeLiveLockOnceFree();
     // Once this copy is on its way out: no more requests are taken or answered.
     void stopServing();
@@ -107,4 +113,6 @@ private:
     InstanceLock m_listenLock;
     // Held from the moment this copy is to serve until it has exited.
     InstanceLock m_liveLock;
+    // A copy that keeps this start waiting is told once.
+    sysapi::FailureNotice m_busy;
 };

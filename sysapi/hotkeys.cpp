@@ -36,10 +36,20 @@ void deliverPress(const Chord& chord)
             Qt::QueuedConnection);
 }
 
+// Why a chord is not ours, as our warnings tell it.
+QString toldReason(const QString& why)
+{
+    auto g = World::instance().lock();
+    if (!detail::state().quittingCopyRuns || why != QLatin1String(kHeldByAnotherProgram))
+        return why;
+    return QStringLiteral("the copy of %1 that is quitting holds it").arg(QCoreApplication::applicationName());
+}
+
 // A chord we could not take again: its registrations end with any grab of it still left, and
 // their holders hear of it, and why, once the event at hand is handled.
-void loseChord(const Chord& chord, const QString& why)
+void loseChord(const Chord& chord, const QString& lostWhy)
 {
+    const QString why = toldReason(lostWhy);
     QList<std::function<void(const QString&)>> told;
     int ended = 0;
     QPointer<x11::Grabs> desktop;
@@ -126,7 +136,7 @@ Registration registerHotkey(const Chord& chord, std::function<void()> handler,
     World::instance().guiOnly("hotkeys.register");
     const auto refused = [why](const QString& reason) {
         if (why)
-            *why = reason;
+            *why = toldReason(reason);
         return Registration(0);
     };
     if (chord.key == 0 || (chord.modifiers & ~kAllModifiers) || !handler)
@@ -169,6 +179,12 @@ void unregisterHotkey(Registration registration)
     }
     if (desktop)
         desktop->drop(chord);
+}
+
+void setQuittingCopyRuns(bool runs)
+{
+    auto g = World::instance().lock();
+    detail::state().quittingCopyRuns = runs;
 }
 
 bool isRegistered(Registration registration)

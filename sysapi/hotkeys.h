@@ -54,6 +54,11 @@ inline constexpr char kNoKeyGivesIt[] = "no key of the keyboard gives it";
 inline constexpr char kSystemRefused[] = "the system refused it";
 inline constexpr char kNotAChord[] = "it is not a chord the system takes";
 
+// While a copy of this program that is quitting may still hold our chords (this copy started
+// before that one ended), a chord held elsewhere is told as held by that copy: "the copy of
+// <application name> that is quitting holds it". Any thread.
+void setQuittingCopyRuns(bool runs);
+
 // Takes the chord for this application. 0 when it cannot: another application holds the chord,
 // the system refuses, the key is 0, a modifier is unknown or there is no handler. A chord we
 // already hold is shared: each registration of it gets its own id, a press reaches each of them

@@ -25,6 +25,7 @@ struct State {
     QList<Chord> heldByOthers;
     bool refuse = false;
     int suspensions = 0;   // living Suspension objects
+    bool quittingCopyRuns = false;
     // The desktop's key grabs when the program runs on an X server; null: the simulated system.
     // Chosen once, on the first use from the GUI thread with an application.
     QPointer<x11::Grabs> grabs;

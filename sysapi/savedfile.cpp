@@ -1,4 +1,5 @@
 #include "savedfile.h"
+#include "savedfile_gate.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <set>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +20,78 @@ namespace sysapi::files {
 namespace {
 
 constexpr int kMaxLinkDepth = 40;
+
+// A file by what it is, whatever name it is reached by.
+using FileId = std::pair<dev_t, ino_t>;
+
+// Whether leftovers wait, the files whose leftovers wait, and the temporary files this process
+// is writing now, which are no leftovers. One lock: a temporary file is created and noted in one
+// step, and a sweep looks at a file and removes it in one, so neither sees the other half-way.
+struct Saving {
+    QMutex mutex;
+    bool held = false;
+    QList<std::pair<QString, Links>> heldFiles;
+    std::set<FileId> writing;
+};
+
+Saving& saving()
+{
+    // Never destroyed: a save may still run while the process's statics go (a final save
+    // flushed from a singleton's destructor).
+    static Saving* state = new Saving;
+    return *state;
+}
+
+// A temporary file of a replace, created beside the file it replaces and noted as being written
+// until the object goes: by then it has been renamed or removed.
+class WritingFile {
+public:
+    explicit WritingFile(const QByteArray& target)
+        : m_name(target + kTemporaryInfix + QByteArray(kTemporaryRandomChars, 'X'))
+    {
+        Saving& s = saving();
+        const QMutexLocker lock(&s.mutex);
+        m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
+        if (m_fd < 0)
+            return;
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0) {
+            const int error = errno;
+            ::close(m_fd);
+            ::unlink(m_name.constData());
+            m_fd = -1;
+            errno = error;
+            return;
+        }
+        m_id = {st.st_dev, st.st_ino};
+        s.writing.insert(m_id);
+    }
+    ~WritingFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        Saving& s = saving();
+        const QMutexLocker lock(&s.mutex);
+        s.writing.erase(m_id);
+    }
+    WritingFile(const WritingFile&) = delete;
+    WritingFile& operator=(const WritingFile&) = delete;
+
+    // -1 when the file could not be made (errno says why).
+    int fd() const { return m_fd; }
+    const QByteArray& name() const { return m_name; }
+    bool close()
+    {
+        const bool closed = ::close(m_fd) == 0;
+        m_fd = -1;
+        return closed;
+    }
+
+private:
+    QByteArray m_name;
+    int m_fd = -1;
+    FileId m_id {};
+};
 
 // done, or why the call that just failed did (its errno).
 bool checked(bool done, QString& why)
@@ -76,18 +151,20 @@ bool replaceFile(const QString& file, const QByteArray& bytes, mode_t mode, QStr
         return false;
     };
     const QByteArray target = QFile::encodeName(file);
-    QByteArray name = target + kTemporaryInfix + QByteArray(kTemporaryRandomChars, 'X');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    WritingFile temporary(target);
+    const int fd = temporary.fd();
     if (!checked(fd >= 0, why))
         return failedAt(QStringLiteral("creating a temporary file in %1").arg(folder));
     bool written = checked(::fchmod(fd, mode & 07777) == 0, why) && writeAll(fd, bytes, why)
         && checked(synced(fd), why) && holdsSize(fd, bytes.size(), why);
-    const bool closed = ::close(fd) == 0;
+    const bool closed = temporary.close();
     written = written && checked(closed, why);
+    const QByteArray& name = temporary.name();
     if (!written) {
         ::unlink(name.constData());
         return failedAt(QStringLiteral("writing a temporary file in %1").arg(folder));
     }
+    detail::passRenameGate();
     // rename() replaces the name itself: a link there is replaced, its target is not touched.
     if (!checked(::rename(name.constData(), target.constData()) == 0, why)) {
         ::unlink(name.constData());
@@ -165,17 +242,16 @@ bool holds(const QString& path, const QByteArray& bytes)
 
 namespace {
 
-// Whether leftovers wait, and the files whose leftovers wait.
-struct HeldLeftovers {
-    QMutex mutex;
-    bool held = false;
-    QList<std::pair<QString, Links>> files;
-};
-
-HeldLeftovers& heldLeftovers()
+// Removes a leftover: a regular file that no replace of this process is writing, looked at and
+// removed in one step.
+bool removeLeftover(const QString& path)
 {
-    static HeldLeftovers held;
-    return held;
+    const QByteArray name = QFile::encodeName(path);
+    Saving& s = saving();
+    const QMutexLocker lock(&s.mutex);
+    struct stat st {};
+    return ::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && !s.writing.contains({st.st_dev, st.st_ino})
+        && ::unlink(name.constData()) == 0;
 }
 
 int removeLeftoversNow(const QString& path, Links links)
@@ -190,7 +266,7 @@ int removeLeftoversNow(const QString& path, Links links)
     QDir dir = info.absoluteDir();
     int removed = 0;
     for (const QString& name : dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        if (form.match(name).hasMatch() && QFileInfo(dir.filePath(name)).isFile() && dir.remove(name))
+        if (form.match(name).hasMatch() && removeLeftover(dir.filePath(name)))
             ++removed;
     }
     return removed;
@@ -201,11 +277,11 @@ int removeLeftoversNow(const QString& path, Links links)
 int removeLeftovers(const QString& path, Links links)
 {
     {
-        HeldLeftovers& h = heldLeftovers();
-        const QMutexLocker lock(&h.mutex);
-        if (h.held) {
-            if (!h.files.contains(std::pair(path, links)))
-                h.files.append({path, links});
+        Saving& s = saving();
+        const QMutexLocker lock(&s.mutex);
+        if (s.held) {
+            if (!s.heldFiles.contains(std::pair(path, links)))
+                s.heldFiles.append({path, links});
             return 0;
         }
     }
@@ -214,19 +290,19 @@ int removeLeftovers(const QString& path, Links links)
 
 void holdLeftovers()
 {
-    HeldLeftovers& h = heldLeftovers();
-    const QMutexLocker lock(&h.mutex);
-    h.held = true;
+    Saving& s = saving();
+    const QMutexLocker lock(&s.mutex);
+    s.held = true;
 }
 
 int releaseLeftovers()
 {
     QList<std::pair<QString, Links>> files;
     {
-        HeldLeftovers& h = heldLeftovers();
-        const QMutexLocker lock(&h.mutex);
-        h.held = false;
-        files.swap(h.files);
+        Saving& s = saving();
+        const QMutexLocker lock(&s.mutex);
+        s.held = false;
+        files.swap(s.heldFiles);
     }
     int removed = 0;
     for (const auto& [path, links] : std::as_const(files))

@@ -45,8 +45,9 @@ std::optional<QByteArray> readOwn(const QString& path, qint64 maxBytes);
 bool holds(const QString& path, const QByteArray& bytes);
 
 // Deletes what replaces of path killed half-way left beside the file they write: regular files
-// of the temporary name form only. Returns how many. While leftovers are held back (below) it
-// deletes nothing and notes the file instead.
+// of the temporary name form only, never one that a replace of this process is writing at that
+// moment. Returns how many. While leftovers are held back (below) it deletes nothing and notes
+// the file instead.
 int removeLeftovers(const QString& path, Links links);
 
 // While another copy of the program may still be writing our files (a start that has not yet

@@ -1,8 +1,9 @@
 // A start while the running copy is stalled in its quit, on a real X server: the old copy stops
 // itself (SIGSTOP) once it has stopped serving, before it puts the displays back, and the new
-// copy runs without it. When the old copy goes on, its last acts put the displays' own tables
-// back and its key grabs go with it; the new copy's tint is then on the screen again and its
-// hotkey acts. What the old copy may still be writing is left alone while it lives.
+// copy runs without it and tints the screen itself. When the old copy goes on, its last acts put
+// the displays' own tables back and its key grabs go with it; the new copy's tint is then on the
+// screen again and its hotkey acts. What the old copy may still be writing is left alone while it
+// lives.
 
 #include "core/singleapplication.h"
 #include "programprocess.h"
@@ -53,6 +54,17 @@ bool isStopped(qint64 pid)
     const QByteArray line = stat.readAll();
     const qsizetype end = line.lastIndexOf(')');
     return end > 0 && line.mid(end + 2, 1) == "T";
+}
+
+// The index of the first table after `after` that a client gave the CRTC and that is ramp; -1
+// when none is recorded yet.
+qsizetype writeOf(const x11::GammaRecorder& recorder, quint32 crtc, const x11::Ramp& ramp, qsizetype after = -1)
+{
+    const auto writes = recorder.writes();
+    for (qsizetype i = after + 1; i < writes.size(); ++i)
+        if (writes[i].crtc == crtc && writes[i].ramp == ramp)
+            return i;
+    return -1;
 }
 
 // The table once it has stayed the same for a second: a tint comes in steps.
@@ -121,6 +133,10 @@ private slots:
             QVERIFY(leftover.open(QIODevice::WriteOnly) && leftover.write("half") == 4);
         }
 
+        // From here on, while the old copy is stopped, every table the screen is given is the
+        // new copy's.
+        x11::GammaRecorder recorder;
+        QVERIFY(recorder.recording());
         QProcess next;
         next.setProcessEnvironment(environment(false, true));
         next.start(SFL_SHORTWAITS_APP, {});
@@ -129,15 +145,27 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((said += next.readAllStandardOutput()).contains("probe: running"), 30000);
         for (const QString& path : saving)
             QVERIFY2(QFile::exists(path), qPrintable(path));
-        // The new copy's own tint has come in its steps and stays (the same values as the old one's).
+        // The new copy's own tint has come in its steps (the same values as the old one's) and stays.
+        QTRY_VERIFY_WITH_TIMEOUT(writeOf(recorder, crtc, tint) >= 0, 30000);
         QCOMPARE(settled(crtc), tint);
+        // Its hotkey's chord is the old copy's until that copy ends, and said to be.
+        QByteArray warned;
+        QTRY_VERIFY_WITH_TIMEOUT((warned += next.readAllStandardError())
+                                     .contains("Global hotkey Ctrl+Alt+D (Decrease brightness) is not active: the copy "
+                                               "of sfl_shortwaits_app that is quitting holds it\n"),
+                                 30000);
 
-        // The old copy goes on: its last acts put the display's own table back.
+        // The old copy goes on: its last acts put the display's own table back, and the new copy
+        // then gives it its tint again.
+        const qsizetype stalled = recorder.writes().size() - 1;
         QCOMPARE(::kill(pid_t(old.processId()), SIGCONT), 0);
         QVERIFY(old.waitForFinished(30000));
         QCOMPARE(old.exitStatus(), QProcess::NormalExit);
         QCOMPARE(old.exitCode(), 0);
 
+        qsizetype putBack = -1;
+        QTRY_VERIFY_WITH_TIMEOUT((putBack = writeOf(recorder, crtc, own, stalled)) >= 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(writeOf(recorder, crtc, tint, putBack) >= 0, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(x11::gamma(crtc), tint, 20000);
         // Removed once the old copy has ended, after the hotkeys were taken again.
         for (const QString& path : saving)

@@ -7,6 +7,7 @@
 #include "core/singleapplication.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <memory>
@@ -17,8 +18,12 @@
 namespace singleapptest {
 
 inline const QString Key = QStringLiteral("org.soflumina.tests.single");
-// What a start says once a live copy has held its request for a while without an answer.
-inline const QString BusyNotice = QStringLiteral("SingleApplication: the running instance is busy");
+// What a start says once a live copy (pid) has held its request for a while without an answer.
+inline QString busyNotice(qint64 pid)
+{
+    return QFileInfo(SFL_SINGLEAPP_HELPER).fileName() + " waits its turn: the running copy (pid " + QString::number(pid)
+        + ") does not answer yet; this start goes on once it answers or ends";
+}
 // Long enough for a start that waits out a copy on its way out and then serves.
 constexpr int DecisionMs = 60000;
 // A start says a live copy is busy after this, in the tests that wait for it to say so: later

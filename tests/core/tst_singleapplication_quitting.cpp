@@ -39,7 +39,8 @@ private slots:
         next.startSayingAll();
         if (command == "busy-quit") {
             // The request waits in the busy copy's queue.
-            QVERIFY2(!next.waitFor(BusyNotice, 30000).isEmpty(), qPrintable(next.lines.join('|')));
+            QVERIFY2(!next.waitFor(busyNotice(old.process->processId()), 30000).isEmpty(),
+                     qPrintable(next.lines.join('|')));
             old.process->write("go\n");
             QVERIFY(old.process->waitForBytesWritten(5000));
         }
@@ -79,8 +80,9 @@ private slots:
         Instance third;
         third.waits.busyNoticeMs = ShortBusyNoticeMs;
         third.startSayingAll();
-        const QString waiting = third.waitForAny({BusyNotice, "serving ", "running", "failed"}, 30000);
-        QVERIFY2(waiting.startsWith(BusyNotice), qPrintable(third.lines.join('|')));
+        const QString stalled = busyNotice(next.process->processId());
+        const QString waiting = third.waitForAny({stalled, "serving ", "running", "failed"}, 30000);
+        QCOMPARE(waiting, stalled);
         next.signal(SIGCONT);
         QCOMPARE(third.waitForAny({"serving ", "running", "failed"}, DecisionMs), QStringLiteral("running"));
         QVERIFY(third.process->waitForFinished(10000));

@@ -63,7 +63,8 @@ private slots:
         }
         if (busy && !quits) {
             // Silent past the start's notice, then it answers.
-            QVERIFY2(!next.waitFor(BusyNotice, 30000).isEmpty(), qPrintable(next.lines.join('|')));
+            QVERIFY2(!next.waitFor(busyNotice(QCoreApplication::applicationPid()), 30000).isEmpty(),
+                     qPrintable(next.lines.join('|')));
             taken->write(SingleApplication::AcknowledgeMessage);
             QVERIFY(taken->waitForBytesWritten(5000));
         }
@@ -73,6 +74,7 @@ private slots:
             QCOMPARE(decision, QStringLiteral("running"));
             QVERIFY(next.process->waitForFinished(10000));
             QCOMPARE(next.process->exitCode(), 0);
+            QCOMPARE(next.count(busyNotice(QCoreApplication::applicationPid())), 1);
             return;
         }
         QCOMPARE(decision, "serving " + path);
@@ -111,7 +113,7 @@ private slots:
         next.waits.busyNoticeMs = ShortBusyNoticeMs;
         next.startSayingAll();
         // The stall outlasts any fixed wait of a start.
-        QVERIFY2(!next.waitFor(BusyNotice, 30000).isEmpty(), qPrintable(next.lines.join('|')));
+        QVERIFY2(!next.waitFor(busyNotice(old.process->processId()), 30000).isEmpty(), qPrintable(next.lines.join('|')));
         old.signal(resume);
 
         const QString decision = next.waitForAny({"serving ", "running", "failed"}, DecisionMs);

@@ -11,6 +11,7 @@
 #include "tests/common/x11otherclient.h"
 #include "tests/platform/x11desktop.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using hotkeypage::shown;
@@ -174,6 +175,29 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(hotkeyWarnings(), (QStringList{told, told}), 20000);
         QVERIFY(!hotkey->setShortcut(hotkey->shortcut(), true));
         QCOMPARE(hotkeyWarnings(), (QStringList{told, told}));
+    }
+
+    // While a copy of ours that is quitting runs, a stored chord held at start is told as held
+    // by that copy; asked for again once that copy has ended, it is told as the holder's now.
+    void aChordHeldWhileACopyQuitsIsToldAsThatCopys()
+    {
+        const QString what = QStringLiteral("Global hotkey Ctrl+Alt+Q (Decrease brightness) is not active: ");
+        const quint8 q = other.keycode('q');
+        QCOMPARE(other.grab(q, kCtrlAlt), 0);
+        QVERIFY(loadSettingsText("[hotkey]\ndec_brightness_hk=Ctrl+Alt+Q\n"));
+        RecordedWarnings recorded;
+        const auto hotkeyWarnings = [&recorded] { return recorded.warnings.filter(QStringLiteral("Global hotkey")); };
+        sysapi::hotkeys::setQuittingCopyRuns(true);
+        auto ended = qScopeGuard([] { sysapi::hotkeys::setQuittingCopyRuns(false); });
+        hotkeypage::Window w;
+        const QString quitting = what + QStringLiteral("the copy of tst_x11optionshotkey that is quitting holds it");
+        QCOMPARE(hotkeyWarnings(), QStringList{quitting});
+
+        sysapi::hotkeys::setQuittingCopyRuns(false);
+        QHotkey* hotkey = hotkeyOf(w.page, QStringLiteral("Ctrl+Alt+Q"));
+        QVERIFY(hotkey);
+        QVERIFY(!hotkey->registerAgain());
+        QCOMPARE(hotkeyWarnings(), (QStringList{quitting, what + QStringLiteral("another program holds it")}));
     }
 
     // Chords lost after they were set say so: one another client took while a field recorded,

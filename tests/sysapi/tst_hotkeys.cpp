@@ -131,6 +131,46 @@ private slots:
         QVERIFY(World::instance().calls("hotkeys.register").isEmpty());
     }
 
+    // While a copy of ours that is quitting runs, a chord held elsewhere is told as held by that
+    // copy, when it is refused and when it is lost; other reasons, and a chord held after that
+    // copy ended, are told as ever.
+    void whoHoldsAChordWhileACopyQuits_data()
+    {
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("why");
+        const QString quitting = QStringLiteral("the copy of tst_hotkeys that is quitting holds it");
+        QTest::newRow("held, no copy quits") << "none" << "held" << QString(hotkeys::kHeldByAnotherProgram);
+        QTest::newRow("held while a copy quits") << "quits" << "held" << quitting;
+        QTest::newRow("lost while a copy quits") << "quits" << "lost" << quitting;
+        QTest::newRow("refused while a copy quits") << "quits" << "refused" << QString(hotkeys::kSystemRefused);
+        QTest::newRow("held once that copy ended") << "ended" << "held" << QString(hotkeys::kHeldByAnotherProgram);
+    }
+    void whoHoldsAChordWhileACopyQuits()
+    {
+        QFETCH(QString, copy);
+        QFETCH(QString, how);
+        QFETCH(QString, why);
+        hotkeys::setQuittingCopyRuns(copy != "none");
+        if (copy == "ended")
+            hotkeys::setQuittingCopyRuns(false);
+        QString told = QStringLiteral("untouched");
+        if (how == "lost") {
+            QVERIFY(hotkeys::registerHotkey(kCmdF, [] {}, [&told](const QString& lostWhy) { told = lostWhy; }));
+            {
+                hotkeys::Suspension suspension;
+                QVERIFY(testing::hotkeys::holdAsOtherApplication(kCmdF));
+            }
+            QTRY_COMPARE(told, why);
+            return;
+        }
+        testing::hotkeys::setRefuseRegistrations(how == "refused");
+        if (how == "held")
+            QVERIFY(testing::hotkeys::holdAsOtherApplication(kCmdF));
+        QCOMPARE(hotkeys::registerHotkey(kCmdF, [] {}, {}, &told), hotkeys::Registration(0));
+        QCOMPARE(told, why);
+    }
+
     void aResetReleasesEverything()
     {
         QVERIFY(hotkeys::registerHotkey(kEscape, [] {}));

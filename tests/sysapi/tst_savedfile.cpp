@@ -2,6 +2,7 @@
 // says so; a failure says why, and what a killed write left behind is found again.
 
 #include "sysapi/savedfile.h"
+#include "sysapi/testing/files_driver.h"
 
 #include "../core/nodacoverride.h"
 #include "../core/writelimit.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <future>
@@ -309,6 +311,56 @@ private slots:
 
         QVERIFY(write(writing.first(), "half"));
         QCOMPARE(sysapi::files::removeLeftovers(settings, Links::Replace), 1);
+    }
+
+    // A save of this process that is under way when leftovers are removed is not one: it keeps
+    // its temporary file and ends with the new bytes in place, while what others left goes. Its
+    // file is half-way when the leftovers are released, or made while removals run.
+    void aSaveUnderWayIsNoLeftover_data()
+    {
+        QTest::addColumn<bool>("heldAcrossRelease");
+        QTest::newRow("held across the release") << true;
+        QTest::newRow("made while removals run") << false;
+    }
+    void aSaveUnderWayIsNoLeftover()
+    {
+        QFETCH(bool, heldAcrossRelease);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("x.ini"));
+        const QString stale = dir.filePath(QStringLiteral("x.ini.saving-Ab12Cd"));
+        QVERIFY(write(path, "old bytes"));
+        QVERIFY(write(stale, "half"));
+        if (heldAcrossRelease) {
+            sysapi::files::holdLeftovers();
+            QCOMPARE(sysapi::files::removeLeftovers(path, Links::Replace), 0);
+            sysapi::testing::files::holdRenames();
+        }
+        // Every save either way: one held, or many while the removals run.
+        const int saves = heldAcrossRelease ? 1 : 100;
+        std::atomic<bool> saving {true};
+        auto saved = std::async(std::launch::async, [&] {
+            int done = 0;
+            for (int i = 0; i < saves; ++i)
+                done += sysapi::files::replace(path, Links::Replace, "new bytes " + QByteArray::number(i)) ? 1 : 0;
+            saving = false;
+            return done;
+        });
+        // Before the wait for the saves, however the test ends.
+        auto released = qScopeGuard([] { sysapi::testing::files::releaseRenames(); });
+        int removed = 0;
+        if (heldAcrossRelease) {
+            QVERIFY(sysapi::testing::files::waitUntilRenameHeld(20000));
+            QCOMPARE(othersIn(dir.path(), {QStringLiteral("x.ini"), QStringLiteral("x.ini.saving-Ab12Cd")}).size(), 1);
+            removed = sysapi::files::releaseLeftovers();
+            sysapi::testing::files::releaseRenames();
+        } else {
+            while (saving)
+                removed += sysapi::files::removeLeftovers(path, Links::Replace);
+        }
+        QCOMPARE(saved.get(), saves);
+        QCOMPARE(removed, 1);
+        QCOMPARE(read(path), "new bytes " + QByteArray::number(saves - 1));
+        QCOMPARE(othersIn(dir.path(), {QStringLiteral("x.ini")}), QStringList());
     }
 };
 
