@@ -86,6 +86,20 @@ class TestDisplayCtrl : public QObject {
 
     DisplayCtrlFixture fx;
 
+    // Three displays tinted at once, keeping their tables through reconfigurations or not; the
+    // gamma backend's calls are logged from here on.
+    void startThreeTinted(bool survive)
+    {
+        fx.setUp(3);
+        drv::setTablesSurviveReconfiguration(survive);
+        CSetting::GetInstance()->EnableSmooth(false);
+        fx.start();
+        for (const QString& id : std::as_const(fx.screenIds))
+            fx.setTarget(id, 3400, 80, DM_Health);
+        SETTLE(fx);
+        fx.spyOn(QStringLiteral("gamma"));
+    }
+
     Qt::HANDLE transitionThread()
     {
         Qt::HANDLE id = nullptr;
@@ -740,14 +754,10 @@ private slots:
         QFETCH(bool, survive);
         QFETCH(QList<int>, restored);
         QFETCH(QList<int>, reset);
-        fx.setUp(3);
-        drv::setTablesSurviveReconfiguration(survive);
-        CSetting::GetInstance()->EnableSmooth(false);
-        DisplayCtrl& c = fx.start();
-        for (const QString& id : std::as_const(fx.screenIds))
-            fx.setTarget(id, 3400, 80, DM_Health);
-        SETTLE(fx);
-        fx.spyOn(QStringLiteral("gamma"));
+        startThreeTinted(survive);
+        if (QTest::currentTestFailed())
+            return;
+        DisplayCtrl& c = *fx.ctrl;
         const auto d = [&](int i) { return QString::number(fx.displays[i]); };
 
         if (change == "added") {
@@ -792,14 +802,10 @@ private slots:
     // re-applications come (no timer runs here: only the report's queued call is delivered).
     void lostTablesAreWrittenAgainAtOnce()
     {
-        fx.setUp(3);
-        drv::setTablesSurviveReconfiguration(true);
-        CSetting::GetInstance()->EnableSmooth(false);
-        DisplayCtrl& c = fx.start();
-        for (const QString& id : std::as_const(fx.screenIds))
-            fx.setTarget(id, 3400, 80, DM_Health);
-        SETTLE(fx);
-        fx.spyOn(QStringLiteral("gamma"));
+        startThreeTinted(true);
+        if (QTest::currentTestFailed())
+            return;
+        DisplayCtrl& c = *fx.ctrl;
         drv::WriteWatch watch(fx.displays[2]);
         drv::loseTables(fx.displays[2], fx.originals[2]);
         QCoreApplication::sendPostedEvents(&c, QEvent::MetaCall);
