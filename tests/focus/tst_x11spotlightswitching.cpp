@@ -64,7 +64,8 @@ private:
             // Every point asked at once: one wait for the whole read.
             QList<xcb_get_image_cookie_t> cookies;
             for (const QPoint& p : std::as_const(m_points))
-                cookies.append(xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, qint16(p.x()), qint16(p.y()), 1, 1, ~0u));
+                cookies.append(
+                    xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, qint16(p.x()), qint16(p.y()), 1, 1, ~0u));
             QList<quint32> read;
             for (const xcb_get_image_cookie_t& cookie : std::as_const(cookies)) {
                 const auto r = x11desktop::reply(xcb_get_image_reply(c, cookie, nullptr));
@@ -129,16 +130,17 @@ class TestX11SpotlightSwitching : public QObject, protected EditorAndViewer {
     }
     // The reads in which a point that stays dimmed (every window but those in `lit`, and the
     // desktop) shows its full colour, described.
-    QStringList undimmed(const QList<QList<quint32>>& reads, QList<int> lit) const
+    QStringList undimmed(const QList<QList<quint32>>& reads, const QList<int>& lit) const
     {
+        const auto colour = [](quint32 c) { return QStringLiteral("#%1").arg(c, 6, 16, QLatin1Char('0')); };
         QStringList out;
         for (qsizetype n = 0; n < reads.size(); ++n) {
             const QList<quint32>& read = reads[n];
             for (int i = 0; i < kWindows; ++i)
                 if (!lit.contains(i) && fullColour(read[i], kColours[i]))
-                    out << QStringLiteral("read %1: window %2 at #%3").arg(n).arg(i).arg(read[i], 6, 16, QLatin1Char('0'));
+                    out << QStringLiteral("read %1: window %2 at %3").arg(n).arg(i).arg(colour(read[i]));
             if (fullColour(read[kWindows], desktopColour))
-                out << QStringLiteral("read %1: the desktop at #%2").arg(n).arg(read[kWindows], 6, 16, QLatin1Char('0'));
+                out << QStringLiteral("read %1: the desktop at %2").arg(n).arg(colour(read[kWindows]));
         }
         return out;
     }
