@@ -107,6 +107,9 @@ void FocusBlurManager::destroyWindows(OverlaySet& windows)
 
 void FocusBlurManager::stopCurrentAnimation()
 {
+    for (const QMetaObject::Connection& link : std::as_const(partnerLinks))
+        QObject::disconnect(link);
+    partnerLinks.clear();
     if (!animation)
         return;
     QParallelAnimationGroup* group = animation;
@@ -115,19 +118,46 @@ void FocusBlurManager::stopCurrentAnimation()
     group->deleteLater();
 }
 
-void FocusBlurManager::teardownWindows()
+void FocusBlurManager::resetTransitions()
 {
     ++generation;
     stopCurrentAnimation();
     useSetA = true;
     frontSetA = true;
+}
+
+void FocusBlurManager::teardownWindows()
+{
+    resetTransitions();
+    handover.cancel();
+    destroyWindows(replaced);
     destroyWindows(windowsA);
     destroyWindows(windowsB);
 }
 
+void FocusBlurManager::setAside(OverlaySet& windows)
+{
+    OverlaySet hidden;
+    for (const QPointer<FocusBlurWindow>& w : std::as_const(windows))
+        (w && w->isVisible() ? replaced : hidden).append(w);
+    destroyWindows(hidden);
+    windows.clear();
+}
+
+void FocusBlurManager::handOver(const OverlaySet& arriving, std::function<void()> then)
+{
+    handover.start(arriving, [this, then = std::move(then)] {
+        then();
+        destroyWindows(replaced);
+    });
+}
+
 void FocusBlurManager::rebuildWindows()
 {
-    teardownWindows();
+    resetTransitions();
+    // The layers on the screen keep covering it until those built in their place show.
+    setAside(windowsA);
+    setAside(windowsB);
     for (QScreen* screen : QGuiApplication::screens()) {
         auto* a = new FocusBlurWindow(screen);
         a->setColor(color);
@@ -143,18 +173,23 @@ void FocusBlurManager::rebuildWindows()
 
 void FocusBlurManager::applyEnabled()
 {
+    // The layer starts over below the front window: a fade still running would move it on.
+    stopCurrentAnimation();
     const int m = currentMonitorIndex();
     const Platform::WindowHandle target =
         enabled ? Platform::WindowManager::instance()->getForegroundWindow() : Platform::WindowHandle();
     const OverlaySet& selected = selectedSet();
+    OverlaySet shown;
     for (int i = 0; i < selected.size(); ++i) {
         if (!enabled || !isWindowActiveForMonitor(i, m))
             hideBlurWindow(selected[i]);
-        else
-            placeWindowBelowTarget(selected[i], target, opacity);
+        else if (placeWindowBelowTarget(selected[i], target, opacity))
+            shown.append(selected[i]);
     }
-    for (FocusBlurWindow* w : std::as_const(otherSet()))
-        hideBlurWindow(w);
+    handOver(shown, [this, other = otherSet()] {
+        for (FocusBlurWindow* w : other)
+            hideBlurWindow(w);
+    });
     hideInactiveMonitorWindows(m);
     frontSetA = useSetA;
 }
@@ -211,12 +246,18 @@ void FocusBlurManager::updatePath()
     stopCurrentAnimation();
     const int m = currentMonitorIndex();
     const OverlaySet& front = frontSetA ? windowsA : windowsB;
-    const OverlaySet& back = frontSetA ? windowsB : windowsA;
-    for (int i = 0; i < front.size(); ++i)
-        if (front[i])
-            front[i]->setImmediateOpacity(isWindowActiveForMonitor(i, m) ? opacity : 0.0);
-    for (FocusBlurWindow* w : back)
-        hideBlurWindow(w);
+    OverlaySet shown;
+    for (int i = 0; i < front.size(); ++i) {
+        if (!front[i])
+            continue;
+        front[i]->setImmediateOpacity(isWindowActiveForMonitor(i, m) ? opacity : 0.0);
+        if (front[i]->isVisible())
+            shown.append(front[i]);
+    }
+    handOver(shown, [this, back = frontSetA ? windowsB : windowsA] {
+        for (FocusBlurWindow* w : back)
+            hideBlurWindow(w);
+    });
     hideInactiveMonitorWindows(m);
 }
 
@@ -234,17 +275,22 @@ void FocusBlurManager::frontWindowChanged(const Platform::WindowHandle& previous
     const double d = animationDuration;
 
     // Each set moves below its window a moment later, keeping whatever opacity it reached.
-    const auto reanchor = [this, m, g](const OverlaySet& set, Platform::WindowHandle target) {
+    const auto reanchor = [this, m, g](const OverlaySet& set, Platform::WindowHandle target, bool leaving) {
         if (target.isNull())
             return;
         for (int i = 0; i < set.size(); ++i) {
             if (!set[i] || !isWindowActiveForMonitor(i, m))
                 continue;
             QPointer<FocusBlurWindow> window(set[i]);
-            QTimer::singleShot(kReanchorDelayMs, Qt::PreciseTimer, [this, window, target, g] {
+            QTimer::singleShot(kReanchorDelayMs, Qt::PreciseTimer, [this, window, target, g, leaving] {
                 if (!window || !enabled || generation != g)
                     return;
-                placeWindowBelowTarget(window, target, window->immediateOpacity());
+                // A leaving layer still on the screen stays where it is when its window is gone:
+                // the handover or the fade takes it away.
+                if (leaving && window->isVisible())
+                    Platform::WindowManager::instance()->setWindowZOrder(target, *window);
+                else
+                    placeWindowBelowTarget(window, target, window->immediateOpacity());
             });
         }
     };
@@ -256,45 +302,75 @@ void FocusBlurManager::frontWindowChanged(const Platform::WindowHandle& previous
         if (!incoming[i] || !isWindowActiveForMonitor(i, m))
             continue;
         placed[i] = !current.isNull() && Platform::WindowManager::instance()->setWindowZOrder(current, *incoming[i]);
-        if (!placed[i])
+        // In place, it is to show: a fade maps it with its first step.
+        if (placed[i])
+            incoming[i]->show();
+        else
             hideBlurWindow(incoming[i]);
     }
-    reanchor(incoming, current);
-    reanchor(outgoing, previous);
+    reanchor(incoming, current, false);
+    reanchor(outgoing, previous, true);
 
     const int durationMs = int(d * 1000.0);
     if (animationEnabled && durationMs >= 1) {
         crossFade(incoming, outgoing, m, t, durationMs);
     } else {
+        // A fade still running (the option went off meanwhile) would go on moving both sets.
+        stopCurrentAnimation();
+        OverlaySet shown;
         for (int i = 0; i < incoming.size(); ++i) {
             FocusBlurWindow* w = incoming[i];
             if (!w)
                 continue;
             if (placed[i]) {
                 w->setImmediateOpacity(t);
-                w->show();
+                shown.append(w);
             } else {
                 hideBlurWindow(w);
             }
         }
-        for (int i = 0; i < outgoing.size(); ++i) {
-            FocusBlurWindow* w = outgoing[i];
-            if (!w)
-                continue;
-            w->setImmediateOpacity(0.0);
-            w->setVisible(isWindowActiveForMonitor(i, m));
-        }
+        // The outgoing set keeps covering the screen until the incoming one shows.
+        handOver(shown, [this, outgoing, m] {
+            for (int i = 0; i < outgoing.size(); ++i) {
+                FocusBlurWindow* w = outgoing[i];
+                if (!w)
+                    continue;
+                w->setImmediateOpacity(0.0);
+                w->setVisible(isWindowActiveForMonitor(i, m));
+            }
+        });
     }
     frontSetA = useSetA;
     useSetA = !useSetA;
 }
 
+double FocusBlurManager::partnerOpacity(double target, double incoming)
+{
+    return qBound(0.0, (target - incoming) / qMax(0.000001, 1.0 - incoming), 1.0);
+}
+
 void FocusBlurManager::crossFade(const OverlaySet& incoming, const OverlaySet& outgoing,
                                  int monitor, double target, int durationMs)
 {
-    if (animation) {
-        // Land the running fade where it was heading before the next one starts.
-        stopCurrentAnimation();
+    if (!animation) {
+        startFade(incoming, outgoing, monitor, target, durationMs);
+        return;
+    }
+    // Land the running fade where it was heading: the set it brought in (outgoing now) at the
+    // target at once, the set it took out at 0 once that shows; the new fade starts from there.
+    stopCurrentAnimation();
+    OverlaySet landed;
+    for (int i = 0; i < outgoing.size(); ++i) {
+        if (!outgoing[i])
+            continue;
+        if (isWindowActiveForMonitor(i, monitor)) {
+            outgoing[i]->setImmediateOpacity(target);
+            landed.append(outgoing[i]);
+        } else {
+            hideBlurWindow(outgoing[i]);
+        }
+    }
+    handOver(landed, [this, incoming, outgoing, monitor, target, durationMs] {
         for (int i = 0; i < incoming.size(); ++i) {
             if (!incoming[i])
                 continue;
@@ -302,17 +378,17 @@ void FocusBlurManager::crossFade(const OverlaySet& incoming, const OverlaySet& o
             if (!isWindowActiveForMonitor(i, monitor))
                 incoming[i]->hide();
         }
-        for (int i = 0; i < outgoing.size(); ++i) {
-            if (!outgoing[i])
-                continue;
-            if (isWindowActiveForMonitor(i, monitor))
-                outgoing[i]->setImmediateOpacity(target);
-            else
-                hideBlurWindow(outgoing[i]);
-        }
-    }
+        startFade(incoming, outgoing, monitor, target, durationMs);
+    });
+}
 
+void FocusBlurManager::startFade(const OverlaySet& incoming, const OverlaySet& outgoing,
+                                 int monitor, double target, int durationMs)
+{
+    // The partners of a fade that ended follow their layers no more.
+    stopCurrentAnimation();
     auto* group = new QParallelAnimationGroup;
+    OverlaySet fading;
     const qsizetype n = qMin(incoming.size(), outgoing.size());
     for (qsizetype i = 0; i < n; ++i) {
         FocusBlurWindow* in = incoming[i];
@@ -324,21 +400,30 @@ void FocusBlurManager::crossFade(const OverlaySet& incoming, const OverlaySet& o
         fade->setStartValue(in->immediateOpacity());
         fade->setEndValue(target);
         fade->setEasingCurve(QEasingCurve::InOutQuad);
-        // The partner keeps the area behind both layers at the target opacity:
-        // 1 - (1 - v)(1 - o) = target.
+        // The partner keeps the area behind both layers at the target by what the screen shows
+        // of the incoming layer for sure (its picture lags behind its opacity, the more on a busy
+        // machine: the lower of the two), or by its opacity where nothing of it is to show; it
+        // only ever goes down.
         QPointer<FocusBlurWindow> partner(out);
-        QObject::connect(fade, &QVariantAnimation::valueChanged, in, [partner, target](const QVariant& value) {
+        const auto follow = [in, partner, target] {
             if (!partner)
                 return;
-            const double v = value.toDouble();
-            partner->setImmediateOpacity(qBound(0.0, (target - v) / qMax(0.000001, 1.0 - v), 1.0));
-        });
+            const double shown =
+                in->isWanted() ? qMin(in->presentedOpacity(), in->immediateOpacity()) : in->immediateOpacity();
+            partner->setImmediateOpacity(qMin(partner->immediateOpacity(), partnerOpacity(target, shown)));
+        };
+        QObject::connect(fade, &QVariantAnimation::valueChanged, in, follow);
+        partnerLinks.append(QObject::connect(in, &FocusBlurWindow::presented, in, follow));
+        follow();
         group->addAnimation(fade);
+        fading.append(in);
     }
     animation = group;
     QObject::connect(group, &QObject::destroyed, [this, group] {
         if (animation == group)
             animation = nullptr;
     });
+    // Nothing to take away but what an earlier change left (layers of an earlier build).
+    handOver(fading, [] {});
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }

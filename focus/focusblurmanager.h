@@ -3,16 +3,23 @@
 // screen) ordered directly below the front window, so only that window stays clear. Two sets of
 // overlays, one window per screen each, let the layer move to a new front window with a
 // cross-fade: the incoming set fades in below the new window while its partner keeps the area
-// behind both at the same opacity. GUI thread only.
+// behind both at the same opacity, by what the screen shows of the incoming layer. Whatever
+// covers the screen goes only once the layers taking over show (LayerHandover), so no frame
+// shows neither. GUI thread only.
 
 #include "platform/windowmanager.h"
 
 #include <QColor>
 #include <QList>
+#include <QMetaObject>
 #include <QPointer>
 #include <QtGlobal>
 
 #include "focusblurwindow.h"
+#include "layerhandover.h"
+
+#include <functional>
+
 class QParallelAnimationGroup;
 class QScreen;
 
@@ -61,10 +68,18 @@ private:
     void hideInactiveMonitorWindows(int monitor);
     void destroyWindows(OverlaySet& windows);
     void stopCurrentAnimation();
+    void resetTransitions();
     void teardownWindows();
+    void setAside(OverlaySet& windows);
     void hideBlurWindow(FocusBlurWindow* window);
+    void handOver(const OverlaySet& arriving, std::function<void()> then);
     void crossFade(const OverlaySet& incoming, const OverlaySet& outgoing,
                    int monitor, double target, int durationMs);
+    void startFade(const OverlaySet& incoming, const OverlaySet& outgoing,
+                   int monitor, double target, int durationMs);
+    // The partner's opacity that keeps the area behind both layers at the target while the
+    // incoming one is at `incoming`: 1 - (1 - incoming)(1 - partner) = target.
+    static double partnerOpacity(double target, double incoming);
 
     OverlaySet& selectedSet() { return useSetA ? windowsA : windowsB; }
     OverlaySet& otherSet() { return useSetA ? windowsB : windowsA; }
@@ -84,4 +99,11 @@ private:
     // The set anchored below the current front window: the selected one after a build or an
     // apply, the one a transition faded in afterwards. An opacity change acts on it.
     bool frontSetA = true;
+    // The step of the last change that takes away what covered the screen before.
+    LayerHandover handover;
+    // Each fading layer's partner follows it until the next change of the sets.
+    QList<QMetaObject::Connection> partnerLinks;
+    // Layers of an earlier build still covering the screen until the ones built in their place
+    // show.
+    OverlaySet replaced;
 };

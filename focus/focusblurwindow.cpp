@@ -7,6 +7,10 @@
 #include <QScreen>
 #include <QWindow>
 
+namespace {
+constexpr int kUnmapClearAfterMs = 1000;
+} // namespace
+
 FocusBlurWindow::FocusBlurWindow(QScreen* screen, QWidget* parent)
     : QWidget(parent)
     , m_screen(screen)
@@ -26,6 +30,12 @@ FocusBlurWindow::FocusBlurWindow(QScreen* screen, QWidget* parent)
         native->setScreen(screen);
     if (screen)
         setGeometry(screen->geometry());
+    m_unmapClear.setSingleShot(true);
+    m_unmapClear.setInterval(kUnmapClearAfterMs);
+    connect(&m_unmapClear, &QTimer::timeout, this, [this] {
+        if (isVisible() && m_opacity == 0.0)
+            setMapped(false);
+    });
     m_blendingToken = sysapi::notify::addObserver(sysapi::notify::Center::Workspace,
                                                   sysapi::windows::kBlendingDidChange,
                                                   [this](const sysapi::notify::Notification&) { applyMapping(); });
@@ -42,13 +52,20 @@ void FocusBlurWindow::setImmediateOpacity(double value)
     if (v == m_opacity)
         return;
     m_opacity = v;
+    changed();
     applyMapping();
-    update();
 }
 
 void FocusBlurWindow::setColor(QColor color)
 {
     m_color = color;
+    changed();
+}
+
+void FocusBlurWindow::changed()
+{
+    ++m_change;
+    m_presented = false;
     update();
 }
 
@@ -58,12 +75,31 @@ void FocusBlurWindow::setVisible(bool visible)
     applyMapping();
 }
 
-void FocusBlurWindow::applyMapping()
+bool FocusBlurWindow::isWanted() const
 {
     // Without blending the colour would cover the other windows outright: no layer then.
-    const bool map = m_wanted && m_opacity > 0.0 && sysapi::windows::blendsTranslucentWindows();
-    if (map != isVisible())
-        QWidget::setVisible(map);
+    return m_wanted && sysapi::windows::blendsTranslucentWindows();
+}
+
+void FocusBlurWindow::applyMapping()
+{
+    const bool map = isWanted() && m_opacity > 0.0;
+    const bool clearStillWanted = !map && isWanted() && isVisible();
+    if (!clearStillWanted)
+        m_unmapClear.stop();
+    else if (!m_unmapClear.isActive())
+        m_unmapClear.start();
+    if (map != isVisible() && !clearStillWanted)
+        setMapped(map);
+}
+
+void FocusBlurWindow::setMapped(bool mapped)
+{
+    // A window mapped again is drawn only once it has painted again.
+    m_mappedAt = ++m_change;
+    m_presented = false;
+    m_presentedOpacity = 0.0;
+    QWidget::setVisible(mapped);
 }
 
 void FocusBlurWindow::showEvent(QShowEvent* event)
@@ -79,4 +115,16 @@ void FocusBlurWindow::paintEvent(QPaintEvent*)
     c.setAlphaF(float(m_opacity));
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(rect(), c);
+    // The picture goes to the window server when the paint is done, before queued calls run.
+    QMetaObject::invokeMethod(this, [this, change = m_change, opacity = m_opacity] { notePainted(change, opacity); },
+                              Qt::QueuedConnection);
+}
+
+void FocusBlurWindow::notePainted(quint64 change, double opacity)
+{
+    if (change < m_mappedAt || !isVisible())
+        return;   // painted before the window was last mapped
+    m_presentedOpacity = opacity;
+    m_presented = change == m_change;
+    emit presented();
 }

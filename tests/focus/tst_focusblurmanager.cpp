@@ -3,11 +3,18 @@
 #include "focus/focusblur.h"
 #include "focus/focusblurwindow.h"
 
+#include <QApplication>
+#include <QHash>
 #include <QImage>
 #include <QParallelAnimationGroup>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QTest>
 #include <QSignalSpy>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
 
 using namespace focustest;
 namespace wdrv = sysapi::testing::windows;
@@ -39,12 +46,75 @@ bool fuzzy(double a, double b)
 {
     return qAbs(a - b) <= 0.5 / 255 + 1e-9;
 }
+
+// The paints and hides of layers, in order, each with what every watched layer showed then (its
+// opacity while mapped, else 0).
+class LayerLog : public QObject {
+public:
+    void watch(FocusBlurWindow* layer)
+    {
+        m_layers.append(layer);
+        layer->installEventFilter(this);
+    }
+    // What `other` showed when `layer` first painted at `opacity`; nullopt: no such paint yet.
+    std::optional<double> shownAtPaint(const QObject* layer, double opacity, const QObject* other) const
+    {
+        for (const Entry& e : m_entries)
+            if (e.layer == layer && e.type == QEvent::Paint && fuzzy(e.shown.value(layer), opacity))
+                return e.shown.value(other);
+        return std::nullopt;
+    }
+    bool hid(const QObject* layer) const
+    {
+        return std::any_of(m_entries.cbegin(), m_entries.cend(),
+                           [layer](const Entry& e) { return e.layer == layer && e.type == QEvent::Hide; });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint && event->type() != QEvent::Hide)
+            return false;
+        Entry e{watched, event->type(), {}};
+        for (const QPointer<FocusBlurWindow>& l : std::as_const(m_layers))
+            if (l)
+                e.shown.insert(l.data(), l->isVisible() ? l->immediateOpacity() : 0.0);
+        m_entries.append(e);
+        return false;
+    }
+
+private:
+    struct Entry {
+        const QObject* layer;
+        QEvent::Type type;
+        QHash<const QObject*, double> shown;
+    };
+    QList<QPointer<FocusBlurWindow>> m_layers;
+    QList<Entry> m_entries;
+};
 } // namespace
 
 class TestFocusBlurManager : public QObject {
     Q_OBJECT
     World world;
     std::unique_ptr<FocusBlur> facade;
+
+    // Switches the spotlight on and moves the layer (A, at 0.6) below the browser, as the first
+    // transition does; B, at 0, comes in with the next one. The log watches both.
+    std::pair<FocusBlurWindow*, FocusBlurWindow*> layerMovedToTheBrowser(LayerLog& log)
+    {
+        facade->setEnabled(true);
+        engine()->frontWindowChanged(Platform::WindowHandle(world.editorWindow),
+                                     Platform::WindowHandle(world.browserWindow));
+        if (auto* group = engine()->runningAnimation())
+            group->stop();
+        passReanchorDelay();
+        FocusBlurWindow* a = engine()->setA()[1];
+        FocusBlurWindow* b = engine()->setB()[1];
+        log.watch(a);
+        log.watch(b);
+        return {a, b};
+    }
 
 private slots:
     void init()
@@ -198,29 +268,36 @@ private slots:
         QCOMPARE(group != nullptr, fades);
         if (!fades) {
             QVERIFY(fuzzy(b[1]->immediateOpacity(), 0.6));
-            QCOMPARE(a[1]->immediateOpacity(), 0.0);
-            // The outgoing layer, at 0, is unmapped rather than left invisible on screen.
-            QVERIFY(b[1]->isVisible() && !a[1]->isVisible());
-            // Still the layer to show: a fade that raises it maps it again.
-            a[1]->setImmediateOpacity(0.3);
-            QVERIFY(a[1]->isVisible());
-            a[1]->setImmediateOpacity(0.0);
-            QCOMPARE(visibility(a), (QList<bool>{false, false, false}));
+            // Once the incoming layer shows, the outgoing one goes to 0 and is unmapped rather than
+            // left invisible on screen.
+            QTRY_COMPARE(a[1]->immediateOpacity(), 0.0);
+            QTRY_VERIFY(b[1]->isVisible() && !a[1]->isVisible());
         } else {
             group->pause();
-            // Incoming B, outgoing A: partner = (0.6 - v) / (1 - v).
+            // Incoming B, outgoing A: partner = (0.6 - v) / (1 - v), once B shows; until then A
+            // covers the area alone.
             const int d = 10000;
-            const QList<QPair<int, QPair<double, double>>> steps{
-                {0, {0.0, 0.6}}, {d / 2, {0.3, 0.428571}}, {d, {0.6, 0.0}}};
-            for (const auto& [ms, values] : steps) {
-                group->setCurrentTime(ms);
-                QVERIFY2(fuzzy(b[1]->immediateOpacity(), values.first), qPrintable(QString::number(ms)));
-                QVERIFY2(fuzzy(a[1]->immediateOpacity(), values.second), qPrintable(QString::number(ms)));
-            }
+            group->setCurrentTime(0);
+            QCOMPARE(b[1]->immediateOpacity(), 0.0);
+            QVERIFY(fuzzy(a[1]->immediateOpacity(), 0.6));
+            group->setCurrentTime(d / 2);
+            QVERIFY(fuzzy(b[1]->immediateOpacity(), 0.3));
+            QVERIFY(fuzzy(a[1]->immediateOpacity(), 0.6));
+            QTRY_VERIFY(fuzzy(a[1]->immediateOpacity(), 0.428571));
+            group->setCurrentTime(d);
+            QVERIFY(fuzzy(b[1]->immediateOpacity(), 0.6));
+            QTRY_COMPARE(a[1]->immediateOpacity(), 0.0);
             QTRY_VERIFY(!engine()->runningAnimation());   // a finished fade deletes itself
         }
         QTRY_VERIFY(directlyBelow(b[1], world.editorWindow));
         QTRY_VERIFY(directlyBelow(a[1], world.browserWindow));
+        if (!fades) {
+            // Still the layer to show: a fade that raises it maps it again.
+            a[1]->setImmediateOpacity(0.3);
+            QVERIFY(a[1]->isVisible());
+            a[1]->setImmediateOpacity(0.0);
+            QTRY_COMPARE(visibility(a), (QList<bool>{false, false, false}));
+        }
     }
 
     void aTransitionMidFadeCompletesTheOldFadeFirst()
@@ -240,16 +317,109 @@ private slots:
 
         engine()->frontWindowChanged(Platform::WindowHandle(world.editorWindow),
                                      Platform::WindowHandle(world.browserWindow));
-        // B landed at 0.6, A starts from 0: the new fade of A begins where the old one ended.
+        // B lands at 0.6 at once, A goes to 0 once B shows so: the new fade of A begins where the
+        // old one ended.
         QVERIFY(fuzzy(b[1]->immediateOpacity(), 0.6));
-        QCOMPARE(a[1]->immediateOpacity(), 0.0);
-        QVERIFY(engine()->runningAnimation() && engine()->runningAnimation() != first.data());
+        QTRY_VERIFY(engine()->runningAnimation());
+        QVERIFY(engine()->runningAnimation() != first.data());
         QTRY_VERIFY(!first);   // the old fade is gone
         auto* fade = engine()->runningAnimation()->findChild<QPropertyAnimation*>();
         QCOMPARE(fade->targetObject(), a[1]);
         QCOMPARE(fade->startValue().toDouble(), 0.0);
         QVERIFY(fuzzy(fade->endValue().toDouble(), 0.6));
         QCOMPARE(fade->easingCurve().type(), QEasingCurve::InOutQuad);
+    }
+
+    // What covers the screen goes, or lowers its opacity, only once the layer taking over has
+    // painted: under a compositing manager an unmap or a lower opacity shows at its next frame,
+    // a layer just mapped or raised only once it has painted.
+    void theCoverGoesOnlyOnceTheLayerTakingOverHasPainted_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("switch") << "switch";
+        QTest::newRow("opacity changed before the switch showed") << "opacity";
+        QTest::newRow("screens rebuilt") << "screens";
+        QTest::newRow("cross-fade") << "fade";
+        QTest::newRow("cross-fade interrupted") << "fade again";
+    }
+    void theCoverGoesOnlyOnceTheLayerTakingOverHasPainted()
+    {
+        QFETCH(QString, change);
+        const bool fades = change.startsWith("fade");
+        engine()->setAnimationEnabled(fades);
+        engine()->setAnimationDuration(10.0);
+        LayerLog log;
+        const auto [a, b] = layerMovedToTheBrowser(log);
+        const Platform::WindowHandle editor(world.editorWindow), browser(world.browserWindow);
+
+        FocusBlurWindow* arriving = b;
+        double arrivingOpacity = 0.6;
+        double leavingOpacity = 0.6;
+        if (change == "screens") {
+            engine()->refreshScreens();
+            arriving = engine()->setA()[1];
+            log.watch(arriving);
+        } else {
+            engine()->frontWindowChanged(browser, editor);
+        }
+        if (change == "opacity") {
+            engine()->setOpacity(0.3f);
+            arrivingOpacity = 0.3;
+        }
+        if (fades) {
+            engine()->runningAnimation()->pause();
+            engine()->runningAnimation()->setCurrentTime(5000);   // B at 0.3
+            arrivingOpacity = 0.3;
+        }
+        if (change == "fade again") {
+            // Once B shows, A is its partner at (0.6 - 0.3) / (1 - 0.3); the next transition
+            // lands the fade: B at 0.6, A at 0 once B shows so.
+            QTRY_VERIFY(fuzzy(a->immediateOpacity(), 0.428571));
+            engine()->frontWindowChanged(editor, browser);
+            arrivingOpacity = 0.6;
+            leavingOpacity = 0.428571;
+        }
+        QTRY_VERIFY(log.shownAtPaint(arriving, arrivingOpacity, a).has_value());
+        QVERIFY(fuzzy(*log.shownAtPaint(arriving, arrivingOpacity, a), leavingOpacity));
+        if (!fades) {
+            QTRY_VERIFY(log.hid(a));   // a replaced layer is deleted, too
+            QVERIFY(arriving->isVisible());
+        } else {
+            QTRY_VERIFY(a->immediateOpacity() < leavingOpacity);
+        }
+    }
+
+    // Another change before the incoming layer showed: the front window changes back, and the
+    // layer that was going out comes back in without ever leaving the screen; or the spotlight
+    // goes off, and every layer goes at once, for good.
+    void anotherChangeBeforeTheSwitchShowed_data()
+    {
+        QTest::addColumn<bool>("off");
+        QTest::newRow("switch back") << false;
+        QTest::newRow("switched off") << true;
+    }
+    void anotherChangeBeforeTheSwitchShowed()
+    {
+        QFETCH(bool, off);
+        LayerLog log;
+        const auto [a, b] = layerMovedToTheBrowser(log);
+        const Platform::WindowHandle editor(world.editorWindow), browser(world.browserWindow);
+        engine()->frontWindowChanged(browser, editor);   // B comes in, A goes once B shows
+        if (off) {
+            facade->setEnabled(false);
+            QVERIFY(!a->isVisible() && !b->isVisible());
+            passReanchorDelay();
+            QVERIFY(!log.shownAtPaint(b, 0.6, a).has_value());   // nothing painted after
+            for (QWidget* w : QApplication::topLevelWidgets())
+                QVERIFY(!qobject_cast<FocusBlurWindow*>(w) || !w->isVisible());
+            return;
+        }
+        engine()->frontWindowChanged(editor, browser);   // A comes back before that
+        QTRY_VERIFY(!b->isVisible());
+        QVERIFY(!log.hid(a));
+        QVERIFY(a->isVisible());
+        QVERIFY(fuzzy(a->immediateOpacity(), 0.6));
+        QTRY_VERIFY(directlyBelow(a, world.browserWindow));
     }
 
     void theSameWindowTwiceDoesNothing()
@@ -326,7 +496,7 @@ private slots:
         // The next transition fades in at the new opacity.
         World::activate(kEditor);
         QVERIFY(fuzzy(b[1]->immediateOpacity(), 0.3));
-        QCOMPARE(a[1]->immediateOpacity(), 0.0);
+        QTRY_COMPARE(a[1]->immediateOpacity(), 0.0);
     }
 
     void anOpacityChangeEndsARunningFade()
@@ -346,7 +516,7 @@ private slots:
         QVERIFY(!engine()->runningAnimation());
         QTRY_VERIFY(!fade);
         QVERIFY(fuzzy(b[1]->immediateOpacity(), 0.8));
-        QCOMPARE(a[1]->immediateOpacity(), 0.0);
+        QTRY_COMPARE(a[1]->immediateOpacity(), 0.0);
         QVERIFY(!a[1]->isVisible());
     }
 
@@ -368,9 +538,13 @@ private slots:
     // The opacity is the layer's own; the window opacity, which a window manager may copy to
     // its frame, stays 1. A layer is mapped only while it is to show, has an opacity and the
     // window server blends translucent windows; it follows the blending as that comes and goes.
+    // Gone clear while still to show, it is unmapped a moment later: one that comes back
+    // meanwhile is never mapped again just after it went.
     void aLayerIsMappedOnlyWhileItCanShow()
     {
         FocusBlurWindow w(QGuiApplication::screens()[0]);
+        LayerLog log;
+        log.watch(&w);
         QVERIFY(w.windowFlags().testFlag(Qt::BypassWindowManagerHint));
         QVERIFY(w.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
         w.show();
@@ -379,7 +553,12 @@ private slots:
         QVERIFY(w.isVisible());
         QCOMPARE(w.windowOpacity(), 1.0);
         w.setImmediateOpacity(0.0);
-        QVERIFY(!w.isVisible());
+        QVERIFY(w.isVisible());
+        QTRY_VERIFY(log.shownAtPaint(&w, 0.0, &w).has_value());   // painted clear
+        w.setImmediateOpacity(0.7);
+        QVERIFY(!log.hid(&w));
+        w.setImmediateOpacity(0.0);
+        QTRY_VERIFY(!w.isVisible());
         w.setImmediateOpacity(0.7);
         QVERIFY(w.isVisible());
 
