@@ -150,34 +150,55 @@ QByteArray readEdid(xcb_connection_t* c, xcb_randr_output_t output, xcb_atom_t a
 }
 
 // The outputs of one X screen that show a picture.
-void addScreenOutputs(const Backend& x, int index, xcb_window_t root, xcb_atom_t edidAtom, QList<Output>& out)
+// The outputs and CRTCs of one X screen, and the time of that configuration; with RandR 1.3 as
+// the server has them, without probing the outputs.
+struct ScreenResources {
+    QVector<xcb_randr_output_t> outputs;
+    QVector<xcb_randr_crtc_t> crtcs;
+    xcb_timestamp_t stamp = XCB_CURRENT_TIME;
+};
+
+std::optional<ScreenResources> screenResources(const Backend& x, xcb_window_t root)
 {
     xcb_connection_t* c = x.connection.get();
-    QVector<xcb_randr_output_t> ids;
-    xcb_timestamp_t stamp = XCB_CURRENT_TIME;
-    xcb_randr_output_t primary = XCB_NONE;
+    const auto fill = [](const auto* r, const auto* outputs, int outputCount, const auto* crtcs, int crtcCount) {
+        return ScreenResources{QVector<xcb_randr_output_t>(outputs, outputs + outputCount),
+                               QVector<xcb_randr_crtc_t>(crtcs, crtcs + crtcCount), r->config_timestamp};
+    };
     if (x.currentResources) {
         const Reply<xcb_randr_get_screen_resources_current_reply_t> r(xcb_randr_get_screen_resources_current_reply(
             c, xcb_randr_get_screen_resources_current(c, root), nullptr));
         if (!r)
-            return;
-        const auto* o = xcb_randr_get_screen_resources_current_outputs(r.get());
-        ids = QVector<xcb_randr_output_t>(o, o + xcb_randr_get_screen_resources_current_outputs_length(r.get()));
-        stamp = r->config_timestamp;
+            return std::nullopt;
+        return fill(r.get(), xcb_randr_get_screen_resources_current_outputs(r.get()),
+                    xcb_randr_get_screen_resources_current_outputs_length(r.get()),
+                    xcb_randr_get_screen_resources_current_crtcs(r.get()),
+                    xcb_randr_get_screen_resources_current_crtcs_length(r.get()));
+    }
+    const Reply<xcb_randr_get_screen_resources_reply_t> r(
+        xcb_randr_get_screen_resources_reply(c, xcb_randr_get_screen_resources(c, root), nullptr));
+    if (!r)
+        return std::nullopt;
+    return fill(r.get(), xcb_randr_get_screen_resources_outputs(r.get()),
+                xcb_randr_get_screen_resources_outputs_length(r.get()), xcb_randr_get_screen_resources_crtcs(r.get()),
+                xcb_randr_get_screen_resources_crtcs_length(r.get()));
+}
+
+void addScreenOutputs(const Backend& x, int index, xcb_window_t root, xcb_atom_t edidAtom, QList<Output>& out)
+{
+    xcb_connection_t* c = x.connection.get();
+    const auto resources = screenResources(x, root);
+    if (!resources)
+        return;
+    const xcb_timestamp_t stamp = resources->stamp;
+    xcb_randr_output_t primary = XCB_NONE;
+    if (x.currentResources) {
         const Reply<xcb_randr_get_output_primary_reply_t> p(
             xcb_randr_get_output_primary_reply(c, xcb_randr_get_output_primary(c, root), nullptr));
         if (p)
             primary = p->output;
-    } else {
-        const Reply<xcb_randr_get_screen_resources_reply_t> r(
-            xcb_randr_get_screen_resources_reply(c, xcb_randr_get_screen_resources(c, root), nullptr));
-        if (!r)
-            return;
-        const auto* o = xcb_randr_get_screen_resources_outputs(r.get());
-        ids = QVector<xcb_randr_output_t>(o, o + xcb_randr_get_screen_resources_outputs_length(r.get()));
-        stamp = r->config_timestamp;
     }
-    for (const auto id : ids) {
+    for (const auto id : resources->outputs) {
         const Reply<xcb_randr_get_output_info_reply_t> info(
             xcb_randr_get_output_info_reply(c, xcb_randr_get_output_info(c, id, stamp), nullptr));
         const xcb_randr_crtc_t driven = drivenCrtc(info.get());
@@ -345,19 +366,12 @@ bool writeSaved(Backend& x, QString* why = nullptr)
 // The ids of every CRTC and output of the server. Mutex held.
 QSet<quint32> serverIds(const Backend& x)
 {
-    xcb_connection_t* c = x.connection.get();
     QSet<quint32> ids;
-    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it)) {
-        const Reply<xcb_randr_get_screen_resources_reply_t> r(
-            xcb_randr_get_screen_resources_reply(c, xcb_randr_get_screen_resources(c, it.data->root), nullptr));
-        if (!r)
-            continue;
-        const auto* crtcs = xcb_randr_get_screen_resources_crtcs(r.get());
-        for (int i = 0; i < xcb_randr_get_screen_resources_crtcs_length(r.get()); ++i)
-            ids.insert(crtcs[i]);
-        const auto* outputs = xcb_randr_get_screen_resources_outputs(r.get());
-        for (int i = 0; i < xcb_randr_get_screen_resources_outputs_length(r.get()); ++i)
-            ids.insert(outputs[i]);
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(x.connection.get())); it.rem; xcb_screen_next(&it)) {
+        if (const auto r = screenResources(x, it.data->root)) {
+            ids.unite(QSet<quint32>(r->outputs.cbegin(), r->outputs.cend()));
+            ids.unite(QSet<quint32>(r->crtcs.cbegin(), r->crtcs.cend()));
+        }
     }
     return ids;
 }
@@ -383,10 +397,8 @@ void readRecord(Backend& x)
     x.recordShown = bytes;
     if (r->type == XCB_ATOM_NONE)
         return;
-    QString why;
+    QString why = QStringLiteral("it is not a record of ours");
     auto record = r->format == 8 && r->bytes_after == 0 ? decodeServerRecord(bytes, &why) : std::nullopt;
-    if (r->format != 8 || r->bytes_after != 0)
-        why = QStringLiteral("it is not a record of ours");
     if (record) {
         const QSet<quint32> known = serverIds(x);
         const auto unknown = [&](const auto& hash) {
