@@ -173,8 +173,10 @@ void FocusBlurManager::rebuildWindows()
 
 void FocusBlurManager::applyEnabled()
 {
-    // The layer starts over below the front window: a fade still running would move it on.
+    // The layer starts over below the front window: a fade still running would move it on. The
+    // set that shows is the one placed, so it moves rather than hands over to the other.
     stopCurrentAnimation();
+    useSetA = frontSetA;
     const int m = currentMonitorIndex();
     const Platform::WindowHandle target =
         enabled ? Platform::WindowManager::instance()->getForegroundWindow() : Platform::WindowHandle();
@@ -266,80 +268,95 @@ void FocusBlurManager::frontWindowChanged(const Platform::WindowHandle& previous
 {
     if (!enabled || previous == current)
         return;
+    const int m = currentMonitorIndex();
+    hideInactiveMonitorWindows(m);
+    const int durationMs = int(animationDuration * 1000.0);
+    if (animationEnabled && durationMs >= 1)
+        fadeBelow(previous, current, m, opacity, durationMs);
+    else
+        moveBelow(previous, current, m, opacity);
+}
+
+void FocusBlurManager::reanchorLater(const OverlaySet& set, const Platform::WindowHandle& target, int monitor,
+                                     bool leaving)
+{
+    // Each set moves below its window a moment later, keeping whatever opacity it reached.
+    if (target.isNull())
+        return;
+    const quint64 g = generation;
+    for (int i = 0; i < set.size(); ++i) {
+        if (!set[i] || !isWindowActiveForMonitor(i, monitor))
+            continue;
+        QPointer<FocusBlurWindow> window(set[i]);
+        QTimer::singleShot(kReanchorDelayMs, Qt::PreciseTimer, [this, window, target, g, leaving] {
+            if (!window || !enabled || generation != g)
+                return;
+            // A leaving layer still on the screen stays where it is when its window is gone:
+            // the handover or the fade takes it away.
+            if (leaving && window->isVisible())
+                Platform::WindowManager::instance()->setWindowZOrder(target, *window);
+            else
+                placeWindowBelowTarget(window, target, window->immediateOpacity());
+        });
+    }
+}
+
+void FocusBlurManager::moveBelow(const Platform::WindowHandle& previous, const Platform::WindowHandle& current,
+                                 int monitor, double target)
+{
+    // The layer that shows moves below the new front window as it is, in one restack: a
+    // compositing manager shows that in one frame, where a second layer shown in its place
+    // would leave both on the screen for a frame or more. A fade still running (the option went
+    // off meanwhile) is landed on the layer it brought in.
+    stopCurrentAnimation();
+    const OverlaySet front = frontSetA ? windowsA : windowsB;
+    const OverlaySet back = frontSetA ? windowsB : windowsA;
+    OverlaySet shown;
+    for (int i = 0; i < front.size(); ++i) {
+        FocusBlurWindow* w = front[i];
+        if (!w || !isWindowActiveForMonitor(i, monitor))
+            continue;
+        // One that cannot go there (the window is gone already) is hidden rather than cover
+        // every window.
+        if (placeWindowBelowTarget(w, current, target))
+            shown.append(w);
+    }
+    // The other set is at 0 already unless a fade was landed: it goes once the layer shows.
+    handOver(shown, [this, back, monitor] {
+        for (int i = 0; i < back.size(); ++i) {
+            FocusBlurWindow* w = back[i];
+            if (!w)
+                continue;
+            w->setImmediateOpacity(0.0);
+            w->setVisible(isWindowActiveForMonitor(i, monitor));
+        }
+    });
+    reanchorLater(front, current, monitor, false);
+    reanchorLater(back, previous, monitor, true);
+    // The set at 0 comes in with the next transition, as after a fade.
+    useSetA = !frontSetA;
+}
+
+void FocusBlurManager::fadeBelow(const Platform::WindowHandle& previous, const Platform::WindowHandle& current,
+                                 int monitor, double target, int durationMs)
+{
     const OverlaySet incoming = selectedSet();
     const OverlaySet outgoing = otherSet();
-    const int m = currentMonitorIndex();
-    const quint64 g = generation;
-    hideInactiveMonitorWindows(m);
-    const double t = opacity;
-    const double d = animationDuration;
-
-    // Each set moves below its window a moment later, keeping whatever opacity it reached.
-    const auto reanchor = [this, m, g](const OverlaySet& set, Platform::WindowHandle target, bool leaving) {
-        if (target.isNull())
-            return;
-        for (int i = 0; i < set.size(); ++i) {
-            if (!set[i] || !isWindowActiveForMonitor(i, m))
-                continue;
-            QPointer<FocusBlurWindow> window(set[i]);
-            QTimer::singleShot(kReanchorDelayMs, Qt::PreciseTimer, [this, window, target, g, leaving] {
-                if (!window || !enabled || generation != g)
-                    return;
-                // A leaving layer still on the screen stays where it is when its window is gone:
-                // the handover or the fade takes it away.
-                if (leaving && window->isVisible())
-                    Platform::WindowManager::instance()->setWindowZOrder(target, *window);
-                else
-                    placeWindowBelowTarget(window, target, window->immediateOpacity());
-            });
-        }
-    };
     // The incoming set goes below the new window before it shows: an unmapped layer keeps its
     // old place in the stack, which may be above the new front window. One that cannot go there
     // (the window is gone already) stays hidden rather than cover every window.
-    QList<bool> placed(incoming.size(), false);
     for (int i = 0; i < incoming.size(); ++i) {
-        if (!incoming[i] || !isWindowActiveForMonitor(i, m))
+        if (!incoming[i] || !isWindowActiveForMonitor(i, monitor))
             continue;
-        placed[i] = !current.isNull() && Platform::WindowManager::instance()->setWindowZOrder(current, *incoming[i]);
-        // In place, it is to show: a fade maps it with its first step.
-        if (placed[i])
+        // In place, it is to show: the fade maps it with its first step.
+        if (!current.isNull() && Platform::WindowManager::instance()->setWindowZOrder(current, *incoming[i]))
             incoming[i]->show();
         else
             hideBlurWindow(incoming[i]);
     }
-    reanchor(incoming, current, false);
-    reanchor(outgoing, previous, true);
-
-    const int durationMs = int(d * 1000.0);
-    if (animationEnabled && durationMs >= 1) {
-        crossFade(incoming, outgoing, m, t, durationMs);
-    } else {
-        // A fade still running (the option went off meanwhile) would go on moving both sets.
-        stopCurrentAnimation();
-        OverlaySet shown;
-        for (int i = 0; i < incoming.size(); ++i) {
-            FocusBlurWindow* w = incoming[i];
-            if (!w)
-                continue;
-            if (placed[i]) {
-                w->setImmediateOpacity(t);
-                shown.append(w);
-            } else {
-                hideBlurWindow(w);
-            }
-        }
-        // The outgoing set keeps covering the screen until the incoming one shows.
-        handOver(shown, [this, outgoing, m] {
-            for (int i = 0; i < outgoing.size(); ++i) {
-                FocusBlurWindow* w = outgoing[i];
-                if (!w)
-                    continue;
-                w->setImmediateOpacity(0.0);
-                w->setVisible(isWindowActiveForMonitor(i, m));
-            }
-        });
-    }
+    reanchorLater(incoming, current, monitor, false);
+    reanchorLater(outgoing, previous, monitor, true);
+    crossFade(incoming, outgoing, monitor, target, durationMs);
     frontSetA = useSetA;
     useSetA = !useSetA;
 }

@@ -3,9 +3,10 @@
 // screen) ordered directly below the front window, so only that window stays clear. Two sets of
 // overlays, one window per screen each, let the layer move to a new front window with a
 // cross-fade: the incoming set fades in below the new window while its partner keeps the area
-// behind both at the same opacity, by what the screen shows of the incoming layer. Whatever
-// covers the screen goes only once the layers taking over show (LayerHandover), so no frame
-// shows neither. GUI thread only.
+// behind both at the same opacity, by what the screen shows of the incoming layer. Without the
+// cross-fade the layer that shows is restacked below the new window, so every frame shows the
+// screen as it was or as it is, never dimmed twice over. Whatever covers the screen goes only
+// once the layers taking over show (LayerHandover), so no frame shows neither. GUI thread only.
 
 #include "platform/windowmanager.h"
 
@@ -73,6 +74,13 @@ private:
     void setAside(OverlaySet& windows);
     void hideBlurWindow(FocusBlurWindow* window);
     void handOver(const OverlaySet& arriving, std::function<void()> then);
+    void reanchorLater(const OverlaySet& set, const Platform::WindowHandle& target, int monitor, bool leaving);
+    // A transition at once: the layer that shows moves below the new front window.
+    void moveBelow(const Platform::WindowHandle& previous, const Platform::WindowHandle& current, int monitor,
+                   double target);
+    // A transition as a cross-fade from the layer that shows to the other set.
+    void fadeBelow(const Platform::WindowHandle& previous, const Platform::WindowHandle& current, int monitor,
+                   double target, int durationMs);
     void crossFade(const OverlaySet& incoming, const OverlaySet& outgoing,
                    int monitor, double target, int durationMs);
     void startFade(const OverlaySet& incoming, const OverlaySet& outgoing,
@@ -97,7 +105,8 @@ private:
     QColor color = Qt::black;
     quint64 generation = 0;
     // The set anchored below the current front window: the selected one after a build or an
-    // apply, the one a transition faded in afterwards. An opacity change acts on it.
+    // apply, the one a cross-fade brought in, the same one after a transition at once. An
+    // opacity change acts on it.
     bool frontSetA = true;
     // The step of the last change that takes away what covered the screen before.
     LayerHandover handover;

@@ -262,42 +262,54 @@ private slots:
             group->stop();
 
         // The second one moves the layer back to the editor: at once, or as a cross-fade.
+        LayerLog log;
+        log.watch(a[1]);
+        log.watch(b[1]);
         World::activate(kEditor);
-        QVERIFY(engine()->selectsSetA());
         QParallelAnimationGroup* group = engine()->runningAnimation();
         QCOMPARE(group != nullptr, fades);
         if (!fades) {
-            QVERIFY(fuzzy(b[1]->immediateOpacity(), 0.6));
-            // Once the incoming layer shows, the outgoing one goes to 0 and is unmapped rather than
-            // left invisible on screen.
-            QTRY_COMPARE(a[1]->immediateOpacity(), 0.0);
-            QTRY_VERIFY(b[1]->isVisible() && !a[1]->isVisible());
-        } else {
-            group->pause();
-            // Incoming B, outgoing A: partner = (0.6 - v) / (1 - v), once B shows; until then A
-            // covers the area alone.
-            const int d = 10000;
-            group->setCurrentTime(0);
+            // At once: the layer that shows moves below the editor as it is, with no unmap, no
+            // map and no second layer; B stays at 0 and comes in with a fade.
+            QVERIFY(!engine()->selectsSetA());
+            QVERIFY(directlyBelow(a[1], world.editorWindow));
+            QVERIFY(fuzzy(a[1]->immediateOpacity(), 0.6));
+            QVERIFY(a[1]->isVisible());
             QCOMPARE(b[1]->immediateOpacity(), 0.0);
-            QVERIFY(fuzzy(a[1]->immediateOpacity(), 0.6));
-            group->setCurrentTime(d / 2);
-            QVERIFY(fuzzy(b[1]->immediateOpacity(), 0.3));
-            QVERIFY(fuzzy(a[1]->immediateOpacity(), 0.6));
-            QTRY_VERIFY(fuzzy(a[1]->immediateOpacity(), 0.428571));
-            group->setCurrentTime(d);
-            QVERIFY(fuzzy(b[1]->immediateOpacity(), 0.6));
-            QTRY_COMPARE(a[1]->immediateOpacity(), 0.0);
-            QTRY_VERIFY(!engine()->runningAnimation());   // a finished fade deletes itself
+            World::activate(kBrowser);
+            QVERIFY(directlyBelow(a[1], world.browserWindow));
+            QVERIFY(!engine()->selectsSetA());
+            passReanchorDelay();
+            QVERIFY(directlyBelow(a[1], world.browserWindow));
+            QVERIFY(!log.hid(a[1]));
+            QVERIFY(!log.shownAtPaint(b[1], 0.6, a[1]).has_value());
+            QCOMPARE(visibility(b), (QList<bool>{false, false, false}));
+            // The set at 0 is the one a fade brings in.
+            engine()->setAnimationEnabled(true);
+            engine()->setAnimationDuration(10.0);
+            World::activate(kEditor);
+            QVERIFY(engine()->runningAnimation());
+            QCOMPARE(engine()->runningAnimation()->findChild<QPropertyAnimation*>()->targetObject(), b[1]);
+            return;
         }
+        QVERIFY(engine()->selectsSetA());
+        group->pause();
+        // Incoming B, outgoing A: partner = (0.6 - v) / (1 - v), once B shows; until then A
+        // covers the area alone.
+        const int d = 10000;
+        group->setCurrentTime(0);
+        QCOMPARE(b[1]->immediateOpacity(), 0.0);
+        QVERIFY(fuzzy(a[1]->immediateOpacity(), 0.6));
+        group->setCurrentTime(d / 2);
+        QVERIFY(fuzzy(b[1]->immediateOpacity(), 0.3));
+        QVERIFY(fuzzy(a[1]->immediateOpacity(), 0.6));
+        QTRY_VERIFY(fuzzy(a[1]->immediateOpacity(), 0.428571));
+        group->setCurrentTime(d);
+        QVERIFY(fuzzy(b[1]->immediateOpacity(), 0.6));
+        QTRY_COMPARE(a[1]->immediateOpacity(), 0.0);
+        QTRY_VERIFY(!engine()->runningAnimation());   // a finished fade deletes itself
         QTRY_VERIFY(directlyBelow(b[1], world.editorWindow));
         QTRY_VERIFY(directlyBelow(a[1], world.browserWindow));
-        if (!fades) {
-            // Still the layer to show: a fade that raises it maps it again.
-            a[1]->setImmediateOpacity(0.3);
-            QVERIFY(a[1]->isVisible());
-            a[1]->setImmediateOpacity(0.0);
-            QTRY_COMPARE(visibility(a), (QList<bool>{false, false, false}));
-        }
     }
 
     void aTransitionMidFadeCompletesTheOldFadeFirst()
@@ -336,11 +348,10 @@ private slots:
     void theCoverGoesOnlyOnceTheLayerTakingOverHasPainted_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::newRow("switch") << "switch";
-        QTest::newRow("opacity changed before the switch showed") << "opacity";
         QTest::newRow("screens rebuilt") << "screens";
         QTest::newRow("cross-fade") << "fade";
         QTest::newRow("cross-fade interrupted") << "fade again";
+        QTest::newRow("cross-fade landed by a switch at once") << "fade then at once";
     }
     void theCoverGoesOnlyOnceTheLayerTakingOverHasPainted()
     {
@@ -362,19 +373,16 @@ private slots:
         } else {
             engine()->frontWindowChanged(browser, editor);
         }
-        if (change == "opacity") {
-            engine()->setOpacity(0.3f);
-            arrivingOpacity = 0.3;
-        }
         if (fades) {
             engine()->runningAnimation()->pause();
             engine()->runningAnimation()->setCurrentTime(5000);   // B at 0.3
             arrivingOpacity = 0.3;
         }
-        if (change == "fade again") {
+        if (change != "fade" && fades) {
             // Once B shows, A is its partner at (0.6 - 0.3) / (1 - 0.3); the next transition
-            // lands the fade: B at 0.6, A at 0 once B shows so.
+            // lands the fade, with a new fade or at once: B at 0.6, A at 0 once B shows so.
             QTRY_VERIFY(fuzzy(a->immediateOpacity(), 0.428571));
+            engine()->setAnimationEnabled(change == "fade again");
             engine()->frontWindowChanged(editor, browser);
             arrivingOpacity = 0.6;
             leavingOpacity = 0.428571;
@@ -389,9 +397,9 @@ private slots:
         }
     }
 
-    // Another change before the incoming layer showed: the front window changes back, and the
-    // layer that was going out comes back in without ever leaving the screen; or the spotlight
-    // goes off, and every layer goes at once, for good.
+    // Another change right after a switch: the front window changes back, and the layer comes
+    // back without ever leaving the screen; or the spotlight goes off, and every layer goes at
+    // once, for good.
     void anotherChangeBeforeTheSwitchShowed_data()
     {
         QTest::addColumn<bool>("off");
@@ -404,7 +412,7 @@ private slots:
         LayerLog log;
         const auto [a, b] = layerMovedToTheBrowser(log);
         const Platform::WindowHandle editor(world.editorWindow), browser(world.browserWindow);
-        engine()->frontWindowChanged(browser, editor);   // B comes in, A goes once B shows
+        engine()->frontWindowChanged(browser, editor);
         if (off) {
             facade->setEnabled(false);
             QVERIFY(!a->isVisible() && !b->isVisible());
@@ -414,7 +422,7 @@ private slots:
                 QVERIFY(!qobject_cast<FocusBlurWindow*>(w) || !w->isVisible());
             return;
         }
-        engine()->frontWindowChanged(editor, browser);   // A comes back before that
+        engine()->frontWindowChanged(editor, browser);
         QTRY_VERIFY(!b->isVisible());
         QVERIFY(!log.hid(a));
         QVERIFY(a->isVisible());
@@ -493,9 +501,14 @@ private slots:
         QCOMPARE(opacities(b), (QList<double>{0, 0, 0}));
         QVERIFY(directlyBelow(a[1], world.browserWindow));   // not moved
 
-        // The next transition fades in at the new opacity.
+        // The next transition moves it at the new opacity, and a fade brings B in at it.
         World::activate(kEditor);
-        QVERIFY(fuzzy(b[1]->immediateOpacity(), 0.3));
+        QVERIFY(fuzzy(a[1]->immediateOpacity(), 0.3));
+        QVERIFY(directlyBelow(a[1], world.editorWindow));
+        engine()->setAnimationEnabled(true);
+        engine()->setAnimationDuration(0.001);
+        World::activate(kBrowser);
+        QTRY_VERIFY(fuzzy(b[1]->immediateOpacity(), 0.3));
         QTRY_COMPARE(a[1]->immediateOpacity(), 0.0);
     }
 
@@ -627,6 +640,8 @@ private slots:
         QCOMPARE(engine()->setB()[2]->color(), QColor(200, 30, 10));
     }
 
+    // Switched on again, the layer that shows moves below the front window: also one a fade
+    // brought in, which no other layer takes over from.
     void switchingOnAgainReplacesTheLayerBelowTheNewFrontWindow()
     {
         facade->setEnabled(true);
@@ -636,6 +651,22 @@ private slots:
         facade->setEnabled(true);
         QCOMPARE(engine()->setA()[1], shown);   // the same overlays
         QVERIFY(directlyBelow(shown, world.browserWindow));
+
+        engine()->setAnimationEnabled(true);
+        engine()->setAnimationDuration(0.001);
+        const Platform::WindowHandle editor(world.editorWindow), browser(world.browserWindow);
+        engine()->frontWindowChanged(browser, editor);
+        engine()->frontWindowChanged(editor, browser);   // B fades in below the browser
+        FocusBlurWindow* faded = engine()->setB()[1];
+        QTRY_VERIFY(!engine()->runningAnimation() && fuzzy(faded->immediateOpacity(), 0.6));
+        LayerLog log;
+        log.watch(faded);
+        facade->setEnabled(true);
+        QVERIFY(directlyBelow(faded, world.browserWindow));
+        QVERIFY(faded->isVisible() && fuzzy(faded->immediateOpacity(), 0.6));
+        passReanchorDelay();
+        QVERIFY(!log.hid(faded));
+        QCOMPARE(visibility(engine()->setA()), (QList<bool>{false, false, false}));
     }
 };
 

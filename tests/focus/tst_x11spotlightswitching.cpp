@@ -3,7 +3,8 @@
 // points of the screen every few milliseconds. Whatever is dimmed before and after a change (the window
 // that is neither the old nor the new front one, and the desktop) never shows at its full colour
 // in between, with the cross-fade off and on, and when the clicks come faster than the layer
-// settles.
+// settles. With the cross-fade off the switch is immediate: every read shows each point as it
+// was before the change or as it is after it, never dimmed twice over.
 
 #include "tests/focus/spotlightdesktop.h"
 
@@ -11,6 +12,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -95,6 +97,40 @@ bool fullColour(quint32 shown, quint32 colour)
     return x11desktop::dimmed(shown, colour, 0.0);
 }
 
+QString hex(quint32 c)
+{
+    return QStringLiteral("#%1").arg(c, 6, 16, QLatin1Char('0'));
+}
+
+// Whether two colours read differ by a few levels per channel at most.
+bool sameColour(quint32 a, quint32 b)
+{
+    for (int shift : {0, 8, 16})
+        if (qAbs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 4)
+            return false;
+    return true;
+}
+
+// The reads in which a point shows neither what one of the settled reads `states` showed there,
+// described.
+QStringList neitherBeforeNorAfter(const QList<QList<quint32>>& reads, const QList<QList<quint32>>& states)
+{
+    QStringList out;
+    for (qsizetype n = 0; n < reads.size(); ++n) {
+        for (qsizetype p = 0; p < reads[n].size(); ++p) {
+            const auto shown = [&](const QList<quint32>& state) { return sameColour(reads[n][p], state.value(p)); };
+            if (std::none_of(states.cbegin(), states.cend(), shown)) {
+                QStringList expected;
+                for (const QList<quint32>& state : states)
+                    expected << hex(state.value(p));
+                out << QStringLiteral("read %1: point %2 at %3, not %4")
+                           .arg(n).arg(p).arg(hex(reads[n][p]), expected.join(QLatin1String(" or ")));
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 class TestX11SpotlightSwitching : public QObject, protected EditorAndViewer {
@@ -132,15 +168,14 @@ class TestX11SpotlightSwitching : public QObject, protected EditorAndViewer {
     // desktop) shows its full colour, described.
     QStringList undimmed(const QList<QList<quint32>>& reads, const QList<int>& lit) const
     {
-        const auto colour = [](quint32 c) { return QStringLiteral("#%1").arg(c, 6, 16, QLatin1Char('0')); };
         QStringList out;
         for (qsizetype n = 0; n < reads.size(); ++n) {
             const QList<quint32>& read = reads[n];
             for (int i = 0; i < kWindows; ++i)
                 if (!lit.contains(i) && fullColour(read[i], kColours[i]))
-                    out << QStringLiteral("read %1: window %2 at %3").arg(n).arg(i).arg(colour(read[i]));
+                    out << QStringLiteral("read %1: window %2 at %3").arg(n).arg(i).arg(hex(read[i]));
             if (fullColour(read[kWindows], desktopColour))
-                out << QStringLiteral("read %1: the desktop at %2").arg(n).arg(colour(read[kWindows]));
+                out << QStringLiteral("read %1: the desktop at %2").arg(n).arg(hex(read[kWindows]));
         }
         return out;
     }
@@ -191,20 +226,29 @@ class TestX11SpotlightSwitching : public QObject, protected EditorAndViewer {
             // Each click waits until the layer has settled below the window clicked.
             for (int click = 0; click < 10; ++click) {
                 const int next = (front + 1 + click % 2) % kWindows;
+                const QList<quint32> before = sampler.latest();
                 const qsizetype first = sampler.count();
                 QVERIFY(sysapi::testing::x11::click(kAreas[next].center()));
                 QTRY_VERIFY_WITH_TIMEOUT(settled(sampler.latest(), next), 20000);
-                const QStringList seen = undimmed(sampler.since(first), {front, next});
+                const QList<QList<quint32>> reads = sampler.since(first);
+                QStringList seen = undimmed(reads, {front, next});
+                if (!fade)
+                    seen += neitherBeforeNorAfter(reads, {before, sampler.latest()});
                 QVERIFY2(seen.isEmpty(), qPrintable(QStringLiteral("click %1 from window %2 to %3: %4")
-                                                        .arg(click).arg(front).arg(next).arg(seen.join(", "))));
+                                                        .arg(click).arg(front).arg(next).arg(seen.mid(0, 12).join(", "))));
                 front = next;
             }
             return;
         }
         // The clicks go back and forth between the first two windows, each as soon as the window
         // manager has made its window the active one; the third window stays dimmed throughout.
-        QVERIFY(sysapi::testing::x11::click(kAreas[0].center()));
-        QTRY_VERIFY_WITH_TIMEOUT(settled(sampler.latest(), 0), 20000);
+        // What the screen shows with each of the two in front is read once it has settled.
+        QList<QList<quint32>> states;
+        for (int lit : {1, 0}) {
+            QVERIFY(sysapi::testing::x11::click(kAreas[lit].center()));
+            QTRY_VERIFY_WITH_TIMEOUT(settled(sampler.latest(), lit), 20000);
+            states.append(sampler.latest());
+        }
         const qsizetype first = sampler.count();
         for (int click = 1; click <= 10; ++click) {
             front = click % 2;
@@ -212,8 +256,11 @@ class TestX11SpotlightSwitching : public QObject, protected EditorAndViewer {
             QTRY_COMPARE_WITH_TIMEOUT(client.activeWindow(), windows[front], 20000);
         }
         QTRY_VERIFY_WITH_TIMEOUT(settled(sampler.latest(), front), 20000);
-        const QStringList seen = undimmed(sampler.since(first), {0, 1});
-        QVERIFY2(seen.isEmpty(), qPrintable(seen.join(", ")));
+        const QList<QList<quint32>> reads = sampler.since(first);
+        QStringList seen = undimmed(reads, {0, 1});
+        if (!fade)
+            seen += neitherBeforeNorAfter(reads, states);
+        QVERIFY2(seen.isEmpty(), qPrintable(seen.mid(0, 12).join(", ")));
     }
 
 private slots:
