@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <utility>
 #include <fcntl.h>
@@ -27,11 +28,13 @@ using FileId = std::pair<dev_t, ino_t>;
 // Whether leftovers wait, the files whose leftovers wait, and the temporary files this process
 // is writing now, which are no leftovers. One lock: a temporary file is created and noted in one
 // step, and a sweep looks at a file and removes it in one, so neither sees the other half-way.
+// A file is noted once per replace: one that ends may have freed its inode (its file removed, or
+// renamed into place and replaced since) and a new file of another replace may have it already.
 struct Saving {
     QMutex mutex;
     bool held = false;
     QList<std::pair<QString, Links>> heldFiles;
-    std::set<FileId> writing;
+    std::multiset<FileId> writing;
 };
 
 Saving& saving()
@@ -63,16 +66,19 @@ public:
             errno = error;
             return;
         }
-        m_id = {st.st_dev, st.st_ino};
-        s.writing.insert(m_id);
+        m_id = FileId {st.st_dev, st.st_ino};
+        s.writing.insert(*m_id);
     }
     ~WritingFile()
     {
         if (m_fd >= 0)
             ::close(m_fd);
+        if (!m_id)
+            return;
+        detail::pass(detail::Stop::End);
         Saving& s = saving();
         const QMutexLocker lock(&s.mutex);
-        s.writing.erase(m_id);
+        s.writing.erase(s.writing.find(*m_id));
     }
     WritingFile(const WritingFile&) = delete;
     WritingFile& operator=(const WritingFile&) = delete;
@@ -90,7 +96,8 @@ public:
 private:
     QByteArray m_name;
     int m_fd = -1;
-    FileId m_id {};
+    // Set once the file is noted as being written.
+    std::optional<FileId> m_id;
 };
 
 // done, or why the call that just failed did (its errno).
@@ -164,7 +171,7 @@ bool replaceFile(const QString& file, const QByteArray& bytes, mode_t mode, QStr
         ::unlink(name.constData());
         return failedAt(QStringLiteral("writing a temporary file in %1").arg(folder));
     }
-    detail::passRenameGate();
+    detail::pass(detail::Stop::Rename);
     // rename() replaces the name itself: a link there is replaced, its target is not touched.
     if (!checked(::rename(name.constData(), target.constData()) == 0, why)) {
         ::unlink(name.constData());

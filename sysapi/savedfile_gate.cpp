@@ -1,5 +1,6 @@
 #include "savedfile_gate.h"
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -8,11 +9,17 @@ namespace sysapi::files::detail {
 
 namespace {
 
+struct Gate {
+    bool armed = false;   // replaces wait here
+    int holding = 0;      // replaces that wait here now
+};
+
 struct GateState {
     std::mutex mutex;
     std::condition_variable changed;
-    bool armed = false;   // replaces wait before their rename
-    int holding = 0;      // replaces that wait now
+    std::array<Gate, 2> gates;
+
+    Gate& at(Stop stop) { return gates[stop == Stop::Rename ? 0 : 1]; }
 };
 
 GateState& gate()
@@ -24,38 +31,39 @@ GateState& gate()
 
 } // namespace
 
-void passRenameGate()
+void pass(Stop stop)
 {
     GateState& g = gate();
     std::unique_lock<std::mutex> lock(g.mutex);
-    if (!g.armed)
+    Gate& at = g.at(stop);
+    if (!at.armed)
         return;
-    ++g.holding;
+    ++at.holding;
     g.changed.notify_all();
-    g.changed.wait(lock, [&] { return !g.armed; });
-    --g.holding;
+    g.changed.wait(lock, [&] { return !at.armed; });
+    --at.holding;
 }
 
-void holdRenames()
+void hold(Stop stop)
 {
     GateState& g = gate();
     std::lock_guard<std::mutex> lock(g.mutex);
-    g.armed = true;
+    g.at(stop).armed = true;
 }
 
-bool waitUntilRenameHeld(int timeoutMs)
+bool waitUntilHeld(Stop stop, int timeoutMs)
 {
     GateState& g = gate();
     std::unique_lock<std::mutex> lock(g.mutex);
-    return g.changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return g.holding > 0; });
+    return g.changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return g.at(stop).holding > 0; });
 }
 
-void releaseRenames()
+void release(Stop stop)
 {
     GateState& g = gate();
     {
         std::lock_guard<std::mutex> lock(g.mutex);
-        g.armed = false;
+        g.at(stop).armed = false;
     }
     g.changed.notify_all();
 }

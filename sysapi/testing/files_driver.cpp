@@ -4,19 +4,36 @@
 
 namespace sysapi::testing::files {
 
+using sysapi::files::detail::Stop;
+
 void holdRenames()
 {
-    sysapi::files::detail::holdRenames();
+    sysapi::files::detail::hold(Stop::Rename);
 }
 
 bool waitUntilRenameHeld(int timeoutMs)
 {
-    return sysapi::files::detail::waitUntilRenameHeld(timeoutMs);
+    return sysapi::files::detail::waitUntilHeld(Stop::Rename, timeoutMs);
 }
 
 void releaseRenames()
 {
-    sysapi::files::detail::releaseRenames();
+    sysapi::files::detail::release(Stop::Rename);
+}
+
+void holdEnds()
+{
+    sysapi::files::detail::hold(Stop::End);
+}
+
+bool waitUntilEndHeld(int timeoutMs)
+{
+    return sysapi::files::detail::waitUntilHeld(Stop::End, timeoutMs);
+}
+
+void releaseEnds()
+{
+    sysapi::files::detail::release(Stop::End);
 }
 
 } // namespace sysapi::testing::files

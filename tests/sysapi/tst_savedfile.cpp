@@ -44,6 +44,21 @@ QStringList othersIn(const QString& dir, const QStringList& expected)
     return names;
 }
 
+ino_t inodeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The one temporary file of a replace of name in dir, but for those given.
+QString temporaryIn(const QString& dir, const QString& name, const QStringList& others = {})
+{
+    QStringList names = QDir(dir).entryList({name + QStringLiteral(".saving-*")}, QDir::Files | QDir::Hidden);
+    for (const QString& other : others)
+        names.removeAll(other);
+    return names.size() == 1 ? QDir(dir).filePath(names.first()) : QString();
+}
+
 mode_t modeOf(const QString& path)
 {
     struct stat st {};
@@ -361,6 +376,78 @@ private slots:
         QCOMPARE(removed, 1);
         QCOMPARE(read(path), "new bytes " + QByteArray::number(saves - 1));
         QCOMPARE(othersIn(dir.path(), {QStringLiteral("x.ini")}), QStringList());
+    }
+
+    // A save that has ended forgets its temporary file while a save under way may already have
+    // its own new file on the inode that file freed: removed after a failure, or renamed into place
+    // and then replaced by a later save. The sweep at takeover still leaves the file under way
+    // alone, and that save ends with its bytes in place.
+    void aSaveUnderWayKeepsTheInodeOfOneThatEnded_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("the ended save failed") << true;
+        QTest::newRow("the ended save's file was replaced") << false;
+    }
+    void aSaveUnderWayKeepsTheInodeOfOneThatEnded()
+    {
+        QFETCH(bool, fails);
+        // A new file takes a just-freed inode on most file systems, though not every time while
+        // others create files too: a few tries until it does.
+        for (int tries = 0; tries < 50; ++tries) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("x.ini"));
+            const QString ending = dir.filePath(QStringLiteral("y.ini"));
+            QVERIFY(write(path, "old bytes"));
+            QVERIFY(write(dir.filePath(QStringLiteral("x.ini.saving-Ab12Cd")), "half"));
+            // A folder at the name: that save fails at its rename.
+            if (fails)
+                QVERIFY(QDir().mkpath(ending));
+            sysapi::files::holdLeftovers();
+            QCOMPARE(sysapi::files::removeLeftovers(path, Links::Replace), 0);
+
+            std::future<bool> ended;
+            std::future<bool> underWay;
+            // Before the waits for the saves, however the test ends.
+            auto released = qScopeGuard([] {
+                sysapi::testing::files::releaseRenames();
+                sysapi::testing::files::releaseEnds();
+                sysapi::files::releaseLeftovers();
+            });
+            sysapi::testing::files::holdRenames();
+            ended = std::async(std::launch::async,
+                               [&] { return sysapi::files::replace(ending, Links::Replace, "other bytes"); });
+            QVERIFY(sysapi::testing::files::waitUntilRenameHeld(20000));
+            const ino_t freed = inodeOf(temporaryIn(dir.path(), QStringLiteral("y.ini")));
+            QVERIFY(freed != 0);
+            sysapi::testing::files::holdEnds();
+            sysapi::testing::files::releaseRenames();
+            QVERIFY(sysapi::testing::files::waitUntilEndHeld(20000));
+            // As when a later save renames its own file over it.
+            if (!fails)
+                QVERIFY(QFile::remove(ending));
+
+            sysapi::testing::files::holdRenames();
+            underWay = std::async(std::launch::async,
+                                  [&] { return sysapi::files::replace(path, Links::Replace, "new bytes"); });
+            QVERIFY(sysapi::testing::files::waitUntilRenameHeld(20000));
+            const ino_t taken =
+                inodeOf(temporaryIn(dir.path(), QStringLiteral("x.ini"), {QStringLiteral("x.ini.saving-Ab12Cd")}));
+            QVERIFY(taken != 0);
+            sysapi::testing::files::releaseEnds();
+            QCOMPARE(ended.get(), !fails);
+
+            QCOMPARE(sysapi::files::releaseLeftovers(), 1);
+            sysapi::testing::files::releaseRenames();
+            QVERIFY(underWay.get());
+            QCOMPARE(read(path), QByteArray("new bytes"));
+            QStringList expected {QStringLiteral("x.ini")};
+            if (fails)
+                expected << QStringLiteral("y.ini");
+            QCOMPARE(othersIn(dir.path(), expected), QStringList());
+            if (taken == freed)
+                return;
+        }
+        QSKIP("this file system never gave a new file the inode just freed");
     }
 };
 
