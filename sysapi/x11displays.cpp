@@ -62,8 +62,9 @@ struct Backend {
     ServerRecord leftovers;
     std::optional<QByteArray> recordShown;   // the record on the server as we last read or wrote it
     FailureNotice unreadableRecord;
-    QList<Identity> numbers;         // of monitors of one model, the most recent first
+    QList<Identity> numbers;         // the outputs monitors had their numbers on, the most recent first
     QString numbersFile;
+    bool numbersBehind = false;      // the file does not hold numbers yet: written again at the next change
     FailureNotice numbersUnsaved;
 };
 
@@ -636,10 +637,12 @@ QList<Identity> identify(Backend& x, const QList<Output>& outputs)
             id.number = known->id.number;
         ids.append(id);
     }
-    if (numberOutputs(ids, x.numbers)) {
-        if (QString why; !writeNumbers(x.numbersFile, x.numbers, &why))
-            x.numbersUnsaved.tell(QStringLiteral("The numbers of monitors of one model could not be saved to %1: %2; "
-                                                 "after a restart they may take each other's settings")
+    if (numberOutputs(ids, x.numbers) || x.numbersBehind) {
+        QString why;
+        x.numbersBehind = !writeNumbers(x.numbersFile, x.numbers, &why);
+        if (x.numbersBehind)
+            x.numbersUnsaved.tell(QStringLiteral("The numbers of monitors could not be saved to %1: %2; after a "
+                                                 "restart two monitors of one model may take each other's settings")
                                       .arg(x.numbersFile, why));
         else
             x.numbersUnsaved.clear();
@@ -860,6 +863,7 @@ bool addOutputs(detail::State& s)
     x->numbersFile = numbersPath();
     files::removeLeftovers(x->numbersFile, files::Links::Replace);
     x->numbers = readNumbers(x->numbersFile);
+    x->numbersBehind = false;
     readRecord(*x);
     x->greyOn = false;
     const QList<detail::Display> found = readDisplays(*x, true);

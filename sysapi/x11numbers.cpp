@@ -15,7 +15,29 @@ namespace sysapi::displays::x11 {
 
 namespace {
 
-// Whether another output, now or remembered, shows a monitor with the same EDID.
+// The number a monitor of a model of its own takes, from its EDID alone.
+DisplayNumber ownNumber(const QByteArray& edidId)
+{
+    return displayNumberFor(edidId, {});
+}
+
+// Whether all that is remembered of the model is where its EDID's own number was last seen, as a
+// monitor of a model of its own leaves it: that monitor on another output is the same one moved.
+bool rememberedAlone(const QByteArray& edidId, const QList<Identity>& remembered)
+{
+    qsizetype count = 0;
+    bool own = false;
+    for (const Identity& r : remembered) {
+        if (r.edidId == edidId) {
+            ++count;
+            own = r.number == ownNumber(edidId);
+        }
+    }
+    return count == 1 && own;
+}
+
+// Whether another output shows a monitor with the same EDID now, or one of the model was
+// remembered beside another.
 bool hasTwin(const Identity& id, const QList<Identity>& ids, const QList<Identity>& remembered)
 {
     if (id.edidId.isEmpty())
@@ -23,7 +45,9 @@ bool hasTwin(const Identity& id, const QList<Identity>& ids, const QList<Identit
     const auto other = [&](const Identity& o) {
         return o.edidId == id.edidId && (o.output != id.output || o.screen != id.screen);
     };
-    return std::any_of(ids.begin(), ids.end(), other) || std::any_of(remembered.begin(), remembered.end(), other);
+    const auto model = [&](const Identity& r) { return r.edidId == id.edidId; };
+    return std::any_of(ids.begin(), ids.end(), other)
+        || (std::any_of(remembered.begin(), remembered.end(), model) && !rememberedAlone(id.edidId, remembered));
 }
 
 } // namespace
@@ -90,18 +114,33 @@ bool numberOutputs(QList<Identity>& ids, QList<Identity>& remembered)
             taken.insert(id.number);
         }
     }
-    for (Identity& id : ids) {
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        Identity& id = ids[i];
         if (id.number != 0)
             continue;
-        id.number = displayNumberFor(id.edidId.isEmpty() ? id.output.toUtf8() : id.edidId, taken);
+        // A monitor of the model on an output none of it was on never takes a number remembered
+        // for the model elsewhere: the monitor that had it may come back there.
+        QSet<DisplayNumber> avoided = taken;
+        if (twin[i])
+            for (const Identity& r : std::as_const(remembered))
+                if (r.edidId == id.edidId)
+                    avoided.insert(r.number);
+        id.number = displayNumberFor(id.edidId.isEmpty() ? id.output.toUtf8() : id.edidId, avoided);
         taken.insert(id.number);
     }
     const QList<Identity> before = remembered;
     for (qsizetype i = ids.size() - 1; i >= 0; --i) {
-        if (!twin[i])
+        const Identity& id = ids[i];
+        if (twin[i]) {
+            remembered.removeIf([&](const Identity& r) { return isEntryOf(r, id); });
+        } else if (!id.edidId.isEmpty() && id.number == ownNumber(id.edidId)) {
+            // Where the EDID's own number is, so a twin that first shows up while we are not
+            // running, on whichever output, never takes it.
+            remembered.removeIf([&](const Identity& r) { return r.edidId == id.edidId; });
+        } else {
             continue;
-        remembered.removeIf([&](const Identity& r) { return isEntryOf(r, ids[i]); });
-        remembered.prepend(ids[i]);
+        }
+        remembered.prepend(id);
     }
     if (remembered.size() > kMaxRememberedNumbers)
         remembered.resize(kMaxRememberedNumbers);

@@ -5,7 +5,8 @@
 // model. A monitor that goes leaves no tint on its CRTC for whatever is lit there next, also
 // when it went while the program was down after a crash, and the monitors that stay keep their
 // tint while others come and go. Two monitors of one model keep their own settings whichever
-// comes back first.
+// comes back first, also when the second one first shows up while the program is not running,
+// and one on a connector neither was on starts from the defaults.
 
 #include "display/displayinfo.h"
 #include "sysapi/testing/x11server_driver.h"
@@ -377,6 +378,79 @@ private slots:
         QVERIFY2(!bright(x11::gamma(crtcs[4])), "after a restart the dim monitor alone took its twin's settings");
         quitProgram();
         for (const int n : {0, 2, 4})
+            QCOMPARE(x11::gamma(crtcs[n]), originals[n]);
+    }
+
+    // Two monitors of one model (one EDID, serial 0) are told apart by their connector, and each
+    // keeps its own settings there: a second one plugged in on an earlier connector while the
+    // program is not running (bought and plugged in while the computer was off) leaves the first
+    // its settings and starts from the defaults; with both unplugged, one lit on a connector
+    // neither was on (another port of a dock) starts from the defaults, and both back take their
+    // own beside it.
+    void twinMonitorsKeepTheirSettingsOnTheirConnectors_data()
+    {
+        QTest::addColumn<bool>("secondWhileNotRunning");
+        QTest::newRow("a second one plugged in while the program is not running") << true;
+        QTest::newRow("one on a third connector, then both back") << false;
+    }
+    void twinMonitorsKeepTheirSettingsOnTheirConnectors()
+    {
+        QFETCH(bool, secondWhileNotRunning);
+        const QByteArray edid = x11::makeEdid(0x10ac, 0xa0c4, 0, "TWIN 32");
+        // An output the server never lit loses its EDID when it probes the outputs.
+        QVERIFY(plug(1, 0) && plug(2, 0) && plug(4, 0) && unplug(1) && unplug(2) && unplug(4));
+        QVERIFY(x11::setEdid(outputs[4], edid));
+        if (!secondWhileNotRunning)
+            QVERIFY(x11::setEdid(outputs[1], edid) && x11::setEdid(outputs[2], edid));
+        // The EDID's own number and the next one, as a first start with both gives them in the
+        // order of the outputs: a bright monitor and, of twins, a dim one.
+        const QByteArray key = edid.mid(8, 10);
+        const quint32 first = sysapi::displays::x11::displayNumberFor(key, {});
+        const quint32 second = sysapi::displays::x11::displayNumberFor(key, {first});
+        QList<QPair<QString, int>> settings{{screenIdOf(edid, first), 70}};
+        if (!secondWhileNotRunning)
+            settings.append({screenIdOf(edid, second), 30});
+        QVERIFY(writeSettings(settings));
+        // DUMMY0 carries no EDID: it shows the defaults.
+        const auto showsDefaults = [&](int n) {
+            return x11::gamma(crtcs[n]).red.last() == x11::gamma(crtcs[0]).red.last();
+        };
+
+        QVERIFY(plug(4, 0));
+        if (!secondWhileNotRunning)
+            QVERIFY(plug(2, 4));
+        startProgram();
+        QTRY_VERIFY_WITH_TIMEOUT(tinted(0) && tinted(4) && (secondWhileNotRunning || tinted(2)), kWait);
+        const x11::Ramp own4 = x11::gamma(crtcs[4]);
+        const x11::Ramp own2 = x11::gamma(crtcs[2]);
+        // Alone, it takes the EDID's own number; with its twin on the earlier connector, the next.
+        if (secondWhileNotRunning)
+            QVERIFY(bright(own4) && !showsDefaults(4));
+        else
+            QVERIFY(bright(own2) && !showsDefaults(2) && !bright(own4));
+
+        if (secondWhileNotRunning) {
+            quitProgram();
+            QVERIFY(x11::setEdid(outputs[2], edid));
+            QVERIFY(plug(2, 4));
+            startProgram();
+            QTRY_VERIFY_WITH_TIMEOUT(tinted(0) && tinted(2) && tinted(4), kWait);
+            QVERIFY2(x11::gamma(crtcs[4]) == own4, "the first monitor lost its settings to the second one");
+            QVERIFY2(showsDefaults(2), "the second monitor took the first one's settings");
+        } else {
+            QVERIFY(unplug(2) && unplug(4));
+            QTRY_VERIFY_WITH_TIMEOUT(x11::gamma(crtcs[2]) == originals[2] && x11::gamma(crtcs[4]) == originals[4], kWait);
+            QVERIFY(plug(1, 0));
+            QTRY_VERIFY_WITH_TIMEOUT(tinted(1), kWait);
+            QVERIFY2(showsDefaults(1), "a monitor on a third connector took the settings of one of the twins");
+            QVERIFY(plug(2, 1) && plug(4, 2));
+            QTRY_VERIFY_WITH_TIMEOUT(tinted(2) && tinted(4), kWait);
+            QVERIFY2(x11::gamma(crtcs[4]) == own4 && x11::gamma(crtcs[2]) == own2,
+                     "the twins came back with other settings");
+            QVERIFY(showsDefaults(1));
+        }
+        quitProgram();
+        for (const int n : {0, 1, 2, 4})
             QCOMPARE(x11::gamma(crtcs[n]), originals[n]);
     }
 

@@ -12,6 +12,7 @@
 #include "sysapi/testing/x11server_driver.h"
 #include "sysapi/world.h"
 #include "sysapi/x11displays.h"
+#include "sysapi/x11numbers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -310,6 +311,7 @@ private slots:
         QVERIFY(x11::setCtm(heads[0].output, {}));
         QVERIFY(x11::setCtm(heads[1].output, {}));
         QFile::remove(dsp::x11::originalsPath());
+        QFile::remove(dsp::x11::numbersPath());
         QVERIFY(x11::setRootProperty(dsp::x11::serverRecordName(), {}));
         sysapi::World::instance().reset();
     }
@@ -937,6 +939,34 @@ private slots:
         const QJsonArray left = QJsonDocument::fromJson(readFile(path)).object().value("outputs").toArray();
         QCOMPARE(left.size(), 1);
         QCOMPARE(left[0].toObject().value("edid").toString(), QString::fromLatin1(otherId.toHex()));
+    }
+
+    // A full disk: where each monitor's number is cannot be saved, which is told once; the next
+    // change of the outputs with room again saves it, even when it changed nothing of it, so a
+    // restart still finds it.
+    void numbersUnsavedAreSavedAtTheNextChange()
+    {
+        const QString path = dsp::x11::numbersPath();
+        FullDataFolder folder(QFileInfo(path).absolutePath());
+        QVERIFY(folder.usable());
+        folder.fill();
+        const QRegularExpression warning(QStringLiteral("^The numbers of monitors could not be saved to .*: "));
+        QTest::ignoreMessage(QtWarningMsg, warning);
+        QTest::failOnWarning(warning);   // told once, not at every try
+        sysapi::World::instance().reset();
+        const auto numbers = listAll();
+        QCOMPARE(numbers.size(), 2);
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(x11::switchOff(heads[1].crtc));
+        QTRY_COMPARE_WITH_TIMEOUT(listAll(), QList<dsp::DisplayNumber>{numbers[0]}, 30000);
+        QVERIFY(!QFile::exists(path));
+
+        folder.room();
+        x11::switchOnAgain();
+        QTRY_COMPARE_WITH_TIMEOUT(listAll(), numbers, 30000);
+        const QList<dsp::x11::Identity> saved = dsp::x11::readNumbers(path);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved[0].number, numbers[0]);
     }
 
     // A link at the file's name is not ours: nothing is read through it, our file replaces it,
