@@ -4,6 +4,7 @@
 #include "failurenotice.h"
 #include "savedfile.h"
 #include "x11connection.h"
+#include "x11displays_seam.h"
 #include "x11numbers.h"
 
 #include <QGuiApplication>
@@ -65,6 +66,9 @@ struct Backend {
     QList<Identity> numbers;         // of monitors of one model, the most recent first
     QString numbersFile;
     FailureNotice numbersUnsaved;
+    // What a test makes this backend see of the server beyond what it is (x11displays_seam.h).
+    QHash<xcb_randr_output_t, xcb_randr_crtc_t> seenOn;
+    QSet<xcb_randr_crtc_t> seenGone;
 };
 
 void selectRandrChanges(xcb_connection_t* c)
@@ -121,9 +125,20 @@ void drainEvents(Backend& x)
 
 // The CRTC an output drives, whatever its connection says: an output lit for the first time
 // may read "disconnected" until the server probes it again, and shows a picture all the same.
-xcb_randr_crtc_t drivenCrtc(const xcb_randr_get_output_info_reply_t* info)
+xcb_randr_crtc_t drivenCrtc(const Backend& x, xcb_randr_output_t id, const xcb_randr_get_output_info_reply_t* info)
 {
-    return info && info->status == XCB_RANDR_SET_CONFIG_SUCCESS ? info->crtc : xcb_randr_crtc_t(XCB_NONE);
+    const xcb_randr_crtc_t crtc = x.seenOn.value(
+        id, info && info->status == XCB_RANDR_SET_CONFIG_SUCCESS ? info->crtc : xcb_randr_crtc_t(XCB_NONE));
+    return x.seenGone.contains(crtc) ? xcb_randr_crtc_t(XCB_NONE) : crtc;
+}
+
+// The CRTC's gamma size; 0 when the server does not answer (no such CRTC).
+quint16 gammaSize(const Backend& x, xcb_randr_crtc_t crtc)
+{
+    xcb_connection_t* c = x.connection.get();
+    const Reply<xcb_randr_get_crtc_gamma_size_reply_t> size(
+        xcb_randr_get_crtc_gamma_size_reply(c, xcb_randr_get_crtc_gamma_size(c, crtc), nullptr));
+    return size && !x.seenGone.contains(crtc) ? size->size : 0;
 }
 
 struct Output {
@@ -161,9 +176,11 @@ struct ScreenResources {
 std::optional<ScreenResources> screenResources(const Backend& x, xcb_window_t root)
 {
     xcb_connection_t* c = x.connection.get();
-    const auto fill = [](const auto* r, const auto* outputs, int outputCount, const auto* crtcs, int crtcCount) {
-        return ScreenResources{QVector<xcb_randr_output_t>(outputs, outputs + outputCount),
-                               QVector<xcb_randr_crtc_t>(crtcs, crtcs + crtcCount), r->config_timestamp};
+    const auto fill = [&x](const auto* r, const auto* outputs, int outputCount, const auto* crtcs, int crtcCount) {
+        ScreenResources out{QVector<xcb_randr_output_t>(outputs, outputs + outputCount),
+                            QVector<xcb_randr_crtc_t>(crtcs, crtcs + crtcCount), r->config_timestamp};
+        out.crtcs.removeIf([&x](xcb_randr_crtc_t crtc) { return x.seenGone.contains(crtc); });
+        return out;
     };
     if (x.currentResources) {
         const Reply<xcb_randr_get_screen_resources_current_reply_t> r(xcb_randr_get_screen_resources_current_reply(
@@ -201,7 +218,7 @@ void addScreenOutputs(const Backend& x, int index, xcb_window_t root, xcb_atom_t
     for (const auto id : resources->outputs) {
         const Reply<xcb_randr_get_output_info_reply_t> info(
             xcb_randr_get_output_info_reply(c, xcb_randr_get_output_info(c, id, stamp), nullptr));
-        const xcb_randr_crtc_t driven = drivenCrtc(info.get());
+        const xcb_randr_crtc_t driven = drivenCrtc(x, id, info.get());
         if (driven == XCB_NONE)
             continue;
         const Reply<xcb_randr_get_crtc_info_reply_t> crtc(
@@ -561,12 +578,11 @@ Ramp stretched(const Ramp& r, quint32 size)
 bool giveBackTables(Backend& x, xcb_randr_crtc_t crtc, const Ramp& own)
 {
     xcb_connection_t* c = x.connection.get();
-    const Reply<xcb_randr_get_crtc_gamma_size_reply_t> size(
-        xcb_randr_get_crtc_gamma_size_reply(c, xcb_randr_get_crtc_gamma_size(c, crtc), nullptr));
-    if (!size || size->size < 2)
+    const quint16 size = gammaSize(x, crtc);
+    if (size < 2)
         return false;
-    const Ramp levels = own.red.size() == size->size ? own : stretched(own, size->size);
-    return sysapi::x11::check(c, xcb_randr_set_crtc_gamma_checked(c, crtc, size->size, levels.red.constData(),
+    const Ramp levels = own.red.size() == size ? own : stretched(own, size);
+    return sysapi::x11::check(c, xcb_randr_set_crtc_gamma_checked(c, crtc, size, levels.red.constData(),
                                                                 levels.green.constData(), levels.blue.constData()))
         == 0;
 }
@@ -604,15 +620,14 @@ bool locate(Backend& x, xcb_randr_output_t id, OutputState& o)
     // Unplugged or switched off, there is nothing to write to.
     const Reply<xcb_randr_get_output_info_reply_t> info(
         xcb_randr_get_output_info_reply(c, xcb_randr_get_output_info(c, id, XCB_CURRENT_TIME), nullptr));
-    const xcb_randr_crtc_t driven = drivenCrtc(info.get());
+    const xcb_randr_crtc_t driven = drivenCrtc(x, id, info.get());
     if (driven == XCB_NONE)
         return false;
-    const Reply<xcb_randr_get_crtc_gamma_size_reply_t> size(
-        xcb_randr_get_crtc_gamma_size_reply(c, xcb_randr_get_crtc_gamma_size(c, driven), nullptr));
-    if (!size || size->size < 2)
+    const quint16 size = gammaSize(x, driven);
+    if (size < 2)
         return false;
     o.crtc = driven;
-    o.size = size->size;
+    o.size = size;
     fitOriginals(x, o);
     return true;
 }
@@ -1062,6 +1077,43 @@ bool takeOver()
             turnGrey(*x, it.key(), it.value());
     return true;
 }
+
+namespace seam {
+
+namespace {
+// Changes what the backend sees of the server, taken as a RandR change: every write asks for its
+// output's CRTC again.
+void seeServer(const std::function<void(Backend&)>& change)
+{
+    Backend* x = backend();
+    if (!x)
+        return;
+    std::lock_guard<std::mutex> lock(x->mutex);
+    change(*x);
+    for (OutputState& o : x->outputs)
+        o.crtc = XCB_NONE;
+}
+} // namespace
+
+void seeOutputOn(quint32 output, quint32 crtc)
+{
+    seeServer([&](Backend& x) { x.seenOn.insert(output, crtc); });
+}
+
+void seeCrtcGone(quint32 crtc)
+{
+    seeServer([&](Backend& x) { x.seenGone.insert(crtc); });
+}
+
+void seeServerAsItIs()
+{
+    seeServer([](Backend& x) {
+        x.seenOn.clear();
+        x.seenGone.clear();
+    });
+}
+
+} // namespace seam
 
 QList<quint32> TintedCrtcs::follow(quint32 now)
 {
