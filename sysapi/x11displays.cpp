@@ -380,22 +380,19 @@ bool writeSaved(Backend& x, QString* why = nullptr)
     return writeOriginals(x.file, own, x.others, why) && writeRecord(x, why);
 }
 
-// The ids of every CRTC and output of the server. Mutex held.
-QSet<quint32> serverIds(const Backend& x)
+// Whether a screen of the server has the CRTC. Mutex held.
+bool serverHasCrtc(const Backend& x, xcb_randr_crtc_t crtc)
 {
-    QSet<quint32> ids;
-    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(x.connection.get())); it.rem; xcb_screen_next(&it)) {
-        if (const auto r = screenResources(x, it.data->root)) {
-            ids.unite(QSet<quint32>(r->outputs.cbegin(), r->outputs.cend()));
-            ids.unite(QSet<quint32>(r->crtcs.cbegin(), r->crtcs.cend()));
-        }
-    }
-    return ids;
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(x.connection.get())); it.rem; xcb_screen_next(&it))
+        if (const auto r = screenResources(x, it.data->root); r && r->crtcs.contains(crtc))
+            return true;
+    return false;
 }
 
 // The record a run left on the server, as leftovers: what it changed and no monitor of ours has
-// taken back yet. One that cannot be read, or names what the server does not have, is not
-// ours to go by: told once, and nothing is put back from it. Mutex held.
+// taken back yet. One that cannot be read is not ours to go by: told once, and nothing is put
+// back from it. An entry for a CRTC or output the server no longer has (gone with a dock) names
+// nothing left to undo, and the settling of the leftovers drops it. Mutex held.
 void readRecord(Backend& x)
 {
     xcb_connection_t* c = x.connection.get();
@@ -415,17 +412,9 @@ void readRecord(Backend& x)
     if (r->type == XCB_ATOM_NONE)
         return;
     QString why = QStringLiteral("it is not a record of ours");
-    auto record = r->format == 8 && r->bytes_after == 0 ? decodeServerRecord(bytes, &why) : std::nullopt;
-    if (record) {
-        const QSet<quint32> known = serverIds(x);
-        const auto unknown = [&](const auto& hash) {
-            return std::any_of(hash.keyBegin(), hash.keyEnd(), [&](quint32 id) { return !known.contains(id); });
-        };
-        if (unknown(record->crtcs) || unknown(record->matrices)) {
-            record.reset();
-            why = QStringLiteral("it names CRTCs or outputs this server does not have");
-        }
-    }
+    const auto record = r->type == XCB_ATOM_STRING && r->format == 8 && r->bytes_after == 0
+        ? decodeServerRecord(bytes, &why)
+        : std::nullopt;
     if (!record) {
         x.unreadableRecord.tell(QStringLiteral("The record of the displays changed on this X server could not be "
                                                "read: %1; the displays it names are left as they are")
@@ -574,17 +563,20 @@ Ramp stretched(const Ramp& r, quint32 size)
 
 // Puts a monitor's own tables back on a CRTC it no longer shows: the server keeps a table set on
 // a CRTC through a change, also while it is off, and gives it to whatever is lit there next.
-// True once the CRTC shows them. Mutex held.
+// True when nothing of ours is left there: the CRTC shows them, or the server no longer has it
+// (gone with its dock). Mutex held.
 bool giveBackTables(Backend& x, xcb_randr_crtc_t crtc, const Ramp& own)
 {
     xcb_connection_t* c = x.connection.get();
     const quint16 size = gammaSize(x, crtc);
-    if (size < 2)
-        return false;
-    const Ramp levels = own.red.size() == size ? own : stretched(own, size);
-    return sysapi::x11::check(c, xcb_randr_set_crtc_gamma_checked(c, crtc, size, levels.red.constData(),
-                                                                levels.green.constData(), levels.blue.constData()))
-        == 0;
+    if (size >= 2) {
+        const Ramp levels = own.red.size() == size ? own : stretched(own, size);
+        if (sysapi::x11::check(c, xcb_randr_set_crtc_gamma_checked(c, crtc, size, levels.red.constData(),
+                                                                 levels.green.constData(), levels.blue.constData()))
+            == 0)
+            return true;
+    }
+    return !serverHasCrtc(x, crtc);
 }
 
 // Puts an output's own matrix back when the grey of ours is on it: the output keeps its
