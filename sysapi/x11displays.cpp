@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace sysapi::displays::x11 {
 
@@ -654,19 +655,32 @@ QList<Identity> identify(Backend& x, const QList<Output>& outputs)
     return ids;
 }
 
+// Hands a CRTC that another output left to the output that stays and drives it now: what is
+// there is that output's to put back. The CRTC is named with that output's own tables at once,
+// kept like those of a tinted one, so a crash before the write that tints it again never leaves
+// the tint of the one that left for the next start to take as this monitor's own. True when its
+// own tables are kept from here on. Mutex held.
+bool handOver(OutputState& now, xcb_randr_crtc_t crtc)
+{
+    if (!now.recorded && now.originals.red.isEmpty())
+        return false;   // never located: nothing of its own to name the CRTC with
+    now.tinted.tint(crtc);
+    return !std::exchange(now.recorded, true);
+}
+
 // Gives the CRTCs an output left their own tables back (the monitor's, here own), except one that
-// an output that stays drives now: what is there is that output's to put back. (A new one reads
-// its own from its CRTC once the tables went back.) True when each went back; one that did not
-// stays in the server record for a later try. Mutex held.
+// an output that stays drives now, which is handed over to it. (A new one reads its own from its
+// CRTC once the tables went back.) True when each went back; one that did not stays in the server
+// record for a later try. Sets kept when a hand-over keeps an output's own tables from here on.
+// Mutex held.
 bool giveBackLeft(Backend& x, const QList<xcb_randr_crtc_t>& left, const Ramp& own,
-                  QHash<xcb_randr_output_t, OutputState>& next, const QHash<xcb_randr_crtc_t, xcb_randr_output_t>& staying)
+                  QHash<xcb_randr_output_t, OutputState>& next, const QHash<xcb_randr_crtc_t, xcb_randr_output_t>& staying,
+                  bool& kept)
 {
     bool all = true;
     for (const xcb_randr_crtc_t crtc : left) {
         if (const auto driver = staying.constFind(crtc); driver != staying.cend()) {
-            OutputState& now = next[driver.value()];
-            if (now.recorded)
-                now.tinted.tint(crtc);
+            kept = handOver(next[driver.value()], crtc) || kept;
             all = false;
         } else if (!giveBackTables(x, crtc, own)) {
             x.leftovers.crtcs.insert(crtc, own);
@@ -742,12 +756,13 @@ void followOutputs(Backend& x, const QList<Output>& connected, const QList<Ident
         OutputState& moved = next[connected[i].id];
         const QList<xcb_randr_crtc_t> left = moved.tinted.follow(connected[i].crtc);
         if (moved.recorded)
-            giveBackLeft(x, left, moved.originals, next, staying);
+            giveBackLeft(x, left, moved.originals, next, staying, entriesChanged);
     }
     for (auto it = x.outputs.begin(); it != x.outputs.end(); ++it) {
         OutputState& gone = it.value();
         const QList<xcb_randr_crtc_t> left = gone.tinted.follow(XCB_NONE);
-        const bool tablesKept = gone.recorded && (left.isEmpty() || !giveBackLeft(x, left, gone.originals, next, staying));
+        const bool tablesKept = gone.recorded
+            && (left.isEmpty() || !giveBackLeft(x, left, gone.originals, next, staying, entriesChanged));
         const bool matrixKept = gone.savedMatrix && !giveBackMatrix(x, it.key(), *gone.savedMatrix);
         if (tablesKept || matrixKept)
             x.others.prepend({gone.id, tablesKept ? gone.originals : Ramp{},
@@ -769,10 +784,8 @@ void followOutputs(Backend& x, const QList<Output>& connected, const QList<Ident
             turnGrey(x, id, x.outputs[id]);
     // A matrix put back, tables given back or a second entry of an output leave the file; a
     // failed write only keeps an entry that the next start finds undone already, or drops again.
-    // The server record follows every change.
-    if (entriesChanged)
-        writeSaved(x);
-    else
+    // The server record follows every change, also one the file could not take.
+    if (!entriesChanged || !writeSaved(x))
         writeRecord(x);
 }
 

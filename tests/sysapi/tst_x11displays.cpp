@@ -694,6 +694,32 @@ private slots:
         QVERIFY(!QFile::exists(dsp::x11::originalsPath()));
     }
 
+    // A monitor that stays, never tinted, moved to the CRTC another one left with its tint on
+    // shows that tint until its next write: the CRTC is named with this monitor's own table at
+    // once, so a crash before that write leaves a start that takes its own table, not the tint,
+    // as the one to restore.
+    void aCrtcHandedOverIsNamedWithTheOwnTableOfTheMonitorThere()
+    {
+        const QByteArray name = dsp::x11::serverRecordName();
+        const auto numbers = listAll();
+        QCOMPARE(write(numbers[0], tint(256)), int(dsp::Success));
+        const x11::Ramp tinted = x11::gamma(heads[0].crtc);
+
+        drv::seeOutputOn(heads[0].output, 0);
+        drv::seeOutputOn(heads[1].output, heads[0].crtc);
+        emit qGuiApp->primaryScreenChanged(QGuiApplication::primaryScreen());
+        QCOMPARE(listAll(), QList<dsp::DisplayNumber>{numbers[1]});
+        QCOMPARE(x11::gamma(heads[0].crtc), tinted);
+        const auto record = dsp::x11::decodeServerRecord(x11::rootProperty(name));
+        QVERIFY(record);
+        QCOMPARE(record->crtcs.value(heads[0].crtc), (dsp::x11::Ramp{curve.red, curve.green, curve.blue}));
+
+        sysapi::World::instance().reset();
+        const auto after = listAll();
+        QCOMPARE(after.size(), 1);
+        QCOMPARE(read(after[0]).red, toFloats(curve.red));
+    }
+
     // Two monitors of one model carry one EDID, serial number included: each has a number of its
     // own and keeps it while the other comes and goes, and each only ever gets back its own
     // tables: in a start after a crash, and on its CRTC when it is unplugged.
