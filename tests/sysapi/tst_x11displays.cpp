@@ -694,6 +694,40 @@ private slots:
         QVERIFY(!QFile::exists(dsp::x11::originalsPath()));
     }
 
+    // A monitor the desktop moves to another CRTC (here the one of a monitor switched off at
+    // once) gives the CRTC it left its own table back when the outputs are followed, also when a
+    // write met it on its new CRTC first; the record then names only the CRTC its tint is on.
+    void aMonitorMovedToAnotherCrtcGivesTheOneItLeftItsTableBack_data()
+    {
+        QTest::addColumn<bool>("writtenFirst");
+        QTest::newRow("followed first") << false;
+        QTest::newRow("a write meets it there first") << true;
+    }
+    void aMonitorMovedToAnotherCrtcGivesTheOneItLeftItsTableBack()
+    {
+        QFETCH(bool, writtenFirst);
+        const QByteArray name = dsp::x11::serverRecordName();
+        const auto numbers = listAll();
+        QCOMPARE(write(numbers[1], tint(256)), int(dsp::Success));
+        const x11::Ramp tinted = x11::gamma(heads[1].crtc);
+        QVERIFY(tinted != curve);
+
+        drv::seeOutputOn(heads[0].output, 0);
+        drv::seeOutputOn(heads[1].output, heads[0].crtc);
+        if (writtenFirst) {
+            QCOMPARE(write(numbers[1], tint(256)), int(dsp::Success));
+            QCOMPARE(x11::gamma(heads[0].crtc), tinted);
+        }
+        emit qGuiApp->primaryScreenChanged(QGuiApplication::primaryScreen());
+        QCOMPARE(listAll(), QList<dsp::DisplayNumber>{numbers[1]});
+        QCOMPARE(x11::gamma(heads[1].crtc), curve);
+        const QByteArray text = x11::rootProperty(name);
+        const auto record = dsp::x11::decodeServerRecord(text);
+        QVERIFY(text.isEmpty() || record);
+        QCOMPARE(record ? record->crtcs.keys() : QList<quint32>(),
+                 writtenFirst ? QList<quint32>{heads[0].crtc} : QList<quint32>());
+    }
+
     // A monitor that stays, never tinted, moved to the CRTC another one left with its tint on
     // shows that tint until its next write: the CRTC is named with this monitor's own table at
     // once, so a crash before that write leaves a start that takes its own table, not the tint,
