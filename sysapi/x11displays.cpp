@@ -4,6 +4,7 @@
 #include "failurenotice.h"
 #include "savedfile.h"
 #include "x11connection.h"
+#include "x11displays_seam.h"
 #include "x11numbers.h"
 
 #include <QGuiApplication>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace sysapi::displays::x11 {
 
@@ -66,6 +68,9 @@ struct Backend {
     QString numbersFile;
     bool numbersBehind = false;      // the file does not hold numbers yet: written again at the next change
     FailureNotice numbersUnsaved;
+    // What a test makes this backend see of the server beyond what it is (x11displays_seam.h).
+    QHash<xcb_randr_output_t, xcb_randr_crtc_t> seenOn;
+    QSet<xcb_randr_crtc_t> seenGone;
 };
 
 void selectRandrChanges(xcb_connection_t* c)
@@ -122,9 +127,20 @@ void drainEvents(Backend& x)
 
 // The CRTC an output drives, whatever its connection says: an output lit for the first time
 // may read "disconnected" until the server probes it again, and shows a picture all the same.
-xcb_randr_crtc_t drivenCrtc(const xcb_randr_get_output_info_reply_t* info)
+xcb_randr_crtc_t drivenCrtc(const Backend& x, xcb_randr_output_t id, const xcb_randr_get_output_info_reply_t* info)
 {
-    return info && info->status == XCB_RANDR_SET_CONFIG_SUCCESS ? info->crtc : xcb_randr_crtc_t(XCB_NONE);
+    const xcb_randr_crtc_t crtc = x.seenOn.value(
+        id, info && info->status == XCB_RANDR_SET_CONFIG_SUCCESS ? info->crtc : xcb_randr_crtc_t(XCB_NONE));
+    return x.seenGone.contains(crtc) ? xcb_randr_crtc_t(XCB_NONE) : crtc;
+}
+
+// The CRTC's gamma size; 0 when the server does not answer (no such CRTC).
+quint16 gammaSize(const Backend& x, xcb_randr_crtc_t crtc)
+{
+    xcb_connection_t* c = x.connection.get();
+    const Reply<xcb_randr_get_crtc_gamma_size_reply_t> size(
+        xcb_randr_get_crtc_gamma_size_reply(c, xcb_randr_get_crtc_gamma_size(c, crtc), nullptr));
+    return size && !x.seenGone.contains(crtc) ? size->size : 0;
 }
 
 struct Output {
@@ -162,9 +178,11 @@ struct ScreenResources {
 std::optional<ScreenResources> screenResources(const Backend& x, xcb_window_t root)
 {
     xcb_connection_t* c = x.connection.get();
-    const auto fill = [](const auto* r, const auto* outputs, int outputCount, const auto* crtcs, int crtcCount) {
-        return ScreenResources{QVector<xcb_randr_output_t>(outputs, outputs + outputCount),
-                               QVector<xcb_randr_crtc_t>(crtcs, crtcs + crtcCount), r->config_timestamp};
+    const auto fill = [&x](const auto* r, const auto* outputs, int outputCount, const auto* crtcs, int crtcCount) {
+        ScreenResources out{QVector<xcb_randr_output_t>(outputs, outputs + outputCount),
+                            QVector<xcb_randr_crtc_t>(crtcs, crtcs + crtcCount), r->config_timestamp};
+        out.crtcs.removeIf([&x](xcb_randr_crtc_t crtc) { return x.seenGone.contains(crtc); });
+        return out;
     };
     if (x.currentResources) {
         const Reply<xcb_randr_get_screen_resources_current_reply_t> r(xcb_randr_get_screen_resources_current_reply(
@@ -202,7 +220,7 @@ void addScreenOutputs(const Backend& x, int index, xcb_window_t root, xcb_atom_t
     for (const auto id : resources->outputs) {
         const Reply<xcb_randr_get_output_info_reply_t> info(
             xcb_randr_get_output_info_reply(c, xcb_randr_get_output_info(c, id, stamp), nullptr));
-        const xcb_randr_crtc_t driven = drivenCrtc(info.get());
+        const xcb_randr_crtc_t driven = drivenCrtc(x, id, info.get());
         if (driven == XCB_NONE)
             continue;
         const Reply<xcb_randr_get_crtc_info_reply_t> crtc(
@@ -364,22 +382,19 @@ bool writeSaved(Backend& x, QString* why = nullptr)
     return writeOriginals(x.file, own, x.others, why) && writeRecord(x, why);
 }
 
-// The ids of every CRTC and output of the server. Mutex held.
-QSet<quint32> serverIds(const Backend& x)
+// Whether a screen of the server has the CRTC. Mutex held.
+bool serverHasCrtc(const Backend& x, xcb_randr_crtc_t crtc)
 {
-    QSet<quint32> ids;
-    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(x.connection.get())); it.rem; xcb_screen_next(&it)) {
-        if (const auto r = screenResources(x, it.data->root)) {
-            ids.unite(QSet<quint32>(r->outputs.cbegin(), r->outputs.cend()));
-            ids.unite(QSet<quint32>(r->crtcs.cbegin(), r->crtcs.cend()));
-        }
-    }
-    return ids;
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(x.connection.get())); it.rem; xcb_screen_next(&it))
+        if (const auto r = screenResources(x, it.data->root); r && r->crtcs.contains(crtc))
+            return true;
+    return false;
 }
 
 // The record a run left on the server, as leftovers: what it changed and no monitor of ours has
-// taken back yet. One that cannot be read, or names what the server does not have, is not
-// ours to go by: told once, and nothing is put back from it. Mutex held.
+// taken back yet. One that cannot be read is not ours to go by: told once, and nothing is put
+// back from it. An entry for a CRTC or output the server no longer has (gone with a dock) names
+// nothing left to undo, and the settling of the leftovers drops it. Mutex held.
 void readRecord(Backend& x)
 {
     xcb_connection_t* c = x.connection.get();
@@ -399,17 +414,9 @@ void readRecord(Backend& x)
     if (r->type == XCB_ATOM_NONE)
         return;
     QString why = QStringLiteral("it is not a record of ours");
-    auto record = r->format == 8 && r->bytes_after == 0 ? decodeServerRecord(bytes, &why) : std::nullopt;
-    if (record) {
-        const QSet<quint32> known = serverIds(x);
-        const auto unknown = [&](const auto& hash) {
-            return std::any_of(hash.keyBegin(), hash.keyEnd(), [&](quint32 id) { return !known.contains(id); });
-        };
-        if (unknown(record->crtcs) || unknown(record->matrices)) {
-            record.reset();
-            why = QStringLiteral("it names CRTCs or outputs this server does not have");
-        }
-    }
+    const auto record = r->type == XCB_ATOM_STRING && r->format == 8 && r->bytes_after == 0
+        ? decodeServerRecord(bytes, &why)
+        : std::nullopt;
     if (!record) {
         x.unreadableRecord.tell(QStringLiteral("The record of the displays changed on this X server could not be "
                                                "read: %1; the displays it names are left as they are")
@@ -558,18 +565,20 @@ Ramp stretched(const Ramp& r, quint32 size)
 
 // Puts a monitor's own tables back on a CRTC it no longer shows: the server keeps a table set on
 // a CRTC through a change, also while it is off, and gives it to whatever is lit there next.
-// True once the CRTC shows them. Mutex held.
+// True when nothing of ours is left there: the CRTC shows them, or the server no longer has it
+// (gone with its dock). Mutex held.
 bool giveBackTables(Backend& x, xcb_randr_crtc_t crtc, const Ramp& own)
 {
     xcb_connection_t* c = x.connection.get();
-    const Reply<xcb_randr_get_crtc_gamma_size_reply_t> size(
-        xcb_randr_get_crtc_gamma_size_reply(c, xcb_randr_get_crtc_gamma_size(c, crtc), nullptr));
-    if (!size || size->size < 2)
-        return false;
-    const Ramp levels = own.red.size() == size->size ? own : stretched(own, size->size);
-    return sysapi::x11::check(c, xcb_randr_set_crtc_gamma_checked(c, crtc, size->size, levels.red.constData(),
-                                                                levels.green.constData(), levels.blue.constData()))
-        == 0;
+    const quint16 size = gammaSize(x, crtc);
+    if (size >= 2) {
+        const Ramp levels = own.red.size() == size ? own : stretched(own, size);
+        if (sysapi::x11::check(c, xcb_randr_set_crtc_gamma_checked(c, crtc, size, levels.red.constData(),
+                                                                 levels.green.constData(), levels.blue.constData()))
+            == 0)
+            return true;
+    }
+    return !serverHasCrtc(x, crtc);
 }
 
 // Puts an output's own matrix back when the grey of ours is on it: the output keeps its
@@ -605,15 +614,14 @@ bool locate(Backend& x, xcb_randr_output_t id, OutputState& o)
     // Unplugged or switched off, there is nothing to write to.
     const Reply<xcb_randr_get_output_info_reply_t> info(
         xcb_randr_get_output_info_reply(c, xcb_randr_get_output_info(c, id, XCB_CURRENT_TIME), nullptr));
-    const xcb_randr_crtc_t driven = drivenCrtc(info.get());
+    const xcb_randr_crtc_t driven = drivenCrtc(x, id, info.get());
     if (driven == XCB_NONE)
         return false;
-    const Reply<xcb_randr_get_crtc_gamma_size_reply_t> size(
-        xcb_randr_get_crtc_gamma_size_reply(c, xcb_randr_get_crtc_gamma_size(c, driven), nullptr));
-    if (!size || size->size < 2)
+    const quint16 size = gammaSize(x, driven);
+    if (size < 2)
         return false;
     o.crtc = driven;
-    o.size = size->size;
+    o.size = size;
     fitOriginals(x, o);
     return true;
 }
@@ -650,19 +658,32 @@ QList<Identity> identify(Backend& x, const QList<Output>& outputs)
     return ids;
 }
 
+// Hands a CRTC that another output left to the output that stays and drives it now: what is
+// there is that output's to put back. The CRTC is named with that output's own tables at once,
+// kept like those of a tinted one, so a crash before the write that tints it again never leaves
+// the tint of the one that left for the next start to take as this monitor's own. True when its
+// own tables are kept from here on. Mutex held.
+bool handOver(OutputState& now, xcb_randr_crtc_t crtc)
+{
+    if (!now.recorded && now.originals.red.isEmpty())
+        return false;   // never located: nothing of its own to name the CRTC with
+    now.tinted.tint(crtc);
+    return !std::exchange(now.recorded, true);
+}
+
 // Gives the CRTCs an output left their own tables back (the monitor's, here own), except one that
-// an output that stays drives now: what is there is that output's to put back. (A new one reads
-// its own from its CRTC once the tables went back.) True when each went back; one that did not
-// stays in the server record for a later try. Mutex held.
+// an output that stays drives now, which is handed over to it. (A new one reads its own from its
+// CRTC once the tables went back.) True when each went back; one that did not stays in the server
+// record for a later try. Sets kept when a hand-over keeps an output's own tables from here on.
+// Mutex held.
 bool giveBackLeft(Backend& x, const QList<xcb_randr_crtc_t>& left, const Ramp& own,
-                  QHash<xcb_randr_output_t, OutputState>& next, const QHash<xcb_randr_crtc_t, xcb_randr_output_t>& staying)
+                  QHash<xcb_randr_output_t, OutputState>& next, const QHash<xcb_randr_crtc_t, xcb_randr_output_t>& staying,
+                  bool& kept)
 {
     bool all = true;
     for (const xcb_randr_crtc_t crtc : left) {
         if (const auto driver = staying.constFind(crtc); driver != staying.cend()) {
-            OutputState& now = next[driver.value()];
-            if (now.recorded)
-                now.tinted.tint(crtc);
+            kept = handOver(next[driver.value()], crtc) || kept;
             all = false;
         } else if (!giveBackTables(x, crtc, own)) {
             x.leftovers.crtcs.insert(crtc, own);
@@ -738,12 +759,13 @@ void followOutputs(Backend& x, const QList<Output>& connected, const QList<Ident
         OutputState& moved = next[connected[i].id];
         const QList<xcb_randr_crtc_t> left = moved.tinted.follow(connected[i].crtc);
         if (moved.recorded)
-            giveBackLeft(x, left, moved.originals, next, staying);
+            giveBackLeft(x, left, moved.originals, next, staying, entriesChanged);
     }
     for (auto it = x.outputs.begin(); it != x.outputs.end(); ++it) {
         OutputState& gone = it.value();
         const QList<xcb_randr_crtc_t> left = gone.tinted.follow(XCB_NONE);
-        const bool tablesKept = gone.recorded && (left.isEmpty() || !giveBackLeft(x, left, gone.originals, next, staying));
+        const bool tablesKept = gone.recorded
+            && (left.isEmpty() || !giveBackLeft(x, left, gone.originals, next, staying, entriesChanged));
         const bool matrixKept = gone.savedMatrix && !giveBackMatrix(x, it.key(), *gone.savedMatrix);
         if (tablesKept || matrixKept)
             x.others.prepend({gone.id, tablesKept ? gone.originals : Ramp{},
@@ -765,10 +787,8 @@ void followOutputs(Backend& x, const QList<Output>& connected, const QList<Ident
             turnGrey(x, id, x.outputs[id]);
     // A matrix put back, tables given back or a second entry of an output leave the file; a
     // failed write only keeps an entry that the next start finds undone already, or drops again.
-    // The server record follows every change.
-    if (entriesChanged)
-        writeSaved(x);
-    else
+    // The server record follows every change, also one the file could not take.
+    if (!entriesChanged || !writeSaved(x))
         writeRecord(x);
 }
 
@@ -1066,6 +1086,43 @@ bool takeOver()
             turnGrey(*x, it.key(), it.value());
     return true;
 }
+
+namespace seam {
+
+namespace {
+// Changes what the backend sees of the server, taken as a RandR change: every write asks for its
+// output's CRTC again.
+void seeServer(const std::function<void(Backend&)>& change)
+{
+    Backend* x = backend();
+    if (!x)
+        return;
+    std::lock_guard<std::mutex> lock(x->mutex);
+    change(*x);
+    for (OutputState& o : x->outputs)
+        o.crtc = XCB_NONE;
+}
+} // namespace
+
+void seeOutputOn(quint32 output, quint32 crtc)
+{
+    seeServer([&](Backend& x) { x.seenOn.insert(output, crtc); });
+}
+
+void seeCrtcGone(quint32 crtc)
+{
+    seeServer([&](Backend& x) { x.seenGone.insert(crtc); });
+}
+
+void seeServerAsItIs()
+{
+    seeServer([](Backend& x) {
+        x.seenOn.clear();
+        x.seenGone.clear();
+    });
+}
+
+} // namespace seam
 
 QList<quint32> TintedCrtcs::follow(quint32 now)
 {

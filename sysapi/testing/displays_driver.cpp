@@ -3,6 +3,7 @@
 #include "sysapi/displays_gate.h"
 #include "sysapi/displays_state.h"
 #include "sysapi/world.h"
+#include "sysapi/x11displays_seam.h"
 
 namespace sysapi::testing::displays {
 
@@ -264,6 +265,21 @@ bool waitUntilWriteHeld(DisplayNumber display, int timeoutMs)
 void releaseWrite(DisplayNumber display)
 {
     d::detail::releaseWrite(display);
+}
+
+void seeOutputOn(quint32 output, quint32 crtc)
+{
+    sysapi::displays::x11::seam::seeOutputOn(output, crtc);
+}
+
+void seeCrtcGone(quint32 crtc)
+{
+    sysapi::displays::x11::seam::seeCrtcGone(crtc);
+}
+
+void seeServerAsItIs()
+{
+    sysapi::displays::x11::seam::seeServerAsItIs();
 }
 
 } // namespace sysapi::testing::displays

@@ -105,4 +105,17 @@ bool waitUntilWriteHeld(DisplayNumber display, int timeoutMs);
 // Lets the held write (or, when none waits yet, the next one) through and closes the gate.
 void releaseWrite(DisplayNumber display);
 
+// ---- what the real X11 displays see of their server (safe from any thread) ----
+// Changes no test server can make (Xvfb and the dummy driver give each output one CRTC it can
+// drive, and never remove one), each taken as a RandR change: the next write looks for its
+// output's CRTC again, and the outputs are followed at the next reading (a Qt screen change).
+
+// The output is found driving crtc (0: none, as when unplugged), as after a desktop moved it.
+void seeOutputOn(quint32 output, quint32 crtc);
+// The server is found without the CRTC, as when it went with its dock: not among its CRTCs, a
+// request to it refused, and an output on it without a picture.
+void seeCrtcGone(quint32 crtc);
+// The server is seen as it is again.
+void seeServerAsItIs();
+
 } // namespace sysapi::testing::displays

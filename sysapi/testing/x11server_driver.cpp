@@ -390,13 +390,13 @@ QByteArray rootProperty(const QByteArray& name)
              : QByteArray();
 }
 
-bool setRootProperty(const QByteArray& name, const QByteArray& text)
+bool setRootProperty(const QByteArray& name, const QByteArray& text, const QByteArray& type)
 {
     auto* c = driver().c;
     if (text.isEmpty())
         return succeeded(xcb_delete_property_checked(c, firstRoot(), atom(name.constData())));
     return succeeded(xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, firstRoot(), atom(name.constData()),
-                                                 XCB_ATOM_STRING, 8, quint32(text.size()), text.constData()));
+                                                 atom(type.constData()), 8, quint32(text.size()), text.constData()));
 }
 
 bool setCtmPending(quint32 output, bool pending)

@@ -63,9 +63,9 @@ bool setCtm(quint32 output, const QVector<quint32>& values);
 bool setCtmPending(quint32 output, bool pending);
 
 // A property of the first X screen's root window as text: its bytes (empty when it has none), and
-// setting them (empty: deleting it).
+// setting them as a property of that type (empty: deleting it).
 QByteArray rootProperty(const QByteArray& name);
-bool setRootProperty(const QByteArray& name, const QByteArray& text);
+bool setRootProperty(const QByteArray& name, const QByteArray& text, const QByteArray& type = "STRING");
 
 // Records every gamma ramp any client gives a CRTC, in the order the server takes them, from
 // construction to destruction (through the RECORD extension, on connections of its own), so a

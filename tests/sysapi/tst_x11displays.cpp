@@ -303,6 +303,7 @@ private slots:
     // its own; then the world is built afresh from it.
     void init()
     {
+        drv::seeServerAsItIs();
         x11::switchOnAgain();
         QVERIFY(x11::setEdid(heads[0].output, x11::makeEdid(0x10ac, 0xd0b5, 0x01020304, kMonitorName)));
         QVERIFY(x11::setEdid(heads[1].output, {}));
@@ -316,7 +317,11 @@ private slots:
         sysapi::World::instance().reset();
     }
 
-    void cleanupTestCase() { x11::switchOnAgain(); }
+    void cleanupTestCase()
+    {
+        drv::seeServerAsItIs();
+        x11::switchOnAgain();
+    }
 
     void outputsAreTheDisplays()
     {
@@ -610,23 +615,29 @@ private slots:
 
     // The server holds the record of what a run changed: each CRTC it tinted with its own table,
     // on the server before the tint, gone once the table is back. A start gives a CRTC the record
-    // names that no output drives its own table back; a record that is not sound throughout
-    // (or names what the server does not have) is told once and puts nothing back.
+    // names that no output drives its own table back. An entry for a CRTC or output the server
+    // does not have (gone with a dock) names nothing left to undo and leaves the rest as it is; a
+    // record that is not sound throughout, or not of the type written, is told once and puts
+    // nothing back.
     void theServerRecordUndoesWhatNoOutputTakesBack_data()
     {
         QTest::addColumn<QString>("record");
-        QTest::newRow("this run's") << "ours";
-        QTest::newRow("one part unsound") << "unsound";
-        QTest::newRow("a CRTC the server does not have") << "unknown";
+        QTest::addColumn<bool>("sound");
+        QTest::newRow("this run's") << "ours" << true;
+        QTest::newRow("with a CRTC the server does not have") << "unknown CRTC" << true;
+        QTest::newRow("with an output the server does not have") << "unknown output" << true;
+        QTest::newRow("one part unsound") << "unsound" << false;
+        QTest::newRow("of another type") << "another type" << false;
     }
     void theServerRecordUndoesWhatNoOutputTakesBack()
     {
         QFETCH(QString, record);
+        QFETCH(bool, sound);
         const QByteArray name = dsp::x11::serverRecordName();
         const auto numbers = listAll();
         QCOMPARE(write(numbers[1], tint(256)), int(dsp::Success));
         const x11::Ramp tinted = x11::gamma(heads[1].crtc);
-        const auto ours = dsp::x11::decodeServerRecord(x11::rootProperty(name));
+        auto ours = dsp::x11::decodeServerRecord(x11::rootProperty(name));
         QVERIFY(ours);
         QCOMPARE(ours->crtcs.keys(), QList<quint32>{heads[1].crtc});
         QCOMPARE(ours->crtcs.value(heads[1].crtc), (dsp::x11::Ramp{curve.red, curve.green, curve.blue}));
@@ -634,25 +645,115 @@ private slots:
         // The run is gone without restoring and the monitor is unplugged before the next start.
         QFile::remove(dsp::x11::originalsPath());
         QVERIFY(x11::switchOff(heads[1].crtc));
-        QByteArray text = x11::rootProperty(name);
-        const QString warning = QStringLiteral("The record of the displays changed on this X server could not be read");
+        // X resource ids have 29 bits; the server's own have none of the client bits.
+        const quint32 notOnTheServer = 0x1ffffff0;
+        QVERIFY(!x11::crtcs().contains(notOnTheServer) && !x11::outputs().contains(notOnTheServer));
+        if (record == "unknown CRTC")
+            ours->crtcs.insert(notOnTheServer, ours->crtcs.value(heads[1].crtc));
+        else if (record == "unknown output")
+            ours->matrices.insert(notOnTheServer, encode(kWarm));
+        QByteArray text = dsp::x11::encodeServerRecord(*ours);
         if (record == "unsound")
             text.replace("\"matrices\":[]", "\"matrices\":[{\"output\":1}]");
-        else if (record == "unknown")
-            text.replace(QByteArray::number(heads[1].crtc), QByteArray::number(0x1ffffff0));
-        QVERIFY(x11::setRootProperty(name, text));
-        if (record != "ours")
+        const QByteArray type = record == "another type" ? "UTF8_STRING" : "STRING";
+        QVERIFY(x11::setRootProperty(name, text, type));
+        const QString warning = QStringLiteral("The record of the displays changed on this X server could not be read");
+        if (!sound)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + warning));
         QTest::failOnWarning(QRegularExpression(warning));
         sysapi::World::instance().reset();
         QCOMPARE(listAll(), QList<dsp::DisplayNumber>{numbers[0]});
-        QCOMPARE(x11::gamma(heads[1].crtc), record == "ours" ? curve : tinted);
+        QCOMPARE(x11::gamma(heads[1].crtc), sound ? curve : tinted);
         // This run's record, empty, takes its place.
         QVERIFY(x11::rootProperty(name).isEmpty());
-        QVERIFY(x11::setRootProperty(name, text));
+        QVERIFY(x11::setRootProperty(name, text, type));
         sysapi::World::instance().reset();   // told once
         x11::switchOnAgain();
         QVERIFY(x11::setRootProperty(name, {}));
+    }
+
+    // A CRTC that goes with its dock while tinted, its monitor with it, has nothing left to give
+    // back: it is named no more on the server, nor kept on disk, beside what the monitors that
+    // stay keep; a clean quit leaves no record.
+    void aCrtcThatGoesHasNothingToGiveBack()
+    {
+        const QByteArray name = dsp::x11::serverRecordName();
+        const auto numbers = listAll();
+        const Tables original0 = read(numbers[0]);
+        QCOMPARE(write(numbers[0], tint(256)), int(dsp::Success));
+        QCOMPARE(write(numbers[1], tint(256)), int(dsp::Success));
+
+        drv::seeCrtcGone(heads[1].crtc);
+        emit qGuiApp->primaryScreenChanged(QGuiApplication::primaryScreen());
+        QCOMPARE(listAll(), QList<dsp::DisplayNumber>{numbers[0]});
+        const auto record = dsp::x11::decodeServerRecord(x11::rootProperty(name));
+        QVERIFY(record);
+        QCOMPARE(record->crtcs.keys(), QList<quint32>{heads[0].crtc});
+        QCOMPARE(keptEntries().size(), 1);
+
+        QCOMPARE(write(numbers[0], original0), int(dsp::Success));
+        QVERIFY(x11::rootProperty(name).isEmpty());
+        QVERIFY(!QFile::exists(dsp::x11::originalsPath()));
+    }
+
+    // A monitor the desktop moves to another CRTC (here the one of a monitor switched off at
+    // once) gives the CRTC it left its own table back when the outputs are followed, also when a
+    // write met it on its new CRTC first; the record then names only the CRTC its tint is on.
+    void aMonitorMovedToAnotherCrtcGivesTheOneItLeftItsTableBack_data()
+    {
+        QTest::addColumn<bool>("writtenFirst");
+        QTest::newRow("followed first") << false;
+        QTest::newRow("a write meets it there first") << true;
+    }
+    void aMonitorMovedToAnotherCrtcGivesTheOneItLeftItsTableBack()
+    {
+        QFETCH(bool, writtenFirst);
+        const QByteArray name = dsp::x11::serverRecordName();
+        const auto numbers = listAll();
+        QCOMPARE(write(numbers[1], tint(256)), int(dsp::Success));
+        const x11::Ramp tinted = x11::gamma(heads[1].crtc);
+        QVERIFY(tinted != curve);
+
+        drv::seeOutputOn(heads[0].output, 0);
+        drv::seeOutputOn(heads[1].output, heads[0].crtc);
+        if (writtenFirst) {
+            QCOMPARE(write(numbers[1], tint(256)), int(dsp::Success));
+            QCOMPARE(x11::gamma(heads[0].crtc), tinted);
+        }
+        emit qGuiApp->primaryScreenChanged(QGuiApplication::primaryScreen());
+        QCOMPARE(listAll(), QList<dsp::DisplayNumber>{numbers[1]});
+        QCOMPARE(x11::gamma(heads[1].crtc), curve);
+        const QByteArray text = x11::rootProperty(name);
+        const auto record = dsp::x11::decodeServerRecord(text);
+        QVERIFY(text.isEmpty() || record);
+        QCOMPARE(record ? record->crtcs.keys() : QList<quint32>(),
+                 writtenFirst ? QList<quint32>{heads[0].crtc} : QList<quint32>());
+    }
+
+    // A monitor that stays, never tinted, moved to the CRTC another one left with its tint on
+    // shows that tint until its next write: the CRTC is named with this monitor's own table at
+    // once, so a crash before that write leaves a start that takes its own table, not the tint,
+    // as the one to restore.
+    void aCrtcHandedOverIsNamedWithTheOwnTableOfTheMonitorThere()
+    {
+        const QByteArray name = dsp::x11::serverRecordName();
+        const auto numbers = listAll();
+        QCOMPARE(write(numbers[0], tint(256)), int(dsp::Success));
+        const x11::Ramp tinted = x11::gamma(heads[0].crtc);
+
+        drv::seeOutputOn(heads[0].output, 0);
+        drv::seeOutputOn(heads[1].output, heads[0].crtc);
+        emit qGuiApp->primaryScreenChanged(QGuiApplication::primaryScreen());
+        QCOMPARE(listAll(), QList<dsp::DisplayNumber>{numbers[1]});
+        QCOMPARE(x11::gamma(heads[0].crtc), tinted);
+        const auto record = dsp::x11::decodeServerRecord(x11::rootProperty(name));
+        QVERIFY(record);
+        QCOMPARE(record->crtcs.value(heads[0].crtc), (dsp::x11::Ramp{curve.red, curve.green, curve.blue}));
+
+        sysapi::World::instance().reset();
+        const auto after = listAll();
+        QCOMPARE(after.size(), 1);
+        QCOMPARE(read(after[0]).red, toFloats(curve.red));
     }
 
     // Two monitors of one model carry one EDID, serial number included: each has a number of its

@@ -357,40 +357,6 @@ private slots:
         QFETCH(QByteArray, again);
         QCOMPARE(x11::encodeServerRecord(*read), again);
     }
-
-    // Only following the outputs tells which CRTCs an output left; a write that found it on
-    // another one first must not hide the one it was on, whose own table is to go back.
-    void onlyFollowingTheOutputsTellsWhatWasLeft_data()
-    {
-        QTest::addColumn<QList<int>>("tinted");   // CRTCs written to with a tint, in order; -n: given back
-        QTest::addColumn<int>("now");             // the CRTC the output drives when followed; 0: gone
-        QTest::addColumn<QList<quint32>>("left");
-        QTest::addColumn<QList<quint32>>("holds");
-        QTest::newRow("stays on its CRTC") << QList{1} << 1 << QList<quint32>{} << QList<quint32>{1};
-        QTest::newRow("a write found it on another CRTC first") << QList{1, 2} << 2 << QList<quint32>{1}
-                                                              << QList<quint32>{2};
-        QTest::newRow("moved without a write since") << QList{1} << 2 << QList<quint32>{1} << QList<quint32>{};
-        QTest::newRow("gone after writes on two") << QList{1, 2} << 0 << QList<quint32>{1, 2} << QList<quint32>{};
-        QTest::newRow("its own tables went back first") << QList{1, -1} << 2 << QList<quint32>{} << QList<quint32>{};
-    }
-    void onlyFollowingTheOutputsTellsWhatWasLeft()
-    {
-        QFETCH(QList<int>, tinted);
-        QFETCH(int, now);
-        QFETCH(QList<quint32>, left);
-        QFETCH(QList<quint32>, holds);
-        x11::TintedCrtcs crtcs;
-        for (const int crtc : std::as_const(tinted)) {
-            if (crtc > 0)
-                crtcs.tint(quint32(crtc));
-            else
-                crtcs.untint(quint32(-crtc));
-        }
-        QCOMPARE(crtcs.follow(quint32(now)), left);
-        QList<quint32> held = crtcs.crtcs().values();
-        std::sort(held.begin(), held.end());
-        QCOMPARE(held, holds);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestX11Originals)
