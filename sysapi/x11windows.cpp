@@ -338,13 +338,17 @@ bool Desktop::stackDirectly(Number window, Order order, Number sibling)
 
 int Desktop::stackNextTo(Number window, Order order, Number sibling)
 {
-    xcb_connection_t* c = m_connection.get();
-    const uint32_t values[] = {sibling, stackMode(order)};
-    return sysapi::x11::check(
-        c, xcb_configure_window_checked(c, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values));
+    return sysapi::x11::check(m_connection.get(), askStackNextTo(window, order, sibling));
 }
 
-void Desktop::noteRestacked(Number moved, Number below)
+xcb_void_cookie_t Desktop::askStackNextTo(Number window, Order order, Number sibling)
+{
+    const uint32_t values[] = {sibling, stackMode(order)};
+    return xcb_configure_window_checked(m_connection.get(), window,
+                                        XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+}
+
+void Desktop::noteRestacked(Number moved, Number below, bool unmanaged)
 {
     // The root's child `moved` now lies directly above `below`. A chain may be parted when
     // either is its frame or one of its windows; a frame that moved or was resized in place
@@ -354,7 +358,19 @@ void Desktop::noteRestacked(Number moved, Number below)
         const auto part = [&](Number w) { return w == chain.frame || chain.windows.contains(w); };
         if (!inPlace && (part(moved) || part(below)))
             m_chainsParted = true;
+        // A frame put directly on one of ours below a frame lies between them for sure: put back
+        // without reading the stack first, for a window manager that restacks its other frames
+        // as it raises one. Frames are the windows without override-redirect, and those some
+        // window managers make so that are known as frames.
+        if (chain.order == Order::Below && chain.windows.contains(below) && !part(moved)
+            && (!unmanaged || isKnownFrame(moved)))
+            m_covered.insert(below);
     }
+}
+
+bool Desktop::isKnownFrame(Number window) const
+{
+    return std::find(m_frameOf.cbegin(), m_frameOf.cend(), window) != m_frameOf.cend();
 }
 
 void Desktop::noteGone(Number window)
@@ -382,20 +398,38 @@ void Desktop::keepChains()
         followFrames();
         m_chainsParted = true;
     }
+    const QSet<Number> covered = std::exchange(m_covered, {});
     if (!std::exchange(m_chainsParted, false) || m_chains.isEmpty())
         return;
-    const Stack stack = readStack();
-    for (const Chain& chain : std::as_const(m_chains)) {
-        if (isIntact(chain, stack))
-            continue;
+    // Every request first, then every answer: the layers of several monitors go back in one go,
+    // those that an event shows covered before the stack is read for the others.
+    QList<xcb_void_cookie_t> sent;
+    const auto putBack = [&](const Chain& chain) {
         Number next = chain.frame;
         for (Number w : std::as_const(chain.windows)) {
-            // A refusal means a window went: its destruction is on its way and sorts it out.
-            if (stackNextTo(w, chain.order, next) != 0)
-                break;
+            sent.append(askStackNextTo(w, chain.order, next));
             next = w;
         }
+    };
+    const auto isCovered = [&](const Chain& chain) {
+        return std::any_of(chain.windows.cbegin(), chain.windows.cend(), [&](Number w) { return covered.contains(w); });
+    };
+    for (const Chain& chain : std::as_const(m_chains))
+        if (isCovered(chain))
+            putBack(chain);
+    xcb_flush(m_connection.get());
+    std::optional<Stack> stack;
+    for (const Chain& chain : std::as_const(m_chains)) {
+        if (isCovered(chain))
+            continue;
+        if (!stack)
+            stack = readStack();
+        if (!isIntact(chain, *stack))
+            putBack(chain);
     }
+    // A refusal means a window went: its destruction is on its way and sorts it out.
+    for (const xcb_void_cookie_t& cookie : std::as_const(sent))
+        sysapi::x11::check(m_connection.get(), cookie);
     drainQueued();
 }
 
@@ -615,7 +649,7 @@ void Desktop::handle(const xcb_generic_event_t* event)
         if (configure->window == m_active)
             m_frontDirty = true;
         if (configure->event == m_root)
-            noteRestacked(configure->window, configure->above_sibling);
+            noteRestacked(configure->window, configure->above_sibling, configure->override_redirect);
         break;
     }
     case XCB_CIRCULATE_NOTIFY:

@@ -100,7 +100,9 @@ private:
     Number topLevelOf(Number window);
     bool stackDirectly(Number window, Order order, Number sibling);
     int stackNextTo(Number window, Order order, Number sibling);
-    void noteRestacked(Number moved, Number below);
+    xcb_void_cookie_t askStackNextTo(Number window, Order order, Number sibling);
+    void noteRestacked(Number moved, Number below, bool unmanaged);
+    bool isKnownFrame(Number window) const;
     void noteGone(Number window);
     bool chainsDirty() const { return m_chainsParted || m_framesMoved || !m_gone.isEmpty(); }
     void keepChains();
@@ -130,6 +132,7 @@ private:
     QList<Chain> m_chains;
     QSet<Number> m_gone;          // windows of the chains destroyed, not yet taken out
     bool m_chainsParted = false;  // a chain may no longer lie next to its frame
+    QSet<Number> m_covered;       // windows of the chains a frame was put directly on
     bool m_framesMoved = false;   // a chain's window went into another frame, or its frame went
     QHash<Number, Number> m_frameOf;   // managed windows' frames, as found
     xcb_atom_t m_compositingSelection = XCB_ATOM_NONE;

@@ -6,101 +6,18 @@
 // settles. With the cross-fade off the switch is immediate: every read shows each point as it
 // was before the change or as it is after it, never dimmed twice over.
 
-#include "tests/focus/spotlightdesktop.h"
+#include "tests/focus/threewindows.h"
 
 #include "sysapi/testing/x11server_driver.h"
+#include "tests/focus/screensampler.h"
 
 #include <QTest>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <mutex>
-#include <thread>
 
 using namespace spotlightdesktop;
 
 namespace {
-
-// Reads points of the screen off the root window, one read after another, on a connection and
-// a thread of its own, so it sees what the screen showed while the test's thread waits.
-class ScreenSampler {
-public:
-    explicit ScreenSampler(QList<QPoint> points)
-        : m_points(std::move(points))
-        , m_thread([this] { run(); })
-    {
-    }
-    ~ScreenSampler()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-    ScreenSampler(const ScreenSampler&) = delete;
-    ScreenSampler& operator=(const ScreenSampler&) = delete;
-
-    qsizetype count() const
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_samples.size();
-    }
-    // The colours (0xRRGGBB) read at the points, one list per read, from one read on.
-    QList<QList<quint32>> since(qsizetype first) const
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_samples.mid(first);
-    }
-    // The last read; empty before the first.
-    QList<quint32> latest() const
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_samples.isEmpty() ? QList<quint32>() : m_samples.last();
-    }
-
-private:
-    void run()
-    {
-        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        while (!m_stop && !xcb_connection_has_error(c)) {
-            // Every point asked at once: one wait for the whole read.
-            QList<xcb_get_image_cookie_t> cookies;
-            for (const QPoint& p : std::as_const(m_points))
-                cookies.append(
-                    xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, qint16(p.x()), qint16(p.y()), 1, 1, ~0u));
-            QList<quint32> read;
-            for (const xcb_get_image_cookie_t& cookie : std::as_const(cookies)) {
-                const auto r = x11desktop::reply(xcb_get_image_reply(c, cookie, nullptr));
-                quint32 v = 0;
-                if (r && xcb_get_image_data_length(r.get()) >= 4)
-                    std::memcpy(&v, xcb_get_image_data(r.get()), 4);
-                read.append(v & 0xffffff);
-            }
-            {
-                const std::lock_guard lock(m_mutex);
-                m_samples.append(read);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
-        }
-        xcb_disconnect(c);
-    }
-
-    const QList<QPoint> m_points;
-    std::atomic<bool> m_stop = false;
-    mutable std::mutex m_mutex;
-    QList<QList<quint32>> m_samples;
-    std::thread m_thread;
-};
-
-bool fullColour(quint32 shown, quint32 colour)
-{
-    return x11desktop::dimmed(shown, colour, 0.0);
-}
-
-QString hex(quint32 c)
-{
-    return QStringLiteral("#%1").arg(c, 6, 16, QLatin1Char('0'));
-}
 
 // Whether two colours read differ by a few levels per channel at most.
 bool sameColour(quint32 a, quint32 b)
@@ -133,49 +50,17 @@ QStringList neitherBeforeNorAfter(const QList<QList<quint32>>& reads, const QLis
 
 } // namespace
 
-class TestX11SpotlightSwitching : public QObject, protected EditorAndViewer {
+class TestX11SpotlightSwitching : public QObject, protected ThreeWindows {
     Q_OBJECT
 
-    static constexpr int kWindows = 3;
-    static inline const QRect kAreas[kWindows] = {{100, 150, 400, 300}, {760, 150, 400, 300}, {1420, 150, 400, 300}};
-    static constexpr quint32 kColours[kWindows] = {0xd04040, 0x40c040, 0x4060e0};
-    static inline const QPoint kDesktop{960, 800};
-
-    x11desktop::StandInProcess thirdProcess;
-    xcb_window_t windows[kWindows] = {};
-    quint32 desktopColour = 0;
-
-    // The points read: the windows' centres, then the desktop.
-    static QList<QPoint> points()
-    {
-        QList<QPoint> out;
-        for (const QRect& area : kAreas)
-            out.append(area.center());
-        out.append(kDesktop);
-        return out;
-    }
-    // Whether a read shows window `front` lit and every other point dimmed.
-    bool settled(const QList<quint32>& read, int front) const
-    {
-        if (read.size() != kWindows + 1 || !fullColour(read[front], kColours[front]))
-            return false;
-        for (int i = 0; i < kWindows; ++i)
-            if (i != front && !dimmed(read[i], kColours[i]))
-                return false;
-        return dimmed(read[kWindows], desktopColour);
-    }
-    // The reads in which a point that stays dimmed (every window but those in `lit`, and the
-    // desktop) shows its full colour, described.
+    // The reads in which a point that stays dimmed shows its full colour, described.
     QStringList undimmed(const QList<QList<quint32>>& reads, const QList<int>& lit) const
     {
         QStringList out;
         for (qsizetype n = 0; n < reads.size(); ++n) {
-            const QList<quint32>& read = reads[n];
-            for (int i = 0; i < kWindows; ++i)
-                if (!lit.contains(i) && fullColour(read[i], kColours[i]))
-                    out << QStringLiteral("read %1: window %2 at %3").arg(n).arg(i).arg(hex(read[i]));
-            if (fullColour(read[kWindows], desktopColour))
-                out << QStringLiteral("read %1: the desktop at %2").arg(n).arg(hex(read[kWindows]));
+            QStringList seen;
+            if (ThreeWindows::undimmed(reads[n], lit, &seen))
+                out << QStringLiteral("read %1: %2").arg(n).arg(seen.join(QLatin1String(", ")));
         }
         return out;
     }
@@ -199,20 +84,11 @@ class TestX11SpotlightSwitching : public QObject, protected EditorAndViewer {
         QFETCH(QString, windowManager);
         QFETCH(bool, fade);
         QFETCH(bool, rapid);
-        QVERIFY(useWindowManager(windowManager));
         x11desktop::Compositor compositor;
-        QVERIFY(compositor.start(client));
-        const qint64 pids[kWindows] = {editorProcess.pid(), viewerProcess.pid(), thirdProcess.pid()};
-        for (int i = 0; i < kWindows; ++i) {
-            windows[i] = showAndActivate(kAreas[i], pids[i], "Window" + QByteArray::number(i), kColours[i]);
-            QVERIFY(windows[i]);
-        }
+        showThree(windowManager, compositor);
+        if (QTest::currentTestFailed())
+            return;
         int front = kWindows - 1;
-        QTRY_COMPARE_WITH_TIMEOUT(Platform::WindowManager::instance()->getForegroundWindow().number(), windows[front],
-                                  20000);
-        for (int i = 0; i < kWindows; ++i)
-            QTRY_COMPARE_WITH_TIMEOUT(client.pixel(kAreas[i].center()).value_or(0), kColours[i], 20000);
-        desktopColour = client.pixel(kDesktop).value_or(0);
 
         FocusBlur spotlight;
         spotlight.setAnimationEnabled(fade);

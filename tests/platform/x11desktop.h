@@ -129,7 +129,7 @@ public:
     // active window.
     bool activateWhenManaged(xcb_window_t w)
     {
-        if (!QTest::qWaitFor([&] { return stacking().contains(w); }, 20000))
+        if (!QTest::qWaitFor([&] { return stacking().contains(w) || clientList().contains(w); }, 20000))
             return false;
         activate(w);
         return QTest::qWaitFor([&] { return activeWindow() == w; }, 20000);
@@ -328,8 +328,8 @@ public:
     WindowManager& operator=(const WindowManager&) = delete;
     ~WindowManager() { stop(); }
 
-    // Starts one (openbox, fluxbox or icewm) and waits until it manages windows; false when it
-    // does not get there.
+    // Starts one (openbox, fluxbox, icewm or xfwm4) and waits until it manages windows; false
+    // when it does not get there.
     bool start(Client& client, const QString& program = QStringLiteral("openbox"))
     {
         stop();
@@ -368,15 +368,34 @@ public:
             m_process->waitForFinished(10000);
         }
         m_process.reset();
+        m_bus.reset();
     }
     QString program() const { return m_process ? m_process->program() : QString(); }
 
 private:
-    static std::unique_ptr<Helper> launch(const QString& program, QStringList arguments)
+    // xfwm4 reads its settings over a session bus: a private one, never the desktop's.
+    QString sessionBus()
+    {
+        if (m_bus)
+            return m_address;
+        m_bus = std::make_unique<Helper>();
+        m_bus->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_bus->start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (!m_bus->waitForStarted(10000) || !QTest::qWaitFor([&] { return m_bus->canReadLine(); }, 20000))
+            return {};
+        m_address = QString::fromUtf8(m_bus->readLine().trimmed());
+        return m_address;
+    }
+
+    std::unique_ptr<Helper> launch(const QString& program, QStringList arguments)
     {
         auto process = std::make_unique<Helper>();
         if (program == QLatin1String("openbox"))
             arguments.append(QStringLiteral("--sm-disable"));
+        // Its own compositor off: the test's compositing manager comes and goes on its own.
+        if (program == QLatin1String("xfwm4"))
+            arguments.append(QStringLiteral("--compositor=off"));
         process->setProgram(program);
         process->setArguments(arguments);
         process->setStandardInputFile(QProcess::nullDevice());
@@ -388,6 +407,10 @@ private:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (fluxbox)
             env.insert(QStringLiteral("wpsetters"), QStringLiteral("true"));
+        if (program == QLatin1String("xfwm4")) {
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionBus());
+            env.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+        }
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(fluxbox ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         process->setStandardErrorFile(fluxbox ? QProcess::nullDevice() : QString());
@@ -400,17 +423,21 @@ private:
     {
         const xcb_window_t probe =
             client.show(QRect(0, 0, 50, 50), QCoreApplication::applicationPid(), "Probe", "probe");
+        // xfwm4 lists a window by its stacking only once it has stacked two.
+        const auto listed = [&] { return client.stacking().contains(probe) || client.clientList().contains(probe); };
         bool managed = false;
         for (int i = 0; i < 60 && !managed; ++i) {
-            managed = QTest::qWaitFor([&] { return client.stacking().contains(probe); }, 1000);
+            managed = QTest::qWaitFor(listed, 1000);
             if (!managed)
                 client.map(probe);
         }
         client.destroy(probe);
-        return managed && QTest::qWaitFor([&] { return !client.stacking().contains(probe); }, 20000);
+        return managed && QTest::qWaitFor([&] { return !listed(); }, 20000);
     }
 
     std::unique_ptr<Helper> m_process;
+    std::unique_ptr<Helper> m_bus;
+    QString m_address;
 };
 
 // A compositing manager (xcompmgr), started and stopped by the test.

@@ -1,0 +1,87 @@
+#pragma once
+// Three other programs' windows side by side under a window manager and a compositing manager,
+// with the spotlight's layer below the front one, and what the screen shows at their centres
+// and on the desktop: the scene the spotlight's switching is read on.
+
+#include "tests/focus/spotlightdesktop.h"
+
+#include <QStringList>
+
+namespace spotlightdesktop {
+
+inline bool fullColour(quint32 shown, quint32 colour)
+{
+    return x11desktop::dimmed(shown, colour, 0.0);
+}
+
+inline QString hex(quint32 c)
+{
+    return QStringLiteral("#%1").arg(c, 6, 16, QLatin1Char('0'));
+}
+
+class ThreeWindows : protected EditorAndViewer {
+protected:
+    static constexpr int kWindows = 3;
+    static inline const QRect kAreas[kWindows] = {{100, 150, 400, 300}, {760, 150, 400, 300}, {1420, 150, 400, 300}};
+    static constexpr quint32 kColours[kWindows] = {0xd04040, 0x40c040, 0x4060e0};
+    static inline const QPoint kDesktop{960, 800};
+
+    x11desktop::StandInProcess thirdProcess;
+    xcb_window_t windows[kWindows] = {};
+    quint32 desktopColour = 0;
+
+    // The points read: the windows' centres, then the desktop.
+    static QList<QPoint> points()
+    {
+        QList<QPoint> out;
+        for (const QRect& area : kAreas)
+            out.append(area.center());
+        out.append(kDesktop);
+        return out;
+    }
+
+    // Shows the windows under the window manager and the compositing manager, the last one in
+    // front, and waits until each shows its colour.
+    void showThree(const QString& windowManager, x11desktop::Compositor& compositor)
+    {
+        QVERIFY(useWindowManager(windowManager));
+        QVERIFY(compositor.start(client));
+        const qint64 pids[kWindows] = {editorProcess.pid(), viewerProcess.pid(), thirdProcess.pid()};
+        for (int i = 0; i < kWindows; ++i) {
+            windows[i] = showAndActivate(kAreas[i], pids[i], "Window" + QByteArray::number(i), kColours[i]);
+            QVERIFY(windows[i]);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(Platform::WindowManager::instance()->getForegroundWindow().number(),
+                                  windows[kWindows - 1], 20000);
+        for (int i = 0; i < kWindows; ++i)
+            QTRY_COMPARE_WITH_TIMEOUT(client.pixel(kAreas[i].center()).value_or(0), kColours[i], 20000);
+        desktopColour = client.pixel(kDesktop).value_or(0);
+    }
+
+    // Whether a read shows window `front` lit and every other point dimmed.
+    bool settled(const QList<quint32>& read, int front) const
+    {
+        if (read.size() != kWindows + 1 || !fullColour(read[front], kColours[front]))
+            return false;
+        for (int i = 0; i < kWindows; ++i)
+            if (i != front && !dimmed(read[i], kColours[i]))
+                return false;
+        return dimmed(read[kWindows], desktopColour);
+    }
+    // Whether a point that stays dimmed (every window but those in `lit`, and the desktop)
+    // shows its full colour in a read; `described` gets which.
+    bool undimmed(const QList<quint32>& read, const QList<int>& lit, QStringList* described = nullptr) const
+    {
+        QStringList seen;
+        for (int i = 0; i < kWindows; ++i)
+            if (!lit.contains(i) && fullColour(read[i], kColours[i]))
+                seen << QStringLiteral("window %1 at %2").arg(i).arg(hex(read[i]));
+        if (fullColour(read[kWindows], desktopColour))
+            seen << QStringLiteral("the desktop at %1").arg(hex(read[kWindows]));
+        if (described)
+            *described += seen;
+        return !seen.isEmpty();
+    }
+};
+
+} // namespace spotlightdesktop
