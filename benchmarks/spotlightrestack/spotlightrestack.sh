@@ -15,4 +15,4 @@ bench=$(readlink -f "${1:-$here/../../build-bench/benchmarks/spotlightrestack/sf
 
 start_xvfb
 fresh_home
-QT_QPA_PLATFORM=xcb "$bench" 2>&1 | sed -n 's/^QINFO *: [^|]*//p'
+QT_QPA_PLATFORM=xcb "$bench" 2>&1 | sed -n -e 's/^QINFO *: [^|]*//p' -e '/^FAIL/,/Loc:/p'
