@@ -142,10 +142,20 @@ protected:
         QVERIFY(s.windows.editor && s.windows.viewer);
         QTRY_COMPARE_WITH_TIMEOUT(Platform::WindowManager::instance()->getForegroundWindow().number(),
                                   s.windows.viewer, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(client.pixel(centreOf(kEditorArea)).value_or(0), kEditorColour, 20000);
+        QVERIFY(reaches([&] { return client.pixel(centreOf(kEditorArea)).value_or(0) == kEditorColour; }));
         switchOn(s.spotlight);
         QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(s.windows.viewer), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(litAndDimmed(kViewerArea, kViewerColour, kEditorArea, kEditorColour), 20000);
+    }
+
+    // Whether the condition comes to hold, read until it does. A window manager restacks its
+    // frames when it likes (as it starts, on an activation), which may part the layer from the
+    // front window, or show a window through, for as long as the spotlight or the compositing
+    // manager takes to answer: a second read just after the first may meet such a moment.
+    template <typename Condition>
+    static bool reaches(Condition condition)
+    {
+        return QTest::qWaitFor(condition, 20000);
     }
 
     // The front window's area shows its colours and the other's is dimmed.

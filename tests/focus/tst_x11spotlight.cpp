@@ -170,7 +170,7 @@ private slots:
         if (!alreadyOn) {
             // The next front window gets the layer.
             QVERIFY(activate(editor));
-            QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(editor), 20000);
+            QVERIFY(reaches([&] { return shownLayerDirectlyBelow(editor); }));
             QTRY_COMPARE_WITH_TIMEOUT(client.pixel(centreOf(kEditorArea)).value_or(0), kEditorColour, 20000);
         }
     }

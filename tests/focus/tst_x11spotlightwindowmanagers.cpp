@@ -78,13 +78,13 @@ private slots:
         const xcb_window_t viewer = s.windows.viewer;
 
         QVERIFY(wm.replaceWith(client, QStringLiteral("openbox"), {s.windows.editor, viewer}));
-        QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(viewer)
-                                     && litAndDimmed(kViewerArea, kViewerColour, kEditorArea, kEditorColour),
-                                 20000);
+        const auto viewerLit = [&] {
+            return shownLayerDirectlyBelow(viewer)
+                && litAndDimmed(kViewerArea, kViewerColour, kEditorArea, kEditorColour);
+        };
+        QVERIFY(reaches(viewerLit));
         QVERIFY(activate(viewer));
-        QTRY_VERIFY_WITH_TIMEOUT(shownLayerDirectlyBelow(viewer)
-                                     && litAndDimmed(kViewerArea, kViewerColour, kEditorArea, kEditorColour),
-                                 20000);
+        QVERIFY(reaches(viewerLit));
     }
 };
 
