@@ -180,20 +180,27 @@ void FocusBlurManager::applyEnabled()
     const int m = currentMonitorIndex();
     const Platform::WindowHandle target =
         enabled ? Platform::WindowManager::instance()->getForegroundWindow() : Platform::WindowHandle();
-    const OverlaySet& selected = selectedSet();
-    OverlaySet shown;
-    for (int i = 0; i < selected.size(); ++i) {
-        if (!enabled || !isWindowActiveForMonitor(i, m))
-            hideBlurWindow(selected[i]);
-        else if (placeWindowBelowTarget(selected[i], target, opacity))
-            shown.append(selected[i]);
-    }
+    const OverlaySet shown = placeBelow(selectedSet(), target, m, opacity);
     handOver(shown, [this, other = otherSet()] {
         for (FocusBlurWindow* w : other)
             hideBlurWindow(w);
     });
     hideInactiveMonitorWindows(m);
-    frontSetA = useSetA;
+}
+
+FocusBlurManager::OverlaySet FocusBlurManager::placeBelow(const OverlaySet& set, const Platform::WindowHandle& target,
+                                                          int monitor, double value)
+{
+    // One that cannot go there (no front window, or it is gone already) is hidden rather than
+    // cover every window.
+    OverlaySet shown;
+    for (int i = 0; i < set.size(); ++i) {
+        if (!isWindowActiveForMonitor(i, monitor))
+            hideBlurWindow(set[i]);
+        else if (placeWindowBelowTarget(set[i], target, value))
+            shown.append(set[i]);
+    }
+    return shown;
 }
 
 void FocusBlurManager::setEnabled(bool on)
@@ -247,7 +254,7 @@ void FocusBlurManager::updatePath()
     // A fade still running would carry on towards the old opacity: end it here.
     stopCurrentAnimation();
     const int m = currentMonitorIndex();
-    const OverlaySet& front = frontSetA ? windowsA : windowsB;
+    const OverlaySet& front = frontSet();
     OverlaySet shown;
     for (int i = 0; i < front.size(); ++i) {
         if (!front[i])
@@ -256,7 +263,7 @@ void FocusBlurManager::updatePath()
         if (front[i]->isVisible())
             shown.append(front[i]);
     }
-    handOver(shown, [this, back = frontSetA ? windowsB : windowsA] {
+    handOver(shown, [this, back = backSet()] {
         for (FocusBlurWindow* w : back)
             hideBlurWindow(w);
     });
@@ -309,18 +316,9 @@ void FocusBlurManager::moveBelow(const Platform::WindowHandle& previous, const P
     // would leave both on the screen for a frame or more. A fade still running (the option went
     // off meanwhile) is landed on the layer it brought in.
     stopCurrentAnimation();
-    const OverlaySet front = frontSetA ? windowsA : windowsB;
-    const OverlaySet back = frontSetA ? windowsB : windowsA;
-    OverlaySet shown;
-    for (int i = 0; i < front.size(); ++i) {
-        FocusBlurWindow* w = front[i];
-        if (!w || !isWindowActiveForMonitor(i, monitor))
-            continue;
-        // One that cannot go there (the window is gone already) is hidden rather than cover
-        // every window.
-        if (placeWindowBelowTarget(w, current, target))
-            shown.append(w);
-    }
+    const OverlaySet front = frontSet();
+    const OverlaySet back = backSet();
+    const OverlaySet shown = placeBelow(front, current, monitor, target);
     // The other set is at 0 already unless a fade was landed: it goes once the layer shows.
     handOver(shown, [this, back, monitor] {
         for (int i = 0; i < back.size(); ++i) {

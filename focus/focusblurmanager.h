@@ -74,6 +74,9 @@ private:
     void setAside(OverlaySet& windows);
     void hideBlurWindow(FocusBlurWindow* window);
     void handOver(const OverlaySet& arriving, std::function<void()> then);
+    // Places the windows of set in use below target at value and hides the others; the ones
+    // placed.
+    OverlaySet placeBelow(const OverlaySet& set, const Platform::WindowHandle& target, int monitor, double value);
     void reanchorLater(const OverlaySet& set, const Platform::WindowHandle& target, int monitor, bool leaving);
     // A transition at once: the layer that shows moves below the new front window.
     void moveBelow(const Platform::WindowHandle& previous, const Platform::WindowHandle& current, int monitor,
@@ -91,6 +94,8 @@ private:
 
     OverlaySet& selectedSet() { return useSetA ? windowsA : windowsB; }
     OverlaySet& otherSet() { return useSetA ? windowsB : windowsA; }
+    OverlaySet& frontSet() { return frontSetA ? windowsA : windowsB; }
+    OverlaySet& backSet() { return frontSetA ? windowsB : windowsA; }
 
     static QList<FocusBlurWindow*> plain(const OverlaySet& set);
 
