@@ -7,11 +7,10 @@
 
 #include <QEasingCurve>
 #include <QGuiApplication>
-#include <QParallelAnimationGroup>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QScreen>
 #include <QTimer>
+#include <QVariantAnimation>
 
 namespace {
 constexpr int kReanchorDelayMs = 30;
@@ -73,7 +72,7 @@ void FocusBlurManager::hideInactiveMonitorWindows(int monitor)
 }
 
 bool FocusBlurManager::placeWindowBelowTarget(FocusBlurWindow* window, const Platform::WindowHandle& target,
-                                              double value)
+                                              double value, bool mappedAtZero)
 {
     if (!window)
         return false;
@@ -84,7 +83,10 @@ bool FocusBlurManager::placeWindowBelowTarget(FocusBlurWindow* window, const Pla
         const bool wasMapped = window->isVisible();
         if (wm->setWindowZOrder(target, *window)) {
             window->setImmediateOpacity(value);
-            window->show();
+            if (mappedAtZero)
+                window->showMapped();
+            else
+                window->show();
             if (wasMapped || !window->isVisible() || wm->setWindowZOrder(target, *window))
                 return true;
         }
@@ -107,15 +109,13 @@ void FocusBlurManager::destroyWindows(OverlaySet& windows)
 
 void FocusBlurManager::stopCurrentAnimation()
 {
-    for (const QMetaObject::Connection& link : std::as_const(partnerLinks))
-        QObject::disconnect(link);
-    partnerLinks.clear();
+    fading = false;
     if (!animation)
         return;
-    QParallelAnimationGroup* group = animation;
+    QVariantAnimation* fade = animation;
     animation = nullptr;
-    group->stop();
-    group->deleteLater();
+    fade->stop();
+    fade->deleteLater();
 }
 
 void FocusBlurManager::resetTransitions()
@@ -161,11 +161,12 @@ void FocusBlurManager::rebuildWindows()
     for (QScreen* screen : QGuiApplication::screens()) {
         auto* a = new FocusBlurWindow(screen);
         a->setColor(color);
+        a->setFullOpacity(opacity);
         a->setImmediateOpacity(opacity);
         windowsA.append(a);
         auto* b = new FocusBlurWindow(screen);
         b->setColor(color);
-        b->setImmediateOpacity(0.0);
+        b->setFullOpacity(opacity);
         windowsB.append(b);
     }
     applyEnabled();
@@ -180,11 +181,8 @@ void FocusBlurManager::applyEnabled()
     const int m = currentMonitorIndex();
     const Platform::WindowHandle target =
         enabled ? Platform::WindowManager::instance()->getForegroundWindow() : Platform::WindowHandle();
-    const OverlaySet shown = placeBelow(selectedSet(), target, m, opacity);
-    handOver(shown, [this, other = otherSet()] {
-        for (FocusBlurWindow* w : other)
-            hideBlurWindow(w);
-    });
+    const OverlaySet placed = placeBelow(selectedSet(), target, m, opacity);
+    settle(placed, otherSet(), m, opacity, true);
     hideInactiveMonitorWindows(m);
 }
 
@@ -197,10 +195,31 @@ FocusBlurManager::OverlaySet FocusBlurManager::placeBelow(const OverlaySet& set,
     for (int i = 0; i < set.size(); ++i) {
         if (!isWindowActiveForMonitor(i, monitor))
             hideBlurWindow(set[i]);
-        else if (placeWindowBelowTarget(set[i], target, value))
+        else if (set[i] && placeWindowBelowTarget(set[i], target, set[i]->isVisible() ? set[i]->immediateOpacity() : value))
             shown.append(set[i]);
     }
     return shown;
+}
+
+void FocusBlurManager::settle(const OverlaySet& placed, const OverlaySet& back, int monitor, double value,
+                              bool hideBack)
+{
+    handOver(placed, [this, placed, back, monitor, value, hideBack] {
+        QList<std::pair<FocusBlurWindow*, double>> values;
+        for (const QPointer<FocusBlurWindow>& w : placed)
+            values.append({w, value});
+        for (const QPointer<FocusBlurWindow>& w : back)
+            values.append({w, 0.0});
+        FocusBlurWindow::setOpacities(values);
+        for (int i = 0; i < back.size(); ++i) {
+            if (!back[i])
+                continue;
+            if (hideBack)
+                hideBlurWindow(back[i]);
+            else
+                back[i]->setVisible(isWindowActiveForMonitor(i, monitor));
+        }
+    });
 }
 
 void FocusBlurManager::setEnabled(bool on)
@@ -254,19 +273,23 @@ void FocusBlurManager::updatePath()
     // A fade still running would carry on towards the old opacity: end it here.
     stopCurrentAnimation();
     const int m = currentMonitorIndex();
+    for (OverlaySet* set : {&windowsA, &windowsB})
+        for (FocusBlurWindow* w : std::as_const(*set))
+            if (w)
+                w->setFullOpacity(opacity);
     const OverlaySet& front = frontSet();
     OverlaySet shown;
     for (int i = 0; i < front.size(); ++i) {
         if (!front[i])
             continue;
-        front[i]->setImmediateOpacity(isWindowActiveForMonitor(i, m) ? opacity : 0.0);
+        if (!isWindowActiveForMonitor(i, m))
+            front[i]->setImmediateOpacity(0.0);
+        else if (!front[i]->isVisible())
+            front[i]->setImmediateOpacity(opacity);
         if (front[i]->isVisible())
             shown.append(front[i]);
     }
-    handOver(shown, [this, back = backSet()] {
-        for (FocusBlurWindow* w : back)
-            hideBlurWindow(w);
-    });
+    settle(shown, backSet(), m, opacity, true);
     hideInactiveMonitorWindows(m);
 }
 
@@ -313,22 +336,13 @@ void FocusBlurManager::moveBelow(const Platform::WindowHandle& previous, const P
 {
     // The layer that shows moves below the new front window as it is, in one restack: a
     // compositing manager shows that in one frame, where a second layer shown in its place
-    // would leave both on the screen for a frame or more. A fade still running (the option went
-    // off meanwhile) is landed on the layer it brought in.
+    // would leave both on the screen for a frame or more. A fade under way (the option went
+    // off meanwhile) ends with the opacities of both sets set together once the layer shows.
     stopCurrentAnimation();
     const OverlaySet front = frontSet();
     const OverlaySet back = backSet();
-    const OverlaySet shown = placeBelow(front, current, monitor, target);
-    // The other set is at 0 already unless a fade was landed: it goes once the layer shows.
-    handOver(shown, [this, back, monitor] {
-        for (int i = 0; i < back.size(); ++i) {
-            FocusBlurWindow* w = back[i];
-            if (!w)
-                continue;
-            w->setImmediateOpacity(0.0);
-            w->setVisible(isWindowActiveForMonitor(i, monitor));
-        }
-    });
+    const OverlaySet placed = placeBelow(front, current, monitor, target);
+    settle(placed, back, monitor, target, false);
     reanchorLater(front, current, monitor, false);
     reanchorLater(back, previous, monitor, true);
     // The set at 0 comes in with the next transition, as after a fade.
@@ -338,25 +352,54 @@ void FocusBlurManager::moveBelow(const Platform::WindowHandle& previous, const P
 void FocusBlurManager::fadeBelow(const Platform::WindowHandle& previous, const Platform::WindowHandle& current,
                                  int monitor, double target, int durationMs)
 {
+    if (fading) {
+        carryOnFade(current, monitor, target, durationMs);
+        return;
+    }
     const OverlaySet incoming = selectedSet();
     const OverlaySet outgoing = otherSet();
-    // The incoming set goes below the new window before it shows: an unmapped layer keeps its
-    // old place in the stack, which may be above the new front window. One that cannot go there
-    // (the window is gone already) stays hidden rather than cover every window.
+    // The incoming set (at 0, or the one that shows right after switching on) goes below the new
+    // window before it is mapped: an unmapped layer keeps its old place in the stack, which may be
+    // above the new front window. One that cannot go there (the window is gone already) stays
+    // hidden rather than cover every window.
+    OverlaySet placed;
     for (int i = 0; i < incoming.size(); ++i) {
         if (!incoming[i] || !isWindowActiveForMonitor(i, monitor))
             continue;
-        // In place, it is to show: the fade maps it with its first step.
-        if (!current.isNull() && Platform::WindowManager::instance()->setWindowZOrder(current, *incoming[i]))
-            incoming[i]->show();
-        else
-            hideBlurWindow(incoming[i]);
+        if (placeWindowBelowTarget(incoming[i], current, incoming[i]->immediateOpacity(), true))
+            placed.append(incoming[i]);
     }
     reanchorLater(incoming, current, monitor, false);
     reanchorLater(outgoing, previous, monitor, true);
-    crossFade(incoming, outgoing, monitor, target, durationMs);
     frontSetA = useSetA;
     useSetA = !useSetA;
+    fading = true;
+    // The fade begins once the incoming pictures are at the window server: from then on what
+    // the screen shows of each layer is the opacity it is given.
+    handOver(placed, [this, incoming, outgoing, monitor, target, durationMs] {
+        startFade(incoming, outgoing, monitor, target, durationMs);
+    });
+}
+
+void FocusBlurManager::carryOnFade(const Platform::WindowHandle& current, int monitor, double target, int durationMs)
+{
+    // The outgoing set stays where it is: moved, it would dim the window it leaves twice over.
+    // The incoming set is restacked as it shows, which keeps every point between the two states.
+    const OverlaySet incoming = frontSet();
+    const OverlaySet outgoing = backSet();
+    OverlaySet placed;
+    for (int i = 0; i < incoming.size(); ++i)
+        if (incoming[i] && isWindowActiveForMonitor(i, monitor)
+            && placeWindowBelowTarget(incoming[i], current, incoming[i]->immediateOpacity(), true))
+            placed.append(incoming[i]);
+    // Re-anchorings still due would move the incoming set back below the window it left.
+    ++generation;
+    reanchorLater(incoming, current, monitor, false);
+    stopCurrentAnimation();
+    fading = true;
+    handOver(placed, [this, incoming, outgoing, monitor, target, durationMs] {
+        startFade(incoming, outgoing, monitor, target, durationMs);
+    });
 }
 
 double FocusBlurManager::partnerOpacity(double target, double incoming)
@@ -364,81 +407,54 @@ double FocusBlurManager::partnerOpacity(double target, double incoming)
     return qBound(0.0, (target - incoming) / qMax(0.000001, 1.0 - incoming), 1.0);
 }
 
-void FocusBlurManager::crossFade(const OverlaySet& incoming, const OverlaySet& outgoing,
-                                 int monitor, double target, int durationMs)
-{
-    if (!animation) {
-        startFade(incoming, outgoing, monitor, target, durationMs);
-        return;
-    }
-    // Land the running fade where it was heading: the set it brought in (outgoing now) at the
-    // target at once, the set it took out at 0 once that shows; the new fade starts from there.
-    stopCurrentAnimation();
-    OverlaySet landed;
-    for (int i = 0; i < outgoing.size(); ++i) {
-        if (!outgoing[i])
-            continue;
-        if (isWindowActiveForMonitor(i, monitor)) {
-            outgoing[i]->setImmediateOpacity(target);
-            landed.append(outgoing[i]);
-        } else {
-            hideBlurWindow(outgoing[i]);
-        }
-    }
-    handOver(landed, [this, incoming, outgoing, monitor, target, durationMs] {
-        for (int i = 0; i < incoming.size(); ++i) {
-            if (!incoming[i])
-                continue;
-            incoming[i]->setImmediateOpacity(0.0);
-            if (!isWindowActiveForMonitor(i, monitor))
-                incoming[i]->hide();
-        }
-        startFade(incoming, outgoing, monitor, target, durationMs);
-    });
-}
-
 void FocusBlurManager::startFade(const OverlaySet& incoming, const OverlaySet& outgoing,
                                  int monitor, double target, int durationMs)
 {
-    // The partners of a fade that ended follow their layers no more.
-    stopCurrentAnimation();
-    auto* group = new QParallelAnimationGroup;
-    OverlaySet fading;
+    struct Pair {
+        QPointer<FocusBlurWindow> in;
+        QPointer<FocusBlurWindow> out;
+        double from;
+    };
+    QList<Pair> pairs;
     const qsizetype n = qMin(incoming.size(), outgoing.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        FocusBlurWindow* in = incoming[i];
-        FocusBlurWindow* out = outgoing[i];
-        if (!in || !out || !isWindowActiveForMonitor(int(i), monitor))
-            continue;
-        auto* fade = new QPropertyAnimation(in, "immediateOpacity", group);
-        fade->setDuration(durationMs);
-        fade->setStartValue(in->immediateOpacity());
-        fade->setEndValue(target);
-        fade->setEasingCurve(QEasingCurve::InOutQuad);
-        // The partner keeps the area behind both layers at the target by what the screen shows
-        // of the incoming layer for sure (its picture lags behind its opacity, the more on a busy
-        // machine: the lower of the two), or by its opacity where nothing of it is to show; it
-        // only ever goes down.
-        QPointer<FocusBlurWindow> partner(out);
-        const auto follow = [in, partner, target] {
-            if (!partner)
-                return;
-            const double shown =
-                in->isWanted() ? qMin(in->presentedOpacity(), in->immediateOpacity()) : in->immediateOpacity();
-            partner->setImmediateOpacity(qMin(partner->immediateOpacity(), partnerOpacity(target, shown)));
-        };
-        QObject::connect(fade, &QVariantAnimation::valueChanged, in, follow);
-        partnerLinks.append(QObject::connect(in, &FocusBlurWindow::presented, in, follow));
-        follow();
-        group->addAnimation(fade);
-        fading.append(in);
-    }
-    animation = group;
-    QObject::connect(group, &QObject::destroyed, [this, group] {
-        if (animation == group)
-            animation = nullptr;
+    for (qsizetype i = 0; i < n; ++i)
+        if (incoming[i] && isWindowActiveForMonitor(int(i), monitor))
+            pairs.append({incoming[i], outgoing[i], incoming[i]->immediateOpacity()});
+    // Each step sets every layer at once. The partner keeps the area behind both layers at the
+    // target by what the screen shows of the incoming layer, or by its opacity where nothing of
+    // it is to show; it only ever goes down.
+    const auto step = [pairs, target](double progress) {
+        QList<std::pair<FocusBlurWindow*, double>> values;
+        for (const Pair& p : pairs) {
+            if (!p.in)
+                continue;
+            const double in = p.from + (target - p.from) * progress;
+            values.append({p.in, in});
+            if (!p.out)
+                continue;
+            const double shown = !p.in->isWanted() || p.in->isPresented() ? in : 0.0;
+            values.append({p.out, qMin(p.out->immediateOpacity(), partnerOpacity(target, shown))});
+        }
+        FocusBlurWindow::setOpacities(values);
+    };
+    auto* fade = new QVariantAnimation;
+    fade->setDuration(durationMs);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    fade->setEasingCurve(QEasingCurve::InOutQuad);
+    QObject::connect(fade, &QVariantAnimation::valueChanged, fade, [step](const QVariant& v) { step(v.toDouble()); });
+    const auto ended = [this, fade] {
+        if (animation != fade)
+            return;
+        animation = nullptr;
+        fading = false;
+    };
+    QObject::connect(fade, &QAbstractAnimation::stateChanged, fade, [ended](QAbstractAnimation::State state) {
+        if (state == QAbstractAnimation::Stopped)
+            ended();
     });
-    // Nothing to take away but what an earlier change left (layers of an earlier build).
-    handOver(fading, [] {});
-    group->start(QAbstractAnimation::DeleteWhenStopped);
+    QObject::connect(fade, &QObject::destroyed, ended);
+    animation = fade;
+    fading = true;
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }

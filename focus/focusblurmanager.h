@@ -3,7 +3,10 @@
 // screen) ordered directly below the front window, so only that window stays clear. Two sets of
 // overlays, one window per screen each, let the layer move to a new front window with a
 // cross-fade: the incoming set fades in below the new window while its partner keeps the area
-// behind both at the same opacity, by what the screen shows of the incoming layer. Without the
+// behind both at the same opacity. The fade starts once the incoming layers' pictures are at the
+// window server, and each step sets both layers' opacities together, so every frame shows each
+// point between how it looked before and how it looks after. A change during a fade moves the
+// incoming set below the newer window and carries on from the opacities that show. Without the
 // cross-fade the layer that shows is restacked below the new window, so every frame shows the
 // screen as it was or as it is, never dimmed twice over. Whatever covers the screen goes only
 // once the layers taking over show (LayerHandover), so no frame shows neither. GUI thread only.
@@ -21,8 +24,8 @@
 
 #include <functional>
 
-class QParallelAnimationGroup;
 class QScreen;
+class QVariantAnimation;
 
 class FocusBlurManager {
 public:
@@ -55,7 +58,10 @@ public:
     QList<FocusBlurWindow*> setA() const { return plain(windowsA); }
     QList<FocusBlurWindow*> setB() const { return plain(windowsB); }
     bool selectsSetA() const { return useSetA; }
-    QParallelAnimationGroup* runningAnimation() const { return animation; }
+    // The fade running: its value goes from 0 to 1.
+    QVariantAnimation* runningAnimation() const { return animation; }
+    // Whether a cross-fade is under way: running, or waiting for its layers' pictures.
+    bool isFading() const { return fading; }
 
 private:
     FocusBlurManager() = default;
@@ -65,7 +71,10 @@ private:
     void updatePath();
     int currentMonitorIndex() const;
     bool isWindowActiveForMonitor(int index, int monitor) const;
-    bool placeWindowBelowTarget(FocusBlurWindow* window, const Platform::WindowHandle& target, double value);
+    // Places the window below target at value, mapped (also at 0 when mappedAtZero); false, and
+    // hidden at 0, when it cannot go there.
+    bool placeWindowBelowTarget(FocusBlurWindow* window, const Platform::WindowHandle& target, double value,
+                                bool mappedAtZero = false);
     void hideInactiveMonitorWindows(int monitor);
     void destroyWindows(OverlaySet& windows);
     void stopCurrentAnimation();
@@ -74,9 +83,12 @@ private:
     void setAside(OverlaySet& windows);
     void hideBlurWindow(FocusBlurWindow* window);
     void handOver(const OverlaySet& arriving, std::function<void()> then);
-    // Places the windows of set in use below target at value and hides the others; the ones
-    // placed.
+    // Places the windows of set in use below target and hides the others; the ones placed. One
+    // that shows keeps its opacity (settle gives it the new one), one that did not takes value.
     OverlaySet placeBelow(const OverlaySet& set, const Platform::WindowHandle& target, int monitor, double value);
+    // Once the layers placed show: those at value and back at 0, set together; back hidden, or
+    // kept to show clear on the monitor in use.
+    void settle(const OverlaySet& placed, const OverlaySet& back, int monitor, double value, bool hideBack);
     void reanchorLater(const OverlaySet& set, const Platform::WindowHandle& target, int monitor, bool leaving);
     // A transition at once: the layer that shows moves below the new front window.
     void moveBelow(const Platform::WindowHandle& previous, const Platform::WindowHandle& current, int monitor,
@@ -84,8 +96,9 @@ private:
     // A transition as a cross-fade from the layer that shows to the other set.
     void fadeBelow(const Platform::WindowHandle& previous, const Platform::WindowHandle& current, int monitor,
                    double target, int durationMs);
-    void crossFade(const OverlaySet& incoming, const OverlaySet& outgoing,
-                   int monitor, double target, int durationMs);
+    // A change while a fade is under way: the incoming set moves below the new front window and
+    // the fade carries on from where it is.
+    void carryOnFade(const Platform::WindowHandle& current, int monitor, double target, int durationMs);
     void startFade(const OverlaySet& incoming, const OverlaySet& outgoing,
                    int monitor, double target, int durationMs);
     // The partner's opacity that keeps the area behind both layers at the target while the
@@ -106,7 +119,8 @@ private:
     bool animationEnabled = false;
     double animationDuration = 0.2;
     bool useSetA = true;
-    QParallelAnimationGroup* animation = nullptr;
+    QVariantAnimation* animation = nullptr;
+    bool fading = false;
     QColor color = Qt::black;
     quint64 generation = 0;
     // The set anchored below the current front window: the selected one after a build or an
@@ -115,8 +129,6 @@ private:
     bool frontSetA = true;
     // The step of the last change that takes away what covered the screen before.
     LayerHandover handover;
-    // Each fading layer's partner follows it until the next change of the sets.
-    QList<QMetaObject::Connection> partnerLinks;
     // Layers of an earlier build still covering the screen until the ones built in their place
     // show.
     OverlaySet replaced;

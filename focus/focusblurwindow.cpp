@@ -48,12 +48,48 @@ FocusBlurWindow::~FocusBlurWindow()
 
 void FocusBlurWindow::setImmediateOpacity(double value)
 {
+    setOpacities({{this, value}});
+}
+
+void FocusBlurWindow::setOpacities(const QList<std::pair<FocusBlurWindow*, double>>& values)
+{
+    QList<std::pair<sysapi::windows::Number, double>> alphas;
+    for (const auto& [layer, value] : values) {
+        if (!layer)
+            continue;
+        layer->m_opacity = qBound(0.0, value, 1.0);
+        if (layer->m_opacity > layer->m_fullOpacity) {
+            layer->m_fullOpacity = layer->m_opacity;
+            layer->changed();
+        }
+        const double alpha = layer->alphaValue();
+        if (alpha != layer->m_alphaSent) {
+            layer->m_alphaSent = alpha;
+            alphas.append({sysapi::windows::numberForView(layer->winId()), alpha});
+        }
+    }
+    // Before any layer maps, so that the first frame drawing it has its value.
+    sysapi::windows::setAlphaValues(alphas);
+    for (const auto& [layer, value] : values)
+        if (layer)
+            layer->applyMapping();
+}
+
+void FocusBlurWindow::setFullOpacity(double value)
+{
     const double v = qBound(0.0, value, 1.0);
-    if (v == m_opacity)
+    if (v == m_fullOpacity)
         return;
-    m_opacity = v;
+    m_fullOpacity = v;
     changed();
-    applyMapping();
+    setOpacities({{this, qMin(m_opacity, v)}});
+}
+
+double FocusBlurWindow::alphaValue() const
+{
+    // Against the picture the window server holds: a new full opacity counts once it is painted.
+    const double picture = m_pictureFull >= 0.0 ? m_pictureFull : m_fullOpacity;
+    return picture > 0.0 ? qMin(1.0, m_opacity / picture) : 0.0;
 }
 
 void FocusBlurWindow::setColor(QColor color)
@@ -72,6 +108,14 @@ void FocusBlurWindow::changed()
 void FocusBlurWindow::setVisible(bool visible)
 {
     m_wanted = visible;
+    applyMapping();
+}
+
+void FocusBlurWindow::showMapped()
+{
+    m_wanted = true;
+    if (isWanted() && !isVisible())
+        setMapped(true);
     applyMapping();
 }
 
@@ -98,7 +142,7 @@ void FocusBlurWindow::setMapped(bool mapped)
     // A window mapped again is drawn only once it has painted again.
     m_mappedAt = ++m_change;
     m_presented = false;
-    m_presentedOpacity = 0.0;
+    m_pictureShown = false;
     QWidget::setVisible(mapped);
 }
 
@@ -112,19 +156,23 @@ void FocusBlurWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     QColor c = m_color.isValid() ? m_color : QColor(Qt::black);
-    c.setAlphaF(float(m_opacity));
+    c.setAlphaF(float(m_fullOpacity));
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(rect(), c);
     // The picture goes to the window server when the paint is done, before queued calls run.
-    QMetaObject::invokeMethod(this, [this, change = m_change, opacity = m_opacity] { notePainted(change, opacity); },
+    QMetaObject::invokeMethod(this, [this, change = m_change, full = m_fullOpacity] { notePainted(change, full); },
                               Qt::QueuedConnection);
 }
 
-void FocusBlurWindow::notePainted(quint64 change, double opacity)
+void FocusBlurWindow::notePainted(quint64 change, double full)
 {
     if (change < m_mappedAt || !isVisible())
         return;   // painted before the window was last mapped
-    m_presentedOpacity = opacity;
+    m_pictureShown = true;
+    if (full != m_pictureFull) {
+        m_pictureFull = full;
+        setOpacities({{this, m_opacity}});
+    }
     m_presented = change == m_change;
     emit presented();
 }

@@ -230,6 +230,11 @@ QRectF ownBounds(const Own& o)
     return o.window ? QRectF(o.window->frameGeometry()) : QRectF();
 }
 
+double ownAlpha(const Own& o)
+{
+    return o.alpha.value_or(o.window ? o.window->opacity() : 1.0);
+}
+
 bool ownOnScreen(const Own& o)
 {
     return o.window && o.window->isVisible() && !(o.window->windowStates() & Qt::WindowMinimized);
@@ -346,7 +351,7 @@ std::optional<QList<WindowInfo>> copyWindowList(int options, Number relativeTo)
         WindowInfo info;
         fillOwn(s, n, info);
         info.number = n;
-        info.alpha = o.window ? o.window->opacity() : 1.0;
+        info.alpha = detail::ownAlpha(o);
         info.bounds = detail::ownBounds(o);
         info.title = o.window ? o.window->title() : QString();
         return info;
@@ -507,6 +512,33 @@ SFL_BOOL_PROPERTY(acceptsMouseMovedEvents, setAcceptsMouseMovedEvents, acceptsMo
 SFL_BOOL_PROPERTY(titleHidden, setTitleHidden, titleHidden)
 SFL_BOOL_PROPERTY(titlebarTransparent, setTitlebarTransparent, titlebarTransparent)
 #undef SFL_BOOL_PROPERTY
+
+double alphaValue(Number n)
+{
+    return readOwn<double>("windows.alphaValue", n, 1.0, [](const Own& o) { return detail::ownAlpha(o); });
+}
+
+void setAlphaValues(const QList<std::pair<Number, double>>& values)
+{
+    QList<std::pair<Number, double>> ours;
+    {
+        Locked l("windows.setAlphaValues");
+        QStringList logged;
+        for (const auto& [n, value] : values) {
+            if (Own* o = own(n)) {
+                o->alpha = qBound(0.0, value, 1.0);
+                ours.append({n, *o->alpha});
+                logged << QStringLiteral("%1 %2").arg(n).arg(*o->alpha);
+            }
+        }
+        if (ours.isEmpty())
+            return;
+        World::instance().log("windows.setAlphaValues", logged.join(QLatin1String(", ")));
+    }
+    // The X requests run without the lock.
+    if (x11::Desktop* d = detail::desktop())
+        d->setOpacities(ours);
+}
 
 void invalidateShadow(Number n)
 {

@@ -18,6 +18,7 @@
 #include <QWindow>
 #include <QtGlobal>
 #include <optional>
+#include <utility>
 
 namespace sysapi::windows {
 
@@ -99,6 +100,13 @@ inline constexpr quint64 kCanJoinAllSpaces = 0x1;
 inline constexpr quint64 kFullScreenAuxiliary = 0x100;
 quint64 collectionBehavior(Number number);
 void setCollectionBehavior(Number number, quint64 behavior);
+
+// The alpha value of our window: the window server blends the whole window at it, over its own
+// alpha channel, without the window painting again (1: as painted). The values of one call reach
+// the window server together, so a compositing manager shows them in the same frame. A window
+// not ours is left out.
+double alphaValue(Number number);
+void setAlphaValues(const QList<std::pair<Number, double>>& values);
 
 bool hasShadow(Number number);
 void setHasShadow(Number number, bool shadow);

@@ -28,6 +28,7 @@ struct Own {
     quint64 collection = 0;
     bool shadow = true;
     bool opaque = true;
+    std::optional<double> alpha;        // set through setAlphaValues; else the Qt window's opacity
     bool ignoresMouse = false;
     bool hidesOnDeactivate = false;
     bool acceptsMouseMoved = false;
@@ -74,5 +75,6 @@ void raiseApplication(apps::Pid pid);
 Number registerWindow(QWindow* w);          // GUI thread; returns the record's number
 QRectF ownBounds(const Own& o);             // top-left space
 bool ownOnScreen(const Own& o);
+double ownAlpha(const Own& o);
 
 } // namespace sysapi::windows::detail

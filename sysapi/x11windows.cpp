@@ -257,6 +257,17 @@ bool Desktop::restack(Number window, Order order, Number sibling)
     return send(window, order, sibling);
 }
 
+void Desktop::setOpacities(const QList<std::pair<Number, double>>& values)
+{
+    xcb_connection_t* c = m_connection.get();
+    const xcb_atom_t opacity = m_atoms.get("_NET_WM_WINDOW_OPACITY");
+    for (const auto& [window, value] : values) {
+        const quint32 hint = quint32(qRound64(qBound(0.0, value, 1.0) * double(0xffffffffu)));
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, opacity, XCB_ATOM_CARDINAL, 32, 1, &hint);
+    }
+    xcb_flush(c);
+}
+
 bool Desktop::send(Number window, Order order, Number sibling)
 {
     xcb_connection_t* c = m_connection.get();

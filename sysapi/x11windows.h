@@ -61,6 +61,10 @@ public:
     // server refused (the other window is gone).
     bool restack(Number window, Order order, Number sibling);
 
+    // Sets the opacity hint of our windows (_NET_WM_WINDOW_OPACITY), all in one write, so a
+    // compositing manager takes them in together and draws them in one frame.
+    void setOpacities(const QList<std::pair<Number, double>>& values);
+
     // Whether a compositing manager runs, so a window's alpha channel blends it with what is
     // below it. Followed through the owner of the compositing selection; without the XFIXES
     // extension, as found at start.

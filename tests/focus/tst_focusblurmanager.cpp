@@ -6,11 +6,10 @@
 #include <QApplication>
 #include <QHash>
 #include <QImage>
-#include <QParallelAnimationGroup>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QTest>
 #include <QSignalSpy>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <optional>
@@ -45,6 +44,28 @@ QList<double> opacities(const QList<FocusBlurWindow*>& set)
 bool fuzzy(double a, double b)
 {
     return qAbs(a - b) <= 0.5 / 255 + 1e-9;
+}
+
+// What two layers over one another dim.
+double together(double a, double b)
+{
+    return 1.0 - (1.0 - a) * (1.0 - b);
+}
+
+// Whether the last alpha values the window server was given name both layers: one call, so a
+// compositing manager takes them in one frame.
+bool lastAlphasNameBoth(QWidget* a, QWidget* b)
+{
+    const auto calls = sysapi::World::instance().calls("windows.setAlphaValues");
+    if (calls.isEmpty())
+        return false;
+    const QStringList values = calls.last().detail.split(QLatin1String(", "));
+    const auto names = [&](QWidget* w) {
+        return std::any_of(values.cbegin(), values.cend(), [&](const QString& v) {
+            return v.startsWith(QString::number(numberOf(w)) + QLatin1Char(' '));
+        });
+    };
+    return names(a) && names(b);
 }
 
 // The paints and hides of layers, in order, each with what every watched layer showed then (its
@@ -106,8 +127,9 @@ class TestFocusBlurManager : public QObject {
         facade->setEnabled(true);
         engine()->frontWindowChanged(Platform::WindowHandle(world.editorWindow),
                                      Platform::WindowHandle(world.browserWindow));
-        if (auto* group = engine()->runningAnimation())
-            group->stop();
+        (void)QTest::qWaitFor([] { return engine()->runningAnimation() || !engine()->isFading(); });
+        if (auto* fade = engine()->runningAnimation())
+            fade->stop();
         passReanchorDelay();
         FocusBlurWindow* a = engine()->setA()[1];
         FocusBlurWindow* b = engine()->setB()[1];
@@ -258,16 +280,16 @@ private slots:
         QCOMPARE(b[1]->immediateOpacity(), 0.0);
         QTRY_VERIFY(directlyBelow(a[1], world.browserWindow));
         QTRY_VERIFY(directlyBelow(b[1], world.editorWindow));
-        if (auto* group = engine()->runningAnimation())
-            group->stop();
+        if (auto* fade = engine()->runningAnimation())
+            fade->stop();
+        QVERIFY(!engine()->isFading());
 
         // The second one moves the layer back to the editor: at once, or as a cross-fade.
         LayerLog log;
         log.watch(a[1]);
         log.watch(b[1]);
         World::activate(kEditor);
-        QParallelAnimationGroup* group = engine()->runningAnimation();
-        QCOMPARE(group != nullptr, fades);
+        QCOMPARE(engine()->isFading(), fades);
         if (!fades) {
             // At once: the layer that shows moves below the editor as it is, with no unmap, no
             // map and no second layer; B stays at 0 and comes in with a fade.
@@ -288,112 +310,145 @@ private slots:
             engine()->setAnimationEnabled(true);
             engine()->setAnimationDuration(10.0);
             World::activate(kEditor);
-            QVERIFY(engine()->runningAnimation());
-            QCOMPARE(engine()->runningAnimation()->findChild<QPropertyAnimation*>()->targetObject(), b[1]);
+            QVERIFY(engine()->isFading());
+            QVERIFY(directlyBelow(b[1], world.editorWindow));
+            QVERIFY(b[1]->isVisible());
             return;
         }
         QVERIFY(engine()->selectsSetA());
-        group->pause();
-        // Incoming B, outgoing A: partner = (0.6 - v) / (1 - v), once B shows; until then A
-        // covers the area alone.
-        const int d = 10000;
-        group->setCurrentTime(0);
+        // Incoming B goes below the editor, mapped at 0; the fade starts only once its picture is
+        // at the window server, so until then A covers the area alone.
+        QVERIFY(directlyBelow(b[1], world.editorWindow));
+        QVERIFY(b[1]->isVisible());
         QCOMPARE(b[1]->immediateOpacity(), 0.0);
         QVERIFY(fuzzy(a[1]->immediateOpacity(), 0.6));
-        group->setCurrentTime(d / 2);
-        QVERIFY(fuzzy(b[1]->immediateOpacity(), 0.3));
+        QVERIFY(!engine()->runningAnimation());
+        QTRY_VERIFY(engine()->runningAnimation());
+        QVERIFY(b[1]->isPresented());
+        QVariantAnimation* fade = engine()->runningAnimation();
+        fade->pause();
+        // Partner = (0.6 - v) / (1 - v), given with B's value in one call; no layer paints again.
+        const int d = 10000;
+        fade->setCurrentTime(0);
+        QCOMPARE(b[1]->immediateOpacity(), 0.0);
         QVERIFY(fuzzy(a[1]->immediateOpacity(), 0.6));
-        QTRY_VERIFY(fuzzy(a[1]->immediateOpacity(), 0.428571));
-        group->setCurrentTime(d);
+        fade->setCurrentTime(d / 2);
+        QVERIFY(fuzzy(b[1]->immediateOpacity(), 0.3));
+        QVERIFY(fuzzy(a[1]->immediateOpacity(), 0.428571));
+        QVERIFY(lastAlphasNameBoth(a[1], b[1]));
+        QVERIFY(fuzzy(sysapi::windows::alphaValue(numberOf(b[1])), 0.5));
+        QVERIFY(fuzzy(sysapi::windows::alphaValue(numberOf(a[1])), 0.428571 / 0.6));
+        fade->setCurrentTime(d);
         QVERIFY(fuzzy(b[1]->immediateOpacity(), 0.6));
-        QTRY_COMPARE(a[1]->immediateOpacity(), 0.0);
+        QCOMPARE(a[1]->immediateOpacity(), 0.0);
+        QVERIFY(lastAlphasNameBoth(a[1], b[1]));
+        QVERIFY(b[1]->isPresented() && a[1]->isPresented());   // nothing to paint again
         QTRY_VERIFY(!engine()->runningAnimation());   // a finished fade deletes itself
+        QVERIFY(!engine()->isFading());
         QTRY_VERIFY(directlyBelow(b[1], world.editorWindow));
         QTRY_VERIFY(directlyBelow(a[1], world.browserWindow));
     }
 
-    void aTransitionMidFadeCompletesTheOldFadeFirst()
+    // A change during a fade lands nothing: the incoming layer moves below the newer window as it
+    // shows and the fade carries on from there, both layers together keeping what lies behind
+    // them at the target; the outgoing one stays where it is. With the option turned off
+    // meanwhile both take their end values in one go.
+    void aChangeDuringAFadeCarriesOnFromWhatShows_data()
     {
-        facade->setEnabled(true);
+        QTest::addColumn<bool>("started");   // the first fade ran halfway before the change
+        QTest::addColumn<bool>("fadeOn");    // the cross-fade still on at the change
+        QTest::newRow("mid-fade") << true << true;
+        QTest::newRow("before the incoming layer showed") << false << true;
+        QTest::newRow("mid-fade, the option turned off") << true << false;
+    }
+    void aChangeDuringAFadeCarriesOnFromWhatShows()
+    {
+        QFETCH(bool, started);
+        QFETCH(bool, fadeOn);
         engine()->setAnimationEnabled(true);
-        engine()->setAnimationDuration(10.0);
-        const QList<FocusBlurWindow*> a = engine()->setA();
-        const QList<FocusBlurWindow*> b = engine()->setB();
-        World::activate(kBrowser);
-        engine()->runningAnimation()->stop();
-        World::activate(kEditor);   // B fades in, A out
-        QPointer<QParallelAnimationGroup> first = engine()->runningAnimation();
-        first->pause();
-        first->setCurrentTime(5000);
-        QVERIFY(fuzzy(b[1]->immediateOpacity(), 0.3));
-
-        engine()->frontWindowChanged(Platform::WindowHandle(world.editorWindow),
-                                     Platform::WindowHandle(world.browserWindow));
-        // B lands at 0.6 at once, A goes to 0 once B shows so: the new fade of A begins where the
-        // old one ended.
-        QVERIFY(fuzzy(b[1]->immediateOpacity(), 0.6));
-        QTRY_VERIFY(engine()->runningAnimation());
-        QVERIFY(engine()->runningAnimation() != first.data());
-        QTRY_VERIFY(!first);   // the old fade is gone
-        auto* fade = engine()->runningAnimation()->findChild<QPropertyAnimation*>();
-        QCOMPARE(fade->targetObject(), a[1]);
-        QCOMPARE(fade->startValue().toDouble(), 0.0);
-        QVERIFY(fuzzy(fade->endValue().toDouble(), 0.6));
-        QCOMPARE(fade->easingCurve().type(), QEasingCurve::InOutQuad);
-    }
-
-    // What covers the screen goes, or lowers its opacity, only once the layer taking over has
-    // painted: under a compositing manager an unmap or a lower opacity shows at its next frame,
-    // a layer just mapped or raised only once it has painted.
-    void theCoverGoesOnlyOnceTheLayerTakingOverHasPainted_data()
-    {
-        QTest::addColumn<QString>("change");
-        QTest::newRow("screens rebuilt") << "screens";
-        QTest::newRow("cross-fade") << "fade";
-        QTest::newRow("cross-fade interrupted") << "fade again";
-        QTest::newRow("cross-fade landed by a switch at once") << "fade then at once";
-    }
-    void theCoverGoesOnlyOnceTheLayerTakingOverHasPainted()
-    {
-        QFETCH(QString, change);
-        const bool fades = change.startsWith("fade");
-        engine()->setAnimationEnabled(fades);
         engine()->setAnimationDuration(10.0);
         LayerLog log;
         const auto [a, b] = layerMovedToTheBrowser(log);
         const Platform::WindowHandle editor(world.editorWindow), browser(world.browserWindow);
+        engine()->frontWindowChanged(browser, editor);   // B comes in below the editor
+        QPointer<QVariantAnimation> first;
+        if (started) {
+            QTRY_VERIFY(engine()->runningAnimation());
+            first = engine()->runningAnimation();
+            first->pause();
+            first->setCurrentTime(5000);
+            QVERIFY(fuzzy(b->immediateOpacity(), 0.3));
+            QVERIFY(fuzzy(a->immediateOpacity(), 0.428571));
+        }
+        const double bBefore = b->immediateOpacity();
+        const double aBefore = a->immediateOpacity();
 
+        engine()->setAnimationEnabled(fadeOn);
+        engine()->frontWindowChanged(editor, browser);
+        QVERIFY(directlyBelow(b, world.browserWindow));
+        if (!fadeOn) {
+            QVERIFY(!engine()->isFading());
+            QVERIFY(fuzzy(b->immediateOpacity(), 0.6));
+            QCOMPARE(a->immediateOpacity(), 0.0);
+            QVERIFY(lastAlphasNameBoth(a, b));
+            QVERIFY(!log.hid(b));
+            return;
+        }
+        // Nothing jumps: both keep what they showed.
+        QVERIFY(engine()->isFading());
+        QCOMPARE(b->immediateOpacity(), bBefore);
+        QCOMPARE(a->immediateOpacity(), aBefore);
+        QTRY_VERIFY(engine()->runningAnimation() && engine()->runningAnimation() != first.data());
+        QTRY_VERIFY(!first);   // the first fade is gone
+        QVariantAnimation* fade = engine()->runningAnimation();
+        fade->pause();
+        for (int t : {0, 2500, 5000, 9000, 10000}) {
+            fade->setCurrentTime(t);
+            QVERIFY2(fuzzy(together(a->immediateOpacity(), b->immediateOpacity()), 0.6),
+                     qPrintable(QStringLiteral("at %1 ms: %2 and %3").arg(t).arg(a->immediateOpacity()).arg(
+                         b->immediateOpacity())));
+            QVERIFY(b->immediateOpacity() >= bBefore);
+        }
+        QVERIFY(fuzzy(b->immediateOpacity(), 0.6));
+        QCOMPARE(a->immediateOpacity(), 0.0);
+        QVERIFY(lastAlphasNameBoth(a, b));
+        QVERIFY(!log.hid(b));
+    }
+
+    // What covers the screen goes, or lowers its opacity, only once the layer taking over has
+    // painted: under a compositing manager an unmap or a lower opacity shows at its next frame,
+    // a layer just mapped only once it has painted.
+    void theCoverGoesOnlyOnceTheLayerTakingOverHasPainted_data()
+    {
+        QTest::addColumn<bool>("fades");
+        QTest::newRow("screens rebuilt") << false;
+        QTest::newRow("cross-fade") << true;
+    }
+    void theCoverGoesOnlyOnceTheLayerTakingOverHasPainted()
+    {
+        QFETCH(bool, fades);
+        engine()->setAnimationEnabled(fades);
+        engine()->setAnimationDuration(10.0);
+        LayerLog log;
+        const auto [a, b] = layerMovedToTheBrowser(log);
         FocusBlurWindow* arriving = b;
-        double arrivingOpacity = 0.6;
-        double leavingOpacity = 0.6;
-        if (change == "screens") {
+        double arrivingOpacity = 0.0;   // mapped clear, to fade in
+        if (fades) {
+            engine()->frontWindowChanged(Platform::WindowHandle(world.browserWindow),
+                                         Platform::WindowHandle(world.editorWindow));
+        } else {
             engine()->refreshScreens();
             arriving = engine()->setA()[1];
-            log.watch(arriving);
-        } else {
-            engine()->frontWindowChanged(browser, editor);
-        }
-        if (fades) {
-            engine()->runningAnimation()->pause();
-            engine()->runningAnimation()->setCurrentTime(5000);   // B at 0.3
-            arrivingOpacity = 0.3;
-        }
-        if (change != "fade" && fades) {
-            // Once B shows, A is its partner at (0.6 - 0.3) / (1 - 0.3); the next transition
-            // lands the fade, with a new fade or at once: B at 0.6, A at 0 once B shows so.
-            QTRY_VERIFY(fuzzy(a->immediateOpacity(), 0.428571));
-            engine()->setAnimationEnabled(change == "fade again");
-            engine()->frontWindowChanged(editor, browser);
             arrivingOpacity = 0.6;
-            leavingOpacity = 0.428571;
+            log.watch(arriving);
         }
         QTRY_VERIFY(log.shownAtPaint(arriving, arrivingOpacity, a).has_value());
-        QVERIFY(fuzzy(*log.shownAtPaint(arriving, arrivingOpacity, a), leavingOpacity));
+        QVERIFY(fuzzy(*log.shownAtPaint(arriving, arrivingOpacity, a), 0.6));
         if (!fades) {
             QTRY_VERIFY(log.hid(a));   // a replaced layer is deleted, too
             QVERIFY(arriving->isVisible());
         } else {
-            QTRY_VERIFY(a->immediateOpacity() < leavingOpacity);
+            QTRY_VERIFY(a->immediateOpacity() < 0.6);
         }
     }
 
@@ -520,17 +575,22 @@ private slots:
         const QList<FocusBlurWindow*> a = engine()->setA();
         const QList<FocusBlurWindow*> b = engine()->setB();
         World::activate(kBrowser);
+        QTRY_VERIFY(engine()->runningAnimation());
         engine()->runningAnimation()->stop();
         World::activate(kEditor);   // B fades in below the editor
-        QPointer<QParallelAnimationGroup> fade = engine()->runningAnimation();
+        QTRY_VERIFY(engine()->runningAnimation());
+        QPointer<QVariantAnimation> fade = engine()->runningAnimation();
         fade->pause();
         fade->setCurrentTime(5000);
         facade->setOpacity(80);
-        QVERIFY(!engine()->runningAnimation());
+        QVERIFY(!engine()->runningAnimation() && !engine()->isFading());
         QTRY_VERIFY(!fade);
-        QVERIFY(fuzzy(b[1]->immediateOpacity(), 0.8));
-        QTRY_COMPARE(a[1]->immediateOpacity(), 0.0);
+        // Both end together once B's picture at the new opacity is there.
+        QTRY_VERIFY(fuzzy(b[1]->immediateOpacity(), 0.8));
+        QCOMPARE(a[1]->immediateOpacity(), 0.0);
         QVERIFY(!a[1]->isVisible());
+        QVERIFY(b[1]->isPresented());
+        QVERIFY(fuzzy(b[1]->fullOpacity(), 0.8));
     }
 
     void valuesAreClamped()
@@ -548,8 +608,9 @@ private slots:
         QCOMPARE(w.immediateOpacity(), 0.0);
     }
 
-    // The opacity is the layer's own; the window opacity, which a window manager may copy to
-    // its frame, stays 1. A layer is mapped only while it is to show, has an opacity and the
+    // The layer's picture holds its full opacity and the window server's alpha value what shows
+    // of it; Qt's window opacity stays 1. A layer is mapped only while it is to show, has an
+    // opacity and the
     // window server blends translucent windows; it follows the blending as that comes and goes.
     // Gone clear while still to show, it is unmapped a moment later: one that comes back
     // meanwhile is never mapped again just after it went.
@@ -565,9 +626,13 @@ private slots:
         w.setImmediateOpacity(0.5);
         QVERIFY(w.isVisible());
         QCOMPARE(w.windowOpacity(), 1.0);
+        QCOMPARE(w.fullOpacity(), 0.5);
+        QCOMPARE(sysapi::windows::alphaValue(numberOf(&w)), 1.0);
+        QTRY_VERIFY(w.isPresented());
         w.setImmediateOpacity(0.0);
         QVERIFY(w.isVisible());
-        QTRY_VERIFY(log.shownAtPaint(&w, 0.0, &w).has_value());   // painted clear
+        QCOMPARE(sysapi::windows::alphaValue(numberOf(&w)), 0.0);   // clear without painting
+        QVERIFY(w.isPresented());
         w.setImmediateOpacity(0.7);
         QVERIFY(!log.hid(&w));
         w.setImmediateOpacity(0.0);
@@ -625,12 +690,12 @@ private slots:
                 QImage image(200, 100, QImage::Format_ARGB32);
                 image.fill(Qt::transparent);
                 w->render(&image, QPoint(), QRegion(0, 0, 200, 100));
-                if (w->immediateOpacity() > 0) {
-                    // The colour at the layer's opacity, in its own alpha channel.
-                    const QColor painted = image.pixelColor(50, 50);
-                    QCOMPARE(painted.rgb(), QColor(200, 30, 10).rgb());
-                    QVERIFY(fuzzy(painted.alphaF(), w->immediateOpacity()));
-                }
+                // The colour at the full opacity in its own alpha channel, of which the window
+                // server's alpha value shows the layer's opacity.
+                const QColor painted = image.pixelColor(50, 50);
+                QCOMPARE(painted.rgb(), QColor(200, 30, 10).rgb());
+                QVERIFY(fuzzy(painted.alphaF(), 0.6));
+                QVERIFY(fuzzy(painted.alphaF() * sysapi::windows::alphaValue(numberOf(w)), w->immediateOpacity()));
             }
         }
         QCOMPARE(orderIndex(before), place);
@@ -656,6 +721,7 @@ private slots:
         engine()->setAnimationDuration(0.001);
         const Platform::WindowHandle editor(world.editorWindow), browser(world.browserWindow);
         engine()->frontWindowChanged(browser, editor);
+        QTRY_VERIFY(!engine()->isFading());
         engine()->frontWindowChanged(editor, browser);   // B fades in below the browser
         FocusBlurWindow* faded = engine()->setB()[1];
         QTRY_VERIFY(!engine()->runningAnimation() && fuzzy(faded->immediateOpacity(), 0.6));

@@ -4,7 +4,9 @@
 // that is neither the old nor the new front one, and the desktop) never shows at its full colour
 // in between, with the cross-fade off and on, and when the clicks come faster than the layer
 // settles. With the cross-fade off the switch is immediate: every read shows each point as it
-// was before the change or as it is after it, never dimmed twice over.
+// was before the change or as it is after it, never dimmed twice over. With the cross-fade on
+// every read shows each point between how it looked before and how it looks after: what stays
+// dimmed stays as it is, and no point is ever dimmed more than one layer dims it.
 
 #include "tests/focus/threewindows.h"
 
@@ -26,6 +28,38 @@ bool sameColour(quint32 a, quint32 b)
         if (qAbs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 4)
             return false;
     return true;
+}
+
+// How far a channel read may stray from the settled reads while a fade runs.
+constexpr int kFadeTolerance = 10;
+
+// The reads in which a point lies outside what the settled reads `states` show there, by more
+// than kFadeTolerance levels in a channel, described.
+QStringList outsideStates(const QList<QList<quint32>>& reads, const QList<QList<quint32>>& states)
+{
+    QStringList out;
+    for (qsizetype n = 0; n < reads.size(); ++n) {
+        for (qsizetype p = 0; p < reads[n].size(); ++p) {
+            for (int shift : {0, 8, 16}) {
+                const int read = int((reads[n][p] >> shift) & 0xff);
+                int low = 255, high = 0;
+                for (const QList<quint32>& state : states) {
+                    const int c = int((state.value(p) >> shift) & 0xff);
+                    low = qMin(low, c);
+                    high = qMax(high, c);
+                }
+                if (read < low - kFadeTolerance || read > high + kFadeTolerance) {
+                    QStringList expected;
+                    for (const QList<quint32>& state : states)
+                        expected << hex(state.value(p));
+                    out << QStringLiteral("read %1: point %2 at %3, outside %4")
+                               .arg(n).arg(p).arg(hex(reads[n][p]), expected.join(QLatin1String(" to ")));
+                    break;
+                }
+            }
+        }
+    }
+    return out;
 }
 
 // The reads in which a point shows neither what one of the settled reads `states` showed there,
@@ -61,6 +95,26 @@ class TestX11SpotlightSwitching : public QObject, protected ThreeWindows {
             QStringList seen;
             if (ThreeWindows::undimmed(reads[n], lit, &seen))
                 out << QStringLiteral("read %1: %2").arg(n).arg(seen.join(QLatin1String(", ")));
+        }
+        return out;
+    }
+
+    // The reads in which a point shows darker than one layer makes it, described.
+    QStringList dimmedTwice(const QList<QList<quint32>>& reads) const
+    {
+        QStringList out;
+        for (qsizetype n = 0; n < reads.size(); ++n) {
+            for (int p = 0; p <= kWindows; ++p) {
+                const quint32 colour = p < kWindows ? kColours[p] : desktopColour;
+                for (int shift : {0, 8, 16}) {
+                    const int once = qRound(((colour >> shift) & 0xff) * (1.0 - kOpacity));
+                    if (int((reads[n][p] >> shift) & 0xff) < once - kFadeTolerance) {
+                        out << QStringLiteral("read %1: point %2 at %3, darker than %4 under one layer")
+                                   .arg(n).arg(p).arg(hex(reads[n][p]), hex(colour));
+                        break;
+                    }
+                }
+            }
         }
         return out;
     }
@@ -108,16 +162,17 @@ class TestX11SpotlightSwitching : public QObject, protected ThreeWindows {
                 QTRY_VERIFY_WITH_TIMEOUT(settled(sampler.latest(), next), 20000);
                 const QList<QList<quint32>> reads = sampler.since(first);
                 QStringList seen = undimmed(reads, {front, next});
-                if (!fade)
-                    seen += neitherBeforeNorAfter(reads, {before, sampler.latest()});
+                seen += fade ? outsideStates(reads, {before, sampler.latest()})
+                             : neitherBeforeNorAfter(reads, {before, sampler.latest()});
                 QVERIFY2(seen.isEmpty(), qPrintable(QStringLiteral("click %1 from window %2 to %3: %4")
                                                         .arg(click).arg(front).arg(next).arg(seen.mid(0, 12).join(", "))));
                 front = next;
             }
             return;
         }
-        // The clicks go back and forth between the first two windows, each as soon as the window
-        // manager has made its window the active one; the third window stays dimmed throughout.
+        // The clicks go back and forth between the first two windows, 40 ms apart and each once the
+        // window manager has made its window the active one, faster than a fade; the third window
+        // stays dimmed throughout.
         // What the screen shows with each of the two in front is read once it has settled.
         QList<QList<quint32>> states;
         for (int lit : {1, 0}) {
@@ -129,13 +184,13 @@ class TestX11SpotlightSwitching : public QObject, protected ThreeWindows {
         for (int click = 1; click <= 10; ++click) {
             front = click % 2;
             QVERIFY(sysapi::testing::x11::click(kAreas[front].center()));
+            QTest::qWait(40);
             QTRY_COMPARE_WITH_TIMEOUT(client.activeWindow(), windows[front], 20000);
         }
         QTRY_VERIFY_WITH_TIMEOUT(settled(sampler.latest(), front), 20000);
         const QList<QList<quint32>> reads = sampler.since(first);
         QStringList seen = undimmed(reads, {0, 1});
-        if (!fade)
-            seen += neitherBeforeNorAfter(reads, states);
+        seen += fade ? outsideStates(reads, states) + dimmedTwice(reads) : neitherBeforeNorAfter(reads, states);
         QVERIFY2(seen.isEmpty(), qPrintable(seen.mid(0, 12).join(", ")));
     }
 
