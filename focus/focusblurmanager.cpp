@@ -353,50 +353,38 @@ void FocusBlurManager::fadeBelow(const Platform::WindowHandle& previous, const P
                                  int monitor, double target, int durationMs)
 {
     if (fading) {
-        carryOnFade(current, monitor, target, durationMs);
+        // A change during a fade: the incoming set moves below the newer window as it shows and
+        // the fade carries on from there. The outgoing set stays where it is: moved, it would dim
+        // the window it leaves twice over. Re-anchorings still due would move the incoming set
+        // back below the window it left.
+        ++generation;
+        stopCurrentAnimation();
+        fadeIn(frontSet(), backSet(), current, monitor, target, durationMs);
         return;
     }
-    const OverlaySet incoming = selectedSet();
+    // The incoming set is at 0, or is the one that shows right after switching on.
     const OverlaySet outgoing = otherSet();
-    // The incoming set (at 0, or the one that shows right after switching on) goes below the new
-    // window before it is mapped: an unmapped layer keeps its old place in the stack, which may be
-    // above the new front window. One that cannot go there (the window is gone already) stays
-    // hidden rather than cover every window.
-    OverlaySet placed;
-    for (int i = 0; i < incoming.size(); ++i) {
-        if (!incoming[i] || !isWindowActiveForMonitor(i, monitor))
-            continue;
-        if (placeWindowBelowTarget(incoming[i], current, incoming[i]->immediateOpacity(), true))
-            placed.append(incoming[i]);
-    }
-    reanchorLater(incoming, current, monitor, false);
+    fadeIn(selectedSet(), outgoing, current, monitor, target, durationMs);
     reanchorLater(outgoing, previous, monitor, true);
     frontSetA = useSetA;
     useSetA = !useSetA;
-    fading = true;
-    // The fade begins once the incoming pictures are at the window server: from then on what
-    // the screen shows of each layer is the opacity it is given.
-    handOver(placed, [this, incoming, outgoing, monitor, target, durationMs] {
-        startFade(incoming, outgoing, monitor, target, durationMs);
-    });
 }
 
-void FocusBlurManager::carryOnFade(const Platform::WindowHandle& current, int monitor, double target, int durationMs)
+void FocusBlurManager::fadeIn(const OverlaySet& incoming, const OverlaySet& outgoing,
+                              const Platform::WindowHandle& current, int monitor, double target, int durationMs)
 {
-    // The outgoing set stays where it is: moved, it would dim the window it leaves twice over.
-    // The incoming set is restacked as it shows, which keeps every point between the two states.
-    const OverlaySet incoming = frontSet();
-    const OverlaySet outgoing = backSet();
+    // Each incoming layer goes below the new window before it is mapped: an unmapped layer keeps
+    // its old place in the stack, which may be above the new front window. One that cannot go
+    // there (the window is gone already) stays hidden rather than cover every window.
     OverlaySet placed;
     for (int i = 0; i < incoming.size(); ++i)
         if (incoming[i] && isWindowActiveForMonitor(i, monitor)
             && placeWindowBelowTarget(incoming[i], current, incoming[i]->immediateOpacity(), true))
             placed.append(incoming[i]);
-    // Re-anchorings still due would move the incoming set back below the window it left.
-    ++generation;
     reanchorLater(incoming, current, monitor, false);
-    stopCurrentAnimation();
     fading = true;
+    // The fade begins once the incoming pictures are at the window server: from then on what
+    // the screen shows of each layer is the opacity it is given.
     handOver(placed, [this, incoming, outgoing, monitor, target, durationMs] {
         startFade(incoming, outgoing, monitor, target, durationMs);
     });

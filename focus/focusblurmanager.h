@@ -93,12 +93,14 @@ private:
     // A transition at once: the layer that shows moves below the new front window.
     void moveBelow(const Platform::WindowHandle& previous, const Platform::WindowHandle& current, int monitor,
                    double target);
-    // A transition as a cross-fade from the layer that shows to the other set.
+    // A transition as a cross-fade from the layer that shows to the other set; during a fade, the
+    // same fade carried on below the new front window.
     void fadeBelow(const Platform::WindowHandle& previous, const Platform::WindowHandle& current, int monitor,
                    double target, int durationMs);
-    // A change while a fade is under way: the incoming set moves below the new front window and
-    // the fade carries on from where it is.
-    void carryOnFade(const Platform::WindowHandle& current, int monitor, double target, int durationMs);
+    // Places the incoming set below current, mapped as it is, and fades it in from there once
+    // its pictures are at the window server.
+    void fadeIn(const OverlaySet& incoming, const OverlaySet& outgoing, const Platform::WindowHandle& current,
+                int monitor, double target, int durationMs);
     void startFade(const OverlaySet& incoming, const OverlaySet& outgoing,
                    int monitor, double target, int durationMs);
     // The partner's opacity that keeps the area behind both layers at the target while the
