@@ -266,6 +266,8 @@ void Desktop::setOpacities(const QList<std::pair<Number, double>>& values)
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, opacity, XCB_ATOM_CARDINAL, 32, 1, &hint);
     }
     xcb_flush(c);
+    // The atom's first lookup waits for an answer, and events read meanwhile wake nothing.
+    drainQueued();
 }
 
 bool Desktop::send(Number window, Order order, Number sibling)
