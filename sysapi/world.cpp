@@ -95,8 +95,13 @@ void World::addResetHook(std::function<void()> hook)
 void World::reset()
 {
     std::lock_guard<std::recursive_mutex> g(m_mutex);
-    for (const auto& hook : m_resetHooks)
+    // A hook may make an area that adds a hook of its own: each is copied before it runs, and an
+    // area made meanwhile is fresh already.
+    const qsizetype hooks = m_resetHooks.size();
+    for (qsizetype i = 0; i < hooks; ++i) {
+        const std::function<void()> hook = m_resetHooks.at(i);
         hook();
+    }
     m_calls.clear();
     m_oldest = 0;
     m_offGui.clear();

@@ -68,6 +68,7 @@ struct Backend {
     QString numbersFile;
     bool numbersBehind = false;      // the file does not hold numbers yet: written again at the next change
     FailureNotice numbersUnsaved;
+    FailureNotice numbersUnreadable;
     // What a test makes this backend see of the server beyond what it is (x11displays_seam.h).
     QHash<xcb_randr_output_t, xcb_randr_crtc_t> seenOn;
     QSet<xcb_randr_crtc_t> seenGone;
@@ -882,8 +883,7 @@ bool addOutputs(detail::State& s)
     x->others = readOriginals(x->file);
     x->numbersFile = numbersPath();
     files::removeLeftovers(x->numbersFile, files::Links::Replace);
-    x->numbers = readNumbers(x->numbersFile);
-    x->numbersBehind = false;
+    x->numbersBehind = loadNumbers(x->numbersFile, x->numbers, x->numbersUnreadable);
     readRecord(*x);
     x->greyOn = false;
     const QList<detail::Display> found = readDisplays(*x, true);

@@ -1,15 +1,28 @@
 #include "x11numbers.h"
 
+#include "clock.h"
 #include "savedfile.h"
 #include "x11displays.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sysapi::displays::x11 {
 
@@ -50,6 +63,170 @@ bool hasTwin(const Identity& id, const QList<Identity>& ids, const QList<Identit
         || (std::any_of(remembered.begin(), remembered.end(), model) && !rememberedAlone(id.edidId, remembered));
 }
 
+constexpr char kFileOpen[] = "{\"numbers\":[";
+constexpr char kFileClose[] = "]}";
+// Unreadable files kept aside: one found damaged at every start must not fill the folder.
+constexpr int kUnreadableCopiesKept = 5;
+constexpr char kUnreadableInfix[] = ".unreadable-";
+
+// Appends s as a JSON string.
+void appendJsonString(QByteArray& out, const QString& s)
+{
+    out.append('"');
+    for (const char c : s.toUtf8()) {
+        if (c == '"' || c == '\\')
+            out.append('\\').append(c);
+        else if (uchar(c) < 0x20)
+            out.append("\\u00").append(QByteArray::number(uchar(c), 16).rightJustified(2, '0'));
+        else
+            out.append(c);
+    }
+    out.append('"');
+}
+
+// One entry as the file holds it, written out directly: a full file holds thousands.
+QByteArray entryText(const Identity& id)
+{
+    QByteArray text;
+    text.reserve(96 + id.output.size());
+    text.append("{\"edid\":\"").append(id.edidId.toHex());
+    text.append("\",\"number\":").append(QByteArray::number(id.number));
+    text.append(",\"output\":");
+    appendJsonString(text, id.output);
+    text.append(",\"screen\":").append(QByteArray::number(id.screen)).append('}');
+    return text;
+}
+
+std::optional<Identity> entryFrom(const QJsonValue& v)
+{
+    const QJsonObject o = v.toObject();
+    const double number = o.value(QLatin1String("number")).toDouble();
+    Identity id;
+    id.edidId = QByteArray::fromHex(o.value(QLatin1String("edid")).toString().toLatin1());
+    id.output = o.value(QLatin1String("output")).toString();
+    id.screen = o.value(QLatin1String("screen")).toInt();
+    if (number < 1 || number > 0x7fffffff || id.edidId.isEmpty() || id.output.isEmpty())
+        return std::nullopt;
+    id.number = DisplayNumber(number);
+    return id;
+}
+
+// Why a file of ours at path could not be read; nothing when there is none (no file, or a link
+// or anything else there, which is never followed).
+std::optional<QString> whyNotRead(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    if (st.st_size > kMaxNumbersFileBytes)
+        return QStringLiteral("it is larger than %1 KiB").arg(kMaxNumbersFileBytes / 1024);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return qt_error_string(errno);
+    ::close(fd);
+    return QStringLiteral("it could not be read");
+}
+
+// Whether each entry is all that is remembered of its model, at its EDID's own number: a monitor
+// of a model of its own, which needs it only once a second monitor of the model shows up. Two
+// monitors of one model need theirs whenever they come back.
+QList<bool> aloneEntries(const QList<Identity>& remembered)
+{
+    QHash<QByteArray, int> perModel;
+    for (const Identity& r : remembered)
+        ++perModel[r.edidId];
+    QList<bool> alone;
+    alone.reserve(remembered.size());
+    for (const Identity& r : remembered)
+        alone.append(perModel.value(r.edidId) == 1 && r.number == ownNumber(r.edidId));
+    return alone;
+}
+
+// Cuts remembered, and entries (its text) with it, to what the file holds: the entries of models
+// remembered alone are dropped first, then the others, the oldest first. The file's size.
+qint64 keepWhatFits(QList<Identity>& remembered, QByteArrayList& entries)
+{
+    // The framing, and each entry with a comma before all but the first.
+    qint64 bytes = qint64(sizeof kFileOpen + sizeof kFileClose) - 3;
+    for (const QByteArray& e : std::as_const(entries))
+        bytes += e.size() + 1;
+    if (bytes <= kMaxNumbersFileBytes)
+        return bytes;
+    const QList<bool> alone = aloneEntries(remembered);
+    QList<bool> dropped(remembered.size(), false);
+    for (const bool aloneFirst : {true, false}) {
+        for (qsizetype i = remembered.size() - 1; i >= 0 && bytes > kMaxNumbersFileBytes; --i) {
+            if (alone[i] == aloneFirst) {
+                dropped[i] = true;
+                bytes -= entries[i].size() + 1;
+            }
+        }
+    }
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < remembered.size(); ++i) {
+        if (dropped[i])
+            continue;
+        remembered[kept] = std::move(remembered[i]);
+        entries[kept] = std::move(entries[i]);
+        ++kept;
+    }
+    remembered.resize(kept);
+    entries.resize(kept);
+    return bytes;
+}
+
+// Keeps only the newest few files kept aside beside path, kept (the one just moved) among them.
+void pruneKeptAside(const QString& path, const QString& kept)
+{
+    const QFileInfo info(path);
+    const QString base = info.fileName() + QLatin1String(kUnreadableInfix);
+    const QRegularExpression form(QLatin1Char('^') + QRegularExpression::escape(base)
+                                  + QStringLiteral("(\\d{8}-\\d{6})(?:-(\\d{1,9}))?$"));
+    const QString keptName = QFileInfo(kept).fileName();
+    struct Copy {
+        QString name;
+        QString stamp;
+        int n;
+    };
+    QList<Copy> copies;
+    QDir dir = info.absoluteDir();
+    const QStringList names
+        = dir.entryList({base + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch m = form.match(name);
+        if (m.hasMatch() && name != keptName)
+            copies.append({name, m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()});
+    }
+    // Newest first: by the time in the name, then by the number added to it.
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        return a.stamp != b.stamp ? a.stamp > b.stamp : a.n > b.n;
+    });
+    for (qsizetype i = kUnreadableCopiesKept - 1; i < copies.size(); ++i) {
+        // Looked at again right before: a name that became a link is left alone.
+        const QFileInfo old(dir.filePath(copies[i].name));
+        if (old.isFile() && !old.isSymLink())
+            dir.remove(copies[i].name);
+    }
+}
+
+// Moves the file at path aside, within its folder (a link there would move as a link), to a
+// name nothing has. The new name; empty, and why, when it could not be moved.
+QString keepAside(const QString& path, QString& why)
+{
+    const QString stamp = sysapi::clock::localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QLatin1String(kUnreadableInfix) + stamp;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = path + QLatin1String(kUnreadableInfix) + QStringLiteral("%1-%2").arg(stamp).arg(n);
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) {
+        why = qt_error_string(errno);
+        return {};
+    }
+    files::syncFolderOf(path);
+    pruneKeptAside(path, aside);
+    return aside;
+}
+
 } // namespace
 
 QString numbersPath()
@@ -58,38 +235,74 @@ QString numbersPath()
         + QStringLiteral("/soflumina/display-numbers.json");
 }
 
-QList<Identity> readNumbers(const QString& path)
+QList<Identity> readNumbers(const QString& path, QString* why)
 {
-    const QByteArray bytes = files::readOwn(path, kMaxNumbersFileBytes).value_or(QByteArray());
-    QList<Identity> out;
-    for (const QJsonValue& v : QJsonDocument::fromJson(bytes).object().value(QLatin1String("numbers")).toArray()) {
-        const QJsonObject o = v.toObject();
-        const double number = o.value(QLatin1String("number")).toDouble();
-        Identity id;
-        id.edidId = QByteArray::fromHex(o.value(QLatin1String("edid")).toString().toLatin1());
-        id.output = o.value(QLatin1String("output")).toString();
-        id.screen = o.value(QLatin1String("screen")).toInt();
-        if (number < 1 || number > 0x7fffffff || id.edidId.isEmpty() || id.output.isEmpty())
-            continue;
-        id.number = DisplayNumber(number);
-        out.append(id);
-        if (out.size() == kMaxRememberedNumbers)
-            break;
+    const auto notRead = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return QList<Identity>();
+    };
+    const std::optional<QByteArray> bytes = files::readOwn(path, kMaxNumbersFileBytes);
+    if (!bytes) {
+        const std::optional<QString> reason = whyNotRead(path);
+        return reason ? notRead(*reason) : QList<Identity>();
     }
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(*bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return notRead(QStringLiteral("it is not JSON (%1 at byte %2)").arg(error.errorString()).arg(error.offset));
+    const QJsonValue list = doc.object().value(QLatin1String("numbers"));
+    if (!list.isArray())
+        return notRead(QStringLiteral("it holds no list of monitor numbers"));
+    const QJsonArray entries = list.toArray();
+    QList<Identity> out;
+    out.reserve(entries.size());
+    for (const QJsonValue& v : entries)
+        if (const std::optional<Identity> id = entryFrom(v))
+            out.append(*id);
+    if (out.size() < entries.size())
+        notRead(QStringLiteral("%1 of its %2 entries are not sound")
+                    .arg(entries.size() - out.size())
+                    .arg(entries.size()));
     return out;
 }
 
-bool writeNumbers(const QString& path, const QList<Identity>& remembered, QString* why)
+bool loadNumbers(const QString& path, QList<Identity>& numbers, FailureNotice& notice)
 {
+    QString why;
+    numbers = readNumbers(path, &why);
+    if (why.isEmpty()) {
+        notice.clear();
+        return false;
+    }
+    QString notMoved;
+    const QString aside = keepAside(path, notMoved);
+    const QString kept = aside.isEmpty()
+        ? QStringLiteral("keeping it aside failed too (%1), so the next save of the numbers replaces it").arg(notMoved)
+        : QStringLiteral("it is kept as %1").arg(aside);
+    notice.tell(QStringLiteral("The numbers of monitors could not be read from %1: %2; %3, and two monitors of one "
+                               "model may take each other's settings")
+                    .arg(path, why, kept));
+    return true;
+}
+
+bool writeNumbers(const QString& path, QList<Identity>& remembered, QString* why)
+{
+    QByteArrayList entries;
+    entries.reserve(remembered.size());
+    for (const Identity& id : std::as_const(remembered))
+        entries.append(entryText(id));
+    const qint64 bytes = keepWhatFits(remembered, entries);
     if (remembered.isEmpty())
         return removeDataFile(path, why);
-    QJsonArray entries;
-    for (const Identity& id : remembered)
-        entries.append(QJsonObject{{QLatin1String("number"), double(id.number)},
-                                   {QLatin1String("edid"), QString::fromLatin1(id.edidId.toHex())},
-                                   {QLatin1String("output"), id.output},
-                                   {QLatin1String("screen"), id.screen}});
-    return writeDataFile(path, QJsonDocument(QJsonObject{{QLatin1String("numbers"), entries}}).toJson(), why);
+    // Made in one buffer: each large one is fresh memory, costly to touch.
+    QByteArray file;
+    file.reserve(bytes + 1);
+    file.append(kFileOpen);
+    for (const QByteArray& e : std::as_const(entries))
+        file.append(e).append(',');
+    file.chop(1);
+    return writeDataFile(path, file.append(kFileClose), why);
 }
 
 bool numberOutputs(QList<Identity>& ids, QList<Identity>& remembered)
@@ -142,8 +355,6 @@ bool numberOutputs(QList<Identity>& ids, QList<Identity>& remembered)
         }
         remembered.prepend(id);
     }
-    if (remembered.size() > kMaxRememberedNumbers)
-        remembered.resize(kMaxRememberedNumbers);
     return remembered != before;
 }
 

@@ -7,6 +7,7 @@
 // second monitor of its model first shows up, while we run or not. Kept in a small per-user
 // file. Plain data and files: no X server needed.
 
+#include "failurenotice.h"
 #include "x11originals.h"
 
 #include <QList>
@@ -14,18 +15,28 @@
 
 namespace sysapi::displays::x11 {
 
-// The file, per user; a larger one is not ours and is not read.
+// The file, per user. It never grows past this size, and a larger one is not read: about 3,000
+// outputs, read in a few milliseconds.
 QString numbersPath();
-constexpr qint64 kMaxNumbersFileBytes = 64 * 1024;
-// The most outputs it remembers, the most recent first.
-constexpr int kMaxRememberedNumbers = 64;
+constexpr qint64 kMaxNumbersFileBytes = 256 * 1024;
 
-// The remembered numbers in the file at path, the most recent first; none when there is no
-// sound file of ours there.
-QList<Identity> readNumbers(const QString& path);
-// Replaces the file with remembered (removes it when there is none). False, and why, when it
-// could not be done.
-bool writeNumbers(const QString& path, const QList<Identity>& remembered, QString* why = nullptr);
+// The remembered numbers in the file at path, the most recent first. A file there that is not
+// read whole (not of our shape, an entry that is not sound, past the bound, or one that cannot
+// be opened) gives what of it is sound, and why (when given) says what is wrong with it. No file,
+// or a link or anything but a regular file at the name (never followed), gives none and no why.
+QList<Identity> readNumbers(const QString& path, QString* why = nullptr);
+
+// What a start takes from the file at path into numbers. A file not read whole is first kept
+// beside it ("display-numbers.json.unreadable-<date>", the newest few of them), so no write
+// replaces it unseen, and that is told through notice, once per cause; a sound file ends the
+// notice. True when the file does not hold numbers as read, so they are to be written again.
+bool loadNumbers(const QString& path, QList<Identity>& numbers, FailureNotice& notice);
+
+// Replaces the file with remembered, within kMaxNumbersFileBytes: when not all fits, entries of
+// models remembered alone go before those of models with two or more monitors, the oldest first,
+// and remembered is cut to what fits, written or not. The file is removed when nothing is left.
+// False, and why, when it could not be done.
+bool writeNumbers(const QString& path, QList<Identity>& remembered, QString* why = nullptr);
 
 // Numbers every output of ids whose number is 0 (one that stays has its own already). A monitor
 // of one model with another (an EDID seen on another output now, or in remembered beside
@@ -33,7 +44,7 @@ bool writeNumbers(const QString& path, const QList<Identity>& remembered, QStrin
 // nothing remembered for its model holds; any other takes the number of its EDID (its output's
 // name without one), moved on past those taken. remembered then holds the number of every
 // monitor of a model with another on its output, and the output of each EDID's own number, the
-// most recent first. True when remembered changed.
+// most recent first; writeNumbers bounds it. True when remembered changed.
 bool numberOutputs(QList<Identity>& ids, QList<Identity>& remembered);
 
 } // namespace sysapi::displays::x11

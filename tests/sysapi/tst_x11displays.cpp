@@ -1070,6 +1070,37 @@ private slots:
         QCOMPARE(saved[0].number, numbers[0]);
     }
 
+    // A numbers file not read whole is kept aside and told once, naming it; what of it was sound
+    // is saved in its place at the start, even when the monitors change nothing of it.
+    void unreadableNumbersAreKeptAsideAndTold()
+    {
+        const QString path = dsp::x11::numbersPath();
+        const auto numbers = listAll();
+        QJsonObject file = QJsonDocument::fromJson(readFile(path)).object();
+        const QJsonArray sound = file.value("numbers").toArray();
+        QCOMPARE(sound.size(), 1);
+        QJsonArray planted = sound;
+        planted.append(QJsonObject{{"number", 0}});
+        file.insert("numbers", planted);
+        const QByteArray unsound = QJsonDocument(file).toJson();
+        QVERIFY(writeFile(path, unsound));
+        const QRegularExpression told(QStringLiteral("^The numbers of monitors could not be read from %1: 1 of its 2 "
+                                                     "entries are not sound; it is kept as %1\\.unreadable-")
+                                          .arg(QRegularExpression::escape(path)));
+        QTest::ignoreMessage(QtWarningMsg, told);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("numbers of monitors")));
+        sysapi::World::instance().reset();
+        QCOMPARE(listAll(), numbers);
+        QCOMPARE(QJsonDocument::fromJson(readFile(path)).object().value("numbers").toArray(), sound);
+        const QDir folder = QFileInfo(path).absoluteDir();
+        const QStringList aside = folder.entryList({QFileInfo(path).fileName() + ".unreadable-*"}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(readFile(folder.filePath(aside[0])), unsound);
+        sysapi::World::instance().reset();   // told once
+        QCOMPARE(listAll(), numbers);
+        QVERIFY(QFile::remove(folder.filePath(aside[0])));
+    }
+
     // A link at the file's name is not ours: nothing is read through it, our file replaces it,
     // and what it points to is never written or removed.
     void aLinkAtTheFileIsNotFollowed()

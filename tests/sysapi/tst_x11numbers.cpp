@@ -2,14 +2,26 @@
 // had on its output, whichever comes first, while that number is free, and one on an output none
 // of them was on takes a number of its own; a monitor of a model of its own is numbered by its
 // EDID alone, wherever it is, and the output it was last seen on keeps that number for it when a
-// second monitor of its model shows up; what is remembered reads back from the file.
+// second monitor of its model shows up; what is remembered reads back from the file, however many
+// other monitors were met, and a file that cannot be read is kept aside and told.
 
+#include "sysapi/failurenotice.h"
+#include "sysapi/testing/clock_driver.h"
 #include "sysapi/x11displays.h"
 #include "sysapi/x11numbers.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 namespace x11 = sysapi::displays::x11;
 
@@ -28,11 +40,113 @@ x11::Identity on(const QString& output, const QByteArray& edidId = kTwin, quint3
     return {number, edidId, output, screen};
 }
 
+// The EDID of the n-th model met, each a model of its own.
+QByteArray model(int n)
+{
+    QByteArray id = QByteArray::fromHex("5a63");
+    for (int shift = 24; shift >= 0; shift -= 8)
+        id.append(char(n >> shift));
+    return id.append(QByteArray(4, '\0'));
+}
+
+// Numbers ids, remembering into remembered; the numbers they took.
+QList<quint32> number(QList<x11::Identity> ids, QList<x11::Identity>& remembered)
+{
+    x11::numberOutputs(ids, remembered);
+    QList<quint32> numbers;
+    for (const x11::Identity& id : std::as_const(ids))
+        numbers.append(id.number);
+    return numbers;
+}
+
+// What a quit and a start keep: the file.
+QList<x11::Identity> restart(const QString& path, QList<x11::Identity>& remembered)
+{
+    QString why;
+    if (!x11::writeNumbers(path, remembered, &why))
+        qWarning("numbers not written: %s", qPrintable(why));
+    return x11::readNumbers(path);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The file as a program that wrote it with Qt's JSON document would have.
+QByteArray documentOf(const QList<x11::Identity>& entries, QJsonDocument::JsonFormat format)
+{
+    QJsonArray list;
+    for (const x11::Identity& id : entries)
+        list.append(QJsonObject{{"number", double(id.number)},
+                                {"edid", QString::fromLatin1(id.edidId.toHex())},
+                                {"output", id.output},
+                                {"screen", id.screen}});
+    return QJsonDocument(QJsonObject{{"numbers", list}}).toJson(format);
+}
+
+// Two monitors of one model, A (the first met) and B, as the program meets them through changes
+// of the outputs.
+class TwoOfAModel {
+public:
+    explicit TwoOfAModel(QString path) : m_path(std::move(path)) {}
+
+    // "A@DP-2 B@DP-3": who is on which connector now, listed as the outputs are, by connector;
+    // an output that showed the model at the change before keeps its number, as a connector's
+    // monitor that stays does. "restart": the next change is a start, from the file. Each monitor
+    // of the change is told by whose number it shows: "A" or "B" (what it showed first), or
+    // "new" (a number neither showed before).
+    QString change(const QString& step)
+    {
+        if (step == QLatin1String("restart")) {
+            m_remembered = restart(m_path, m_remembered);
+            m_onConnector.clear();
+            return {};
+        }
+        QList<QPair<QString, QChar>> seen;   // connector, monitor
+        for (const QString& item : step.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            seen.append({item.mid(2), item.at(0)});
+        std::sort(seen.begin(), seen.end());
+        QList<x11::Identity> ids;
+        for (const auto& connectorAndMonitor : std::as_const(seen))
+            ids.append(on(connectorAndMonitor.first, kTwin, m_onConnector.value(connectorAndMonitor.first)));
+        const QList<quint32> numbers = number(ids, m_remembered);
+        m_onConnector.clear();
+        QHash<QChar, QString> shows;
+        for (qsizetype i = 0; i < seen.size(); ++i) {
+            m_onConnector.insert(seen[i].first, numbers[i]);
+            const auto first = m_firstShownBy.constFind(numbers[i]);
+            shows.insert(seen[i].second, first == m_firstShownBy.cend() ? QStringLiteral("new") : QString(*first));
+        }
+        for (qsizetype i = 0; i < seen.size(); ++i)
+            m_firstShownBy.insert(numbers[i], m_firstShownBy.value(numbers[i], seen[i].second));
+        QStringList told;
+        for (const QString& item : step.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            told.append(item.at(0) + QStringLiteral(":") + shows.value(item.at(0)));
+        return told.join(QLatin1Char(' '));
+    }
+
+private:
+    QString m_path;
+    QList<x11::Identity> m_remembered;
+    QHash<QString, quint32> m_onConnector;
+    QHash<quint32, QChar> m_firstShownBy;
+};
+
 } // namespace
 
 class TestX11Numbers : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { sysapi::testing::clock::useRealTime(); }
+
     void eachTwinTakesBackItsOwn_data()
     {
         QTest::addColumn<QList<x11::Identity>>("remembered");
@@ -91,14 +205,6 @@ private slots:
                                                            << QList<x11::Identity>();
         QTest::newRow("no EDID") << QList<x11::Identity>() << QList{on("HDMI-1", QByteArray())}
                                  << QList{x11::displayNumberFor("HDMI-1", {})} << QList<x11::Identity>();
-
-        // Bounded: the oldest output is forgotten.
-        QList<x11::Identity> full;
-        for (int n = 0; n < x11::kMaxRememberedNumbers; ++n)
-            full.append(on(QStringLiteral("DP-%1").arg(n), kTwin, quint32(n + 1)));
-        QList<x11::Identity> fullAfter = full.first(x11::kMaxRememberedNumbers - 1);
-        fullAfter.prepend(on("DP-1", kSingle, kOwn));
-        QTest::newRow("the file full") << full << QList{on("DP-1", kSingle)} << QList{kOwn} << fullAfter;
     }
     void eachTwinTakesBackItsOwn()
     {
@@ -116,27 +222,314 @@ private slots:
         QCOMPARE(changed, rememberedAfter != before);
     }
 
+    // A, the first monitor of a model, then B, a second one of that model, through changes of the
+    // connectors while the program runs or across a restart: whose settings each then shows.
+    void whoseSettingsEachOfAModelShows_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QString>("last");
+
+        QTest::newRow("A moved, seen alone, then B where A was")
+            << QStringList{"A@DP-2", "A@DP-3", "A@DP-3 B@DP-2"} << "A:A B:new";
+        QTest::newRow("A moved, seen alone, then B where A was, after a restart")
+            << QStringList{"A@DP-2", "", "A@DP-3", "restart", "A@DP-3 B@DP-2"} << "A:A B:new";
+        QTest::newRow("A moved, seen alone, then B on another new connector")
+            << QStringList{"A@DP-2", "A@DP-3", "A@DP-3 B@DP-4"} << "A:A B:new";
+        QTest::newRow("A stays, B added on a later connector")
+            << QStringList{"A@DP-2", "A@DP-2 B@DP-3"} << "A:A B:new";
+        QTest::newRow("A stays, B added on an earlier connector at a start")
+            << QStringList{"A@DP-3", "restart", "B@DP-2 A@DP-3"} << "B:new A:A";
+        QTest::newRow("A moved and B on another new connector at once")
+            << QStringList{"A@DP-2", "A@DP-3 B@DP-4"} << "A:new B:new";
+        QTest::newRow("both on new connectors at a start (rewired while off)")
+            << QStringList{"A@DP-2", "restart", "A@DP-3 B@DP-4"} << "A:new B:new";
+        QTest::newRow("A moved and B where A was, at once")
+            << QStringList{"A@DP-2", "B@DP-2 A@DP-3"} << "B:A A:new";
+        QTest::newRow("A moved and B where A was, at a start")
+            << QStringList{"A@DP-2", "restart", "B@DP-2 A@DP-3"} << "B:A A:new";
+        QTest::newRow("B alone where A was") << QStringList{"A@DP-2", "", "B@DP-2"} << "B:A";
+        QTest::newRow("B alone elsewhere") << QStringList{"A@DP-2", "restart", "B@DP-5"} << "B:A";
+        QTest::newRow("both back, each on its own connector")
+            << QStringList{"A@DP-2 B@DP-3", "", "B@DP-3", "A@DP-2 B@DP-3"} << "A:A B:B";
+        QTest::newRow("both back on each other's connectors")
+            << QStringList{"A@DP-2 B@DP-3", "restart", "B@DP-2 A@DP-3"} << "B:A A:B";
+        QTest::newRow("one back on a connector neither was on")
+            << QStringList{"A@DP-2 B@DP-3", "", "A@DP-4"} << "A:new";
+        QTest::newRow("A moves to a new connector while B stays")
+            << QStringList{"A@DP-2 B@DP-3", "B@DP-3", "A@DP-4 B@DP-3"} << "A:new B:B";
+        QTest::newRow("A back where it was while B stays, after a new connector")
+            << QStringList{"A@DP-2 B@DP-3", "B@DP-3", "A@DP-4 B@DP-3", "B@DP-3", "A@DP-2 B@DP-3"} << "A:A B:B";
+    }
+    void whoseSettingsEachOfAModelShows()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(QString, last);
+        QTemporaryDir dir;
+        TwoOfAModel monitors(dir.filePath(QStringLiteral("display-numbers.json")));
+        QString told;
+        for (const QString& step : std::as_const(changes))
+            told = monitors.change(step);
+        QCOMPARE(told, last);
+    }
+
+    // Twins with settings of their own, unplugged, then many other models plugged in and out one
+    // after another, then the twins back, the second one first: each takes back its own number.
+    // So does the first monitor of a model, when a second of its model first shows up, as far
+    // as the file holds the other models; past that, the twins still do.
+    void twinsOutliveManyOtherModels_data()
+    {
+        QTest::addColumn<int>("others");
+        QTest::addColumn<int>("restartEvery");   // 0: no restart before the twins come back
+        QTest::addColumn<bool>("firstOfAModelKept");
+
+        QTest::newRow("63 others") << 63 << 0 << true;
+        QTest::newRow("70 others, a restart after each tenth") << 70 << 10 << true;
+        QTest::newRow("600 others, a restart after each hundredth") << 600 << 100 << true;
+        QTest::newRow("2,000 others, a restart after each 250th") << 2000 << 250 << true;
+        QTest::newRow("more than the file holds") << 4000 << 250 << false;
+    }
+    void twinsOutliveManyOtherModels()
+    {
+        QFETCH(int, others);
+        QFETCH(int, restartEvery);
+        QFETCH(bool, firstOfAModelKept);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("display-numbers.json"));
+        QList<x11::Identity> remembered;
+        QCOMPARE(number({on("DUMMY2"), on("DUMMY3")}, remembered), (QList{kFirst, kSecond}));
+        QCOMPARE(number({on("DUMMY4", kSingle)}, remembered), QList{kOwn});
+        for (int n = 1; n <= others; ++n) {
+            const QByteArray other = model(n);
+            QCOMPARE(number({on("DUMMY1", other)}, remembered), QList{x11::displayNumberFor(other, {})});
+            if (restartEvery != 0 && n % restartEvery == 0)
+                remembered = restart(path, remembered);
+        }
+        if (restartEvery != 0)
+            remembered = restart(path, remembered);
+
+        QList<x11::Identity> twins = remembered;
+        QCOMPARE(number({on("DUMMY3")}, twins), QList{kSecond});
+        QCOMPARE(number({on("DUMMY2"), on("DUMMY3", kTwin, kSecond)}, twins), (QList{kFirst, kSecond}));
+        QList<x11::Identity> atAStart = remembered;
+        QCOMPARE(number({on("DUMMY2"), on("DUMMY3")}, atAStart), (QList{kFirst, kSecond}));
+
+        // Its second one at a start, on an earlier output.
+        QList<x11::Identity> single = remembered;
+        const QList<quint32> numbers = number({on("DUMMY1", kSingle), on("DUMMY4", kSingle)}, single);
+        QCOMPARE(numbers.last() == kOwn, firstOfAModelKept);
+    }
+
+    // A file of ours within the bound, one more monitor, and the file written again: it stays
+    // within the bound and reads back whole; what does not fit is the oldest of the models of
+    // their own, never the twins.
+    void aFileWrittenIsReadBackWhole_data()
+    {
+        QTest::addColumn<bool>("indented");
+        QTest::addColumn<int>("outputLength");
+        QTest::addColumn<qint64>("room");   // bytes the planted file leaves under the bound
+
+        QTest::newRow("indented, at the bound") << true << 5 << qint64(0);
+        QTest::newRow("compact, at the bound") << false << 5 << qint64(0);
+        QTest::newRow("compact, room for one") << false << 5 << qint64(120);
+        QTest::newRow("long connector names") << false << 240 << qint64(0);
+        QTest::newRow("a few") << true << 5 << x11::kMaxNumbersFileBytes - 2000;
+    }
+    void aFileWrittenIsReadBackWhole()
+    {
+        QFETCH(bool, indented);
+        const auto format = indented ? QJsonDocument::Indented : QJsonDocument::Compact;
+        QFETCH(int, outputLength);
+        QFETCH(qint64, room);
+        // Models of their own, the most recent first, then twins met long ago.
+        QList<x11::Identity> all;
+        for (int n = 0; n < x11::kMaxNumbersFileBytes / 40; ++n) {
+            const QString output = QStringLiteral("DP-%1").arg(n).leftJustified(outputLength, QLatin1Char('x'));
+            all.append(on(output, model(n), x11::displayNumberFor(model(n), {})));
+        }
+        const QList<x11::Identity> twins{on("DP-2", kTwin, kFirst), on("DP-3", kTwin, kSecond)};
+        const auto planted = [&](qsizetype count) { return all.first(count) + twins; };
+        // The most entries that leave room.
+        qsizetype low = 0;
+        qsizetype high = all.size();
+        while (low < high) {
+            const qsizetype mid = (low + high + 1) / 2;
+            if (documentOf(planted(mid), format).size() <= x11::kMaxNumbersFileBytes - room)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        QVERIFY(low < all.size());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("display-numbers.json"));
+        QVERIFY(writeFile(path, documentOf(planted(low), format)));
+        QString why;
+        QList<x11::Identity> remembered = x11::readNumbers(path, &why);
+        QCOMPARE(remembered, planted(low));
+        QCOMPARE(why, QString());
+
+        const x11::Identity next = on(QStringLiteral("HDMI-1").leftJustified(outputLength, QLatin1Char('x')), kSingle);
+        QCOMPARE(number({next}, remembered), QList{kOwn});
+        QVERIFY2(x11::writeNumbers(path, remembered, &why), qPrintable(why));
+        QVERIFY(QFileInfo(path).size() <= x11::kMaxNumbersFileBytes);
+        QCOMPARE(x11::readNumbers(path, &why), remembered);
+        QCOMPARE(why, QString());
+        QCOMPARE(remembered.first(), on(next.output, kSingle, kOwn));
+        QCOMPARE(remembered.sliced(remembered.size() - twins.size()), twins);
+        // The oldest models of their own went, as few as the bound asks.
+        const qsizetype kept = remembered.size() - 1 - twins.size();
+        QCOMPARE(remembered.mid(1, kept), all.first(kept));
+        if (kept < low) {
+            QList<x11::Identity> oneMore = remembered;
+            oneMore.insert(1 + kept, all[kept]);
+            QVERIFY(x11::writeNumbers(path, oneMore));
+            QCOMPARE(oneMore, remembered);
+        }
+    }
+
     // What is remembered reads back; forgetting everything removes the file; only sound entries
-    // of a file of ours are read.
+    // of a file of ours are read, and what is not is said.
     void rememberedNumbersReadBack()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("data/display-numbers.json"));
-        const QList<x11::Identity> remembered{on("DP-3", kTwin, kSecond), on("DP-2", kTwin, kFirst)};
+        // A connector's name with what JSON escapes, and a letter past ASCII.
+        const x11::Identity odd = on("o\"\\\u00e9\n", kSingle, kOwn, 1);
+        QList<x11::Identity> remembered{on("DP-3", kTwin, kSecond), on("DP-2", kTwin, kFirst), odd};
+        const QList<x11::Identity> written = remembered;
         QString why;
         QVERIFY2(x11::writeNumbers(path, remembered, &why), qPrintable(why));
+        QCOMPARE(remembered, written);
         QCOMPARE(QFile::permissions(path) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
-        QCOMPARE(x11::readNumbers(path), remembered);
+        QCOMPARE(x11::readNumbers(path, &why), remembered);
+        QCOMPARE(why, QString());
 
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(R"({"numbers":[{"number":0,"edid":"10ac","output":"DP-1"},{"number":5,"edid":"","output":"DP-2"},)"
-                R"({"number":7,"edid":"10ac","output":"DP-3","screen":0}]})");
-        f.close();
-        QCOMPARE(x11::readNumbers(path), QList{on("DP-3", QByteArray::fromHex("10ac"), 7)});
+        QVERIFY(writeFile(path, R"({"numbers":[{"number":0,"edid":"10ac","output":"DP-1"},)"
+                                R"({"number":5,"edid":"","output":"DP-2"},)"
+                                R"({"number":7,"edid":"10ac","output":"DP-3","screen":0}]})"));
+        QCOMPARE(x11::readNumbers(path, &why), QList{on("DP-3", QByteArray::fromHex("10ac"), 7)});
+        QCOMPARE(why, QStringLiteral("2 of its 3 entries are not sound"));
 
-        QVERIFY(x11::writeNumbers(path, {}));
+        remembered.clear();
+        QVERIFY(x11::writeNumbers(path, remembered));
         QVERIFY(!QFile::exists(path));
+    }
+
+    // A file that cannot be read is kept aside, never replaced unseen, and told, naming the file,
+    // what failed and why; what of it is sound is taken. No file, a sound one or a link there says
+    // nothing.
+    void anUnreadableFileIsKeptAsideAndTold_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");   // "link": a link to a file of garbage
+        QTest::addColumn<QString>("why");        // empty: nothing to tell
+        QTest::addColumn<int>("read");
+
+        const QByteArray sound = R"({"numbers":[{"number":7,"edid":"10ac","output":"DP-3","screen":0}]})";
+        QTest::newRow("garbage") << QByteArray("\x01\x02garbage") << "it is not JSON (.*)" << 0;
+        QTest::newRow("empty") << QByteArray() << "it is not JSON (.*)" << 0;
+        QTest::newRow("cut short") << sound.left(40) << "it is not JSON (.*)" << 0;
+        QTest::newRow("another shape") << QByteArray(R"({"numbers":{"number":7}})")
+                                       << "it holds no list of monitor numbers" << 0;
+        QTest::newRow("a list alone") << QByteArray(R"([{"number":7,"edid":"10ac","output":"DP-3"}])")
+                                      << "it holds no list of monitor numbers" << 0;
+        QTest::newRow("an entry not sound")
+            << QByteArray(R"({"numbers":[{"number":7,"edid":"10ac","output":"DP-3"},{"number":"7"}]})")
+            << "1 of its 2 entries are not sound" << 1;
+        QTest::newRow("past the bound") << sound + QByteArray(x11::kMaxNumbersFileBytes, ' ')
+                                        << "it is larger than 256 KiB" << 0;
+        QTest::newRow("sound") << sound << QString() << 1;
+        QTest::newRow("none") << QByteArray("none") << QString() << 0;
+        QTest::newRow("a link") << QByteArray("link") << QString() << 0;
+    }
+    void anUnreadableFileIsKeptAsideAndTold()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        QFETCH(int, read);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("display-numbers.json"));
+        const QString target = dir.filePath(QStringLiteral("elsewhere"));
+        if (bytes == "link") {
+            QVERIFY(writeFile(target, "garbage"));
+            QVERIFY(QFile::link(target, path));
+        } else if (bytes != "none") {
+            QVERIFY(writeFile(path, bytes));
+        }
+        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+        const QString aside = path + QStringLiteral(".unreadable-20260102-030405");
+        if (!why.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("^The numbers of monitors could not be read from %1: %2; "
+                                                                   "it is kept as %3, and two monitors of one model may "
+                                                                   "take each other's settings$")
+                                                        .arg(QRegularExpression::escape(path), why,
+                                                             QRegularExpression::escape(aside))));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        sysapi::FailureNotice notice;
+        QList<x11::Identity> numbers;
+        QCOMPARE(x11::loadNumbers(path, numbers, notice), !why.isEmpty());
+        QCOMPARE(numbers.size(), read);
+        QCOMPARE(readFile(aside), why.isEmpty() ? QByteArray() : bytes);
+        QCOMPARE(QFileInfo::exists(path), why.isEmpty() && bytes != "none");
+        QCOMPARE(readFile(target), bytes == "link" ? QByteArray("garbage") : QByteArray());
+        // The next start finds what was written in its place, not the same failure.
+        QCOMPARE(x11::loadNumbers(path, numbers, notice), false);
+    }
+
+    // A file that can be neither read nor kept aside is told once while that lasts; a sound file
+    // ends it, and the next failure is told again.
+    void anUnreadableFileNotKeptAsideIsToldOnce()
+    {
+        QTemporaryDir dir;
+        // A name that leaves no room for the one kept aside.
+        const QString path = dir.filePath(QString(250, QLatin1Char('n')));
+        QVERIFY(writeFile(path, "garbage"));
+        const QRegularExpression told(QStringLiteral(
+            "^The numbers of monitors could not be read from .*: it is not JSON \\(.*\\); keeping it aside failed too "
+            "\\(.+\\), so the next save of the numbers replaces it, and two monitors of one model may take each "
+            "other's settings$"));
+        QTest::ignoreMessage(QtWarningMsg, told);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        sysapi::FailureNotice notice;
+        QList<x11::Identity> numbers;
+        QVERIFY(x11::loadNumbers(path, numbers, notice));
+        QVERIFY(x11::loadNumbers(path, numbers, notice));
+        QCOMPARE(readFile(path), QByteArray("garbage"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+
+        QVERIFY(writeFile(path, documentOf({on("DP-2", kTwin, kFirst)}, QJsonDocument::Compact)));
+        QVERIFY(!x11::loadNumbers(path, numbers, notice));
+        QCOMPARE(numbers, QList{on("DP-2", kTwin, kFirst)});
+        QVERIFY(writeFile(path, "garbage"));
+        QTest::ignoreMessage(QtWarningMsg, told);
+        QVERIFY(x11::loadNumbers(path, numbers, notice));
+    }
+
+    // Files kept aside, one at every start: the newest few stay.
+    void fewFilesAreKeptAside()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("display-numbers.json"));
+        QVERIFY(writeFile(path + QStringLiteral(".unreadable-20250101-000000-10"), "older"));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("display-numbers.json.unreadable-not-ours")), "kept"));
+        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+        sysapi::FailureNotice notice;
+        QList<x11::Identity> numbers;
+        for (int start = 0; start < 6; ++start) {
+            QVERIFY(writeFile(path, QByteArray::number(start)));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("^The numbers of monitors could not be read")));
+            QVERIFY(x11::loadNumbers(path, numbers, notice));
+            if (start == 2)
+                sysapi::testing::clock::advance(1000);
+        }
+        const QStringList kept = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(kept, (QStringList{"display-numbers.json.unreadable-20260102-030405-2",
+                                    "display-numbers.json.unreadable-20260102-030405-3",
+                                    "display-numbers.json.unreadable-20260102-030406",
+                                    "display-numbers.json.unreadable-20260102-030406-2",
+                                    "display-numbers.json.unreadable-20260102-030406-3",
+                                    "display-numbers.json.unreadable-not-ours"}));
+        QCOMPARE(readFile(dir.filePath(kept[4])), QByteArray("5"));
     }
 };
 
