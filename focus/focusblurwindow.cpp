@@ -142,7 +142,6 @@ void FocusBlurWindow::setMapped(bool mapped)
     // A window mapped again is drawn only once it has painted again.
     m_mappedAt = ++m_change;
     m_presented = false;
-    m_pictureShown = false;
     QWidget::setVisible(mapped);
 }
 
@@ -168,7 +167,6 @@ void FocusBlurWindow::notePainted(quint64 change, double full)
 {
     if (change < m_mappedAt || !isVisible())
         return;   // painted before the window was last mapped
-    m_pictureShown = true;
     if (full != m_pictureFull) {
         m_pictureFull = full;
         setOpacities({{this, m_opacity}});

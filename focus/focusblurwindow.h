@@ -65,9 +65,6 @@ public:
     // Whether the window server holds the layer's picture as it is now: mapped, and painted and
     // handed over since it was mapped or its colour or full opacity last changed.
     bool isPresented() const { return m_presented; }
-    // The opacity the screen shows of the layer: 0 while unmapped and until its first picture
-    // since it was mapped has reached the window server.
-    double presentedOpacity() const { return m_pictureShown ? m_opacity : 0.0; }
 
 signals:
     // A picture of the layer reached the window server.
@@ -95,7 +92,6 @@ private:
     quint64 m_change = 0;   // counts the changes the screen must be given
     quint64 m_mappedAt = 0;   // m_change when last mapped
     bool m_presented = false;
-    bool m_pictureShown = false;   // a picture painted since the last map reached the window server
     QTimer m_unmapClear;
     sysapi::notify::Token m_blendingToken = 0;
 };
