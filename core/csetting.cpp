@@ -5,6 +5,7 @@
 #include "settingswriter.h"
 #include "soundcatalog.h"
 #include "sysapi/clock.h"
+#include "sysapi/savedfile.h"
 
 #include <QCryptographicHash>
 #include <QCursor>
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUuid>
 #include <algorithm>
@@ -40,9 +40,6 @@ constexpr int kMaxAnimationMs = 60 * 1000;
 constexpr quint32 kMaxTransitionHours = 24;
 // The longest transition the schedule dialog offers.
 constexpr PackedTimeOfDay kLongestTransition = PackTimeOfDay(5, 0);
-// Unreadable settings files kept aside: a damaged file at every start must not fill the folder.
-constexpr int kUnreadableCopiesKept = 5;
-const char* const kUnreadableInfix = ".unreadable-";
 
 // Stored password form: scheme$iterations$salt$hash (Base64 parts).
 const QString kPasswordScheme = QStringLiteral("pbkdf2-sha256");
@@ -459,49 +456,12 @@ std::optional<QString> CSetting::writeFile(const QString& path, const Stored& va
 
 std::optional<QString> CSetting::moveAsideUnreadable(const QString& path)
 {
-    // The name itself moves, within our folder: a link there goes aside as a link, and the file
-    // it leads to, wherever that is, stays as it is.
-    const QString stamp = sysapi::clock::localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = path + QLatin1String(kUnreadableInfix) + stamp;
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = path + QLatin1String(kUnreadableInfix) + QStringLiteral("%1-%2").arg(stamp).arg(n);
-    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
-        return QStringLiteral("Settings not saved: %1 could not be read and could not be moved aside: %2")
-            .arg(path, qt_error_string(errno));
+    QString why;
+    const QString aside = sysapi::files::keepUnreadableAside(path, &why);
+    if (aside.isEmpty())
+        return QStringLiteral("Settings not saved: %1 could not be read and could not be moved aside: %2").arg(path, why);
     qWarning("Settings file %s could not be read; it is kept as %s and a new one is written", qPrintable(path), qPrintable(aside));
-    pruneUnreadableCopies(path, aside);
     return std::nullopt;
-}
-
-void CSetting::pruneUnreadableCopies(const QString& path, const QString& kept)
-{
-    const QFileInfo info(path);
-    const QString base = info.fileName() + QLatin1String(kUnreadableInfix);
-    const QRegularExpression form(QLatin1Char('^') + QRegularExpression::escape(base)
-                                  + QStringLiteral("(\\d{8}-\\d{6})(?:-(\\d{1,9}))?$"));
-    const QString keptName = QFileInfo(kept).fileName();
-    QDir dir = info.absoluteDir();
-    // Newest first: by the time in the name, then by the number added to it.
-    struct Copy {
-        QString name;
-        QString stamp;
-        int n;
-    };
-    std::vector<Copy> copies;
-    for (const QString& name : dir.entryList({base + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
-        const QRegularExpressionMatch m = form.match(name);
-        if (m.hasMatch() && name != keptName)
-            copies.push_back({name, m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()});
-    }
-    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
-        return a.stamp != b.stamp ? a.stamp > b.stamp : a.n > b.n;
-    });
-    for (std::size_t i = kUnreadableCopiesKept - 1; i < copies.size(); ++i) {
-        const QFileInfo old(dir.filePath(copies[i].name));
-        // Checked again right before: a name that became a link is left alone.
-        if (old.isFile() && !old.isSymLink())
-            dir.remove(copies[i].name);
-    }
 }
 
 void CSetting::ReadHotKey(KIniWrap& ini)

@@ -525,12 +525,8 @@ private:
     // there is no folder at that path afterwards.
     static bool makePrivateFolder(const QString& folder);
     // Moves a settings file that could not be read out of the way of a save, so the user's
-    // content is kept; the warning when it is still in the way. Only the newest few such copies
-    // stay.
+    // content is kept; the warning when it is still in the way.
     static std::optional<QString> moveAsideUnreadable(const QString& path);
-    // Removes all but the newest kUnreadableCopiesKept copies moved aside beside path; the copy
-    // just made (kept) always stays. Only regular files of our own name form are removed.
-    static void pruneUnreadableCopies(const QString& path, const QString& kept);
 
     template <typename T>
     T get(T Stored::*member) const

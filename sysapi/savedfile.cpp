@@ -1,4 +1,5 @@
 #include "savedfile.h"
+#include "clock.h"
 #include "savedfile_gate.h"
 
 #include <QDir>
@@ -6,6 +7,8 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdlib>
@@ -315,6 +318,61 @@ int releaseLeftovers()
     for (const auto& [path, links] : std::as_const(files))
         removed += removeLeftoversNow(path, links);
     return removed;
+}
+
+namespace {
+// Unreadable files kept aside: one found damaged at every start must not fill the folder.
+constexpr int kUnreadableCopiesKept = 5;
+constexpr char kUnreadableInfix[] = ".unreadable-";
+
+// Removes all but the newest copies kept aside beside path; the one just made (kept) stays.
+void pruneUnreadableCopies(const QString& path, const QString& kept)
+{
+    const QFileInfo info(path);
+    const QString base = info.fileName() + QLatin1String(kUnreadableInfix);
+    const QRegularExpression form(QLatin1Char('^') + QRegularExpression::escape(base)
+                                  + QStringLiteral("(\\d{8}-\\d{6})(?:-(\\d{1,9}))?$"));
+    const QString keptName = QFileInfo(kept).fileName();
+    QDir dir = info.absoluteDir();
+    struct Copy {
+        QString name;
+        QString stamp;
+        int n;
+    };
+    QList<Copy> copies;
+    for (const QString& name :
+         dir.entryList({base + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
+        const QRegularExpressionMatch m = form.match(name);
+        if (m.hasMatch() && name != keptName)
+            copies.append({name, m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()});
+    }
+    // Newest first: by the time in the name, then by the number added to it.
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        return a.stamp != b.stamp ? a.stamp > b.stamp : a.n > b.n;
+    });
+    for (qsizetype i = kUnreadableCopiesKept - 1; i < copies.size(); ++i) {
+        // Checked again right before: a name that became a link is left alone.
+        const QFileInfo old(dir.filePath(copies[i].name));
+        if (old.isFile() && !old.isSymLink())
+            dir.remove(copies[i].name);
+    }
+}
+} // namespace
+
+QString keepUnreadableAside(const QString& path, QString* why)
+{
+    const QString stamp = sysapi::clock::localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QLatin1String(kUnreadableInfix) + stamp;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = path + QLatin1String(kUnreadableInfix) + QStringLiteral("%1-%2").arg(stamp).arg(n);
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) {
+        if (why)
+            *why = qt_error_string(errno);
+        return {};
+    }
+    syncFolderOf(path);
+    pruneUnreadableCopies(path, aside);
+    return aside;
 }
 
 } // namespace sysapi::files

@@ -1,17 +1,14 @@
 #include "x11numbers.h"
 
-#include "clock.h"
 #include "savedfile.h"
 #include "x11displays.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -65,9 +62,6 @@ bool hasTwin(const Identity& id, const QList<Identity>& ids, const QList<Identit
 
 constexpr char kFileOpen[] = "{\"numbers\":[";
 constexpr char kFileClose[] = "]}";
-// Unreadable files kept aside: one found damaged at every start must not fill the folder.
-constexpr int kUnreadableCopiesKept = 5;
-constexpr char kUnreadableInfix[] = ".unreadable-";
 
 // Appends s as a JSON string.
 void appendJsonString(QByteArray& out, const QString& s)
@@ -176,57 +170,6 @@ qint64 keepWhatFits(QList<Identity>& remembered, QByteArrayList& entries)
     return bytes;
 }
 
-// Keeps only the newest few files kept aside beside path, kept (the one just moved) among them.
-void pruneKeptAside(const QString& path, const QString& kept)
-{
-    const QFileInfo info(path);
-    const QString base = info.fileName() + QLatin1String(kUnreadableInfix);
-    const QRegularExpression form(QLatin1Char('^') + QRegularExpression::escape(base)
-                                  + QStringLiteral("(\\d{8}-\\d{6})(?:-(\\d{1,9}))?$"));
-    const QString keptName = QFileInfo(kept).fileName();
-    struct Copy {
-        QString name;
-        QString stamp;
-        int n;
-    };
-    QList<Copy> copies;
-    QDir dir = info.absoluteDir();
-    const QStringList names
-        = dir.entryList({base + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QString& name : names) {
-        const QRegularExpressionMatch m = form.match(name);
-        if (m.hasMatch() && name != keptName)
-            copies.append({name, m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()});
-    }
-    // Newest first: by the time in the name, then by the number added to it.
-    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
-        return a.stamp != b.stamp ? a.stamp > b.stamp : a.n > b.n;
-    });
-    for (qsizetype i = kUnreadableCopiesKept - 1; i < copies.size(); ++i) {
-        // Looked at again right before: a name that became a link is left alone.
-        const QFileInfo old(dir.filePath(copies[i].name));
-        if (old.isFile() && !old.isSymLink())
-            dir.remove(copies[i].name);
-    }
-}
-
-// Moves the file at path aside, within its folder (a link there would move as a link), to a
-// name nothing has. The new name; empty, and why, when it could not be moved.
-QString keepAside(const QString& path, QString& why)
-{
-    const QString stamp = sysapi::clock::localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = path + QLatin1String(kUnreadableInfix) + stamp;
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = path + QLatin1String(kUnreadableInfix) + QStringLiteral("%1-%2").arg(stamp).arg(n);
-    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) {
-        why = qt_error_string(errno);
-        return {};
-    }
-    files::syncFolderOf(path);
-    pruneKeptAside(path, aside);
-    return aside;
-}
-
 } // namespace
 
 QString numbersPath()
@@ -276,7 +219,7 @@ bool loadNumbers(const QString& path, QList<Identity>& numbers, FailureNotice& n
         return false;
     }
     QString notMoved;
-    const QString aside = keepAside(path, notMoved);
+    const QString aside = files::keepUnreadableAside(path, &notMoved);
     const QString kept = aside.isEmpty()
         ? QStringLiteral("keeping it aside failed too (%1), so the next save of the numbers replaces it").arg(notMoved)
         : QStringLiteral("it is kept as %1").arg(aside);
