@@ -14,6 +14,7 @@
 // the spotlight), of xcompmgr and of the X server from just before a click that changes the
 // front window until 500 ms later, when any fade has ended; and the same 500 ms without a change.
 
+#include "tests/common/x11otherclient.h"
 #include "tests/focus/screensampler.h"
 #include "tests/focus/threewindows.h"
 
@@ -106,25 +107,16 @@ private:
 // anything: the program's event loop runs on while the window manager takes them, as it does
 // while a user types.
 class Keyboard {
+    static constexpr xcb_keysym_t kAltL = 0xffe9;
+    static constexpr xcb_keysym_t kTab = 0xff09;
+    xcb_connection_t* m_c;
+
 public:
     Keyboard()
         : m_c(xcb_connect(nullptr, nullptr))
+        , alt(keycodeFor(m_c, kAltL))
+        , tab(keycodeFor(m_c, kTab))
     {
-        const xcb_setup_t* setup = xcb_get_setup(m_c);
-        const auto map = x11desktop::reply(xcb_get_keyboard_mapping_reply(
-            m_c, xcb_get_keyboard_mapping(m_c, setup->min_keycode, quint8(setup->max_keycode - setup->min_keycode + 1)),
-            nullptr));
-        if (!map)
-            return;
-        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
-        const int count = xcb_get_keyboard_mapping_keysyms_length(map.get());
-        for (int i = 0; i < count; i += map->keysyms_per_keycode) {
-            const auto code = xcb_keycode_t(setup->min_keycode + i / map->keysyms_per_keycode);
-            if (syms[i] == kAltL && !alt)
-                alt = code;
-            if (syms[i] == kTab && !tab)
-                tab = code;
-        }
     }
     ~Keyboard() { xcb_disconnect(m_c); }
     Keyboard(const Keyboard&) = delete;
@@ -134,20 +126,15 @@ public:
     void press(xcb_keycode_t key) { fake(XCB_KEY_PRESS, key); }
     void release(xcb_keycode_t key) { fake(XCB_KEY_RELEASE, key); }
 
-    xcb_keycode_t alt = 0;
-    xcb_keycode_t tab = 0;
+    const xcb_keycode_t alt;
+    const xcb_keycode_t tab;
 
 private:
-    static constexpr xcb_keysym_t kAltL = 0xffe9;
-    static constexpr xcb_keysym_t kTab = 0xff09;
-
     void fake(quint8 type, xcb_keycode_t key)
     {
         xcb_test_fake_input(m_c, type, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_flush(m_c);
     }
-
-    xcb_connection_t* m_c;
 };
 
 enum class Change { Click, AltTabQuick, AltTabHeld, Wmctrl, Xdotool };
@@ -293,10 +280,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         FocusBlur spotlight;
-        spotlight.setAnimationEnabled(fade);
-        spotlight.setAnimationDuration(200);
-        spotlight.setOpacity(int(kOpacity * 100));
-        spotlight.setEnabled(true);
+        switchOn(spotlight, fade);
         ScreenSampler sampler(points());
         StackWatcher watcher;
         // The changes go back and forth between the first two windows (Alt+Tab goes back to the
@@ -436,10 +420,7 @@ private slots:
         const qint64 serverPid = qEnvironmentVariableIntValue("SFL_BENCH_XSERVER_PID");
         QVERIFY(compositorPid > 0);
         FocusBlur spotlight;
-        spotlight.setAnimationEnabled(fade > 0);
-        spotlight.setAnimationDuration(200);
-        spotlight.setOpacity(int(kOpacity * 100));
-        spotlight.setEnabled(true);
+        switchOn(spotlight, fade > 0);
         for (int lit : {0, 1}) {
             QVERIFY(sysapi::testing::x11::click(kAreas[lit].center()));
             QTRY_VERIFY_WITH_TIMEOUT(settled(readNow(), lit), 20000);

@@ -8,6 +8,24 @@
 
 #include <xcb/xcb.h>
 
+// The key of c's keyboard that gives the keysym unshifted; 0 without one.
+inline quint8 keycodeFor(xcb_connection_t* c, quint32 keysym)
+{
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const sysapi::x11::Reply<xcb_get_keyboard_mapping_reply_t> map(xcb_get_keyboard_mapping_reply(
+        c, xcb_get_keyboard_mapping(c, setup->min_keycode, quint8(setup->max_keycode - setup->min_keycode + 1)),
+        nullptr));
+    if (!map)
+        return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
+    const int per = map->keysyms_per_keycode;
+    const int n = xcb_get_keyboard_mapping_keysyms_length(map.get());
+    for (int i = 0; i < n; i += per)
+        if (syms[i] == keysym)
+            return quint8(setup->min_keycode + i / per);
+    return 0;
+}
+
 class OtherClient {
 public:
     OtherClient()
@@ -20,22 +38,7 @@ public:
     bool ok() const { return m_c && m_root != XCB_NONE; }
 
     // The key that gives the keysym unshifted.
-    quint8 keycode(quint32 keysym) const
-    {
-        const xcb_setup_t* setup = xcb_get_setup(m_c.get());
-        const sysapi::x11::Reply<xcb_get_keyboard_mapping_reply_t> map(xcb_get_keyboard_mapping_reply(
-            m_c.get(),
-            xcb_get_keyboard_mapping(m_c.get(), setup->min_keycode,
-                                     quint8(setup->max_keycode - setup->min_keycode + 1)),
-            nullptr));
-        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
-        const int per = map->keysyms_per_keycode;
-        const int n = xcb_get_keyboard_mapping_keysyms_length(map.get());
-        for (int i = 0; i < n; i += per)
-            if (syms[i] == keysym)
-                return quint8(setup->min_keycode + i / per);
-        return 0;
-    }
+    quint8 keycode(quint32 keysym) const { return keycodeFor(m_c.get(), keysym); }
     // The X error code of the grab, 0 when it was granted.
     int grab(quint8 keycode, quint16 mods)
     {

@@ -26,9 +26,11 @@ inline bool dimmed(quint32 shown, quint32 colour)
     return x11desktop::dimmed(shown, colour, kOpacity);
 }
 
-inline void switchOn(FocusBlur& spotlight)
+// Switches the spotlight on at kOpacity, with a cross-fade of 200 ms when fade is true.
+inline void switchOn(FocusBlur& spotlight, bool fade = false)
 {
-    spotlight.setAnimationEnabled(false);
+    spotlight.setAnimationEnabled(fade);
+    spotlight.setAnimationDuration(200);
     spotlight.setOpacity(int(kOpacity * 100));
     spotlight.setEnabled(true);
 }

@@ -145,10 +145,7 @@ class TestX11SpotlightSwitching : public QObject, protected ThreeWindows {
         int front = kWindows - 1;
 
         FocusBlur spotlight;
-        spotlight.setAnimationEnabled(fade);
-        spotlight.setAnimationDuration(200);
-        spotlight.setOpacity(int(kOpacity * 100));
-        spotlight.setEnabled(true);
+        switchOn(spotlight, fade);
         ScreenSampler sampler(points());
         QTRY_VERIFY_WITH_TIMEOUT(settled(sampler.latest(), front), 20000);
 
