@@ -261,10 +261,17 @@ void Desktop::setOpacities(const QList<std::pair<Number, double>>& values)
 {
     xcb_connection_t* c = m_connection.get();
     const xcb_atom_t opacity = m_atoms.get("_NET_WM_WINDOW_OPACITY");
+    // A busy server may stop between two requests of one client and let the compositing manager
+    // read and draw one value without the other; held, it carries them out as one.
+    const bool together = values.size() > 1;
+    if (together)
+        xcb_grab_server(c);
     for (const auto& [window, value] : values) {
         const quint32 hint = quint32(qRound64(qBound(0.0, value, 1.0) * double(0xffffffffu)));
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, opacity, XCB_ATOM_CARDINAL, 32, 1, &hint);
     }
+    if (together)
+        xcb_ungrab_server(c);
     xcb_flush(c);
     // The atom's first lookup waits for an answer, and events read meanwhile wake nothing.
     drainQueued();
