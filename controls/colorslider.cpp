@@ -2,9 +2,11 @@
 
 #include "tiplabel.h"
 
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyleOptionSlider>
 #include <QWheelEvent>
 
@@ -41,6 +43,7 @@ ColorSlider::ColorSlider(QWidget* parent)
     m_tip->setTextColor(m_tipTextColor);
     m_tip->setText(formatValue(value()));
     connect(this, &QSlider::valueChanged, this, &ColorSlider::onValueChanged);
+    connect(this, &QAbstractSlider::actionTriggered, this, &ColorSlider::onActionTriggered);
 }
 
 ColorSlider::~ColorSlider() = default;
@@ -156,14 +159,55 @@ void ColorSlider::paintEvent(QPaintEvent*)
 
 void ColorSlider::mousePressEvent(QMouseEvent* event)
 {
+    endKeySteps();
+    m_mouseHeld = true;
     emit mousePress(value());
     QSlider::mousePressEvent(event);
 }
 
 void ColorSlider::mouseReleaseEvent(QMouseEvent* event)
 {
+    m_mouseHeld = false;
     emit mouseRelease(value());
     QSlider::mouseReleaseEvent(event);
+}
+
+void ColorSlider::keyPressEvent(QKeyEvent* event)
+{
+    // Only the keys the slider acts on start a run: it says so before the value moves.
+    const QScopedValueRollback<bool> inKeyPress(m_inKeyPress, true);
+    QSlider::keyPressEvent(event);
+}
+
+void ColorSlider::onActionTriggered()
+{
+    if (!m_inKeyPress || m_keyStepping || m_mouseHeld)
+        return;
+    m_keyStepping = true;
+    emit keyStepPress(value());
+}
+
+void ColorSlider::keyReleaseEvent(QKeyEvent* event)
+{
+    // A held key repeats as releases and presses marked as repeats: only the last release ends.
+    if (!event->isAutoRepeat())
+        endKeySteps();
+    QSlider::keyReleaseEvent(event);
+}
+
+// A key held while the keyboard goes elsewhere never reports its release here.
+void ColorSlider::focusOutEvent(QFocusEvent* event)
+{
+    endKeySteps();
+    QSlider::focusOutEvent(event);
+}
+
+void ColorSlider::endKeySteps()
+{
+    if (!m_keyStepping)
+        return;
+    m_keyStepping = false;
+    emit keyStepRelease(value());
 }
 
 // The wheel never changes the value; the event goes on to the parent.

@@ -82,6 +82,12 @@ void Display::InitCtrls()
 {
     ui->colortemp_slider->setTipVisible(false);
     ui->brightness_slider->setTipVisible(false);
+    // A run of keyboard steps is held and let go as the mouse button is: each step shows on
+    // the screens at once, the run's end stores and saves the value as a release does.
+    connect(ui->colortemp_slider, &ColorSlider::keyStepPress, this, &Display::OnColorTempSliderPress);
+    connect(ui->colortemp_slider, &ColorSlider::keyStepRelease, this, &Display::OnColorTempSliderRelease);
+    connect(ui->brightness_slider, &ColorSlider::keyStepPress, this, &Display::OnBrightnessSliderPress);
+    connect(ui->brightness_slider, &ColorSlider::keyStepRelease, this, &Display::OnBrightnessSliderRelease);
     // Sized for what either range option allows, so switching the option moves nothing.
     ui->colortemp_label->setRange(CColorBrightnessPercentConvert::GetMinColorTemp(true),
                                   CColorBrightnessPercentConvert::GetMaxColorTemp(true), QStringLiteral("K"));

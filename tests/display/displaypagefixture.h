@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QTest>
 
+#include <algorithm>
 #include <ctime>
 
 namespace pagefixture {
@@ -80,6 +81,26 @@ inline QString text(const Display& page, const QString& label)
 inline ColorSlider* slider(const Display& page, const QString& name)
 {
     return child<ColorSlider>(&page, name);
+}
+
+// Where a key takes a slider of the page: a step of 1, a page of 10, or an end.
+inline int stepped(const ColorSlider& s, int key)
+{
+    switch (key) {
+    case Qt::Key_Home:
+        return s.minimum();
+    case Qt::Key_End:
+        return s.maximum();
+    case Qt::Key_PageUp:
+        return std::min(s.value() + 10, s.maximum());
+    case Qt::Key_PageDown:
+        return std::max(s.value() - 10, s.minimum());
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+        return std::min(s.value() + 1, s.maximum());
+    default:
+        return std::max(s.value() - 1, s.minimum());
+    }
 }
 
 inline QButtonGroup* modeGroup(const Display& page)

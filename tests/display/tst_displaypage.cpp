@@ -198,20 +198,6 @@ private slots:
             QVERIFY(tablesShow(d, kDayT, 40));
     }
 
-    // Without the mouse held on it a slider's value (from the keyboard) only moves its label.
-    void keyboardOnlyChangesTheLabel()
-    {
-        Display page;
-        DisplayCtrl& ctrl = page.displayController();
-        PAGE_SETTLE(ctrl);
-        const QString first = screenIds(page).first();
-        slider(page, "colortemp_slider")->setValue(30);
-        QCOMPARE(text(page, "colortemp_label"), QString("3000K"));
-        QCOMPARE(storedValue(kAll, DM_Health, false, true), kDayT);
-        passBarrier(ctrl);
-        QCOMPARE(target(ctrl, first).colorTemp, double(kDayT));
-    }
-
     // Choosing "All Monitors" gives every monitor the all-monitors mode and its four values;
     // the other modes' values stay.
     void allMonitorsCopiesModeAndValues()

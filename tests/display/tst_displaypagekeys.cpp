@@ -1,0 +1,352 @@
+// The Display page's sliders stepped from the keyboard, on two screens: each step shows on the
+// screens and is stored for the shown period as a slider released there is, for the chosen
+// monitor or for all of them; a held key saves once, when it goes up or the slider loses the
+// keyboard; the period not in force is previewed and put back; the steps ramp as a release
+// does; the wheel changes nothing.
+
+#include "displaypagefixture.h"
+
+#include "colorbrightnesspercentconvert.h"
+#include "controls/tiplabel.h"
+#include "core/eventnames.h"
+#include "tests/core/settingsfixture.h"
+
+#include <QKeyEvent>
+#include <QWheelEvent>
+
+using namespace pagefixture;
+
+namespace {
+// The Health values by default: day 5000 K / 90 %, night 3700 K / 80 %.
+constexpr int kDayT = 5000, kDayB = 90, kNightT = 3700, kNightB = 80;
+
+const QDateTime kNoon(QDate(2024, 3, 12), QTime(12, 0));
+const QDateTime kMidnight(QDate(2024, 3, 12), QTime(23, 30));
+
+// The Health value by default of a period and dimension.
+int health(bool night, bool colorTemp)
+{
+    return colorTemp ? (night ? kNightT : kDayT) : (night ? kNightB : kDayB);
+}
+
+ColorSlider* sliderOf(const Display& page, bool colorTemp)
+{
+    return slider(page, colorTemp ? "colortemp_slider" : "brightness_slider");
+}
+
+QString labelOf(const Display& page, bool colorTemp)
+{
+    return text(page, colorTemp ? "colortemp_label" : "brightness_label");
+}
+
+// What a slider position is in kelvin or percent, and how its label reads.
+int valueAt(bool colorTemp, int position)
+{
+    return colorTemp ? CColorBrightnessPercentConvert::Percent2CorlorTemp(position)
+                     : CColorBrightnessPercentConvert::Percent2Brightness(position);
+}
+
+QString labelFor(bool colorTemp, int value)
+{
+    return QString::number(value) + (colorTemp ? QStringLiteral("K") : QStringLiteral("%"));
+}
+
+int savedValue(const QString& id, bool night, bool colorTemp)
+{
+    const auto saved = loadSettings();
+    int v = -1;
+    if (colorTemp)
+        night ? saved->GetNightColorTemp(id, DM_Health, v) : saved->GetColorTemp(id, DM_Health, v);
+    else
+        night ? saved->GetNightBrightness(id, DM_Health, v) : saved->GetBrightness(id, DM_Health, v);
+    return v;
+}
+
+// Every monitor's target is these values.
+bool everyTargetIs(Display& page, double kelvin, double brightness)
+{
+    for (const QString& id : screenIds(page)) {
+        const ScreenValue v = target(page.displayController(), id);
+        if (v.colorTemp != kelvin || v.brightness != brightness)
+            return false;
+    }
+    return true;
+}
+
+// A helper's failed comparison ends the test function too.
+#define AGREE(...)                                                                                                     \
+    do {                                                                                                               \
+        agree(__VA_ARGS__);                                                                                            \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
+    } while (false)
+
+void sendKey(QWidget* w, QEvent::Type type, int key, bool autoRepeat = false)
+{
+    QKeyEvent e(type, key, Qt::NoModifier, QString(), autoRepeat);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+class TestDisplayPageKeys : public QObject {
+    Q_OBJECT
+
+    // The monitor whose values the page shows: "All Monitors" or the second one, chosen in
+    // the list.
+    static QString choose(Display& page, bool all)
+    {
+        if (all)
+            return kAll;
+        monitorList(page)->setCurrentIndex(2);
+        emit monitorList(page)->activated(2);
+        return screenIds(page)[1];
+    }
+
+    // Label, stored value and the targets of the edited monitors (every one for "All
+    // Monitors") agree on the value at the slider's position, for both dimensions.
+    static void agree(Display& page, const QString& id, bool night, bool colorTemp)
+    {
+        DisplayCtrl& ctrl = page.displayController();
+        const int value = valueAt(colorTemp, sliderOf(page, colorTemp)->value());
+        QCOMPARE(labelOf(page, colorTemp), labelFor(colorTemp, value));
+        QCOMPARE(storedValue(id, DM_Health, night, colorTemp), value);
+        const int t = storedValue(id, DM_Health, night, true);
+        const int b = storedValue(id, DM_Health, night, false);
+        const QStringList edited = id == kAll ? screenIds(page) << kAll : QStringList{id};
+        for (const QString& e : edited) {
+            QCOMPARE(target(ctrl, e).colorTemp, double(t));
+            QCOMPARE(target(ctrl, e).brightness, double(b));
+        }
+    }
+
+private slots:
+    void init() { resetAll(); }
+    void cleanup()
+    {
+        dialoghook::clearAnswers();
+        sysapi::testing::clock::useRealTime();
+    }
+
+    // A run of single keys, the period shown being the one in force: after each the value is
+    // shown, stored, saved and the target; settled, the screens show it and the label stays.
+    void eachStepAppliesAndSaves_data()
+    {
+        QTest::addColumn<bool>("colorTemp");
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<bool>("night");
+        for (const bool colorTemp : {true, false})
+            for (const bool all : {true, false})
+                for (const bool night : {false, true})
+                    QTest::addRow("%s, %s, %s", colorTemp ? "colour" : "brightness",
+                                  all ? "all monitors" : "one monitor", night ? "night" : "day")
+                        << colorTemp << all << night;
+    }
+    void eachStepAppliesAndSaves()
+    {
+        QFETCH(bool, colorTemp);
+        QFETCH(bool, all);
+        QFETCH(bool, night);
+        resetAll(night ? kMidnight : kNoon);
+        settings()->EnableSmooth(false);   // one write per step; the ramp has a test of its own
+        Display page;
+        DisplayCtrl& ctrl = page.displayController();
+        PAGE_SETTLE(ctrl);
+        QCOMPARE(page.isNightShown(), night);
+        const QString id = choose(page, all);
+        ColorSlider* s = sliderOf(page, colorTemp);
+        QCOMPARE(valueAt(colorTemp, s->value()), health(night, colorTemp));
+        PostCounter stateChanged(Events::DisplayStateChanged);
+
+        const int keys[] = {Qt::Key_Left, Qt::Key_Left,  Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Up,
+                            Qt::Key_Down, Qt::Key_Home,  Qt::Key_Right, Qt::Key_End,      Qt::Key_Left,
+                            Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Down};
+        int steps = 0;
+        for (const int key : keys) {
+            const int expected = stepped(*s, key);
+            QTest::keyClick(s, Qt::Key(key));
+            ++steps;
+            QCOMPARE(s->value(), expected);
+            AGREE(page, id, night, colorTemp);
+            QCOMPARE(savedValue(id, night, colorTemp), valueAt(colorTemp, expected));
+            QCOMPARE(stateChanged.count, steps);
+        }
+        // The other period and the other dimension stay as they were.
+        QCOMPARE(storedValue(id, DM_Health, !night, colorTemp), health(!night, colorTemp));
+        QCOMPARE(storedValue(id, DM_Health, night, !colorTemp), health(night, !colorTemp));
+
+        PAGE_SETTLE(ctrl);
+        AGREE(page, id, night, colorTemp);
+        const int t = storedValue(id, DM_Health, night, true);
+        const int b = storedValue(id, DM_Health, night, false);
+        const auto displays = drv::numbers();
+        QVERIFY(tablesShow(displays[1], t, b));
+        // The first monitor shows the value too, or, with the second one chosen, its own.
+        const int ownT = health(night, true);
+        const int ownB = health(night, false);
+        QVERIFY(t != ownT || b != ownB);
+        QVERIFY(all ? tablesShow(displays[0], t, b) : tablesShow(displays[0], ownT, ownB));
+    }
+
+    // A held key repeats; the screens follow every step, the file takes the value once, when
+    // the key goes up or the keyboard goes elsewhere first.
+    void aHeldKeySavesOnceAtItsEnd_data()
+    {
+        QTest::addColumn<bool>("colorTemp");
+        QTest::addColumn<bool>("released");
+        QTest::newRow("colour, key up") << true << true;
+        QTest::newRow("colour, focus elsewhere") << true << false;
+        QTest::newRow("brightness, key up") << false << true;
+        QTest::newRow("brightness, focus elsewhere") << false << false;
+    }
+    void aHeldKeySavesOnceAtItsEnd()
+    {
+        QFETCH(bool, colorTemp);
+        QFETCH(bool, released);
+        settings()->EnableSmooth(false);
+        Display page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        DisplayCtrl& ctrl = page.displayController();
+        PAGE_SETTLE(ctrl);
+        ColorSlider* s = sliderOf(page, colorTemp);
+        s->setFocus();
+        QVERIFY(s->hasFocus());
+        const int start = s->value();
+        const int before = valueAt(colorTemp, start);
+        PostCounter stateChanged(Events::DisplayStateChanged);
+
+        sendKey(s, QEvent::KeyPress, Qt::Key_Left);
+        for (int i = 1; i <= 5; ++i) {
+            if (i > 1) {
+                sendKey(s, QEvent::KeyRelease, Qt::Key_Left, true);
+                sendKey(s, QEvent::KeyPress, Qt::Key_Left, true);
+            }
+            QCOMPARE(s->value(), start - i);
+            AGREE(page, kAll, false, colorTemp);
+            QCOMPARE(savedValue(kAll, false, colorTemp), before);
+            QCOMPARE(stateChanged.count, 0);
+        }
+        PAGE_SETTLE(ctrl);
+        const int t = storedValue(kAll, DM_Health, false, true);
+        const int b = storedValue(kAll, DM_Health, false, false);
+        for (quint32 d : drv::numbers())
+            QVERIFY(tablesShow(d, t, b));
+
+        if (released)
+            sendKey(s, QEvent::KeyRelease, Qt::Key_Left);
+        else
+            monitorList(page)->setFocus();
+        QVERIFY(!released || s->hasFocus());
+        QCOMPARE(savedValue(kAll, false, colorTemp), valueAt(colorTemp, start - 5));
+        QCOMPARE(stateChanged.count, 1);
+        AGREE(page, kAll, false, colorTemp);
+        // The run is over: a later release is no second end.
+        sendKey(s, QEvent::KeyRelease, Qt::Key_Left);
+        QCOMPARE(stateChanged.count, 1);
+    }
+
+    // The night shown by day: held, the step shows on the screens as a drag does; let go, it
+    // stays stored, the day values come back and the bubble says it was a preview.
+    void nightStepByDayPreviewsAndRestores_data()
+    {
+        QTest::addColumn<bool>("colorTemp");
+        QTest::newRow("colour") << true;
+        QTest::newRow("brightness") << false;
+    }
+    void nightStepByDayPreviewsAndRestores()
+    {
+        QFETCH(bool, colorTemp);
+        settings()->EnableSmooth(false);
+        Display page;
+        page.show();
+        DisplayCtrl& ctrl = page.displayController();
+        PAGE_SETTLE(ctrl);
+        click(page, "night_btn");
+        ColorSlider* s = sliderOf(page, colorTemp);
+        const int value = valueAt(colorTemp, s->value() - 10);
+        const double t = colorTemp ? value : kNightT;
+        const double b = colorTemp ? kNightB : value;
+        auto* tip = child<TipLabel>(&page, "previewTip");
+        PostCounter stateChanged(Events::DisplayStateChanged);
+
+        sendKey(s, QEvent::KeyPress, Qt::Key_PageDown);
+        AGREE(page, kAll, true, colorTemp);
+        PAGE_SETTLE(ctrl);
+        for (quint32 d : drv::numbers())
+            QVERIFY(tablesShow(d, t, b));
+        QVERIFY(!tip->isVisible());
+
+        sendKey(s, QEvent::KeyRelease, Qt::Key_PageDown);
+        QCOMPARE(storedValue(kAll, DM_Health, true, colorTemp), value);
+        QCOMPARE(savedValue(kAll, true, colorTemp), value);
+        QCOMPARE(storedValue(kAll, DM_Health, false, colorTemp), health(false, colorTemp));
+        QCOMPARE(stateChanged.count, 1);
+        QVERIFY(tip->isVisible());
+        QCOMPARE(tip->text(), QString("Preview mode"));
+        QVERIFY(everyTargetIs(page, kDayT, kDayB));
+        PAGE_SETTLE(ctrl);
+        for (quint32 d : drv::numbers())
+            QVERIFY(tablesShow(d, kDayT, kDayB));
+        // The label follows the screens back; the night stays what the page edits.
+        QTRY_COMPARE(labelOf(page, colorTemp), labelFor(colorTemp, health(false, colorTemp)));
+        QVERIFY(page.isNightShown());
+    }
+
+    // With the smooth option on the screens ramp to a step's value in 50 K passes, as to a
+    // released value; off, they take it in one write.
+    void aStepRampsAsAReleaseDoes_data()
+    {
+        QTest::addColumn<bool>("smooth");
+        QTest::newRow("smooth") << true;
+        QTest::newRow("at once") << false;
+    }
+    void aStepRampsAsAReleaseDoes()
+    {
+        QFETCH(bool, smooth);
+        settings()->EnableSmooth(smooth);
+        Display page;
+        DisplayCtrl& ctrl = page.displayController();
+        PAGE_SETTLE(ctrl);
+        const quint32 display = drv::numbers().first();
+        ColorSlider* s = sliderOf(page, true);
+        const int start = valueAt(true, s->value());
+        drv::WriteWatch watch(display);
+        QTest::keyClick(s, Qt::Key_End);
+        const int end = valueAt(true, s->value());
+        QVERIFY(end - start >= 500);
+        PAGE_SETTLE(ctrl);
+        QVERIFY(tablesShow(display, end, kDayB));
+        if (smooth)
+            QVERIFY2(watch.count() >= (end - start) / 50, qPrintable(QString::number(watch.count())));
+        else
+            // One write, and perhaps one more of the same tables from a pass asked for before.
+            QVERIFY2(watch.count() <= 2, qPrintable(QString::number(watch.count())));
+        QCOMPARE(labelOf(page, true), labelFor(true, end));
+    }
+
+    // The wheel moves neither slider: nothing shown, stored or applied changes.
+    void theWheelChangesNothing()
+    {
+        Display page;
+        DisplayCtrl& ctrl = page.displayController();
+        PAGE_SETTLE(ctrl);
+        for (const bool colorTemp : {true, false}) {
+            ColorSlider* s = sliderOf(page, colorTemp);
+            const int position = s->value();
+            for (const int delta : {120, -120, 480}) {
+                const QPointF at = s->rect().center();
+                QWheelEvent wheel(at, s->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(s, &wheel);
+                QCOMPARE(s->value(), position);
+            }
+            QCOMPARE(labelOf(page, colorTemp), labelFor(colorTemp, health(false, colorTemp)));
+            QCOMPARE(storedValue(kAll, DM_Health, false, colorTemp), health(false, colorTemp));
+        }
+        QVERIFY(everyTargetIs(page, kDayT, kDayB));
+    }
+};
+
+QTEST_MAIN(TestDisplayPageKeys)
+#include "tst_displaypagekeys.moc"
