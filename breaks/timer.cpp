@@ -162,11 +162,11 @@ void Timer::OnTimerStateChanged(CountdownTimer::TimerStatus status)
 void Timer::OnTimerFinished()
 {
     CloseAllLockScreen();
-    CSetting* settings = CSetting::GetInstance();
-    if (settings->IsAntiDisturb() && fullScreenAppActive) {
+    if (!IsAllowReminder()) {
         StartTimer();
         return;
     }
+    CSetting* settings = CSetting::GetInstance();
 
     int breakSeconds = 0;
     if (!settings->IsEnablePomodoro())
@@ -221,7 +221,7 @@ void Timer::ShowReminderPop(bool preview)
 
 bool Timer::IsAllowReminder() const
 {
-    return !(CSetting::GetInstance()->IsAntiDisturb() && fullScreenAppActive);
+    return !(fullScreenAppActive && CSetting::GetInstance()->IsDoNotDisturbInFullScreen());
 }
 
 QString Timer::FormatDisplayTime(int seconds)

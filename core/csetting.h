@@ -102,6 +102,21 @@ public:
     // ---- section common ----
     bool IsAntiDisturb() const { return get(&Stored::antiDisturb); }
     void EnableAntiDisturb(bool on) { set(&Stored::antiDisturb, on); }
+    // The break reminders' do-not-disturb while a full-screen program is in front, for every
+    // reader. Two keys hold it, as in files of earlier versions, whose switch wrote only
+    // fullscreen_colortemp and whose antidisturb was set off by hand: either one off keeps it
+    // off. The setter writes both.
+    bool IsDoNotDisturbInFullScreen() const
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return m_stored.antiDisturb && m_stored.fullScreenColorTemp;
+    }
+    void SetDoNotDisturbInFullScreen(bool on)
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_stored.antiDisturb = on;
+        m_stored.fullScreenColorTemp = on;
+    }
     bool IsClose2Tray() const { return get(&Stored::close2Tray); }
     void EnableClose2Tray(bool on) { set(&Stored::close2Tray, on); }
     bool IsShowTrayCountdownText() const { return get(&Stored::showTrayCountdownText); }

@@ -65,7 +65,7 @@ void OptionsGeneral::loadSettings()
     setQuietly(ui->checkAutoUpdate, setting->IsEnableAutoUpdate());
     setQuietly(ui->checkStartWithWindows, setting->IsEnableAutoRun());
     setQuietly(ui->checkShowTrayIcon, setting->IsClose2Tray());
-    setQuietly(ui->checkDoNotDisturbFullscreen, setting->IsEnableFullScreenColorTemp());
+    setQuietly(ui->checkDoNotDisturbFullscreen, setting->IsDoNotDisturbInFullScreen());
     selectStoredLanguage();
     loading = wasLoading;
     if (isVisible())
@@ -85,7 +85,7 @@ void OptionsGeneral::saveSettings()
     setting->EnableAutoUpdate(ui->checkAutoUpdate->isChecked());
     setting->EnableAutoRun(ui->checkStartWithWindows->isChecked());
     setting->EnableClose2Tray(ui->checkShowTrayIcon->isChecked());
-    setting->SetFullScreenColorTempEnable(ui->checkDoNotDisturbFullscreen->isChecked());
+    setting->SetDoNotDisturbInFullScreen(ui->checkDoNotDisturbFullscreen->isChecked());
     setting->SetLang(ui->comboLanguage->currentData().toString());
     setting->SaveSetting();
 }
@@ -158,8 +158,8 @@ void OptionsGeneral::on_checkDoNotDisturbFullscreen_toggled(bool checked)
 {
     if (loading)
         return;
-    // Read by no running part: nothing to announce.
-    storeSetting(&CSetting::SetFullScreenColorTempEnable, checked);
+    // The break cycle asks at each notice and break: nothing to announce.
+    storeSetting(&CSetting::SetDoNotDisturbInFullScreen, checked);
 }
 
 void OptionsGeneral::on_comboLanguage_currentIndexChanged(int index)

@@ -59,7 +59,7 @@ void OptionsRule::initUI()
     table->setStyleSheet(QString::fromLatin1(kTableStyle));
 
     CSetting* setting = CSetting::GetInstance();
-    ui->checkBoxDisableFullScreen->setChecked(!setting->IsEnableFullScreenColorTemp());
+    ui->checkBoxDisableFullScreen->setChecked(!setting->IsDoNotDisturbInFullScreen());
     ui->checkBoxEnableCustomRules->setChecked(setting->IsExcludeRulesEnable());
     updateUIState();
     loadRules();
@@ -117,7 +117,7 @@ void OptionsRule::changeEvent(QEvent* event)
 
 void OptionsRule::onDisableFullScreenToggled(bool checked)
 {
-    CSetting::GetInstance()->SetFullScreenColorTempEnable(!checked);
+    CSetting::GetInstance()->SetDoNotDisturbInFullScreen(!checked);
 }
 
 void OptionsRule::onEnableCustomRulesToggled(bool checked)

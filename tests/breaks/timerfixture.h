@@ -13,8 +13,10 @@
 #include "core/soundcatalog.h"
 #include "core/soundplayer.h"
 #include "platform/mouseinactivitymonitor.h"
+#include "sysapi/testing/apps_driver.h"
 #include "sysapi/testing/clock_driver.h"
 #include "sysapi/testing/input_driver.h"
+#include "sysapi/testing/windows_driver.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -35,7 +37,7 @@ inline void resetCycleSettings()
     s->SetShortDuration(5);
     s->SetLongDuration(15);
     s->SetLongDelay(4);
-    s->EnableAntiDisturb(true);
+    s->SetDoNotDisturbInFullScreen(true);
     s->SetRemindMode(REMIND_FULL);
     s->EnableShowTrayCountdownText(false);
     s->EnableLockWorkStation(true);
@@ -115,6 +117,21 @@ inline void moveMouse()
     static int step = 0;
     sysapi::testing::input::movePointer(QPoint(300 + (++step % 100), 300));
     MouseInactivityMonitor::GetInstance()->checkMouseActivity();
+}
+
+// Another program brought to the front with one window at bounds, as the full-screen detector
+// sees it.
+inline sysapi::windows::Number showFrontProgram(sysapi::apps::Pid pid, const QString& name, const QRectF& bounds)
+{
+    sysapi::testing::apps::addApp(pid, name);
+    sysapi::testing::apps::setFrontmost(pid);
+    sysapi::windows::WindowInfo info;
+    info.ownerPid = pid;
+    info.ownerName = name;
+    info.layer = 0;
+    info.alpha = 1.0;
+    info.bounds = bounds;
+    return sysapi::testing::windows::addWindow(info);
 }
 
 inline QString timeText(Timer& t)

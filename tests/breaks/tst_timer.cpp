@@ -5,9 +5,12 @@
 #include "timerfixture.h"
 
 #include "breaks/floatwindow.h"
+#include "controls/switch.h"
 #include "core/eventbus.h"
 #include "core/eventnames.h"
 #include "menu/menubarstatus.h"
+#include "options/optionsgeneral.h"
+#include "platform/fullscreendetector.h"
 #include "sysapi/testing/ax_driver.h"
 #include "sysapi/testing/frameworks_driver.h"
 #include "sysapi/testing/session_driver.h"
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
@@ -29,6 +33,8 @@ using namespace timerfixture;
 namespace session = sysapi::testing::session;
 
 namespace {
+
+constexpr sysapi::apps::Pid kPlayer = 200;
 
 const QString kLoginLib = QStringLiteral("/System/Library/PrivateFrameworks/login.framework/Versions/Current/login");
 
@@ -247,33 +253,63 @@ private slots:
         }
     }
 
-    // A full-screen application in front, with and without do-not-disturb.
+    // A full-screen program in front, with the General page's "Do not disturb in full screen"
+    // switched as listed and the cycle reading what the page saved; the program is seen by the
+    // full-screen detector and re-posted as the main window does.
     void doNotDisturb_data()
     {
-        QTest::addColumn<bool>("antiDisturb");
+        QTest::addColumn<bool>("offInOldFile");   // only fullscreen_colortemp off, as older switches left it
+        QTest::addColumn<QList<bool>>("switched");
         QTest::addColumn<bool>("fullScreen");
         QTest::addColumn<bool>("suppressed");
-        QTest::newRow("on, full screen") << true << true << true;
-        QTest::newRow("on, no full screen") << true << false << false;
-        QTest::newRow("off, full screen") << false << true << false;
-        QTest::newRow("off, no full screen") << false << false << false;
+        QTest::newRow("on, full screen") << false << QList<bool>() << true << true;
+        QTest::newRow("on, no full screen") << false << QList<bool>() << false << false;
+        QTest::newRow("off, full screen") << false << QList<bool>{false} << true << false;
+        QTest::newRow("off, no full screen") << false << QList<bool>{false} << false << false;
+        QTest::newRow("off and on again, full screen") << false << QList<bool>{false, true} << true << true;
+        QTest::newRow("off in an old file, full screen") << true << QList<bool>() << true << false;
+        QTest::newRow("on after an old file, full screen") << true << QList<bool>{true} << true << true;
     }
     void doNotDisturb()
     {
-        QFETCH(bool, antiDisturb);
+        QFETCH(bool, offInOldFile);
+        QFETCH(QList<bool>, switched);
         QFETCH(bool, fullScreen);
         QFETCH(bool, suppressed);
         CSetting* s = CSetting::GetInstance();
-        s->EnableAntiDisturb(antiDisturb);
         s->EnablePomodoro(true);
         s->SetWorkDuration(1);
         s->EnableRestTimer(true);
         s->SetPlayBreakStartSoundEnabled(true);
+        if (offInOldFile)
+            s->SetFullScreenColorTempEnable(false);
+        s->SaveSetting();
+        {
+            OptionsGeneral page;
+            Switch* box = page.findChild<Switch*>(QStringLiteral("checkDoNotDisturbFullscreen"));
+            QCOMPARE(box->isChecked(), !offInOldFile);
+            for (bool on : switched)
+                box->setChecked(on);
+        }
+        // As after a restart: the cycle follows the file the page saved.
+        s->ReadSettings();
+
         auto t = make();
         QSignalSpy started(breakStartSoundOf(*t), &SoundPlayer::played);
-        post(Events::FullscreenAppDetected);
-        if (!fullScreen)
-            post(Events::FullscreenAppExited);
+        FullScreenDetector* detector = FullScreenDetector::GetInstance();
+        const auto forget = qScopeGuard([] { delete FullScreenDetector::GetInstance(); });
+        connect(detector, &FullScreenDetector::fullScreenAppDetected, t.get(), [] { post(Events::FullscreenAppDetected); });
+        connect(detector, &FullScreenDetector::fullScreenAppExited, t.get(), [] { post(Events::FullscreenAppExited); });
+        const QRectF screen = FullScreenDetectorImpl::screens().value(0).frame;
+        const QRectF windowed(screen.topLeft(), screen.size() / 2);
+        const sysapi::windows::Number window = showFrontProgram(kPlayer, QStringLiteral("Player"), fullScreen ? screen : windowed);
+        // The detector's verdict takes two agreeing looks, as two polls make.
+        const auto look = [detector] {
+            detector->checkFullScreenApps();
+            detector->checkFullScreenApps();
+        };
+        look();
+        QCOMPARE(detector->hasFullScreenApp(), fullScreen);
 
         tick(*t, 30);
         QCOMPARE(bool(t->reminderWindow()), !suppressed);
@@ -291,9 +327,11 @@ private slots:
         QCOMPARE(t->breakWindows().size(), suppressed ? 0 : 2);
         QCOMPARE(t->countdownTimer()->status(), suppressed ? CountdownTimer::Running : CountdownTimer::Stopped);
 
-        // The application leaves full screen: breaks come again.
+        // The program leaves full screen: breaks come again.
         runBreakOut(*t);
-        post(Events::FullscreenAppExited);
+        sysapi::testing::windows::updateWindow(window, [windowed](sysapi::windows::WindowInfo& i) { i.bounds = windowed; });
+        look();
+        QVERIFY(!detector->hasFullScreenApp());
         post(Events::TimerBreak);
         QCOMPARE(t->breakWindows().size(), 2);
     }

@@ -21,7 +21,8 @@ inline const QList<StoredKey>& optionPageDefaults()
     static const QList<StoredKey> keys = {
         {"common", "AutoUpdate", "1"},       {"common", "AutoRun", "1"},
         {"common", "Close2Tray", "1"},       {"common", "ShowTrayCountdownText", "0"},
-        {"common", "fullscreen_colortemp", "1"}, {"common", "lang", "en_us"},
+        {"common", "AntiDisturb", "1"},      {"common", "fullscreen_colortemp", "1"},
+        {"common", "lang", "en_us"},
         {"rest", "FloatWnd", "0"},           {"rest", "float_progress", "0"},
         {"rest", "enable_float_alpha", "1"}, {"rest", "float_alpha", "100"},
         {"rest", "simple_reminder", "0"},    {"rest", "remind_position", "1"},

@@ -104,6 +104,46 @@ private slots:
         QCOMPARE(saves.take(), 0);
     }
 
+    // Both keys hold "Do not disturb in full screen": either one off, whether set by hand or by
+    // the switch of a version that wrote only fullscreen_colortemp, keeps it off. The switch
+    // shows what the break cycle follows and writes both keys.
+    void doNotDisturbReadsEitherKey_data()
+    {
+        QTest::addColumn<QByteArray>("common");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("neither") << QByteArray() << true;
+        QTest::newRow("antidisturb off alone") << QByteArray("AntiDisturb=0\n") << false;
+        QTest::newRow("antidisturb on alone") << QByteArray("AntiDisturb=1\n") << true;
+        QTest::newRow("fullscreen_colortemp off alone") << QByteArray("fullscreen_colortemp=0\n") << false;
+        QTest::newRow("fullscreen_colortemp on alone") << QByteArray("fullscreen_colortemp=1\n") << true;
+        QTest::newRow("both on") << QByteArray("AntiDisturb=1\nfullscreen_colortemp=1\n") << true;
+        QTest::newRow("both off") << QByteArray("AntiDisturb=0\nfullscreen_colortemp=0\n") << false;
+        QTest::newRow("switched off before") << QByteArray("AntiDisturb=1\nfullscreen_colortemp=0\n") << false;
+        QTest::newRow("set off by hand") << QByteArray("AntiDisturb=0\nfullscreen_colortemp=1\n") << false;
+    }
+    void doNotDisturbReadsEitherKey()
+    {
+        QFETCH(QByteArray, common);
+        QFETCH(bool, on);
+        QVERIFY(loadSettingsText("[common]\nlang=en_us\n" + common));
+        CSetting* setting = CSetting::GetInstance();
+        QCOMPARE(setting->IsDoNotDisturbInFullScreen(), on);
+        OptionsGeneral page;
+        Switch* box = switchOf(page, "checkDoNotDisturbFullscreen");
+        QCOMPARE(box->isChecked(), on);
+        QCOMPARE(saves.take(), 0);
+
+        for (bool next : {!on, on}) {
+            box->setChecked(next);
+            QCOMPARE(saves.take(), 1);
+            const QString stored = next ? QStringLiteral("1") : QStringLiteral("0");
+            QCOMPARE(fileValue("common", "antidisturb"), stored);
+            QCOMPARE(fileValue("common", "fullscreen_colortemp"), stored);
+            setting->ReadSettings();
+            QCOMPARE(setting->IsDoNotDisturbInFullScreen(), next);
+        }
+    }
+
     void switchStoresSavesAndPosts_data()
     {
         QTest::addColumn<QString>("control");

@@ -49,7 +49,7 @@ private:
 private slots:
     void init()
     {
-        CSetting::GetInstance()->SetFullScreenColorTempEnable(true);
+        CSetting::GetInstance()->SetDoNotDisturbInFullScreen(true);
         CSetting::GetInstance()->SetExcludeRulesEnable(true);
         saves.take();
     }
@@ -173,11 +173,12 @@ private slots:
         QVERIFY(!p.fullScreen->isChecked());   // shown inverted
 
         p.fullScreen->setChecked(true);
-        QVERIFY(!CSetting::GetInstance()->IsEnableFullScreenColorTemp());
+        QVERIFY(!CSetting::GetInstance()->IsDoNotDisturbInFullScreen());
+        QVERIFY(!CSetting::GetInstance()->IsAntiDisturb());   // the break cycle's key as well
         p.custom->setChecked(false);
         QVERIFY(!CSetting::GetInstance()->IsExcludeRulesEnable());
         p.fullScreen->setChecked(false);
-        QVERIFY(CSetting::GetInstance()->IsEnableFullScreenColorTemp());
+        QVERIFY(CSetting::GetInstance()->IsDoNotDisturbInFullScreen());
 
         qobject_cast<QComboBox*>(p.table->cellWidget(0, 1))->setCurrentText("Game");
         QCOMPARE(saves.take(), 0);

@@ -175,10 +175,11 @@ private slots:
     }
 
     // A full-screen window of another program is seen, re-posted as the main window does, and
-    // holds back the notice; leaving full screen lets it through again.
+    // holds back the notice while do-not-disturb is on; leaving full screen lets it through again.
     void fullScreenHoldsBackTheBreak()
     {
-        CSetting::GetInstance()->EnableAntiDisturb(true);
+        CSetting* setting = CSetting::GetInstance();
+        setting->SetDoNotDisturbInFullScreen(true);
         Timer timer;
         FullScreenDetector* detector = FullScreenDetector::GetInstance();
         connect(detector, &FullScreenDetector::fullScreenAppDetected, &timer,
@@ -196,6 +197,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(detected.size(), 1, 20000);
         QCOMPARE(detected.first().first().toString(), QStringLiteral("Player"));
         QVERIFY(detector->hasFullScreenApp());
+        QVERIFY(!timer.IsAllowReminder());
+        setting->SetDoNotDisturbInFullScreen(false);
+        QVERIFY(timer.IsAllowReminder());
+        setting->SetDoNotDisturbInFullScreen(true);
         QVERIFY(!timer.IsAllowReminder());
         // The window manager sets the state before it gives the window the whole screen.
         QTRY_VERIFY_WITH_TIMEOUT(Platform::WindowManager::instance()->isWindowFullscreen(WindowHandle(player)), 20000);
