@@ -157,7 +157,6 @@ void FocusBlurManager::arrived()
         return;
     case Next::Trade:
         front = 1 - front;
-        below[front] = below[1 - front];
         settle();
         moveTo(Phase::Idle);
         return;
@@ -278,6 +277,8 @@ void FocusBlurManager::trade()
     const int m = currentMonitorIndex();
     const OverlaySet& shown = sets[front];
     const OverlaySet& clear = sets[1 - front];
+    // Anchored there from now: a re-anchoring due would take it back below its old window.
+    below[1 - front] = below[front];
     OverlaySet placed;
     for (int i = 0; i < qMin(shown.size(), clear.size()); ++i) {
         if (!clear[i] || !isWindowActiveForMonitor(i, m))
@@ -348,14 +349,14 @@ void FocusBlurManager::setOpacity(float value)
         if (next == Next::Trade)
             trade();
         else if (next == Next::Fade)
-            fadeIn(below[front], awaitedMonitor, durationMs);
+            fadeIn(below[front], awaitedMonitor, durationMs, false);
         return;
     case Phase::Fading: {
         // The fade carries on from what shows towards what the pictures reach; the pictures
         // follow once it is done. With the cross-fade off meanwhile, it ends at once.
         const int m = currentMonitorIndex();
         if (fadeDurationMs() >= 1) {
-            fadeIn(below[front], m, fadeDurationMs());
+            fadeIn(below[front], m, fadeDurationMs(), false);
             return;
         }
         OverlaySet shown;
@@ -426,24 +427,27 @@ void FocusBlurManager::fadeBelow(const Platform::WindowHandle& current, int moni
     // During a fade the incoming set moves below the newer window as it shows and the fade
     // carries on from there; the outgoing one stays where it is: moved, it would dim the window
     // it leaves twice over.
-    if (!isFading())
+    const bool fresh = !isFading();
+    if (fresh)
         front = 1 - front;
-    fadeIn(current, monitor, ms);
+    fadeIn(current, monitor, ms, fresh);
 }
 
-void FocusBlurManager::fadeIn(const Platform::WindowHandle& current, int monitor, int ms)
+void FocusBlurManager::fadeIn(const Platform::WindowHandle& current, int monitor, int ms, bool fresh)
 {
     // Each incoming layer goes below the new window before it is mapped: an unmapped layer keeps
     // its old place in the stack, which may be above the new front window. One that cannot go
-    // there (the window is gone already) stays hidden rather than cover every window. One still
-    // clear takes the opacity's picture unseen.
+    // there (the window is gone already) stays hidden rather than cover every window. A new fade
+    // brings one still clear in at the opacity's picture, painted unseen. A fade carried on keeps
+    // the pictures it has: one painted just now could reach the window server after the value
+    // reckoned against it (the toolkit sends it on a connection of its own).
     const OverlaySet& incoming = sets[front];
     OverlaySet placed;
     for (int i = 0; i < incoming.size(); ++i) {
         FocusBlurWindow* w = incoming[i];
         if (!w || !isWindowActiveForMonitor(i, monitor))
             continue;
-        if (w->immediateOpacity() == 0.0)
+        if (fresh && w->immediateOpacity() == 0.0)
             w->setFullOpacity(opacity);
         if (placeWindowBelowTarget(w, current, w->immediateOpacity(), true))
             placed.append(w);

@@ -129,8 +129,8 @@ private:
     // same fade carried on below the new front window.
     void fadeBelow(const Platform::WindowHandle& current, int monitor, int ms);
     // Places the front set below current, mapped as it is, and fades it in from there once its
-    // pictures are at the window server.
-    void fadeIn(const Platform::WindowHandle& current, int monitor, int ms);
+    // pictures are at the window server; fresh for a new fade, not one carried on.
+    void fadeIn(const Platform::WindowHandle& current, int monitor, int ms, bool fresh);
     void startFade();
     int fadeDurationMs() const;
     // The partner's opacity that keeps the area behind both layers at the target while the

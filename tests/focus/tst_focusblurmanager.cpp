@@ -686,7 +686,11 @@ private slots:
         QTRY_COMPARE(engine()->currentPhase(), FocusBlurManager::Phase::Idle);
         QVERIFY(fuzzy(a->immediateOpacity(), to));
         QCOMPARE(b->immediateOpacity(), 0.0);
-        QVERIFY(directlyBelow(a, world.editorWindow));
+        // Below the editor, with at most B, clear, between them.
+        passReanchorDelay();
+        const qsizetype editorAt = orderIndex(world.editorWindow);
+        QVERIFY(orderIndex(numberOf(a)) == editorAt + 1
+                || (orderIndex(numberOf(b)) == editorAt + 1 && orderIndex(numberOf(a)) == editorAt + 2));
         QVERIFY(!log.pictureChangedWhileShown(a));
         QVERIFY(!log.pictureChangedWhileShown(b));
     }
