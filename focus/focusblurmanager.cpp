@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
+#include <utility>
+
 namespace {
 constexpr int kReanchorDelayMs = 30;
 } // namespace
@@ -48,7 +50,7 @@ int FocusBlurManager::currentMonitorIndex() const
                           QGuiApplication::primaryScreen());
 }
 
-bool FocusBlurManager::isWindowActiveForMonitor(int index, int monitor) const
+bool FocusBlurManager::isWindowActiveForMonitor(int index, int monitor)
 {
     return monitor < 0 || index == monitor;
 }
@@ -65,10 +67,10 @@ void FocusBlurManager::hideInactiveMonitorWindows(int monitor)
 {
     if (monitor < 0)
         return;
-    for (OverlaySet* set : {&windowsA, &windowsB})
-        for (int i = 0; i < set->size(); ++i)
+    for (const OverlaySet& set : sets)
+        for (int i = 0; i < set.size(); ++i)
             if (i != monitor)
-                hideBlurWindow(set->at(i));
+                hideBlurWindow(set[i]);
 }
 
 bool FocusBlurManager::placeWindowBelowTarget(FocusBlurWindow* window, const Platform::WindowHandle& target,
@@ -107,34 +109,6 @@ void FocusBlurManager::destroyWindows(OverlaySet& windows)
     windows.clear();
 }
 
-void FocusBlurManager::stopCurrentAnimation()
-{
-    fading = false;
-    if (!animation)
-        return;
-    QVariantAnimation* fade = animation;
-    animation = nullptr;
-    fade->stop();
-    fade->deleteLater();
-}
-
-void FocusBlurManager::resetTransitions()
-{
-    ++generation;
-    stopCurrentAnimation();
-    useSetA = true;
-    frontSetA = true;
-}
-
-void FocusBlurManager::teardownWindows()
-{
-    resetTransitions();
-    handover.cancel();
-    destroyWindows(replaced);
-    destroyWindows(windowsA);
-    destroyWindows(windowsB);
-}
-
 void FocusBlurManager::setAside(OverlaySet& windows)
 {
     OverlaySet hidden;
@@ -144,30 +118,81 @@ void FocusBlurManager::setAside(OverlaySet& windows)
     windows.clear();
 }
 
-void FocusBlurManager::handOver(const OverlaySet& arriving, std::function<void()> then)
+double FocusBlurManager::reachable(const FocusBlurWindow* window) const
 {
-    handover.start(arriving, [this, then = std::move(then)] {
-        then();
-        destroyWindows(replaced);
-    });
+    return qMin(opacity, window->fullOpacity());
+}
+
+void FocusBlurManager::moveTo(Phase to)
+{
+    handover.cancel();
+    if (QVariantAnimation* fade = std::exchange(animation, nullptr)) {
+        fade->stop();
+        fade->deleteLater();
+    }
+    awaited.clear();
+    phase = to;
+    if (to == Phase::Idle)
+        refreshPictures();
+}
+
+void FocusBlurManager::await(const OverlaySet& placed, Next then, int monitor, bool hideBack)
+{
+    moveTo(Phase::Awaiting);
+    next = then;
+    awaited = placed;
+    awaitedMonitor = monitor;
+    hideBackAfter = hideBack;
+    // At once when every layer placed shows already.
+    handover.start(placed, [this] { arrived(); });
+}
+
+void FocusBlurManager::arrived()
+{
+    // The layers of an earlier build stop covering the screen once those in their place show.
+    destroyWindows(replaced);
+    switch (next) {
+    case Next::Fade:
+        startFade();
+        return;
+    case Next::Trade:
+        front = 1 - front;
+        settle();
+        moveTo(Phase::Idle);
+        return;
+    case Next::Settle:
+        settle();
+        moveTo(Phase::Idle);
+        return;
+    }
+}
+
+void FocusBlurManager::teardownWindows()
+{
+    destroyWindows(replaced);
+    for (OverlaySet& set : sets)
+        destroyWindows(set);
+    front = 0;
+    below = {};
+    moveTo(Phase::Idle);
 }
 
 void FocusBlurManager::rebuildWindows()
 {
-    resetTransitions();
     // The layers on the screen keep covering it until those built in their place show.
-    setAside(windowsA);
-    setAside(windowsB);
+    for (OverlaySet& set : sets)
+        setAside(set);
+    front = 0;
+    below = {};
+    moveTo(Phase::Idle);
     for (QScreen* screen : QGuiApplication::screens()) {
-        auto* a = new FocusBlurWindow(screen);
-        a->setColor(color);
-        a->setFullOpacity(opacity);
-        a->setImmediateOpacity(opacity);
-        windowsA.append(a);
-        auto* b = new FocusBlurWindow(screen);
-        b->setColor(color);
-        b->setFullOpacity(opacity);
-        windowsB.append(b);
+        for (OverlaySet& set : sets) {
+            auto* w = new FocusBlurWindow(screen);
+            w->setColor(color);
+            w->setFullOpacity(opacity);
+            set.append(w);
+        }
+        sets[front].last()->setImmediateOpacity(opacity);
     }
     applyEnabled();
 }
@@ -176,50 +201,94 @@ void FocusBlurManager::applyEnabled()
 {
     // The layer starts over below the front window: a fade still running would move it on. The
     // set that shows is the one placed, so it moves rather than hands over to the other.
-    stopCurrentAnimation();
-    useSetA = frontSetA;
     const int m = currentMonitorIndex();
     const Platform::WindowHandle target =
         enabled ? Platform::WindowManager::instance()->getForegroundWindow() : Platform::WindowHandle();
-    const OverlaySet placed = placeBelow(selectedSet(), target, m, opacity);
-    settle(placed, otherSet(), m, opacity, true);
+    below[front] = target;
+    below[1 - front] = Platform::WindowHandle();
+    const OverlaySet placed = placeFrontBelow(target, m);
+    await(placed, Next::Settle, m, true);
     hideInactiveMonitorWindows(m);
 }
 
-FocusBlurManager::OverlaySet FocusBlurManager::placeBelow(const OverlaySet& set, const Platform::WindowHandle& target,
-                                                          int monitor, double value)
+FocusBlurManager::OverlaySet FocusBlurManager::placeFrontBelow(const Platform::WindowHandle& target, int monitor)
 {
     // One that cannot go there (no front window, or it is gone already) is hidden rather than
     // cover every window.
+    const OverlaySet& set = sets[front];
     OverlaySet shown;
     for (int i = 0; i < set.size(); ++i) {
+        FocusBlurWindow* w = set[i];
         if (!isWindowActiveForMonitor(i, monitor))
-            hideBlurWindow(set[i]);
-        else if (set[i] && placeWindowBelowTarget(set[i], target, set[i]->isVisible() ? set[i]->immediateOpacity() : value))
-            shown.append(set[i]);
+            hideBlurWindow(w);
+        else if (w && placeWindowBelowTarget(w, target, w->isVisible() ? w->immediateOpacity() : reachable(w)))
+            shown.append(w);
     }
     return shown;
 }
 
-void FocusBlurManager::settle(const OverlaySet& placed, const OverlaySet& back, int monitor, double value,
-                              bool hideBack)
+void FocusBlurManager::settle()
 {
-    handOver(placed, [this, placed, back, monitor, value, hideBack] {
-        QList<std::pair<FocusBlurWindow*, double>> values;
-        for (const QPointer<FocusBlurWindow>& w : placed)
-            values.append({w, value});
-        for (const QPointer<FocusBlurWindow>& w : back)
-            values.append({w, 0.0});
-        FocusBlurWindow::setOpacities(values);
-        for (int i = 0; i < back.size(); ++i) {
-            if (!back[i])
+    QList<std::pair<FocusBlurWindow*, double>> values;
+    for (const QPointer<FocusBlurWindow>& w : std::as_const(awaited))
+        if (w)
+            values.append({w, reachable(w)});
+    const OverlaySet& back = sets[1 - front];
+    for (const QPointer<FocusBlurWindow>& w : back)
+        values.append({w, 0.0});
+    FocusBlurWindow::setOpacities(values);
+    for (int i = 0; i < back.size(); ++i) {
+        if (!back[i])
+            continue;
+        if (hideBackAfter)
+            hideBlurWindow(back[i]);
+        else
+            back[i]->setVisible(isWindowActiveForMonitor(i, awaitedMonitor));
+    }
+}
+
+void FocusBlurManager::refreshPictures()
+{
+    bool shownElsewhere = false;
+    for (int s = 0; s < int(sets.size()); ++s) {
+        for (FocusBlurWindow* w : std::as_const(sets[s])) {
+            if (!w || w->fullOpacity() == opacity)
                 continue;
-            if (hideBack)
-                hideBlurWindow(back[i]);
-            else
-                back[i]->setVisible(isWindowActiveForMonitor(i, monitor));
+            if (w->isVisible() && w->immediateOpacity() > 0.0) {
+                shownElsewhere = true;
+                continue;
+            }
+            // Unseen; one of the front set held back (nothing blends) shows the new opacity
+            // when it maps.
+            const bool held = s == front && w->immediateOpacity() > 0.0;
+            w->setFullOpacity(opacity);
+            if (held)
+                w->setImmediateOpacity(opacity);
         }
-    });
+    }
+    if (shownElsewhere)
+        trade();
+}
+
+void FocusBlurManager::trade()
+{
+    // The clear set is painted at the new opacity while it shows nothing, right below the front
+    // window, above the layer it takes over from.
+    const int m = currentMonitorIndex();
+    const OverlaySet& shown = sets[front];
+    const OverlaySet& clear = sets[1 - front];
+    // Anchored there from now: a re-anchoring due would take it back below its old window.
+    below[1 - front] = below[front];
+    OverlaySet placed;
+    for (int i = 0; i < qMin(shown.size(), clear.size()); ++i) {
+        if (!clear[i] || !isWindowActiveForMonitor(i, m))
+            continue;
+        if (shown[i] && shown[i]->isVisible() && shown[i]->immediateOpacity() > 0.0
+            && placeWindowBelowTarget(clear[i], below[front], 0.0, true))
+            placed.append(clear[i]);
+        clear[i]->setFullOpacity(opacity);
+    }
+    await(placed, Next::Trade, m);
 }
 
 void FocusBlurManager::setEnabled(bool on)
@@ -229,7 +298,7 @@ void FocusBlurManager::setEnabled(bool on)
         teardownWindows();
         return;
     }
-    if (!windowsA.isEmpty() && !windowsB.isEmpty())
+    if (!sets[0].isEmpty() && !sets[1].isEmpty())
         applyEnabled();
     else
         rebuildWindows();
@@ -246,8 +315,8 @@ void FocusBlurManager::refreshScreens()
 void FocusBlurManager::setColor(QColor c)
 {
     color = c;
-    for (OverlaySet* set : {&windowsA, &windowsB})
-        for (FocusBlurWindow* w : std::as_const(*set))
+    for (const OverlaySet& set : sets)
+        for (FocusBlurWindow* w : set)
             if (w)
                 w->setColor(c);
 }
@@ -262,35 +331,42 @@ void FocusBlurManager::setAnimationDuration(double seconds)
     animationDuration = qMax(seconds, 0.0);
 }
 
+int FocusBlurManager::fadeDurationMs() const
+{
+    const int ms = int(animationDuration * 1000.0);
+    return animationEnabled && ms >= 1 ? ms : 0;
+}
+
 void FocusBlurManager::setOpacity(float value)
 {
     opacity = qBound(0.0, double(value), 1.0);
-    updatePath();
-}
-
-void FocusBlurManager::updatePath()
-{
-    // A fade still running would carry on towards the old opacity: end it here.
-    stopCurrentAnimation();
-    const int m = currentMonitorIndex();
-    for (OverlaySet* set : {&windowsA, &windowsB})
-        for (FocusBlurWindow* w : std::as_const(*set))
-            if (w)
-                w->setFullOpacity(opacity);
-    const OverlaySet& front = frontSet();
-    OverlaySet shown;
-    for (int i = 0; i < front.size(); ++i) {
-        if (!front[i])
-            continue;
-        if (!isWindowActiveForMonitor(i, m))
-            front[i]->setImmediateOpacity(0.0);
-        else if (!front[i]->isVisible())
-            front[i]->setImmediateOpacity(opacity);
-        if (front[i]->isVisible())
-            shown.append(front[i]);
+    switch (phase) {
+    case Phase::Idle:
+        refreshPictures();
+        return;
+    case Phase::Awaiting:
+        // A settle reads the opacity as it runs, and the pictures follow once idle.
+        if (next == Next::Trade)
+            trade();
+        else if (next == Next::Fade)
+            fadeIn(below[front], awaitedMonitor, durationMs, false);
+        return;
+    case Phase::Fading: {
+        // The fade carries on from what shows towards what the pictures reach; the pictures
+        // follow once it is done. With the cross-fade off meanwhile, it ends at once.
+        const int m = currentMonitorIndex();
+        if (fadeDurationMs() >= 1) {
+            fadeIn(below[front], m, fadeDurationMs(), false);
+            return;
+        }
+        OverlaySet shown;
+        for (FocusBlurWindow* w : std::as_const(sets[front]))
+            if (w && w->isVisible())
+                shown.append(w);
+        await(shown, Next::Settle, m);
+        return;
     }
-    settle(shown, backSet(), m, opacity, true);
-    hideInactiveMonitorWindows(m);
+    }
 }
 
 void FocusBlurManager::frontWindowChanged(const Platform::WindowHandle& previous,
@@ -300,94 +376,88 @@ void FocusBlurManager::frontWindowChanged(const Platform::WindowHandle& previous
         return;
     const int m = currentMonitorIndex();
     hideInactiveMonitorWindows(m);
-    const int durationMs = int(animationDuration * 1000.0);
-    if (animationEnabled && durationMs >= 1)
-        fadeBelow(previous, current, m, opacity, durationMs);
+    if (fadeDurationMs() >= 1)
+        fadeBelow(current, m, fadeDurationMs());
     else
-        moveBelow(previous, current, m, opacity);
+        moveBelow(previous, current, m);
 }
 
-void FocusBlurManager::reanchorLater(const OverlaySet& set, const Platform::WindowHandle& target, int monitor,
-                                     bool leaving)
+void FocusBlurManager::reanchorLater(int monitor)
 {
-    // Each set moves below its window a moment later, keeping whatever opacity it reached.
-    if (target.isNull())
-        return;
-    const quint64 g = generation;
-    for (int i = 0; i < set.size(); ++i) {
-        if (!set[i] || !isWindowActiveForMonitor(i, monitor))
-            continue;
-        QPointer<FocusBlurWindow> window(set[i]);
-        QTimer::singleShot(kReanchorDelayMs, Qt::PreciseTimer, [this, window, target, g, leaving] {
-            if (!window || !enabled || generation != g)
-                return;
-            // A leaving layer still on the screen stays where it is when its window is gone:
-            // the handover or the fade takes it away.
-            if (leaving && window->isVisible())
-                Platform::WindowManager::instance()->setWindowZOrder(target, *window);
-            else
-                placeWindowBelowTarget(window, target, window->immediateOpacity());
-        });
+    // Each set moves below its window a moment later, keeping whatever opacity it reached. The
+    // window is read as the re-anchoring runs: a later change has moved the set on.
+    for (int s = 0; s < int(sets.size()); ++s) {
+        for (int i = 0; i < sets[s].size(); ++i) {
+            if (!sets[s][i] || !isWindowActiveForMonitor(i, monitor))
+                continue;
+            QPointer<FocusBlurWindow> window(sets[s][i]);
+            QTimer::singleShot(kReanchorDelayMs, Qt::PreciseTimer, [this, window, s, i] {
+                const Platform::WindowHandle target = below[s];
+                if (!window || !enabled || sets[s].value(i) != window || target.isNull())
+                    return;   // gone, off, or built anew
+                // A leaving layer still on the screen stays where it is when its window is gone:
+                // the settle or the fade takes it away.
+                if (s != front && window->isVisible())
+                    Platform::WindowManager::instance()->setWindowZOrder(target, *window);
+                else
+                    placeWindowBelowTarget(window, target, window->immediateOpacity());
+            });
+        }
     }
 }
 
 void FocusBlurManager::moveBelow(const Platform::WindowHandle& previous, const Platform::WindowHandle& current,
-                                 int monitor, double target)
+                                 int monitor)
 {
     // The layer that shows moves below the new front window as it is, in one restack: a
     // compositing manager shows that in one frame, where a second layer shown in its place
     // would leave both on the screen for a frame or more. A fade under way (the option went
     // off meanwhile) ends with the opacities of both sets set together once the layer shows.
-    stopCurrentAnimation();
-    const OverlaySet front = frontSet();
-    const OverlaySet back = backSet();
-    const OverlaySet placed = placeBelow(front, current, monitor, target);
-    settle(placed, back, monitor, target, false);
-    reanchorLater(front, current, monitor, false);
-    reanchorLater(back, previous, monitor, true);
-    // The set at 0 comes in with the next transition, as after a fade.
-    useSetA = !frontSetA;
+    below[front] = current;
+    below[1 - front] = previous;
+    const OverlaySet placed = placeFrontBelow(current, monitor);
+    reanchorLater(monitor);
+    await(placed, Next::Settle, monitor);
 }
 
-void FocusBlurManager::fadeBelow(const Platform::WindowHandle& previous, const Platform::WindowHandle& current,
-                                 int monitor, double target, int durationMs)
+void FocusBlurManager::fadeBelow(const Platform::WindowHandle& current, int monitor, int ms)
 {
-    if (fading) {
-        // A change during a fade: the incoming set moves below the newer window as it shows and
-        // the fade carries on from there. The outgoing set stays where it is: moved, it would dim
-        // the window it leaves twice over. Re-anchorings still due would move the incoming set
-        // back below the window it left.
-        ++generation;
-        stopCurrentAnimation();
-        fadeIn(frontSet(), backSet(), current, monitor, target, durationMs);
-        return;
-    }
-    // The incoming set is at 0, or is the one that shows right after switching on.
-    const OverlaySet outgoing = otherSet();
-    fadeIn(selectedSet(), outgoing, current, monitor, target, durationMs);
-    reanchorLater(outgoing, previous, monitor, true);
-    frontSetA = useSetA;
-    useSetA = !useSetA;
+    // The clear set comes in below the new window and the one that shows goes out where it is,
+    // below the window it was placed below (a report may name another as the previous one).
+    // During a fade the incoming set moves below the newer window as it shows and the fade
+    // carries on from there; the outgoing one stays where it is: moved, it would dim the window
+    // it leaves twice over.
+    const bool fresh = !isFading();
+    if (fresh)
+        front = 1 - front;
+    fadeIn(current, monitor, ms, fresh);
 }
 
-void FocusBlurManager::fadeIn(const OverlaySet& incoming, const OverlaySet& outgoing,
-                              const Platform::WindowHandle& current, int monitor, double target, int durationMs)
+void FocusBlurManager::fadeIn(const Platform::WindowHandle& current, int monitor, int ms, bool fresh)
 {
     // Each incoming layer goes below the new window before it is mapped: an unmapped layer keeps
     // its old place in the stack, which may be above the new front window. One that cannot go
-    // there (the window is gone already) stays hidden rather than cover every window.
+    // there (the window is gone already) stays hidden rather than cover every window. A new fade
+    // brings one still clear in at the opacity's picture, painted unseen. A fade carried on keeps
+    // the pictures it has: one painted just now could reach the window server after the value
+    // reckoned against it (the toolkit sends it on a connection of its own).
+    const OverlaySet& incoming = sets[front];
     OverlaySet placed;
-    for (int i = 0; i < incoming.size(); ++i)
-        if (incoming[i] && isWindowActiveForMonitor(i, monitor)
-            && placeWindowBelowTarget(incoming[i], current, incoming[i]->immediateOpacity(), true))
-            placed.append(incoming[i]);
-    reanchorLater(incoming, current, monitor, false);
-    fading = true;
+    for (int i = 0; i < incoming.size(); ++i) {
+        FocusBlurWindow* w = incoming[i];
+        if (!w || !isWindowActiveForMonitor(i, monitor))
+            continue;
+        if (fresh && w->immediateOpacity() == 0.0)
+            w->setFullOpacity(opacity);
+        if (placeWindowBelowTarget(w, current, w->immediateOpacity(), true))
+            placed.append(w);
+    }
+    below[front] = current;
+    reanchorLater(monitor);
+    durationMs = ms;
     // The fade begins once the incoming pictures are at the window server: from then on what
     // the screen shows of each layer is the opacity it is given.
-    handOver(placed, [this, incoming, outgoing, monitor, target, durationMs] {
-        startFade(incoming, outgoing, monitor, target, durationMs);
-    });
+    await(placed, Next::Fade, monitor);
 }
 
 double FocusBlurManager::partnerOpacity(double target, double incoming)
@@ -395,38 +465,42 @@ double FocusBlurManager::partnerOpacity(double target, double incoming)
     return qBound(0.0, (target - incoming) / qMax(0.000001, 1.0 - incoming), 1.0);
 }
 
-void FocusBlurManager::startFade(const OverlaySet& incoming, const OverlaySet& outgoing,
-                                 int monitor, double target, int durationMs)
+void FocusBlurManager::startFade()
 {
     struct Pair {
         QPointer<FocusBlurWindow> in;
         QPointer<FocusBlurWindow> out;
         double from;
+        double target;
     };
+    const OverlaySet& incoming = sets[front];
+    const OverlaySet& outgoing = sets[1 - front];
     QList<Pair> pairs;
     const qsizetype n = qMin(incoming.size(), outgoing.size());
     for (qsizetype i = 0; i < n; ++i)
-        if (incoming[i] && isWindowActiveForMonitor(int(i), monitor))
-            pairs.append({incoming[i], outgoing[i], incoming[i]->immediateOpacity()});
+        if (incoming[i] && isWindowActiveForMonitor(int(i), awaitedMonitor))
+            pairs.append({incoming[i], outgoing[i], incoming[i]->immediateOpacity(), reachable(incoming[i])});
+    const int ms = durationMs;
+    moveTo(Phase::Fading);
     // Each step sets every layer at once. The partner keeps the area behind both layers at the
     // target by what the screen shows of the incoming layer, or by its opacity where nothing of
     // it is to show; it only ever goes down.
-    const auto step = [pairs, target](double progress) {
+    const auto step = [pairs](double progress) {
         QList<std::pair<FocusBlurWindow*, double>> values;
         for (const Pair& p : pairs) {
             if (!p.in)
                 continue;
-            const double in = p.from + (target - p.from) * progress;
+            const double in = p.from + (p.target - p.from) * progress;
             values.append({p.in, in});
             if (!p.out)
                 continue;
             const double shown = !p.in->isWanted() || p.in->isPresented() ? in : 0.0;
-            values.append({p.out, qMin(p.out->immediateOpacity(), partnerOpacity(target, shown))});
+            values.append({p.out, qMin(p.out->immediateOpacity(), partnerOpacity(p.target, shown))});
         }
         FocusBlurWindow::setOpacities(values);
     };
     auto* fade = new QVariantAnimation;
-    fade->setDuration(durationMs);
+    fade->setDuration(ms);
     fade->setStartValue(0.0);
     fade->setEndValue(1.0);
     fade->setEasingCurve(QEasingCurve::InOutQuad);
@@ -435,7 +509,7 @@ void FocusBlurManager::startFade(const OverlaySet& incoming, const OverlaySet& o
         if (animation != fade)
             return;
         animation = nullptr;
-        fading = false;
+        moveTo(Phase::Idle);
     };
     QObject::connect(fade, &QAbstractAnimation::stateChanged, fade, [ended](QAbstractAnimation::State state) {
         if (state == QAbstractAnimation::Stopped)
@@ -443,6 +517,5 @@ void FocusBlurManager::startFade(const OverlaySet& incoming, const OverlaySet& o
     });
     QObject::connect(fade, &QObject::destroyed, ended);
     animation = fade;
-    fading = true;
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }

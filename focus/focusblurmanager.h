@@ -8,21 +8,33 @@
 // point between how it looked before and how it looks after. A change during a fade moves the
 // incoming set below the newer window and carries on from the opacities that show. Without the
 // cross-fade the layer that shows is restacked below the new window, so every frame shows the
-// screen as it was or as it is, never dimmed twice over. Whatever covers the screen goes only
-// once the layers taking over show (LayerHandover), so no frame shows neither. GUI thread only.
+// screen as it was or as it is, never dimmed twice over.
+//
+// A layer's picture never changes while it shows: the window server's alpha value and the
+// picture cannot be changed together, and a compositing manager drawing one without the other
+// would show an opacity outside both. So a new opacity is handed to the set that is clear,
+// painted at it unseen and placed below the front window, and the two trade places in one write
+// once its picture is at the window server. Whatever covers the screen goes only once the layers
+// taking over show (LayerHandover), so no frame shows neither. GUI thread only.
+//
+// Its state: which set is in front, and one phase:
+//   Idle      the front set shows at the opacity, the other is clear;
+//   Awaiting  layers are placed and what follows (a settle, a trade of sets, a fade) waits until
+//             their pictures are at the window server;
+//   Fading    the front set fades in over the other.
+// Every change of phase goes through moveTo(), which ends what the phase left was running.
 
 #include "platform/windowmanager.h"
 
 #include <QColor>
 #include <QList>
-#include <QMetaObject>
 #include <QPointer>
 #include <QtGlobal>
 
 #include "focusblurwindow.h"
 #include "layerhandover.h"
 
-#include <functional>
+#include <array>
 
 class QScreen;
 class QVariantAnimation;
@@ -31,6 +43,8 @@ class FocusBlurManager {
 public:
     // One overlay per screen; an overlay deleted by anyone else reads as null.
     using OverlaySet = QList<QPointer<FocusBlurWindow>>;
+
+    enum class Phase { Idle, Awaiting, Fading };
 
     // Created on first use and kept until the process ends; it never touches a widget when it
     // goes, since the application object is gone by then.
@@ -55,83 +69,98 @@ public:
     bool isAnimationEnabled() const { return animationEnabled; }
     double currentAnimationDuration() const { return animationDuration; }
     QColor currentColor() const { return color; }
-    QList<FocusBlurWindow*> setA() const { return plain(windowsA); }
-    QList<FocusBlurWindow*> setB() const { return plain(windowsB); }
-    bool selectsSetA() const { return useSetA; }
+    QList<FocusBlurWindow*> setA() const { return plain(sets[0]); }
+    QList<FocusBlurWindow*> setB() const { return plain(sets[1]); }
+    // The set below the front window: 0 for A, 1 for B. The other comes in with the next fade.
+    int frontSetIndex() const { return front; }
+    Phase currentPhase() const { return phase; }
     // The fade running: its value goes from 0 to 1.
     QVariantAnimation* runningAnimation() const { return animation; }
     // Whether a cross-fade is under way: running, or waiting for its layers' pictures.
-    bool isFading() const { return fading; }
+    bool isFading() const { return phase == Phase::Fading || (phase == Phase::Awaiting && next == Next::Fade); }
 
 private:
+    // What follows a wait for pictures.
+    enum class Next {
+        Settle,   // the front set takes the opacity and the other goes clear, in one write
+        Trade,    // the clear set, painted at a new opacity, takes the front set's place
+        Fade,     // the front set fades in over the other
+    };
+
     FocusBlurManager() = default;
+
+    // The one place the phase changes: what the phase left was running (a wait, a fade) ends.
+    // Idle hands a new opacity on to the layers.
+    void moveTo(Phase phase);
+    // Awaiting: the placed layers' pictures, then `then`.
+    void await(const OverlaySet& placed, Next then, int monitor, bool hideBack = false);
+    void arrived();
 
     void rebuildWindows();
     void applyEnabled();
-    void updatePath();
+    void teardownWindows();
     int currentMonitorIndex() const;
-    bool isWindowActiveForMonitor(int index, int monitor) const;
+    static bool isWindowActiveForMonitor(int index, int monitor);
+    // The opacity a layer can show without a new picture.
+    double reachable(const FocusBlurWindow* window) const;
     // Places the window below target at value, mapped (also at 0 when mappedAtZero); false, and
     // hidden at 0, when it cannot go there.
     bool placeWindowBelowTarget(FocusBlurWindow* window, const Platform::WindowHandle& target, double value,
                                 bool mappedAtZero = false);
     void hideInactiveMonitorWindows(int monitor);
     void destroyWindows(OverlaySet& windows);
-    void stopCurrentAnimation();
-    void resetTransitions();
-    void teardownWindows();
     void setAside(OverlaySet& windows);
     void hideBlurWindow(FocusBlurWindow* window);
-    void handOver(const OverlaySet& arriving, std::function<void()> then);
-    // Places the windows of set in use below target and hides the others; the ones placed. One
-    // that shows keeps its opacity (settle gives it the new one), one that did not takes value.
-    OverlaySet placeBelow(const OverlaySet& set, const Platform::WindowHandle& target, int monitor, double value);
-    // Once the layers placed show: those at value and back at 0, set together; back hidden, or
-    // kept to show clear on the monitor in use.
-    void settle(const OverlaySet& placed, const OverlaySet& back, int monitor, double value, bool hideBack);
-    void reanchorLater(const OverlaySet& set, const Platform::WindowHandle& target, int monitor, bool leaving);
+    // Places the windows of the front set below target and hides the others; the ones placed.
+    // One that shows keeps its opacity (the settle gives it the new one).
+    OverlaySet placeFrontBelow(const Platform::WindowHandle& target, int monitor);
+    // The front set's placed layers at the opacity and the other set clear, in one write; the
+    // other set hidden, or kept to show clear on the monitor in use.
+    void settle();
+    // Idle: clear layers take a new opacity unseen; a set that shows at another one trades
+    // places with the clear set painted at it.
+    void refreshPictures();
+    void trade();
+    // Each set moves below its window a moment later, keeping whatever opacity it reached.
+    void reanchorLater(int monitor);
     // A transition at once: the layer that shows moves below the new front window.
-    void moveBelow(const Platform::WindowHandle& previous, const Platform::WindowHandle& current, int monitor,
-                   double target);
+    void moveBelow(const Platform::WindowHandle& previous, const Platform::WindowHandle& current, int monitor);
     // A transition as a cross-fade from the layer that shows to the other set; during a fade, the
     // same fade carried on below the new front window.
-    void fadeBelow(const Platform::WindowHandle& previous, const Platform::WindowHandle& current, int monitor,
-                   double target, int durationMs);
-    // Places the incoming set below current, mapped as it is, and fades it in from there once
-    // its pictures are at the window server.
-    void fadeIn(const OverlaySet& incoming, const OverlaySet& outgoing, const Platform::WindowHandle& current,
-                int monitor, double target, int durationMs);
-    void startFade(const OverlaySet& incoming, const OverlaySet& outgoing,
-                   int monitor, double target, int durationMs);
+    void fadeBelow(const Platform::WindowHandle& current, int monitor, int ms);
+    // Places the front set below current, mapped as it is, and fades it in from there once its
+    // pictures are at the window server; fresh for a new fade, not one carried on.
+    void fadeIn(const Platform::WindowHandle& current, int monitor, int ms, bool fresh);
+    void startFade();
+    int fadeDurationMs() const;
     // The partner's opacity that keeps the area behind both layers at the target while the
     // incoming one is at `incoming`: 1 - (1 - incoming)(1 - partner) = target.
     static double partnerOpacity(double target, double incoming);
 
-    OverlaySet& selectedSet() { return useSetA ? windowsA : windowsB; }
-    OverlaySet& otherSet() { return useSetA ? windowsB : windowsA; }
-    OverlaySet& frontSet() { return frontSetA ? windowsA : windowsB; }
-    OverlaySet& backSet() { return frontSetA ? windowsB : windowsA; }
-
     static QList<FocusBlurWindow*> plain(const OverlaySet& set);
 
-    OverlaySet windowsA;
-    OverlaySet windowsB;
-    bool enabled = false;
-    double opacity = 0.6;
-    bool animationEnabled = false;
-    double animationDuration = 0.2;
-    bool useSetA = true;
+    std::array<OverlaySet, 2> sets;
+    // The window each set is anchored below; a re-anchoring due reads it when it runs.
+    std::array<Platform::WindowHandle, 2> below;
+    int front = 0;
+    Phase phase = Phase::Idle;
+    // While Awaiting: what follows, the layers awaited, on which monitor, whether the settle
+    // hides the other set; for a fade, its length.
+    Next next = Next::Settle;
+    OverlaySet awaited;
+    int awaitedMonitor = -1;
+    bool hideBackAfter = false;
+    int durationMs = 0;
+    // While Fading.
     QVariantAnimation* animation = nullptr;
-    bool fading = false;
-    QColor color = Qt::black;
-    quint64 generation = 0;
-    // The set anchored below the current front window: the selected one after a build or an
-    // apply, the one a cross-fade brought in, the same one after a transition at once. An
-    // opacity change acts on it.
-    bool frontSetA = true;
-    // The step of the last change that takes away what covered the screen before.
     LayerHandover handover;
     // Layers of an earlier build still covering the screen until the ones built in their place
     // show.
     OverlaySet replaced;
+
+    bool enabled = false;
+    double opacity = 0.6;
+    bool animationEnabled = false;
+    double animationDuration = 0.2;
+    QColor color = Qt::black;
 };

@@ -9,6 +9,7 @@
 #include <xcb/xfixes.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace sysapi::windows::x11 {
 
@@ -272,7 +273,9 @@ void Desktop::setOpacities(const QList<std::pair<Number, double>>& values)
     }
     if (together)
         xcb_ungrab_server(c);
-    xcb_flush(c);
+    // Carried out before the call returns: a picture the toolkit sends afterwards on its own
+    // connection (a layer gone clear is painted anew) never reaches the server first.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     // The atom's first lookup waits for an answer, and events read meanwhile wake nothing.
     drainQueued();
 }

@@ -75,7 +75,22 @@ public:
     void watch(FocusBlurWindow* layer)
     {
         m_layers.append(layer);
+        m_fullAtWatch.insert(layer, layer->fullOpacity());
         layer->installEventFilter(this);
+    }
+    // Whether the layer painted a picture at another full opacity while it showed: the window
+    // server's alpha value and the picture cannot change together.
+    bool pictureChangedWhileShown(const QObject* layer) const
+    {
+        double last = m_fullAtWatch.value(layer);
+        for (const Entry& e : m_entries) {
+            if (e.layer != layer || e.type != QEvent::Paint)
+                continue;
+            if (e.shown.value(layer) > 0.0 && e.full != last)
+                return true;
+            last = e.full;
+        }
+        return false;
     }
     // What `other` showed when `layer` first painted at `opacity`; nullopt: no such paint yet.
     std::optional<double> shownAtPaint(const QObject* layer, double opacity, const QObject* other) const
@@ -96,7 +111,7 @@ protected:
     {
         if (event->type() != QEvent::Paint && event->type() != QEvent::Hide)
             return false;
-        Entry e{watched, event->type(), {}};
+        Entry e{watched, event->type(), {}, static_cast<FocusBlurWindow*>(watched)->fullOpacity()};
         for (const QPointer<FocusBlurWindow>& l : std::as_const(m_layers))
             if (l)
                 e.shown.insert(l.data(), l->isVisible() ? l->immediateOpacity() : 0.0);
@@ -109,8 +124,10 @@ private:
         const QObject* layer;
         QEvent::Type type;
         QHash<const QObject*, double> shown;
+        double full;   // the layer's full opacity as it painted
     };
     QList<QPointer<FocusBlurWindow>> m_layers;
+    QHash<const QObject*, double> m_fullAtWatch;
     QList<Entry> m_entries;
 };
 } // namespace
@@ -120,16 +137,17 @@ class TestFocusBlurManager : public QObject {
     World world;
     std::unique_ptr<FocusBlur> facade;
 
-    // Switches the spotlight on and moves the layer (A, at 0.6) below the browser, as the first
-    // transition does; B, at 0, comes in with the next one. The log watches both.
+    // Switches the spotlight on and moves the layer (A, at 0.6) below the browser at once; B, at
+    // 0, comes in with the next fade. The log watches both.
     std::pair<FocusBlurWindow*, FocusBlurWindow*> layerMovedToTheBrowser(LayerLog& log)
     {
+        const bool fades = engine()->isAnimationEnabled();
+        engine()->setAnimationEnabled(false);
         facade->setEnabled(true);
         engine()->frontWindowChanged(Platform::WindowHandle(world.editorWindow),
                                      Platform::WindowHandle(world.browserWindow));
-        (void)QTest::qWaitFor([] { return engine()->runningAnimation() || !engine()->isFading(); });
-        if (auto* fade = engine()->runningAnimation())
-            fade->stop();
+        engine()->setAnimationEnabled(fades);
+        (void)QTest::qWaitFor([] { return engine()->currentPhase() == FocusBlurManager::Phase::Idle; });
         passReanchorDelay();
         FocusBlurWindow* a = engine()->setA()[1];
         FocusBlurWindow* b = engine()->setB()[1];
@@ -271,58 +289,48 @@ private slots:
         engine()->setAnimationDuration(seconds);
         const QList<FocusBlurWindow*> a = engine()->setA();
         const QList<FocusBlurWindow*> b = engine()->setB();
-
-        // The first transition after switch-on moves the layer without a fade: A is at 0.6
-        // already and goes below the browser, B (at 0) below the editor.
-        World::activate(kBrowser);
-        QVERIFY(!engine()->selectsSetA());
-        QVERIFY(fuzzy(a[1]->immediateOpacity(), 0.6));
-        QCOMPARE(b[1]->immediateOpacity(), 0.0);
-        QTRY_VERIFY(directlyBelow(a[1], world.browserWindow));
-        QTRY_VERIFY(directlyBelow(b[1], world.editorWindow));
-        if (auto* fade = engine()->runningAnimation())
-            fade->stop();
-        QVERIFY(!engine()->isFading());
-
-        // The second one moves the layer back to the editor: at once, or as a cross-fade.
         LayerLog log;
         log.watch(a[1]);
         log.watch(b[1]);
-        World::activate(kEditor);
+
+        // The first change after switching on is like any other: at once, or as a cross-fade.
+        World::activate(kBrowser);
         QCOMPARE(engine()->isFading(), fades);
         if (!fades) {
-            // At once: the layer that shows moves below the editor as it is, with no unmap, no
+            // At once: the layer that shows moves below the browser as it is, with no unmap, no
             // map and no second layer; B stays at 0 and comes in with a fade.
-            QVERIFY(!engine()->selectsSetA());
-            QVERIFY(directlyBelow(a[1], world.editorWindow));
+            QCOMPARE(engine()->frontSetIndex(), 0);
+            QVERIFY(directlyBelow(a[1], world.browserWindow));
             QVERIFY(fuzzy(a[1]->immediateOpacity(), 0.6));
             QVERIFY(a[1]->isVisible());
             QCOMPARE(b[1]->immediateOpacity(), 0.0);
-            World::activate(kBrowser);
-            QVERIFY(directlyBelow(a[1], world.browserWindow));
-            QVERIFY(!engine()->selectsSetA());
+            World::activate(kEditor);
+            QVERIFY(directlyBelow(a[1], world.editorWindow));
+            QCOMPARE(engine()->frontSetIndex(), 0);
             passReanchorDelay();
-            QVERIFY(directlyBelow(a[1], world.browserWindow));
+            QVERIFY(directlyBelow(a[1], world.editorWindow));
             QVERIFY(!log.hid(a[1]));
             QVERIFY(!log.shownAtPaint(b[1], 0.6, a[1]).has_value());
             QCOMPARE(visibility(b), (QList<bool>{false, false, false}));
             // The set at 0 is the one a fade brings in.
             engine()->setAnimationEnabled(true);
             engine()->setAnimationDuration(10.0);
-            World::activate(kEditor);
+            World::activate(kBrowser);
             QVERIFY(engine()->isFading());
-            QVERIFY(directlyBelow(b[1], world.editorWindow));
+            QVERIFY(directlyBelow(b[1], world.browserWindow));
             QVERIFY(b[1]->isVisible());
             return;
         }
-        QVERIFY(engine()->selectsSetA());
-        // Incoming B goes below the editor, mapped at 0; the fade starts only once its picture is
-        // at the window server, so until then A covers the area alone.
-        QVERIFY(directlyBelow(b[1], world.editorWindow));
+        QCOMPARE(engine()->frontSetIndex(), 1);
+        // Incoming B goes below the browser, mapped at 0; the fade starts only once its picture
+        // is at the window server, so until then A covers the area alone.
+        QVERIFY(directlyBelow(b[1], world.browserWindow));
         QVERIFY(b[1]->isVisible());
-        QCOMPARE(b[1]->immediateOpacity(), 0.0);
-        QVERIFY(fuzzy(a[1]->immediateOpacity(), 0.6));
-        QVERIFY(!engine()->runningAnimation());
+        if (!b[1]->isPresented()) {
+            QVERIFY(!engine()->runningAnimation());
+            QCOMPARE(b[1]->immediateOpacity(), 0.0);
+            QVERIFY(fuzzy(a[1]->immediateOpacity(), 0.6));
+        }
         QTRY_VERIFY(engine()->runningAnimation());
         QVERIFY(b[1]->isPresented());
         QVariantAnimation* fade = engine()->runningAnimation();
@@ -345,8 +353,38 @@ private slots:
         QVERIFY(b[1]->isPresented() && a[1]->isPresented());   // nothing to paint again
         QTRY_VERIFY(!engine()->runningAnimation());   // a finished fade deletes itself
         QVERIFY(!engine()->isFading());
-        QTRY_VERIFY(directlyBelow(b[1], world.editorWindow));
-        QTRY_VERIFY(directlyBelow(a[1], world.browserWindow));
+        QCOMPARE(engine()->currentPhase(), FocusBlurManager::Phase::Idle);
+        QTRY_VERIFY(directlyBelow(b[1], world.browserWindow));
+        QTRY_VERIFY(directlyBelow(a[1], world.editorWindow));
+    }
+
+    // While a fade runs, a layer mapped again (the window server stopped and started blending)
+    // shows nothing until it has painted: its partner keeps the area behind both at the target
+    // by itself until then.
+    void thePartnerCoversUntilTheIncomingLayerShows()
+    {
+        engine()->setAnimationEnabled(true);
+        engine()->setAnimationDuration(10.0);
+        LayerLog log;
+        const auto [a, b] = layerMovedToTheBrowser(log);
+        engine()->frontWindowChanged(Platform::WindowHandle(world.browserWindow),
+                                     Platform::WindowHandle(world.editorWindow));
+        QTRY_VERIFY(engine()->runningAnimation());
+        QVariantAnimation* fade = engine()->runningAnimation();
+        fade->pause();
+        fade->setCurrentTime(2500);
+        const double partner = a->immediateOpacity();
+        QVERIFY(partner < 0.6);
+        wdrv::setBlendsTranslucentWindows(false);
+        wdrv::setBlendsTranslucentWindows(true);
+        QVERIFY(b->isVisible() && !b->isPresented());
+        fade->setCurrentTime(7500);
+        QVERIFY(b->immediateOpacity() > 0.5);
+        QCOMPARE(a->immediateOpacity(), partner);
+        QTRY_VERIFY(b->isPresented());
+        fade->setCurrentTime(8000);
+        QVERIFY(fuzzy(together(a->immediateOpacity(), b->immediateOpacity()), 0.6));
+        QVERIFY(a->immediateOpacity() < partner);
     }
 
     // A change during a fade lands nothing: the incoming layer moves below the newer window as it
@@ -386,6 +424,7 @@ private slots:
         engine()->setAnimationEnabled(fadeOn);
         engine()->frontWindowChanged(editor, browser);
         QVERIFY(directlyBelow(b, world.browserWindow));
+        const qsizetype mark = sysapi::World::instance().calls().size();
         if (!fadeOn) {
             QVERIFY(!engine()->isFading());
             QVERIFY(fuzzy(b->immediateOpacity(), 0.6));
@@ -413,6 +452,16 @@ private slots:
         QCOMPARE(a->immediateOpacity(), 0.0);
         QVERIFY(lastAlphasNameBoth(a, b));
         QVERIFY(!log.hid(b));
+        // A re-anchoring due from the first change never takes B back below the editor, even
+        // when the second came before it ran.
+        passReanchorDelay();
+        const auto calls = sysapi::World::instance().calls();
+        for (qsizetype i = mark; i < calls.size(); ++i)
+            QVERIFY2(calls[i].call != "windows.orderWindow"
+                         || !calls[i].detail.startsWith(QString::number(numberOf(b)) + QLatin1Char(' '))
+                         || calls[i].detail.endsWith(QString::number(world.browserWindow)),
+                     qPrintable(calls[i].detail));
+        QVERIFY(directlyBelow(b, world.browserWindow));
     }
 
     // What covers the screen goes, or lowers its opacity, only once the layer taking over has
@@ -493,7 +542,7 @@ private slots:
         QSignalSpy reports(monitor(), &AppActivationMonitor::appActivated);
         sysapi::testing::ax::postNotification(kEditor, sysapi::ax::kFocusedWindowChanged);
         QTRY_COMPARE(reports.count(), 1);
-        QVERIFY(engine()->selectsSetA());
+        QCOMPARE(engine()->frontSetIndex(), 0);
         passReanchorDelay();
         QCOMPARE(sysapi::World::instance().calls("windows.orderWindow").size(), before);
     }
@@ -542,55 +591,126 @@ private slots:
         }
     }
 
-    void anOpacityChangeActsOnTheLayerBelowTheFrontWindow()
+    // A new opacity never repaints a layer that shows: the set at 0 is painted at it unseen,
+    // placed right below the front window, and the two trade places in one write once its
+    // picture is at the window server. Down and up alike.
+    void anOpacityChangeHandsOverToTheOtherSetPaintedAtIt_data()
     {
-        facade->setEnabled(true);
-        const QList<FocusBlurWindow*> a = engine()->setA();
-        const QList<FocusBlurWindow*> b = engine()->setB();
-        World::activate(kBrowser);
-        QTRY_VERIFY(directlyBelow(a[1], world.browserWindow));
-        facade->setOpacity(30);
-        QVERIFY(fuzzy(a[1]->immediateOpacity(), 0.3));
-        QVERIFY(a[1]->isVisible());
-        QCOMPARE(visibility(b), (QList<bool>{false, false, false}));
-        QCOMPARE(opacities(b), (QList<double>{0, 0, 0}));
-        QVERIFY(directlyBelow(a[1], world.browserWindow));   // not moved
+        QTest::addColumn<int>("percent");
+        QTest::newRow("down") << 30;
+        QTest::newRow("up") << 80;
+    }
+    void anOpacityChangeHandsOverToTheOtherSetPaintedAtIt()
+    {
+        QFETCH(int, percent);
+        const double to = percent / 100.0;
+        LayerLog log;
+        const auto [a, b] = layerMovedToTheBrowser(log);
+        facade->setOpacity(percent);
+        // Until B's picture is there A shows as it did, and B nothing.
+        QVERIFY(fuzzy(a->immediateOpacity(), 0.6));
+        QCOMPARE(b->immediateOpacity(), 0.0);
+        QVERIFY(directlyBelow(b, world.browserWindow));
+        QTRY_COMPARE(engine()->frontSetIndex(), 1);
+        QVERIFY(b->isPresented());
+        QVERIFY(fuzzy(b->fullOpacity(), to));
+        QVERIFY(fuzzy(b->immediateOpacity(), to));
+        QCOMPARE(sysapi::windows::alphaValue(numberOf(b)), 1.0);
+        QCOMPARE(a->immediateOpacity(), 0.0);
+        QVERIFY(lastAlphasNameBoth(a, b));
+        QVERIFY(!log.pictureChangedWhileShown(a));
+        QVERIFY(!log.pictureChangedWhileShown(b));
+        QVERIFY(directlyBelow(b, world.browserWindow));
+        QCOMPARE(engine()->currentPhase(), FocusBlurManager::Phase::Idle);
+        // A, clear, takes the new opacity unseen, for the next change.
+        QTRY_VERIFY(fuzzy(a->fullOpacity(), to));
 
-        // The next transition moves it at the new opacity, and a fade brings B in at it.
-        World::activate(kEditor);
-        QVERIFY(fuzzy(a[1]->immediateOpacity(), 0.3));
-        QVERIFY(directlyBelow(a[1], world.editorWindow));
+        // The next transition moves B at the new opacity, and a fade brings A in at it.
+        const Platform::WindowHandle editor(world.editorWindow), browser(world.browserWindow);
+        engine()->frontWindowChanged(browser, editor);
+        QVERIFY(fuzzy(b->immediateOpacity(), to));
+        QVERIFY(directlyBelow(b, world.editorWindow));
         engine()->setAnimationEnabled(true);
         engine()->setAnimationDuration(0.001);
-        World::activate(kBrowser);
-        QTRY_VERIFY(fuzzy(b[1]->immediateOpacity(), 0.3));
-        QTRY_COMPARE(a[1]->immediateOpacity(), 0.0);
+        engine()->frontWindowChanged(editor, browser);
+        QTRY_VERIFY(fuzzy(a->immediateOpacity(), to));
+        QTRY_COMPARE(b->immediateOpacity(), 0.0);
+        QVERIFY(!log.pictureChangedWhileShown(a));
+        QVERIFY(!log.pictureChangedWhileShown(b));
     }
 
-    void anOpacityChangeEndsARunningFade()
+    // A new opacity during a fade carries the fade on from what shows towards what the pictures
+    // reach, every step keeping what lies behind both layers between the two opacities; the
+    // pictures follow once it is done, with no layer repainted while it shows.
+    void anOpacityChangeDuringAFadeCarriesItOn_data()
     {
-        facade->setEnabled(true);
+        QTest::addColumn<int>("percent");
+        QTest::newRow("down") << 20;
+        QTest::newRow("up") << 80;
+    }
+    void anOpacityChangeDuringAFadeCarriesItOn()
+    {
+        QFETCH(int, percent);
+        const double to = percent / 100.0;
         engine()->setAnimationEnabled(true);
         engine()->setAnimationDuration(10.0);
-        const QList<FocusBlurWindow*> a = engine()->setA();
-        const QList<FocusBlurWindow*> b = engine()->setB();
-        World::activate(kBrowser);
+        LayerLog log;
+        const auto [a, b] = layerMovedToTheBrowser(log);
+        engine()->frontWindowChanged(Platform::WindowHandle(world.browserWindow),
+                                     Platform::WindowHandle(world.editorWindow));   // B fades in below the editor
         QTRY_VERIFY(engine()->runningAnimation());
-        engine()->runningAnimation()->stop();
-        World::activate(kEditor);   // B fades in below the editor
-        QTRY_VERIFY(engine()->runningAnimation());
-        QPointer<QVariantAnimation> fade = engine()->runningAnimation();
+        QPointer<QVariantAnimation> first = engine()->runningAnimation();
+        first->pause();
+        first->setCurrentTime(5000);
+        const double bBefore = b->immediateOpacity();
+        facade->setOpacity(percent);
+        QVERIFY(engine()->isFading());
+        QTRY_VERIFY(engine()->runningAnimation() && engine()->runningAnimation() != first.data());
+        QTRY_VERIFY(!first);
+        QVariantAnimation* fade = engine()->runningAnimation();
         fade->pause();
-        fade->setCurrentTime(5000);
-        facade->setOpacity(80);
-        QVERIFY(!engine()->runningAnimation() && !engine()->isFading());
-        QTRY_VERIFY(!fade);
-        // Both end together once B's picture at the new opacity is there.
-        QTRY_VERIFY(fuzzy(b[1]->immediateOpacity(), 0.8));
-        QCOMPARE(a[1]->immediateOpacity(), 0.0);
-        QVERIFY(!a[1]->isVisible());
-        QVERIFY(b[1]->isPresented());
-        QVERIFY(fuzzy(b[1]->fullOpacity(), 0.8));
+        double bLast = bBefore;
+        for (int t : {0, 2500, 5000, 9000, 10000}) {
+            fade->setCurrentTime(t);
+            const double behind = together(a->immediateOpacity(), b->immediateOpacity());
+            QVERIFY2(behind >= qMin(0.6, to) - 0.01 && behind <= qMax(0.6, to) + 0.01,
+                     qPrintable(QStringLiteral("at %1 ms: %2 and %3").arg(t).arg(a->immediateOpacity()).arg(
+                         b->immediateOpacity())));
+            QVERIFY(to > 0.6 ? b->immediateOpacity() >= bLast - 1e-9 : true);
+            bLast = b->immediateOpacity();
+        }
+        QVERIFY(fuzzy(b->immediateOpacity(), qMin(0.6, to)));
+        QCOMPARE(a->immediateOpacity(), 0.0);
+        // Then A, painted at the new opacity, takes B's place.
+        QTRY_COMPARE(engine()->frontSetIndex(), 0);
+        QTRY_COMPARE(engine()->currentPhase(), FocusBlurManager::Phase::Idle);
+        QVERIFY(fuzzy(a->immediateOpacity(), to));
+        QCOMPARE(b->immediateOpacity(), 0.0);
+        // Below the editor, with at most B, clear, between them.
+        passReanchorDelay();
+        const qsizetype editorAt = orderIndex(world.editorWindow);
+        QVERIFY(orderIndex(numberOf(a)) == editorAt + 1
+                || (orderIndex(numberOf(b)) == editorAt + 1 && orderIndex(numberOf(a)) == editorAt + 2));
+        QVERIFY(!log.pictureChangedWhileShown(a));
+        QVERIFY(!log.pictureChangedWhileShown(b));
+    }
+
+    // The alpha value is reckoned against the picture the window server holds: a new full
+    // opacity counts once it is painted.
+    void aNewFullOpacityCountsOnceItIsPainted()
+    {
+        FocusBlurWindow w(QGuiApplication::screens()[0]);
+        w.setFullOpacity(0.6);
+        w.show();
+        w.setImmediateOpacity(0.3);
+        QTRY_VERIFY(w.isPresented());
+        QVERIFY(fuzzy(sysapi::windows::alphaValue(numberOf(&w)), 0.5));
+        w.setFullOpacity(0.4);
+        QVERIFY(!w.isPresented());
+        QVERIFY(fuzzy(w.immediateOpacity(), 0.3));
+        QVERIFY(fuzzy(sysapi::windows::alphaValue(numberOf(&w)), 0.5));
+        QTRY_VERIFY(w.isPresented());
+        QVERIFY(fuzzy(sysapi::windows::alphaValue(numberOf(&w)), 0.75));
     }
 
     void valuesAreClamped()
@@ -722,8 +842,9 @@ private slots:
         const Platform::WindowHandle editor(world.editorWindow), browser(world.browserWindow);
         engine()->frontWindowChanged(browser, editor);
         QTRY_VERIFY(!engine()->isFading());
-        engine()->frontWindowChanged(editor, browser);   // B fades in below the browser
-        FocusBlurWindow* faded = engine()->setB()[1];
+        engine()->frontWindowChanged(editor, browser);   // A fades in below the browser
+        QCOMPARE(engine()->frontSetIndex(), 0);
+        FocusBlurWindow* faded = engine()->setA()[1];
         QTRY_VERIFY(!engine()->runningAnimation() && fuzzy(faded->immediateOpacity(), 0.6));
         LayerLog log;
         log.watch(faded);
@@ -732,7 +853,7 @@ private slots:
         QVERIFY(faded->isVisible() && fuzzy(faded->immediateOpacity(), 0.6));
         passReanchorDelay();
         QVERIFY(!log.hid(faded));
-        QCOMPARE(visibility(engine()->setA()), (QList<bool>{false, false, false}));
+        QCOMPARE(visibility(engine()->setB()), (QList<bool>{false, false, false}));
     }
 };
 

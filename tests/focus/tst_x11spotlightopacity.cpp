@@ -1,0 +1,147 @@
+// The spotlight's opacity changed on a real X11 desktop (Xvfb, openbox, xcompmgr): three other
+// programs' windows, the last one in front, while a thread of its own reads points of the screen
+// every few milliseconds. The opacity is stepped down and up between 20 and 80 %: every read
+// between two steps shows each point between how it looked before and how it looks after, and
+// each point moves one way only, with the cross-fade off and on, and with the step a little
+// into a cross-fade a click started.
+
+#include "tests/focus/threewindows.h"
+
+#include "sysapi/testing/x11server_driver.h"
+#include "tests/focus/screensampler.h"
+
+#include <QTest>
+
+using namespace spotlightdesktop;
+
+namespace {
+
+// How far a channel read may stray from what the reads before and after span, or go back on its
+// way; during a fade, the read before may be a read old.
+constexpr int kTolerance = 4;
+constexpr int kFadeTolerance = 10;
+// How recent the read before a step during a fade must be to stand for what the screen showed.
+constexpr qint64 kFreshNs = 12'000'000;
+
+int channel(quint32 colour, int shift)
+{
+    return int((colour >> shift) & 0xff);
+}
+
+// The reads in which a point lies outside what `before` and `after` show there, or goes back
+// the way it came, described.
+QStringList outsideOrBack(const QList<QList<quint32>>& reads, const QList<quint32>& before,
+                          const QList<quint32>& after, int tolerance)
+{
+    QStringList out;
+    for (qsizetype p = 0; p < before.size(); ++p) {
+        for (int shift : {0, 8, 16}) {
+            const int from = channel(before[p], shift);
+            const int to = channel(after.value(p), shift);
+            int reached = from;
+            for (qsizetype n = 0; n < reads.size(); ++n) {
+                const int read = channel(reads[n].value(p), shift);
+                const bool outside = read < qMin(from, to) - tolerance || read > qMax(from, to) + tolerance;
+                const bool back = to >= from ? read < reached - tolerance : read > reached + tolerance;
+                if (outside || back) {
+                    out << QStringLiteral("read %1: point %2 at %3 (%4 to %5)")
+                               .arg(n).arg(p).arg(hex(reads[n].value(p)), hex(before[p]), hex(after.value(p)));
+                    break;
+                }
+                reached = to >= from ? qMax(reached, read) : qMin(reached, read);
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class TestX11SpotlightOpacity : public QObject, protected ThreeWindows {
+    Q_OBJECT
+
+    // Whether a read shows window `front` lit and every other point dimmed at `opacity`.
+    bool settledAt(const QList<quint32>& read, int front, double opacity) const
+    {
+        if (read.size() != kWindows + 1 || !fullColour(read[front], kColours[front]))
+            return false;
+        for (int i = 0; i < kWindows; ++i)
+            if (i != front && !x11desktop::dimmed(read[i], kColours[i], opacity))
+                return false;
+        return x11desktop::dimmed(read[kWindows], desktopColour, opacity);
+    }
+
+    // Steps the opacity while the reader runs; with duringAFade each step comes a little into
+    // a cross-fade a click started.
+    void stepThrough(bool fade, bool duringAFade)
+    {
+        x11desktop::Compositor compositor;
+        showThree(QStringLiteral("openbox"), compositor);
+        if (QTest::currentTestFailed())
+            return;
+        int front = kWindows - 1;
+        FocusBlur spotlight;
+        switchOn(spotlight, fade);
+        ScreenSampler sampler(points());
+        QTRY_VERIFY_WITH_TIMEOUT(settledAt(sampler.latest(), front, kOpacity), 20000);
+
+        int percent = int(kOpacity * 100);
+        int checked = 0;
+        // A frame outside shows only now and then: the steps go round twice (once during fades,
+        // each of which takes longer).
+        const int steps[] = {40, 60, 80, 60, 20, 80, 40, 60, 30, 70, 50, 60};
+        const int count = (duringAFade ? 1 : 2) * int(std::size(steps));
+        for (int step = 0; step < count; ++step) {
+            const int to = steps[step % std::size(steps)];
+            if (duringAFade) {
+                // A click starts a fade of 200 ms; the step comes a little into it, from what the
+                // screen shows then.
+                front = (front + 1 + step % 2) % kWindows;
+                QVERIFY(sysapi::testing::x11::click(kAreas[front].center()));
+                QTRY_VERIFY_WITH_TIMEOUT(FocusBlurManager::instance()->isFading(), 20000);
+                QTest::qWait(20 + 10 * (step % 4));
+            }
+            // A read from now: during a fade the screen moves on while the reader waits.
+            const qsizetype earlier = sampler.count();
+            QVERIFY(QTest::qWaitFor([&] { return sampler.count() > earlier; }, 20000));
+            const qsizetype first = sampler.count();
+            const QList<quint32> before = sampler.since(first - 1).value(0);
+            const qint64 readAt = sampler.timesSince(first - 1).value(0);
+            spotlight.setOpacity(to);
+            // On a busy machine the reader may not have read for a while: what the screen showed
+            // at the step is unknown then.
+            const bool known = !duringAFade || ScreenSampler::nowNs() - readAt < kFreshNs;
+            QTRY_VERIFY_WITH_TIMEOUT(settledAt(sampler.latest(), front, to / 100.0), 20000);
+            checked += known;
+            // During a fade the read before the step may be a few milliseconds old.
+            const QStringList seen = !known ? QStringList()
+                                            : outsideOrBack(sampler.since(first), before, sampler.latest(),
+                                                            duringAFade ? kFadeTolerance : kTolerance);
+            QVERIFY2(seen.isEmpty(), qPrintable(QStringLiteral("%1 to %2 %: %3")
+                                                    .arg(percent).arg(to).arg(seen.mid(0, 12).join(", "))));
+            percent = to;
+        }
+        QVERIFY2(checked >= 3, qPrintable(QStringLiteral("%1 steps read").arg(checked)));
+    }
+
+private slots:
+    void initTestCase() { setUp(); }
+    void cleanup() { tearDown(); }
+
+    void everyReadLiesBetweenTheOpacitiesBeforeAndAfter_data()
+    {
+        QTest::addColumn<bool>("fade");
+        QTest::newRow("cross-fade off") << false;
+        QTest::newRow("cross-fade on") << true;
+    }
+    void everyReadLiesBetweenTheOpacitiesBeforeAndAfter()
+    {
+        QFETCH(bool, fade);
+        stepThrough(fade, false);
+    }
+
+    void aStepDuringAFadeLiesBetweenTheStatesBeforeAndAfter() { stepThrough(true, true); }
+};
+
+QTEST_MAIN(TestX11SpotlightOpacity)
+#include "tst_x11spotlightopacity.moc"
