@@ -1,5 +1,6 @@
 // The file of monitor numbers at its sizes: read as a start reads it, numbered against as a change
-// of the outputs does, and written as that change then writes it (with its sync). Arg: the
+// of the outputs does, and written as that change then writes it: over the file written before,
+// which it first reads to be sure it replaces nothing unread, then with its sync. Arg: the
 // monitors remembered, one model each; 3,340 of them fill the file.
 
 #include "sysapi/x11displays.h"

@@ -2,6 +2,7 @@
 #include "clock.h"
 #include "savedfile_gate.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,9 +12,11 @@
 #include <algorithm>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -324,32 +327,61 @@ namespace {
 // Unreadable files kept aside: one found damaged at every start must not fill the folder.
 constexpr int kUnreadableCopiesKept = 5;
 constexpr char kUnreadableInfix[] = ".unreadable-";
+// Names tried before giving up: far more than starts can make in a second.
+constexpr int kMaxAsideNames = 1000;
+constexpr char kAsideStampForm[] = "yyyyMMdd'T'HHmmss'Z'";
 
-// Removes all but the newest copies kept aside beside path; the one just made (kept) stays.
-void pruneUnreadableCopies(const QString& path, const QString& kept)
+// A copy kept aside, by its name. The time in it is UTC ("20260102T030405Z"), so a change of
+// time zone never makes a new copy look old; copies named before in local time
+// ("20260102-030405") are older than any named in UTC. Copies of one second are told apart by
+// the number added, which only grows.
+struct AsideCopy {
+    QString name;
+    bool utc = true;
+    QString stamp;
+    int n = 1;
+    // Ordered by when it was made.
+    auto made() const { return std::tie(utc, stamp, n); }
+};
+
+// The copies kept aside beside path that filters lists.
+QList<AsideCopy> asideCopies(const QString& path, QDir::Filters filters)
 {
     const QFileInfo info(path);
     const QString base = info.fileName() + QLatin1String(kUnreadableInfix);
     const QRegularExpression form(QLatin1Char('^') + QRegularExpression::escape(base)
-                                  + QStringLiteral("(\\d{8}-\\d{6})(?:-(\\d{1,9}))?$"));
-    const QString keptName = QFileInfo(kept).fileName();
-    QDir dir = info.absoluteDir();
-    struct Copy {
-        QString name;
-        QString stamp;
-        int n;
-    };
-    QList<Copy> copies;
-    for (const QString& name :
-         dir.entryList({base + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
+                                  + QStringLiteral("(?:(\\d{8}T\\d{6}Z)|(\\d{8}-\\d{6}))(?:-(\\d{1,9}))?$"));
+    QList<AsideCopy> copies;
+    for (const QString& name : info.absoluteDir().entryList({base + QLatin1Char('*')}, filters | QDir::Hidden)) {
         const QRegularExpressionMatch m = form.match(name);
-        if (m.hasMatch() && name != keptName)
-            copies.append({name, m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt()});
+        if (!m.hasMatch())
+            continue;
+        const bool utc = m.capturedLength(1) > 0;
+        copies.append({name, utc, m.captured(utc ? 1 : 2), m.captured(3).isEmpty() ? 1 : m.captured(3).toInt()});
     }
-    // Newest first: by the time in the name, then by the number added to it.
-    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
-        return a.stamp != b.stamp ? a.stamp > b.stamp : a.n > b.n;
-    });
+    return copies;
+}
+
+// The first number to try for a copy of the second stamp: past every one of that second there,
+// so a copy made later never takes the name of an older one that was removed.
+int nextAsideNumber(const QString& path, const QString& stamp)
+{
+    int next = 1;
+    for (const AsideCopy& c : asideCopies(path, QDir::AllEntries | QDir::System))
+        if (c.utc && c.stamp == stamp)
+            next = std::max(next, c.n + 1);
+    return next;
+}
+
+// Removes all but the newest copies kept aside beside path; the one just made (kept) stays. Only
+// regular files count and go: a link or a pipe kept aside holds nothing of its own.
+void pruneUnreadableCopies(const QString& path, const QString& kept)
+{
+    const QString keptName = QFileInfo(kept).fileName();
+    QList<AsideCopy> copies = asideCopies(path, QDir::Files | QDir::NoSymLinks);
+    copies.removeIf([&](const AsideCopy& c) { return c.name == keptName; });
+    std::sort(copies.begin(), copies.end(), [](const AsideCopy& a, const AsideCopy& b) { return a.made() > b.made(); });
+    QDir dir = QFileInfo(path).absoluteDir();
     for (qsizetype i = kUnreadableCopiesKept - 1; i < copies.size(); ++i) {
         // Checked again right before: a name that became a link is left alone.
         const QFileInfo old(dir.filePath(copies[i].name));
@@ -357,22 +389,51 @@ void pruneUnreadableCopies(const QString& path, const QString& kept)
             dir.remove(copies[i].name);
     }
 }
+
+// Moves from to a name nothing has; fails with EEXIST when something is there, whatever came
+// there meanwhile. A link moves as a link.
+bool moveToFreeName(const QByteArray& from, const QByteArray& to)
+{
+    const int moved = detail::noReplaceRefused()
+        ? (errno = EINVAL, -1)
+        : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    if (moved == 0 || (errno != EINVAL && errno != ENOSYS))
+        return moved == 0;
+    // A file system that cannot rename without replacing: a second name, which is never made
+    // over another, then the first goes.
+    if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), 0) != 0)
+        return false;
+    if (::unlink(from.constData()) == 0)
+        return true;
+    const int error = errno;
+    ::unlink(to.constData());
+    errno = error;
+    return false;
+}
+
 } // namespace
 
 QString keepUnreadableAside(const QString& path, QString* why)
 {
-    const QString stamp = sysapi::clock::localNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = path + QLatin1String(kUnreadableInfix) + stamp;
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = path + QLatin1String(kUnreadableInfix) + QStringLiteral("%1-%2").arg(stamp).arg(n);
-    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) {
-        if (why)
-            *why = qt_error_string(errno);
-        return {};
+    const QString stamp =
+        QDateTime::fromMSecsSinceEpoch(sysapi::clock::epochMs(), Qt::UTC).toString(QLatin1String(kAsideStampForm));
+    const QString first = path + QLatin1String(kUnreadableInfix) + stamp;
+    const QByteArray from = QFile::encodeName(path);
+    const int start = nextAsideNumber(path, stamp);
+    for (int n = start; n < start + kMaxAsideNames; ++n) {
+        const QString aside = n == 1 ? first : QStringLiteral("%1-%2").arg(first).arg(n);
+        detail::pass(detail::Stop::Aside);
+        if (moveToFreeName(from, QFile::encodeName(aside))) {
+            syncFolderOf(path);
+            pruneUnreadableCopies(path, aside);
+            return aside;
+        }
+        if (errno != EEXIST)
+            break;
     }
-    syncFolderOf(path);
-    pruneUnreadableCopies(path, aside);
-    return aside;
+    if (why)
+        *why = qt_error_string(errno);
+    return {};
 }
 
 } // namespace sysapi::files

@@ -17,9 +17,10 @@ struct Gate {
 struct GateState {
     std::mutex mutex;
     std::condition_variable changed;
-    std::array<Gate, 2> gates;
+    std::array<Gate, 3> gates;
+    bool noReplaceRefused = false;
 
-    Gate& at(Stop stop) { return gates[stop == Stop::Rename ? 0 : 1]; }
+    Gate& at(Stop stop) { return gates[std::size_t(stop)]; }
 };
 
 GateState& gate()
@@ -66,6 +67,20 @@ void release(Stop stop)
         g.at(stop).armed = false;
     }
     g.changed.notify_all();
+}
+
+bool noReplaceRefused()
+{
+    GateState& g = gate();
+    std::lock_guard<std::mutex> lock(g.mutex);
+    return g.noReplaceRefused;
+}
+
+void refuseNoReplace(bool refused)
+{
+    GateState& g = gate();
+    std::lock_guard<std::mutex> lock(g.mutex);
+    g.noReplaceRefused = refused;
 }
 
 } // namespace sysapi::files::detail

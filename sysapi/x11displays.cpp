@@ -882,7 +882,7 @@ bool addOutputs(detail::State& s)
     files::removeLeftovers(x->file, files::Links::Replace);
     x->others = readOriginals(x->file);
     x->numbersFile = numbersPath();
-    files::removeLeftovers(x->numbersFile, files::Links::Replace);
+    files::removeLeftovers(x->numbersFile, kNumbersLinks);
     x->numbersBehind = loadNumbers(x->numbersFile, x->numbers, x->numbersUnreadable);
     readRecord(*x);
     x->greyOn = false;

@@ -105,14 +105,16 @@ std::optional<Identity> entryFrom(const QJsonValue& v)
     return id;
 }
 
-// Why a file of ours at path could not be read; nothing when there is none (no file, or a link
-// or anything else there, which is never followed).
+// Why the file at path (at the end of its links) could not be read; nothing when there is none,
+// or the links go round in circles, which a write then tells.
 std::optional<QString> whyNotRead(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = QFile::encodeName(files::fileToReplace(path, kNumbersLinks));
     struct stat st {};
-    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (name.isEmpty() || ::lstat(name.constData(), &st) != 0)
         return std::nullopt;
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("it is not a regular file");
     if (st.st_size > kMaxNumbersFileBytes)
         return QStringLiteral("it is larger than %1 KiB").arg(kMaxNumbersFileBytes / 1024);
     const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -120,6 +122,19 @@ std::optional<QString> whyNotRead(const QString& path)
         return qt_error_string(errno);
     ::close(fd);
     return QStringLiteral("it could not be read");
+}
+
+// What tells that the file at path was not read whole for why, and what became of it.
+QString notReadNotice(const QString& path, const QString& why, const QString& became)
+{
+    return QStringLiteral("The numbers of monitors could not be read from %1: %2; %3, and two monitors of one model "
+                          "may take each other's settings")
+        .arg(path, why, became);
+}
+
+QString keptAs(const QString& aside)
+{
+    return QStringLiteral("it is kept as %1").arg(aside);
 }
 
 // Whether each entry is all that is remembered of its model, at its EDID's own number: a monitor
@@ -185,7 +200,9 @@ QList<Identity> readNumbers(const QString& path, QString* why)
             *why = reason;
         return QList<Identity>();
     };
-    const std::optional<QByteArray> bytes = files::readOwn(path, kMaxNumbersFileBytes);
+    // Opened without waiting: a pipe at the end of the links is told, never read.
+    const std::optional<QByteArray> bytes =
+        files::readOwn(files::fileToReplace(path, kNumbersLinks), kMaxNumbersFileBytes);
     if (!bytes) {
         const std::optional<QString> reason = whyNotRead(path);
         return reason ? notRead(*reason) : QList<Identity>();
@@ -203,10 +220,12 @@ QList<Identity> readNumbers(const QString& path, QString* why)
     for (const QJsonValue& v : entries)
         if (const std::optional<Identity> id = entryFrom(v))
             out.append(*id);
-    if (out.size() < entries.size())
-        notRead(QStringLiteral("%1 of its %2 entries are not sound")
-                    .arg(entries.size() - out.size())
-                    .arg(entries.size()));
+    const qsizetype unsound = entries.size() - out.size();
+    if (unsound > 0)
+        notRead(QStringLiteral("%1 of its %2 entries %3 not sound")
+                    .arg(unsound)
+                    .arg(entries.size())
+                    .arg(unsound == 1 ? QStringLiteral("is") : QStringLiteral("are")));
     return out;
 }
 
@@ -220,12 +239,11 @@ bool loadNumbers(const QString& path, QList<Identity>& numbers, FailureNotice& n
     }
     QString notMoved;
     const QString aside = files::keepUnreadableAside(path, &notMoved);
-    const QString kept = aside.isEmpty()
-        ? QStringLiteral("keeping it aside failed too (%1), so the next save of the numbers replaces it").arg(notMoved)
-        : QStringLiteral("it is kept as %1").arg(aside);
-    notice.tell(QStringLiteral("The numbers of monitors could not be read from %1: %2; %3, and two monitors of one "
-                               "model may take each other's settings")
-                    .arg(path, why, kept));
+    notice.tell(notReadNotice(path, why,
+                              aside.isEmpty() ? QStringLiteral("keeping it aside failed too (%1), so no numbers are "
+                                                               "saved over it")
+                                                    .arg(notMoved)
+                                              : keptAs(aside)));
     return true;
 }
 
@@ -236,8 +254,23 @@ bool writeNumbers(const QString& path, QList<Identity>& remembered, QString* why
     for (const Identity& id : std::as_const(remembered))
         entries.append(entryText(id));
     const qint64 bytes = keepWhatFits(remembered, entries);
+    // What is there may have changed since the start read it: whatever is not read whole is
+    // moved aside before it is replaced or removed, or nothing is written.
+    QString unsound;
+    readNumbers(path, &unsound);
+    if (!unsound.isEmpty()) {
+        QString notMoved;
+        const QString aside = files::keepUnreadableAside(path, &notMoved);
+        if (aside.isEmpty()) {
+            if (why)
+                *why = QStringLiteral("it could not be read (%1) and could not be kept aside (%2)").arg(unsound, notMoved);
+            return false;
+        }
+        // Each copy kept aside is told: a new cause every time.
+        qWarning("%s", qPrintable(notReadNotice(path, unsound, keptAs(aside))));
+    }
     if (remembered.isEmpty())
-        return removeDataFile(path, why);
+        return removeDataFile(files::fileToReplace(path, kNumbersLinks), why);
     // Made in one buffer: each large one is fresh memory, costly to touch.
     QByteArray file;
     file.reserve(bytes + 1);
@@ -245,7 +278,7 @@ bool writeNumbers(const QString& path, QList<Identity>& remembered, QString* why
     for (const QByteArray& e : std::as_const(entries))
         file.append(e).append(',');
     file.chop(1);
-    return writeDataFile(path, file.append(kFileClose), why);
+    return writeDataFile(path, file.append(kFileClose), why, kNumbersLinks);
 }
 
 bool numberOutputs(QList<Identity>& ids, QList<Identity>& remembered)

@@ -8,6 +8,7 @@
 // file. Plain data and files: no X server needed.
 
 #include "failurenotice.h"
+#include "savedfile.h"
 #include "x11originals.h"
 
 #include <QList>
@@ -20,22 +21,30 @@ namespace sysapi::displays::x11 {
 QString numbersPath();
 constexpr qint64 kMaxNumbersFileBytes = 256 * 1024;
 
+// A link at the file's name is followed, as the settings file's is: the file at its end is read
+// and replaced, and the link stays (a file kept with the user's dotfiles).
+inline constexpr files::Links kNumbersLinks = files::Links::Follow;
+
 // The remembered numbers in the file at path, the most recent first. A file there that is not
-// read whole (not of our shape, an entry that is not sound, past the bound, or one that cannot
-// be opened) gives what of it is sound, and why (when given) says what is wrong with it. No file,
-// or a link or anything but a regular file at the name (never followed), gives none and no why.
+// read whole (not of our shape, an entry that is not sound, past the bound, one that cannot be
+// opened, or anything but a regular file, such as a pipe or a folder) gives what of it is sound,
+// and why (when given) says what is wrong with it. No file (a link that leads to none included),
+// or links that go round in circles, give none and no why. Never waits on a pipe.
 QList<Identity> readNumbers(const QString& path, QString* why = nullptr);
 
 // What a start takes from the file at path into numbers. A file not read whole is first kept
-// beside it ("display-numbers.json.unreadable-<date>", the newest few of them), so no write
-// replaces it unseen, and that is told through notice, once per cause; a sound file ends the
-// notice. True when the file does not hold numbers as read, so they are to be written again.
+// beside it ("display-numbers.json.unreadable-<date>", the newest few of them; a link there moves
+// as a link), and that is told through notice, once per cause; a sound file ends the notice. One
+// that cannot be kept aside stays as it is, and no write replaces it (writeNumbers). True when
+// the file does not hold numbers as read, so they are to be written again.
 bool loadNumbers(const QString& path, QList<Identity>& numbers, FailureNotice& notice);
 
 // Replaces the file with remembered, within kMaxNumbersFileBytes: when not all fits, entries of
 // models remembered alone go before those of models with two or more monitors, the oldest first,
-// and remembered is cut to what fits, written or not. The file is removed when nothing is left.
-// False, and why, when it could not be done.
+// and remembered is cut to what fits, written or not. The file is removed when nothing is left (at
+// the end of a link, which stays). A file there that is not read whole is never replaced unseen:
+// it is kept aside first, as at a start, and told; when it cannot be, nothing is written, as the
+// settings store does. False, and why, when it could not be done.
 bool writeNumbers(const QString& path, QList<Identity>& remembered, QString* why = nullptr);
 
 // Numbers every output of ids whose number is 0 (one that stays has its own already). A monitor

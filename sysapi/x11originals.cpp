@@ -197,7 +197,7 @@ bool removeDataFile(const QString& path, QString* why)
     return true;
 }
 
-bool writeDataFile(const QString& path, const QByteArray& bytes, QString* why)
+bool writeDataFile(const QString& path, const QByteArray& bytes, QString* why, files::Links links)
 {
     QDir dir = QFileInfo(path).absoluteDir();
     if (!dir.exists()) {
@@ -208,7 +208,7 @@ bool writeDataFile(const QString& path, const QByteArray& bytes, QString* why)
         }
         QFile::setPermissions(dir.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    return files::replace(path, files::Links::Replace, bytes, 0600, why);
+    return files::replace(path, links, bytes, 0600, why);
 }
 
 QByteArray serverRecordName()

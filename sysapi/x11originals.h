@@ -7,6 +7,7 @@
 // the screen or a grey matrix is never taken. Plain data and files: no X server needed.
 
 #include "displays.h"
+#include "savedfile.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -69,9 +70,10 @@ bool writeOriginals(const QString& path, const QList<KeptEntry>& own, QList<Kept
                     QString* why = nullptr);
 
 // Replaces one of the files kept for the displays with bytes, private to the user (0600), in a
-// folder of theirs (0700 when made here); a link at the name is replaced, not followed. False,
-// and why, when it could not be done: the old file is then as it was.
-bool writeDataFile(const QString& path, const QByteArray& bytes, QString* why = nullptr);
+// folder of theirs (0700 when made here); a link at the name is replaced, or followed when the
+// caller says so. False, and why, when it could not be done: the old file is then as it was.
+bool writeDataFile(const QString& path, const QByteArray& bytes, QString* why = nullptr,
+                   files::Links links = files::Links::Replace);
 // Removes a regular file at path; a link or anything else there is left alone.
 bool removeDataFile(const QString& path, QString* why = nullptr);
 

@@ -36,4 +36,24 @@ void releaseEnds()
     sysapi::files::detail::release(Stop::End);
 }
 
+void holdAsides()
+{
+    sysapi::files::detail::hold(Stop::Aside);
+}
+
+bool waitUntilAsideHeld(int timeoutMs)
+{
+    return sysapi::files::detail::waitUntilHeld(Stop::Aside, timeoutMs);
+}
+
+void releaseAsides()
+{
+    sysapi::files::detail::release(Stop::Aside);
+}
+
+void refuseNoReplaceRenames(bool refused)
+{
+    sysapi::files::detail::refuseNoReplace(refused);
+}
+
 } // namespace sysapi::testing::files

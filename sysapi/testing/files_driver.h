@@ -1,6 +1,6 @@
 #pragma once
 // Test driver for file replaces: holding them between their temporary file and its rename, or at
-// their end.
+// their end; holding a file kept aside before its move; a file system without no-replace renames.
 
 namespace sysapi::testing::files {
 
@@ -17,5 +17,14 @@ void releaseRenames();
 void holdEnds();
 bool waitUntilEndHeld(int timeoutMs);
 void releaseEnds();
+
+// Every move of a file kept aside from now on waits once its name is reckoned, before the move,
+// until released: a test puts something at that name meanwhile. Safe from any thread.
+void holdAsides();
+bool waitUntilAsideHeld(int timeoutMs);
+void releaseAsides();
+
+// While set, renames that must not replace act as on a file system that cannot do them.
+void refuseNoReplaceRenames(bool refused);
 
 } // namespace sysapi::testing::files

@@ -885,7 +885,7 @@ private slots:
             break;
         }
 
-        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC));
         auto realTime = qScopeGuard([] { sysapi::testing::clock::useRealTime(); });
         {
             NoDacOverride permissionsCount;
@@ -938,7 +938,7 @@ private slots:
         case FileState::SymlinkToUnreadable:
             // The link is what moves aside, within our folder; the file it leads to stays where
             // it is, and our own file takes the name.
-            QCOMPARE(asideFiles(), QStringList {"settings.dat.unreadable-20260102-030405"});
+            QCOMPARE(asideFiles(), QStringList {"settings.dat.unreadable-20260102T030405Z"});
             QVERIFY(QFileInfo(settingsFolder() + "/" + asideFiles().value(0)).isSymLink());
             QCOMPARE(readFileAt(elsewhere + "/soflumina.ini"), original);
             QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -948,7 +948,7 @@ private slots:
             break;
         default:
             if (keptAside) {
-                QCOMPARE(asideFiles(), QStringList {"settings.dat.unreadable-20260102-030405"});
+                QCOMPARE(asideFiles(), QStringList {"settings.dat.unreadable-20260102T030405Z"});
                 QFile::setPermissions(settingsFolder() + "/" + asideFiles().value(0), QFile::ReadOwner | QFile::WriteOwner);
                 QCOMPARE(readFileAt(settingsFolder() + "/" + asideFiles().value(0)), original);
             } else {
@@ -973,16 +973,16 @@ private slots:
     void moveAsideNeverReplacesAnEarlierCopy()
     {
         QVERIFY(writeSettingsFile(QByteArray("no section here")));
-        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC));
         auto realTime = qScopeGuard([] { sysapi::testing::clock::useRealTime(); });
-        QVERIFY(writeFileAt(settingsFolder() + "/settings.dat.unreadable-20260102-030405", "earlier"));
+        QVERIFY(writeFileAt(settingsFolder() + "/settings.dat.unreadable-20260102T030405Z", "earlier"));
         auto store = loadSettings();
-        expectOneWarning("kept as .*settings.dat.unreadable-20260102-030405-2");
+        expectOneWarning("kept as .*settings.dat.unreadable-20260102T030405Z-2");
         QVERIFY(saveAndWait(*store));
-        QCOMPARE(readFileAt(settingsFolder() + "/settings.dat.unreadable-20260102-030405"), QByteArray("earlier"));
-        QCOMPARE(readFileAt(settingsFolder() + "/settings.dat.unreadable-20260102-030405-2"), QByteArray("no section here"));
-        QFile::remove(settingsFolder() + "/settings.dat.unreadable-20260102-030405");
-        QFile::remove(settingsFolder() + "/settings.dat.unreadable-20260102-030405-2");
+        QCOMPARE(readFileAt(settingsFolder() + "/settings.dat.unreadable-20260102T030405Z"), QByteArray("earlier"));
+        QCOMPARE(readFileAt(settingsFolder() + "/settings.dat.unreadable-20260102T030405Z-2"), QByteArray("no section here"));
+        QFile::remove(settingsFolder() + "/settings.dat.unreadable-20260102T030405Z");
+        QFile::remove(settingsFolder() + "/settings.dat.unreadable-20260102T030405Z-2");
     }
 
     // Copies moved aside are bounded: the one just made and the four newest before it stay; what
@@ -994,10 +994,10 @@ private slots:
         const QStringList earlier {"settings.dat.unreadable-20250101-000000-10", "settings.dat.unreadable-20250101-000000-9",
                                    "settings.dat.unreadable-20250101-000000-2", "settings.dat.unreadable-20250101-000000"};
         QTest::newRow("clock ahead") << QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))
-                                     << QStringList {"settings.dat.unreadable-20260102-030405"} + earlier;
+                                     << QStringList {"settings.dat.unreadable-20260102T030405Z"} + earlier;
         // A clock set back must not make the copy just made the one that goes.
         QTest::newRow("clock behind") << QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5))
-                                      << QStringList {"settings.dat.unreadable-20200102-030405"} + earlier;
+                                      << QStringList {"settings.dat.unreadable-20200102T030405Z"} + earlier;
     }
     void onlyTheNewestUnreadableCopiesStay()
     {

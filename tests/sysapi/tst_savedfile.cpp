@@ -1,15 +1,19 @@
 // Our files are replaced as a whole or not at all, privately, through a link only when the caller
-// says so; a failure says why, and what a killed write left behind is found again.
+// says so; a failure says why, and what a killed write left behind is found again. A file that
+// could not be read is kept aside under a name nothing has, and the newest few such copies stay.
 
 #include "sysapi/savedfile.h"
+#include "sysapi/testing/clock_driver.h"
 #include "sysapi/testing/files_driver.h"
 
 #include "../core/nodacoverride.h"
 #include "../core/writelimit.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QScopeGuard>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +22,8 @@
 #include <chrono>
 #include <future>
 #include <optional>
+#include <cstdlib>
+#include <ctime>
 #include <sys/stat.h>
 
 using sysapi::files::Links;
@@ -64,6 +70,34 @@ mode_t modeOf(const QString& path)
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
+
+// The copies a file kept aside has at most.
+constexpr qsizetype kUnreadableCopiesKept = 5;
+
+// The time zone of the process, as a start there would have it, until the object goes.
+class TimeZone {
+public:
+    TimeZone() : m_was(qgetenv("TZ")), m_set(qEnvironmentVariableIsSet("TZ")) {}
+    ~TimeZone()
+    {
+        if (m_set)
+            qputenv("TZ", m_was);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+    }
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+    void set(const QByteArray& zone)
+    {
+        qputenv("TZ", zone);
+        ::tzset();
+    }
+
+private:
+    QByteArray m_was;
+    bool m_set;
+};
 } // namespace
 
 class TestSavedFile : public QObject {
@@ -448,6 +482,132 @@ private slots:
                 return;
         }
         QSKIP("this file system never gave a new file the inode just freed");
+    }
+    // Two starts keep a file aside in the same second: whatever comes to the name one reckons
+    // free before it moves its file there is never replaced, and the file takes the next name.
+    // A link at the name moves as a link. Also where the file system cannot rename without
+    // replacing.
+    void aCopyKeptAsideIsNeverReplaced_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<bool>("noReplaceRefused");
+        QTest::newRow("a file") << false << false;
+        QTest::newRow("a link") << true << false;
+        QTest::newRow("a file, no no-replace renames") << false << true;
+        QTest::newRow("a link, no no-replace renames") << true << true;
+    }
+    void aCopyKeptAsideIsNeverReplaced()
+    {
+        QFETCH(bool, link);
+        QFETCH(bool, noReplaceRefused);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("x.ini"));
+        const QString target = dir.filePath(QStringLiteral("dotfiles.ini"));
+        QVERIFY(write(link ? target : path, "unreadable"));
+        if (link)
+            QVERIFY(QFile::link(target, path));
+        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC));
+        sysapi::testing::files::refuseNoReplaceRenames(noReplaceRefused);
+        sysapi::testing::files::holdAsides();
+        auto restored = qScopeGuard([] {
+            sysapi::testing::files::releaseAsides();
+            sysapi::testing::files::refuseNoReplaceRenames(false);
+            sysapi::testing::clock::useRealTime();
+        });
+        auto kept = std::async(std::launch::async, [&] {
+            QString why;
+            return std::pair{sysapi::files::keepUnreadableAside(path, &why), why};
+        });
+        QVERIFY(sysapi::testing::files::waitUntilAsideHeld(20000));
+        const QString taken = path + QStringLiteral(".unreadable-20260102T030405Z");
+        QVERIFY(write(taken, "the other start's copy"));
+        sysapi::testing::files::releaseAsides();
+        const auto [aside, why] = kept.get();
+        QCOMPARE(why, QString());
+        QCOMPARE(aside, taken + QStringLiteral("-2"));
+        QCOMPARE(read(taken), QByteArray("the other start's copy"));
+        QCOMPARE(read(aside), QByteArray("unreadable"));
+        QCOMPARE(QFileInfo(aside).isSymLink(), link);
+        QVERIFY(!QFileInfo(path).exists() && !QFileInfo(path).isSymLink());
+        QStringList expected{QFileInfo(taken).fileName(), QFileInfo(aside).fileName()};
+        if (link)
+            expected << QFileInfo(target).fileName();
+        QCOMPARE(othersIn(dir.path(), expected), QStringList());
+    }
+
+    // Starts that each keep a file aside, some seconds apart, while the time zone changes under
+    // them (a laptop flown across the date line): the copies the last five made stay, whatever
+    // their local time said. Copies named in local time before are older than all of those.
+    void theNewestCopiesStayWhateverTheTimeZone_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("zones");   // one start in each, 4 s after the one before
+        QTest::addColumn<QStringList>("older");          // there before
+        QTest::addColumn<QStringList>("kept");
+
+        const QList<QByteArray> eastThenWest{"UTC-10", "UTC-10", "UTC-10", "UTC-10", "UTC-10", "UTC+10", "UTC+10"};
+        const QStringList lastFive{"20260102T030413Z", "20260102T030417Z", "20260102T030421Z", "20260102T030425Z",
+                                   "20260102T030429Z"};
+        QTest::newRow("east, then west") << eastThenWest << QStringList() << lastFive;
+        QTest::newRow("west, then east")
+            << QList<QByteArray>{"UTC+10", "UTC+10", "UTC+10", "UTC+10", "UTC+10", "UTC-10", "UTC-10"}
+            << QStringList() << lastFive;
+        QTest::newRow("copies named in local time before")
+            << QList<QByteArray>{"UTC-10", "UTC-10"} << QStringList{"20991231-235959", "20250101-000000-10"}
+            << QStringList{"20991231-235959", "20250101-000000-10", "20260102T030405Z", "20260102T030409Z"};
+        QTest::newRow("copies named in local time go first")
+            << QList<QByteArray>{"UTC-10", "UTC+10", "UTC-10", "UTC+10", "UTC-10"}
+            << QStringList{"20991231-235959", "20250101-000000-10", "20250101-000000-9"}
+            << QStringList{"20260102T030405Z", "20260102T030409Z", "20260102T030413Z", "20260102T030417Z",
+                           "20260102T030421Z"};
+        QTest::newRow("one second, many starts") << QList<QByteArray>(7, "UTC") << QStringList() << QStringList();
+    }
+    void theNewestCopiesStayWhateverTheTimeZone()
+    {
+        QFETCH(QList<QByteArray>, zones);
+        QFETCH(QStringList, older);
+        QFETCH(QStringList, kept);
+        const bool sameSecond = kept.isEmpty();
+        if (sameSecond)
+            kept = QStringList{"20260102T030405Z-3", "20260102T030405Z-4", "20260102T030405Z-5", "20260102T030405Z-6",
+                               "20260102T030405Z-7"};
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("x.ini"));
+        const QString form = QStringLiteral("x.ini.unreadable-%1");
+        for (const QString& stamp : std::as_const(older))
+            QVERIFY(write(dir.filePath(form.arg(stamp)), "older"));
+        // Not of the form: never removed.
+        QVERIFY(write(dir.filePath(form.arg(QStringLiteral("notes"))), "the user's"));
+        QVERIFY(QFile::link(dir.filePath(form.arg(QStringLiteral("20000101T000000Z"))),
+                            dir.filePath(form.arg(QStringLiteral("19990101T000000Z")))));
+        TimeZone zone;
+        auto realTime = qScopeGuard([] { sysapi::testing::clock::useRealTime(); });
+        const qint64 first = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC).toMSecsSinceEpoch();
+        QStringList made;   // what each start kept aside, by its name
+        for (qsizetype start = 0; start < zones.size(); ++start) {
+            zone.set(zones[start]);
+            sysapi::testing::clock::setLocalNow(QDateTime::fromMSecsSinceEpoch(first + (sameSecond ? 0 : 4000 * start)));
+            QVERIFY(write(path, "start " + QByteArray::number(start)));
+            QString why;
+            const QString aside = sysapi::files::keepUnreadableAside(path, &why);
+            QVERIFY2(!aside.isEmpty(), qPrintable(why));
+            made.append(QFileInfo(aside).fileName());
+        }
+        // The starts whose copies stay, then the names.
+        QList<QByteArray> stayed;
+        QList<QByteArray> last;
+        for (qsizetype start = 0; start < made.size(); ++start) {
+            stayed.append(read(dir.filePath(made[start])));
+            last.append(start >= made.size() - kUnreadableCopiesKept ? "start " + QByteArray::number(start) : QByteArray());
+        }
+        QCOMPARE(stayed, last);
+        QStringList expected;
+        for (const QString& stamp : std::as_const(kept))
+            expected << form.arg(stamp);
+        expected << form.arg(QStringLiteral("notes")) << form.arg(QStringLiteral("19990101T000000Z"));
+        QStringList all = othersIn(dir.path(), {});
+        all.sort();
+        expected.sort();
+        QCOMPARE(all, expected);
     }
 };
 

@@ -25,10 +25,13 @@
 #include <QDir>
 #include <QApplication>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
+#include "../core/nodacoverride.h"
 #include "../core/writelimit.h"
 
+#include <cerrno>
 #include <cmath>
 #include <numeric>
 #include <sched.h>
@@ -213,6 +216,20 @@ QByteArray readFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Adds an entry that is not sound to the numbers file at path, which holds one sound entry. The
+// file as it is then.
+QByteArray plantUnsoundNumbers(const QString& path)
+{
+    QJsonObject file = QJsonDocument::fromJson(readFile(path)).object();
+    QJsonArray planted = file.value("numbers").toArray();
+    if (planted.size() != 1)
+        return {};
+    planted.append(QJsonObject{{"number", 0}});
+    file.insert("numbers", planted);
+    const QByteArray unsound = QJsonDocument(file).toJson();
+    return writeFile(path, unsound) ? unsound : QByteArray();
 }
 
 QVector<quint32> encode(const QVector<double>& values)
@@ -1070,22 +1087,17 @@ private slots:
         QCOMPARE(saved[0].number, numbers[0]);
     }
 
-    // A numbers file not read whole is kept aside and told once, naming it; what of it was sound
-    // is saved in its place at the start, even when the monitors change nothing of it.
+    // A numbers file not read whole is kept aside and told, naming it; what of it was sound is
+    // saved in its place at the start, even when the monitors change nothing of it.
     void unreadableNumbersAreKeptAsideAndTold()
     {
         const QString path = dsp::x11::numbersPath();
         const auto numbers = listAll();
-        QJsonObject file = QJsonDocument::fromJson(readFile(path)).object();
-        const QJsonArray sound = file.value("numbers").toArray();
-        QCOMPARE(sound.size(), 1);
-        QJsonArray planted = sound;
-        planted.append(QJsonObject{{"number", 0}});
-        file.insert("numbers", planted);
-        const QByteArray unsound = QJsonDocument(file).toJson();
-        QVERIFY(writeFile(path, unsound));
+        const QJsonArray sound = QJsonDocument::fromJson(readFile(path)).object().value("numbers").toArray();
+        const QByteArray unsound = plantUnsoundNumbers(path);
+        QVERIFY(!unsound.isEmpty());
         const QRegularExpression told(QStringLiteral("^The numbers of monitors could not be read from %1: 1 of its 2 "
-                                                     "entries are not sound; it is kept as %1\\.unreadable-")
+                                                     "entries is not sound; it is kept as %1\\.unreadable-")
                                           .arg(QRegularExpression::escape(path)));
         QTest::ignoreMessage(QtWarningMsg, told);
         QTest::failOnWarning(QRegularExpression(QStringLiteral("numbers of monitors")));
@@ -1096,9 +1108,46 @@ private slots:
         const QStringList aside = folder.entryList({QFileInfo(path).fileName() + ".unreadable-*"}, QDir::Files);
         QCOMPARE(aside.size(), 1);
         QCOMPARE(readFile(folder.filePath(aside[0])), unsound);
-        sysapi::World::instance().reset();   // told once
+        sysapi::World::instance().reset();   // the file in its place is sound: nothing more is told
         QCOMPARE(listAll(), numbers);
         QVERIFY(QFile::remove(folder.filePath(aside[0])));
+    }
+
+    // A numbers file that can be neither read nor kept aside (its folder takes no new name) is
+    // told once, however many starts find it so, and nothing is saved over it.
+    void unreadableNumbersNotKeptAsideAreToldOnce()
+    {
+        const QString path = dsp::x11::numbersPath();
+        const auto numbers = listAll();
+        const QByteArray unsound = plantUnsoundNumbers(path);
+        QVERIFY(!unsound.isEmpty());
+        const QString folder = QFileInfo(path).absolutePath();
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        auto writable = qScopeGuard(
+            [&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+        const QString escapedPath = QRegularExpression::escape(path);
+        const QString denied = QRegularExpression::escape(qt_error_string(EACCES));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^The numbers of monitors could not be read from %1: 1 of "
+                                                               "its 2 entries is not sound; keeping it aside failed too "
+                                                               "\\(%2\\), so no numbers are saved over it")
+                                                    .arg(escapedPath, denied)));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^The numbers of monitors could not be saved to %1: it "
+                                                               "could not be read \\(1 of its 2 entries is not sound\\) "
+                                                               "and could not be kept aside \\(%2\\)")
+                                                    .arg(escapedPath, denied)));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("numbers of monitors")));
+        {
+            NoDacOverride permissionsCount;
+            for (int start = 0; start < 3; ++start) {
+                sysapi::World::instance().reset();
+                QCOMPARE(listAll(), numbers);
+                QCOMPARE(readFile(path), unsound);
+            }
+        }
+        QCOMPARE(QDir(folder).entryList({QFileInfo(path).fileName() + QStringLiteral("*")}, QDir::AllEntries | QDir::Hidden),
+                 QStringList{QFileInfo(path).fileName()});
     }
 
     // A link at the file's name is not ours: nothing is read through it, our file replaces it,

@@ -3,7 +3,8 @@
 // of them was on takes a number of its own; a monitor of a model of its own is numbered by its
 // EDID alone, wherever it is, and the output it was last seen on keeps that number for it when a
 // second monitor of its model shows up; what is remembered reads back from the file, however many
-// other monitors were met, and a file that cannot be read is kept aside and told.
+// other monitors were met, also through a link at its name; a file that cannot be read is kept
+// aside and told, and never written over.
 
 #include "sysapi/failurenotice.h"
 #include "sysapi/testing/clock_driver.h"
@@ -22,6 +23,13 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace x11 = sysapi::displays::x11;
 
@@ -66,6 +74,21 @@ QList<x11::Identity> restart(const QString& path, QList<x11::Identity>& remember
     if (!x11::writeNumbers(path, remembered, &why))
         qWarning("numbers not written: %s", qPrintable(why));
     return x11::readNumbers(path);
+}
+
+// What is at path itself: "file", "link", "pipe", "folder", "other" or "none".
+QString kindOf(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("none");
+    if (S_ISREG(st.st_mode))
+        return QStringLiteral("file");
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("link");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("pipe");
+    return S_ISDIR(st.st_mode) ? QStringLiteral("folder") : QStringLiteral("other");
 }
 
 QByteArray readFile(const QString& path)
@@ -403,59 +426,122 @@ private slots:
         QCOMPARE(x11::readNumbers(path, &why), remembered);
         QCOMPARE(why, QString());
 
+        remembered.clear();
+        QVERIFY(x11::writeNumbers(path, remembered));
+        QVERIFY(!QFile::exists(path));
+
         QVERIFY(writeFile(path, R"({"numbers":[{"number":0,"edid":"10ac","output":"DP-1"},)"
                                 R"({"number":5,"edid":"","output":"DP-2"},)"
                                 R"({"number":7,"edid":"10ac","output":"DP-3","screen":0}]})"));
         QCOMPARE(x11::readNumbers(path, &why), QList{on("DP-3", QByteArray::fromHex("10ac"), 7)});
         QCOMPARE(why, QStringLiteral("2 of its 3 entries are not sound"));
-
-        remembered.clear();
-        QVERIFY(x11::writeNumbers(path, remembered));
-        QVERIFY(!QFile::exists(path));
     }
 
-    // A file that cannot be read is kept aside, never replaced unseen, and told, naming the file,
-    // what failed and why; what of it is sound is taken. No file, a sound one or a link there says
-    // nothing.
-    void anUnreadableFileIsKeptAsideAndTold_data()
+    // The bound, 256 KiB, to the byte: a file of exactly that size is read and written whole;
+    // one byte more is not read, and a write leaves out the oldest entry.
+    void theBoundHoldsToTheByte_data()
     {
-        QTest::addColumn<QByteArray>("bytes");   // "link": a link to a file of garbage
+        QTest::addColumn<bool>("written");   // by a write, else as another program wrote it
+        QTest::addColumn<int>("over");       // bytes past the bound
+
+        QTest::newRow("read at the bound") << false << 0;
+        QTest::newRow("read one byte over") << false << 1;
+        QTest::newRow("written at the bound") << true << 0;
+        QTest::newRow("written one byte over") << true << 1;
+    }
+    void theBoundHoldsToTheByte()
+    {
+        QFETCH(bool, written);
+        QFETCH(int, over);
+        constexpr qint64 kBound = 256 * 1024;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("display-numbers.json"));
+        // Models of their own, more than the file holds, cut by a write to as many as fit.
+        QList<x11::Identity> fitting;
+        for (int n = 0; n < kBound / 40; ++n)
+            fitting.append(on(QStringLiteral("DP-%1").arg(n), model(n), x11::displayNumberFor(model(n), {})));
+        QVERIFY(x11::writeNumbers(path, fitting));
+        QVERIFY(fitting.size() < kBound / 40);
+        QString why;
+        if (!written) {
+            // With spaces after it, up to the size asked.
+            QByteArray planted = documentOf(fitting, QJsonDocument::Compact);
+            QVERIFY(planted.size() <= kBound);
+            planted.append(QByteArray(kBound + over - planted.size(), ' '));
+            QVERIFY(writeFile(path, planted));
+            QCOMPARE(x11::readNumbers(path, &why), over == 0 ? fitting : QList<x11::Identity>());
+            QCOMPARE(why, over == 0 ? QString() : QStringLiteral("it is larger than 256 KiB"));
+            return;
+        }
+        // The newest entry's connector made longer, so the entries fill the file to the bound or
+        // past it.
+        QList<x11::Identity> full = fitting;
+        full[0].output += QString(kBound - QFileInfo(path).size() + over, QLatin1Char('x'));
+        QList<x11::Identity> remembered = full;
+        QVERIFY2(x11::writeNumbers(path, remembered, &why), qPrintable(why));
+        QCOMPARE(remembered, over == 0 ? full : full.first(full.size() - 1));
+        QVERIFY(QFileInfo(path).size() <= kBound);
+        QCOMPARE(QFileInfo(path).size() == kBound, over == 0);
+        QCOMPARE(x11::readNumbers(path, &why), remembered);
+        QCOMPARE(why, QString());
+    }
+
+    // What a start finds at the file's name. A file not read whole is kept aside, never replaced
+    // unseen, and told, naming the file, what is wrong and where it is kept; what of it is sound
+    // is taken. A link there is followed, as the settings file's is; one that leads to what is not
+    // read whole moves aside as a link, and what it leads to stays as it is. A pipe is told and
+    // never waited on. No file, a sound one, or a link to either says nothing and stays.
+    void whatAStartFindsAtTheName_data()
+    {
+        QTest::addColumn<QString>("kind");       // what is at the name
+        QTest::addColumn<QByteArray>("bytes");   // in the file there, or at the link's end
         QTest::addColumn<QString>("why");        // empty: nothing to tell
         QTest::addColumn<int>("read");
 
         const QByteArray sound = R"({"numbers":[{"number":7,"edid":"10ac","output":"DP-3","screen":0}]})";
-        QTest::newRow("garbage") << QByteArray("\x01\x02garbage") << "it is not JSON (.*)" << 0;
-        QTest::newRow("empty") << QByteArray() << "it is not JSON (.*)" << 0;
-        QTest::newRow("cut short") << sound.left(40) << "it is not JSON (.*)" << 0;
-        QTest::newRow("another shape") << QByteArray(R"({"numbers":{"number":7}})")
+        QTest::newRow("garbage") << "file" << QByteArray("\x01\x02garbage") << "it is not JSON (.*)" << 0;
+        QTest::newRow("empty") << "file" << QByteArray() << "it is not JSON (.*)" << 0;
+        QTest::newRow("cut short") << "file" << sound.left(40) << "it is not JSON (.*)" << 0;
+        QTest::newRow("another shape") << "file" << QByteArray(R"({"numbers":{"number":7}})")
                                        << "it holds no list of monitor numbers" << 0;
-        QTest::newRow("a list alone") << QByteArray(R"([{"number":7,"edid":"10ac","output":"DP-3"}])")
+        QTest::newRow("a list alone") << "file" << QByteArray(R"([{"number":7,"edid":"10ac","output":"DP-3"}])")
                                       << "it holds no list of monitor numbers" << 0;
         QTest::newRow("an entry not sound")
-            << QByteArray(R"({"numbers":[{"number":7,"edid":"10ac","output":"DP-3"},{"number":"7"}]})")
-            << "1 of its 2 entries are not sound" << 1;
-        QTest::newRow("past the bound") << sound + QByteArray(x11::kMaxNumbersFileBytes, ' ')
+            << "file" << QByteArray(R"({"numbers":[{"number":7,"edid":"10ac","output":"DP-3"},{"number":"7"}]})")
+            << "1 of its 2 entries is not sound" << 1;
+        QTest::newRow("past the bound") << "file" << sound + QByteArray(x11::kMaxNumbersFileBytes, ' ')
                                         << "it is larger than 256 KiB" << 0;
-        QTest::newRow("sound") << sound << QString() << 1;
-        QTest::newRow("none") << QByteArray("none") << QString() << 0;
-        QTest::newRow("a link") << QByteArray("link") << QString() << 0;
+        QTest::newRow("sound") << "file" << sound << QString() << 1;
+        QTest::newRow("none") << "none" << QByteArray() << QString() << 0;
+        QTest::newRow("a link to a sound file") << "link" << sound << QString() << 1;
+        QTest::newRow("a link to garbage") << "link" << QByteArray("garbage") << "it is not JSON (.*)" << 0;
+        QTest::newRow("a link to nothing") << "dangling link" << QByteArray() << QString() << 0;
+        QTest::newRow("a pipe") << "pipe" << QByteArray() << "it is not a regular file" << 0;
+        QTest::newRow("a link to a pipe") << "link to a pipe" << QByteArray() << "it is not a regular file" << 0;
+        QTest::newRow("a folder") << "folder" << QByteArray() << "it is not a regular file" << 0;
     }
-    void anUnreadableFileIsKeptAsideAndTold()
+    void whatAStartFindsAtTheName()
     {
+        QFETCH(QString, kind);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, why);
         QFETCH(int, read);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("display-numbers.json"));
-        const QString target = dir.filePath(QStringLiteral("elsewhere"));
-        if (bytes == "link") {
-            QVERIFY(writeFile(target, "garbage"));
+        const QString target = dir.filePath(QStringLiteral("dotfiles.json"));
+        const bool linked = kind.contains(QLatin1String("link"));
+        const QString made = linked ? target : path;
+        if (kind == "file" || kind == "link")
+            QVERIFY(writeFile(made, bytes));
+        else if (kind.endsWith(QLatin1String("pipe")))
+            QCOMPARE(::mkfifo(QFile::encodeName(made).constData(), 0600), 0);
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+        if (linked)
             QVERIFY(QFile::link(target, path));
-        } else if (bytes != "none") {
-            QVERIFY(writeFile(path, bytes));
-        }
-        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
-        const QString aside = path + QStringLiteral(".unreadable-20260102-030405");
+        const QString before = kindOf(path);
+        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC));
+        const QString aside = path + QStringLiteral(".unreadable-20260102T030405Z");
         if (!why.isEmpty())
             QTest::ignoreMessage(QtWarningMsg,
                                  QRegularExpression(QStringLiteral("^The numbers of monitors could not be read from %1: %2; "
@@ -466,13 +552,118 @@ private slots:
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         sysapi::FailureNotice notice;
         QList<x11::Identity> numbers;
-        QCOMPARE(x11::loadNumbers(path, numbers, notice), !why.isEmpty());
+        // On another thread: a load that waits for a pipe's writer is let go by the test.
+        auto loaded = std::async(std::launch::async, [&] { return x11::loadNumbers(path, numbers, notice); });
+        if (loaded.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            loaded.wait();
+            if (writer >= 0)
+                ::close(writer);
+            QFAIL("the start waited for a writer");
+        }
+        QCOMPARE(loaded.get(), !why.isEmpty());
         QCOMPARE(numbers.size(), read);
-        QCOMPARE(readFile(aside), why.isEmpty() ? QByteArray() : bytes);
-        QCOMPARE(QFileInfo::exists(path), why.isEmpty() && bytes != "none");
-        QCOMPARE(readFile(target), bytes == "link" ? QByteArray("garbage") : QByteArray());
-        // The next start finds what was written in its place, not the same failure.
+        QCOMPARE(kindOf(aside), why.isEmpty() ? QStringLiteral("none") : before);
+        QCOMPARE(kindOf(path), why.isEmpty() ? before : QStringLiteral("none"));
+        if (!why.isEmpty() && (kind == "file" || kind == "link"))
+            QCOMPARE(readFile(aside), bytes);
+        if (kind == "link")
+            QCOMPARE(readFile(target), bytes);
+        QCOMPARE(kindOf(target), kind == "link" ? QStringLiteral("file")
+                                 : kind == "link to a pipe" ? QStringLiteral("pipe") : QStringLiteral("none"));
+        // The next start finds the file in its place, not the same failure.
         QCOMPARE(x11::loadNumbers(path, numbers, notice), false);
+    }
+
+    // A link at the name, to a file kept with the user's dotfiles: written through, and when
+    // nothing is left to remember, the file at its end goes and the link stays, to be written
+    // through again.
+    void aLinkAtTheNameIsWrittenThrough()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("dotfiles"))));
+        const QString path = dir.filePath(QStringLiteral("display-numbers.json"));
+        const QString target = dir.filePath(QStringLiteral("dotfiles/numbers.json"));
+        QVERIFY(writeFile(target, documentOf({on("DP-2", kTwin, kFirst)}, QJsonDocument::Indented)));
+        QVERIFY(QFile::link(QStringLiteral("dotfiles/numbers.json"), path));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        sysapi::FailureNotice notice;
+        QList<x11::Identity> remembered;
+        QVERIFY(!x11::loadNumbers(path, remembered, notice));
+        QCOMPARE(remembered, QList{on("DP-2", kTwin, kFirst)});
+
+        QCOMPARE(number({on("DP-2"), on("DP-3")}, remembered), (QList{kFirst, kSecond}));
+        QString why;
+        QVERIFY2(x11::writeNumbers(path, remembered, &why), qPrintable(why));
+        QCOMPARE(kindOf(path), QStringLiteral("link"));
+        QCOMPARE(x11::readNumbers(target), remembered);
+
+        QList<x11::Identity> none;
+        QVERIFY(x11::writeNumbers(path, none));
+        QCOMPARE(kindOf(path), QStringLiteral("link"));
+        QCOMPARE(kindOf(target), QStringLiteral("none"));
+        QVERIFY(!x11::loadNumbers(path, remembered, notice));
+        QCOMPARE(remembered, QList<x11::Identity>());
+
+        remembered = {on("DP-3", kTwin, kSecond)};
+        QVERIFY(x11::writeNumbers(path, remembered));
+        QCOMPARE(kindOf(path), QStringLiteral("link"));
+        QCOMPARE(x11::readNumbers(target), remembered);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                 (QStringList{"display-numbers.json", "dotfiles"}));
+    }
+
+    // A file not read whole at the name when the numbers are written (one another program put
+    // there since the start, or one the start could not keep aside) is never written over or
+    // removed: it is kept aside first, and told, or nothing is written and the write says why,
+    // as the settings are not saved over a file that could not be read.
+    void aWriteNeverReplacesAFileNotReadWhole_data()
+    {
+        QTest::addColumn<int>("nameLength");   // 235: room for a write's temporary name, none for one kept aside
+        QTest::addColumn<bool>("forgetting");  // nothing left to write: the file would be removed
+        QTest::addColumn<bool>("keptAside");
+
+        QTest::newRow("kept aside, then written") << 20 << false << true;
+        QTest::newRow("kept aside, then removed") << 20 << true << true;
+        QTest::newRow("not kept aside: nothing written") << 235 << false << false;
+        QTest::newRow("not kept aside: nothing removed") << 235 << true << false;
+    }
+    void aWriteNeverReplacesAFileNotReadWhole()
+    {
+        QFETCH(int, nameLength);
+        QFETCH(bool, forgetting);
+        QFETCH(bool, keptAside);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString(nameLength, QLatin1Char('n')));
+        const QByteArray unsound = R"({"numbers":[{"number":7,"edid":"10ac","output":"DP-3"},{"number":0}]})";
+        QVERIFY(writeFile(path, unsound));
+        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC));
+        const QString aside = path + QStringLiteral(".unreadable-20260102T030405Z");
+        if (keptAside)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QStringLiteral("The numbers of monitors could not be read from %1: 1 of its 2 entries is "
+                                                "not sound; it is kept as %2, and two monitors of one model may take "
+                                                "each other's settings")
+                                     .arg(path, aside)
+                                     .toUtf8()
+                                     .constData());
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        QList<x11::Identity> remembered;
+        if (!forgetting)
+            remembered = {on("DP-2", kTwin, kFirst)};
+        QString why;
+        QCOMPARE(x11::writeNumbers(path, remembered, &why), keptAside);
+        if (keptAside) {
+            QCOMPARE(readFile(aside), unsound);
+            QCOMPARE(kindOf(path), forgetting ? QStringLiteral("none") : QStringLiteral("file"));
+            QCOMPARE(x11::readNumbers(path), remembered);
+        } else {
+            QCOMPARE(why, QStringLiteral("it could not be read (1 of its 2 entries is not sound) and could not be "
+                                         "kept aside (%1)")
+                              .arg(qt_error_string(ENAMETOOLONG)));
+            QCOMPARE(readFile(path), unsound);
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
+        }
     }
 
     // A file that can be neither read nor kept aside is told once while that lasts; a sound file
@@ -485,8 +676,8 @@ private slots:
         QVERIFY(writeFile(path, "garbage"));
         const QRegularExpression told(QStringLiteral(
             "^The numbers of monitors could not be read from .*: it is not JSON \\(.*\\); keeping it aside failed too "
-            "\\(.+\\), so the next save of the numbers replaces it, and two monitors of one model may take each "
-            "other's settings$"));
+            "\\(.+\\), so no numbers are saved over it, and two monitors of one model may take each other's "
+            "settings$"));
         QTest::ignoreMessage(QtWarningMsg, told);
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         sysapi::FailureNotice notice;
@@ -502,34 +693,6 @@ private slots:
         QVERIFY(writeFile(path, "garbage"));
         QTest::ignoreMessage(QtWarningMsg, told);
         QVERIFY(x11::loadNumbers(path, numbers, notice));
-    }
-
-    // Files kept aside, one at every start: the newest few stay.
-    void fewFilesAreKeptAside()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("display-numbers.json"));
-        QVERIFY(writeFile(path + QStringLiteral(".unreadable-20250101-000000-10"), "older"));
-        QVERIFY(writeFile(dir.filePath(QStringLiteral("display-numbers.json.unreadable-not-ours")), "kept"));
-        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
-        sysapi::FailureNotice notice;
-        QList<x11::Identity> numbers;
-        for (int start = 0; start < 6; ++start) {
-            QVERIFY(writeFile(path, QByteArray::number(start)));
-            QTest::ignoreMessage(QtWarningMsg,
-                                 QRegularExpression(QStringLiteral("^The numbers of monitors could not be read")));
-            QVERIFY(x11::loadNumbers(path, numbers, notice));
-            if (start == 2)
-                sysapi::testing::clock::advance(1000);
-        }
-        const QStringList kept = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
-        QCOMPARE(kept, (QStringList{"display-numbers.json.unreadable-20260102-030405-2",
-                                    "display-numbers.json.unreadable-20260102-030405-3",
-                                    "display-numbers.json.unreadable-20260102-030406",
-                                    "display-numbers.json.unreadable-20260102-030406-2",
-                                    "display-numbers.json.unreadable-20260102-030406-3",
-                                    "display-numbers.json.unreadable-not-ours"}));
-        QCOMPARE(readFile(dir.filePath(kept[4])), QByteArray("5"));
     }
 };
 
