@@ -1,5 +1,6 @@
 // The gallery's picture checks find what they are there to find: a text wider or taller than
-// its widget (a button's padding is no room for its text), an English text in a translated run,
+// its widget (a button's padding is no room for its text), an open list that cuts an entry or
+// scrolls though it fits on the screen, an English text in a translated run,
 // a character no font draws, and a resource that is missing or does not decode, in rendered and
 // in screen-grabbed pictures; and they stay quiet where all is well.
 
@@ -8,6 +9,7 @@
 
 #include "controls/switch.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -174,6 +176,54 @@ private slots:
         QCOMPARE(kinds(found), expected);
         for (const Finding& f : found)
             QCOMPARE(f.failing(), f.kind != QLatin1String("elided"));
+    }
+
+    // An open list that fits on the screen shows every entry whole, without scrolling; one
+    // taller than the screen may scroll.
+    void openLists_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QStringList>("expected");
+        const QString menu = QStringLiteral("QComboBox { padding: 2px 8px; combobox-popup: 1; }");
+        // A rule by name that pads the box otherwise: the list, built before the box was
+        // polished, took its margins from the rules that matched before the box was named.
+        const QString renamed = QStringLiteral(" QComboBox#named { padding: 0px 8px; }");
+        const QString list = QStringLiteral("QComboBox { padding: 2px 8px; combobox-popup: 0; }");
+        const QString unbounded = QStringLiteral(" QComboBox { qproperty-maxVisibleItems: 1000; }");
+        QTest::newRow("menu") << menu << 3 << QStringList();
+        QTest::newRow("menu padded anew by name") << menu + renamed << 3 << QStringList{QStringLiteral("list cut")};
+        QTest::newRow("list padded anew by name") << list + renamed << 3 << QStringList();
+        QTest::newRow("list of ten at most, of fifteen") << list << 15 << QStringList{QStringLiteral("list cut")};
+        QTest::newRow("list of fifteen") << list + unbounded << 15 << QStringList();
+        QTest::newRow("list taller than the screen") << list + unbounded << 200 << QStringList();
+    }
+
+    void openLists()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(int, entries);
+        QFETCH(QStringList, expected);
+        // Built as a form builds it: under its window's sheet, then named and given an icon
+        // size, which builds its list before the box is polished.
+        QWidget window;
+        window.setStyleSheet(sheet);
+        auto* layout = new QVBoxLayout(&window);
+        auto* combo = new QComboBox(&window);
+        combo->setObjectName(QStringLiteral("named"));
+        combo->setIconSize(QSize(1, 18));
+        for (int i = 1; i <= entries; ++i)
+            combo->addItem(QStringLiteral("Entry %1").arg(i));
+        layout->addWidget(combo, 0, Qt::AlignTop);
+        window.resize(240, 80);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        combo->showPopup();
+        QWidget* popup = combo->view()->window();
+        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        const QList<Finding> found = gallery::checkWidgets(popup, {});
+        QCOMPARE(kinds(found), expected);
+        combo->hidePopup();
     }
 
     void translations_data()

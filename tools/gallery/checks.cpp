@@ -1,5 +1,6 @@
 #include "checks.h"
 
+#include "tests/common/openlist.h"
 #include "tests/common/tsfile.h"
 
 #include <QAbstractButton>
@@ -268,9 +269,35 @@ void checkLineEdit(const QLineEdit* edit, QList<Finding>& out)
         out << cutOff(edit, text, need, room);
 }
 
+// The combo box whose open list w is, if it is one.
+const QComboBox* listOwner(const QWidget* w)
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(w);
+    const auto* combo = view ? qobject_cast<const QComboBox*>(view->window()->parentWidget()) : nullptr;
+    return combo && combo->view() == view ? combo : nullptr;
+}
+
+// An open list that fits on the screen shows every entry whole, without scrolling.
+void checkList(const QComboBox* combo, QList<Finding>& out)
+{
+    const openlist::Shown shown = openlist::shown(combo);
+    if (!shown.fits() || shown.allWhole())
+        return;
+    const int cut = shown.firstCut >= 0 ? shown.firstCut : combo->count() - 1;
+    out << Finding{QStringLiteral("list cut"), where(combo), combo->itemText(cut),
+                   QStringLiteral("%1 of %2 entries show whole%3; all need %4 px, the screen has %5 px")
+                       .arg(shown.whole)
+                       .arg(shown.entries)
+                       .arg(shown.scrolls ? QStringLiteral(" and the list scrolls") : QString())
+                       .arg(shown.need)
+                       .arg(shown.room)};
+}
+
 void checkFits(const QWidget* w, QList<Finding>& out)
 {
-    if (const auto* label = qobject_cast<const QLabel*>(w))
+    if (const QComboBox* owner = listOwner(w))
+        checkList(owner, out);
+    else if (const auto* label = qobject_cast<const QLabel*>(w))
         checkLabel(label, out);
     else if (const auto* button = qobject_cast<const QAbstractButton*>(w))
         checkButton(button, out);

@@ -1,5 +1,6 @@
 #pragma once
-// What the gallery checks on every picture it takes: texts that do not fit their widget, texts
+// What the gallery checks on every picture it takes: texts that do not fit their widget, open
+// lists of combo boxes that cut or scroll their entries though they fit on the screen, texts
 // left in English in a translated run, characters no installed font can draw, and compiled-in
 // resources that a widget, a style sheet or the code asked for but that do not load.
 
@@ -15,7 +16,7 @@ class QWidget;
 namespace gallery {
 
 struct Finding {
-    QString kind;    // "cut off", "untranslated", "no glyph", "missing resource"; "elided" is a note
+    QString kind;    // "cut off", "list cut", "untranslated", "no glyph", "missing resource"; "elided" is a note
     QString where;   // the widget, as Class#objectName under its window
     QString text;
     QString detail;

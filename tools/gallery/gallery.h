@@ -70,25 +70,29 @@ void settle(int ms = 30);
 // A page inside the main window's shared style sheets, as the window shows it.
 class PageHost : public QWidget {
 public:
-    PageHost(QWidget* page, const QSize& size);
+    explicit PageHost(const QSize& size);
+
+protected:
+    void hold(QWidget* page);
 };
 
+// The page is built inside its host, as the main window builds it inside its stack: a widget
+// built under a style sheet is polished once, and a picture shows what that leaves.
 template <typename Page>
 class HostOf : public PageHost {
 public:
     explicit HostOf(const QSize& size)
-        : HostOf(new Page, size)
+        : PageHost(size)
+        , page(new Page(this))
     {
+        hold(page);
     }
     Page* const page;
-
-private:
-    HostOf(Page* p, const QSize& size)
-        : PageHost(p, size)
-        , page(p)
-    {
-    }
 };
+
+// Opens the list of every combo box the window shows, one at a time, and saves the window with
+// the open list as <name>_list_<combo box>; the checks see whether every entry shows whole.
+void shootLists(Shooter& shooter, QWidget* window, const QString& name);
 
 using Page = std::function<void(Shooter&)>;
 void registerPage(const QString& name, Page page);

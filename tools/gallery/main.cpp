@@ -11,6 +11,7 @@
 #include "core/qhelper.h"
 #include "core/languagemanager.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -78,15 +79,35 @@ void markLanguageNames(Shooter& shooter, QWidget* root)
             shooter.markData(combo->itemText(i));
 }
 
-PageHost::PageHost(QWidget* page, const QSize& size)
+void shootLists(Shooter& shooter, QWidget* window, const QString& name)
+{
+    const QList<QComboBox*> combos = window->findChildren<QComboBox*>();
+    for (qsizetype i = 0; i < combos.size(); ++i) {
+        QComboBox* combo = combos.at(i);
+        if (!combo->isVisibleTo(window) || combo->count() == 0)
+            continue;
+        combo->showPopup();
+        settle();
+        const QString label = combo->objectName().isEmpty() ? QStringLiteral("combo%1").arg(i) : combo->objectName();
+        shooter.save(withPopup(shooter, window, combo->view()->window()), QStringLiteral("%1_list_%2").arg(name, label));
+        combo->hidePopup();
+        settle();
+    }
+}
+
+PageHost::PageHost(const QSize& size)
 {
     setStyleSheet(qhelper::GetQssRes({QStringLiteral(":/res/qss/main.qss"), QStringLiteral(":/res/qss/common.qss")}));
     setAttribute(Qt::WA_StyledBackground);
     setObjectName(QStringLiteral("frame"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
     resize(size);
+}
+
+void PageHost::hold(QWidget* page)
+{
+    layout()->addWidget(page);
 }
 
 namespace {

@@ -81,6 +81,7 @@ void displayPages(gallery::Shooter& shooter)
         host.show();
         gallery::settle(1000);   // the switch slides to its place and the screens reach their values
         shooter.shoot(&host, QStringLiteral("display_day"));
+        gallery::shootLists(shooter, &host, QStringLiteral("display_day"));
         click(host.page, "night_btn");
         shooter.shoot(&host, QStringLiteral("display_night"));
         click(host.page, "pause_btn");
@@ -119,6 +120,7 @@ void dialogs(gallery::Shooter& shooter)
     {
         auto* dialog = new SunriseSunset(host.page);
         shooter.shoot(dialog, QStringLiteral("sunrise_sunset_custom"));
+        gallery::shootLists(shooter, dialog, QStringLiteral("sunrise_sunset_custom"));
         click(dialog, "previewButton");
         shooter.shoot(dialog, QStringLiteral("sunrise_sunset_preview"));
         click(dialog, "previewButton");

@@ -7,7 +7,10 @@
 #include "focus/focusblurwindow.h"
 #include "focus/focuswindow.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPushButton>
@@ -40,22 +43,55 @@ QImage over(QImage base, const QImage& layer, qreal opacity)
     return base;
 }
 
+// A key or a click delivered as the window system delivers it.
+void press(QWidget* widget, Qt::Key key)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &up);
+    gallery::settle();
+}
+
+void click(QWidget* widget)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(at);
+    QMouseEvent down(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &up);
+    gallery::settle();
+}
+
+// The main window's shared sheet reaches the page through its host.
+struct Host : gallery::HostOf<Focus> {
+    Host()
+        : HostOf(QSize(593, 520))
+    {
+    }
+};
+
 void focusPage(gallery::Shooter& shooter)
 {
-    // The main window's shared sheet reaches the page through its host.
-    QWidget host;
-    host.setStyleSheet(qhelper::GetQssRes({QStringLiteral(":/res/qss/main.qss"), QStringLiteral(":/res/qss/common.qss")}));
-    host.setAttribute(Qt::WA_StyledBackground);
-    host.setObjectName(QStringLiteral("frame"));
-    auto* layout = new QVBoxLayout(&host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* page = new Focus;
-    layout->addWidget(page);
-    host.resize(593, 520);
+    Host host;
     shooter.shoot(&host, QStringLiteral("focus_reading"));
-    page->findChild<QPushButton*>(QStringLiteral("focus_blur_btn"))->click();
+    auto* reading = host.page->findChild<QPushButton*>(QStringLiteral("focus_read_btn"));
+    auto* spotlight = host.page->findChild<QPushButton*>(QStringLiteral("focus_blur_btn"));
+    spotlight->click();
     gallery::settle();
     shooter.shoot(&host, QStringLiteral("focus_spotlight"));
+
+    // Once the keyboard has moved the focus the window shows where it is: on the chosen pill
+    // when the Tab key reaches the pills; a click on a pill takes no focus and draws no frame.
+    reading->click();
+    host.activateWindow();
+    for (int i = 0; i < 20 && !reading->hasFocus(); ++i)
+        press(host.focusWidget() ? host.focusWidget() : &host, Qt::Key_Tab);
+    shooter.shoot(&host, QStringLiteral("focus_tabs_keyboard"));
+    reading->clearFocus();
+    click(spotlight);
+    shooter.shoot(&host, QStringLiteral("focus_tabs_clicked"));
 }
 
 void band(gallery::Shooter& shooter)

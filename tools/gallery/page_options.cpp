@@ -25,10 +25,11 @@
 
 namespace {
 
-// The Options window's background and sheets, around one page.
+// The Options window's background and sheets, around one page built inside them, as the
+// Options window builds its pages inside their stack.
 class Frame : public QWidget {
 public:
-    explicit Frame(QWidget* page, const QSize& size)
+    explicit Frame(const QSize& size)
     {
         setObjectName(QStringLiteral("optionsFrame"));
         setAttribute(Qt::WA_StyledBackground);
@@ -36,16 +37,22 @@ public:
         setStyleSheet(styleSheet() + QStringLiteral(" #optionsFrame { background: #FEFCFA; }"));
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(16, 16, 16, 16);
-        layout->addWidget(page);
         resize(size);
+    }
+    template <typename Page>
+    Page* build()
+    {
+        auto* page = new Page(this);
+        layout()->addWidget(page);
+        return page;
     }
 };
 
 // The Options page as the main window shows it, once on each tab.
 void optionsTabs(gallery::Shooter& shooter)
 {
-    auto* options = new Options;
-    Frame frame(options, QSize(593, 467));
+    Frame frame(QSize(593, 467));
+    auto* options = frame.build<Options>();
     frame.show();
     gallery::markLanguageNames(shooter, options);
     const char* const tabs[] = {"general", "timer", "display", "hotkeys"};
@@ -54,20 +61,25 @@ void optionsTabs(gallery::Shooter& shooter)
         gallery::settle(150);   // the switches slide into place
         shooter.shoot(&frame, QStringLiteral("options_tab_%1").arg(QLatin1String(tabs[i])));
     }
+    // The Timer page's lists open on its full height below.
+    options->findChild<QPushButton*>(QStringLiteral("tab1_btn"))->click();
+    gallery::settle(50);
+    gallery::shootLists(shooter, &frame, QStringLiteral("options_tab_general"));
 }
 
 // The whole Timer page at its full height, then its break-screen panel with either background.
 void timerPage(gallery::Shooter& shooter)
 {
     CSetting* setting = CSetting::GetInstance();
-    auto* page = new OptionsTimer;
+    Frame frame(QSize(540, 400));
+    auto* page = frame.build<OptionsTimer>();
     auto* contents = page->findChild<QWidget*>(QStringLiteral("scrollAreaWidgetContents"));
-    Frame frame(page, QSize(540, 400));
     frame.show();
     gallery::settle(50);
     frame.resize(540, contents->sizeHint().height() + 60);
     gallery::settle(150);
     shooter.shoot(&frame, QStringLiteral("options_timer_full"));
+    gallery::shootLists(shooter, &frame, QStringLiteral("options_timer_full"));
 
     QWidget* panel = page->findChild<QWidget*>(QStringLiteral("widgetLockScreen"));
     shooter.save(shooter.render(panel), QStringLiteral("options_background_gradient"));
@@ -85,7 +97,8 @@ void timerPage(gallery::Shooter& shooter)
 void displayPage(gallery::Shooter& shooter)
 {
     CSetting::GetInstance()->EnableWiderColorTempRange(true);
-    Frame frame(new OptionsDisplay, QSize(560, 220));
+    Frame frame(QSize(560, 220));
+    frame.build<OptionsDisplay>();
     frame.show();
     gallery::settle(150);   // the switches slide into place
     shooter.shoot(&frame, QStringLiteral("options_display"));
@@ -101,7 +114,8 @@ void hotkeyPage(gallery::Shooter& shooter)
     sysapi::testing::hotkeys::holdAsOtherApplication(heldChord);
     setting->SetColorTempIncHotKey(QStringLiteral("Ctrl+Alt+Up"));
     setting->SetDisableHotKey(held);
-    Frame frame(new OptionsHotkey, QSize(560, 330));
+    Frame frame(QSize(560, 330));
+    frame.build<OptionsHotkey>();
     shooter.shoot(&frame, QStringLiteral("options_hotkey"));
     setting->SetColorTempIncHotKey(QString());
     setting->SetDisableHotKey(QString());
@@ -121,8 +135,8 @@ void picker(gallery::Shooter& shooter)
 // The General page when the chosen language will not load: its warning, parented to the page.
 void languageFailed(gallery::Shooter& shooter)
 {
-    auto* page = new OptionsGeneral;
-    Frame frame(page, QSize(593, 467));
+    Frame frame(QSize(593, 467));
+    auto* page = frame.build<OptionsGeneral>();
     frame.show();
     gallery::settle(50);
     dialoghook::answerMessages([&shooter](const dialoghook::MessageRequest& request) {
@@ -149,6 +163,7 @@ void rulesPage(gallery::Shooter& shooter)
     OptionsRule page;
     page.resize(600, 400);
     shooter.shoot(&page, QStringLiteral("options_rules"));
+    gallery::shootLists(shooter, &page, QStringLiteral("options_rules"));
 }
 
 const gallery::PageRegistrar registrar(QStringLiteral("options"), [](gallery::Shooter& shooter) {
