@@ -1,9 +1,11 @@
 // How long a reader of the settings store waits while other threads save and change values.
 // The transition thread reads the store every 16 ms, so a getter should never wait for the disk.
 // How long the GUI thread stalls when a slider saves at every step, and how many saves per
-// second reach the disk.
+// second reach the disk. What a start and a save cost with a file that lists thousands of
+// monitors.
 
 #include "core/csetting.h"
+#include "tests/core/monitorfile.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -255,7 +257,79 @@ void BM_SavesReachingDisk(benchmark::State& state)
     qunsetenv("XDG_DATA_HOME");
 }
 
+// A settings file listing others monitors met before, each with its whole record, when it was
+// last seen and its model, as full as the reader takes (less 1 KiB) when that many fill it; and
+// three monitors at hand, whose ids sort after theirs. Returns those three.
+QList<ConnectedScreen> writeListingFile(const QString& path, int others)
+{
+    QList<monitorfile::Monitor> monitors;
+    for (int i = 0; i < others; ++i)
+        monitors << monitorfile::Monitor {monitorId(i), monitorfile::recordLines(40, {QStringLiteral("last_seen=%1").arg(1700000000 + i),
+                                                                                    QStringLiteral("model=%1").arg(i, 8, 16, QLatin1Char('0'))})};
+    QList<ConnectedScreen> atHand;
+    for (int k = 0; k < 3; ++k) {
+        atHand.append({QStringLiteral("screen_fe00000%1").arg(k), QStringLiteral("fe00000%1").arg(k)});
+        monitors << monitorfile::Monitor {atHand.last().id, monitorfile::recordLines(30 + 20 * k)};
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(monitorfile::settingsTextWithin({}, monitors, KIniWrap::kMaxFileSize - 1024));
+    return atHand;
+}
+
+// A start's work in the store with a file listing that many other monitors: the load, the
+// monitors at hand told, and their records looked up. Arg monitors: how many others the file
+// lists (3,000 fill it: about 2,800 have whole records).
+void BM_StartWithListedMonitors(benchmark::State& state)
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    const QString path = BenchSetting().GetConfigFilePath();
+    const QList<ConnectedScreen> atHand = writeListingFile(path, int(state.range(0)));
+    for (auto _ : state) {
+        BenchSetting store;
+        store.NoteConnectedScreens(atHand);
+        for (const ConnectedScreen& screen : atHand)
+            benchmark::DoNotOptimize(store.GetScreenData(screen.id));
+    }
+    state.counters["file_KiB"] = double(QFileInfo(path).size()) / 1024.0;
+    qunsetenv("XDG_DATA_HOME");
+}
+
+// A save of a file that lists 3,000 other monitors (the writer's work: the file read, the values
+// written in, written out and synced). Arg new_monitor: 1 tells a monitor not seen before ahead
+// of each save, so each save must first drop the records of the monitors not seen for longest.
+void BM_SaveOfAFullFile(benchmark::State& state)
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    const bool newMonitor = state.range(0) != 0;
+    BenchSetting probe;
+    QList<ConnectedScreen> atHand = writeListingFile(probe.GetConfigFilePath(), 3000);
+    BenchSetting store;
+    store.NoteConnectedScreens(atHand);
+    store.SaveSetting();
+    store.WaitForSaved();
+    int value = 0;
+    for (auto _ : state) {
+        if (newMonitor) {
+            atHand.append({QStringLiteral("screen_ff%1").arg(value, 6, 16, QLatin1Char('0')), QString()});
+            store.NoteConnectedScreens(atHand);
+            atHand.removeLast();
+        }
+        store.SetFocusAlpha(++value);
+        store.SaveSetting();
+        store.WaitForSaved();
+    }
+    state.counters["file_KiB"] = double(QFileInfo(probe.GetConfigFilePath()).size()) / 1024.0;
+    qunsetenv("XDG_DATA_HOME");
+}
+
 } // namespace
+
+BENCHMARK(BM_StartWithListedMonitors)->ArgName("monitors")->Arg(0)->Arg(300)->Arg(3000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveOfAFullFile)->ArgName("new_monitor")->Arg(0)->Arg(1)->Iterations(30)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_SliderSweepStall)
     ->ArgNames({"waits", "pace_ms"})

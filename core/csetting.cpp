@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QUuid>
 #include <algorithm>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -34,8 +35,13 @@ const char* const kFileName = "settings.dat";
 // Lengths beyond a day are taken for damage, not intent: they would overflow as milliseconds.
 constexpr unsigned int kMaxMinutes = 24 * 60;
 constexpr unsigned int kMaxSeconds = 24 * 60 * 60;
-// More monitors than any desk has; a longer list in the file is damage.
-constexpr int kMaxScreenRecords = 256;
+// The list of monitors with a record, and what a monitor's section notes beside its values.
+const QString kScreenList = QStringLiteral("screens");
+const QString kLastSeenKey = QStringLiteral("last_seen");
+const QString kModelKey = QStringLiteral("model");
+// How finely a record notes when its monitor was last seen: any finer, and every start would
+// change the file.
+constexpr qint64 kSeenStepSecs = 24 * 60 * 60;
 constexpr int kMaxAnimationMs = 60 * 1000;
 constexpr quint32 kMaxTransitionHours = 24;
 // The longest transition the schedule dialog offers.
@@ -94,6 +100,15 @@ bool verifyPassword(const QString& stored, const QByteArray& candidate)
     if (!salt || !hash || hash.decoded.isEmpty() || hash.decoded.size() > 64)
         return false;
     return constantTimeEquals(deriveKey(candidate, salt.decoded, iterations, int(hash.decoded.size())), hash.decoded);
+}
+
+// When the monitor of a section was last seen, in seconds since the epoch: every reader takes
+// it from here. 0 for a section written before records noted it, or for a value that is none.
+qint64 lastSeenIn(const KIniWrap::Section& section)
+{
+    bool ok = false;
+    const qint64 value = section.value(kLastSeenKey).toLongLong(&ok, 10);
+    return ok && value > 0 ? value : 0;
 }
 
 // Something is there that a save would replace without having read it.
@@ -316,11 +331,11 @@ void CSetting::writeKeys(KIniWrap& ini, const char* section, const Stored& value
     }
 }
 
-void CSetting::readAll(KIniWrap& ini, Stored& values)
+void CSetting::readAll(KIniWrap& ini, Stored& values, UnbuiltScreens& unbuilt)
 {
     readKeys(ini, "rest", values);
     values.breakSoundPair = SoundCatalog::normalizeSoundPairId(values.breakSoundPair);
-    readScreens(ini, values);
+    readScreens(ini, values, unbuilt);
     readKeys(ini, "screen", values);
     readKeys(ini, "common", values);
     readKeys(ini, "autodark", values);
@@ -357,13 +372,15 @@ void CSetting::ReadSettings()
     KIniWrap ini;
     ini.LoadFile(path, KIniWrap::Utf8);
     Stored values;
-    readAll(ini, values);
+    UnbuiltScreens unbuilt;
+    readAll(ini, values, unbuilt);
     // The earlier form kept the password recoverable: replace it and get it off the disk now.
     const bool upgraded = upgradeLegacyPassword(values);
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_settingsPath = path;
         m_stored = std::move(values);
+        m_unbuiltScreens = std::move(unbuilt);
     }
     if (upgraded)
         postSaveHoldingSaveLock();
@@ -408,12 +425,15 @@ bool CSetting::postSaveHoldingSaveLock()
     Stored snapshot;
     {
         std::lock_guard<std::mutex> guard(m_mutex);
+        // A monitor connected for days is still being seen.
+        noteSeenUnlocked(m_stored.connected);
         path = m_settingsPath;
         snapshot = m_stored;
-        // The record map is edited in place; Qt decides whether to copy it with a relaxed
-        // look at its share count, which does not order the writer's last read before this
-        // thread's next write. The writer gets a map of its own.
+        // The record maps are edited in place; Qt decides whether to copy them with a relaxed
+        // look at their share count, which does not order the writer's last read before this
+        // thread's next write. The writer gets maps of its own.
         snapshot.screens.detach();
+        snapshot.seen.detach();
     }
     if (path.isEmpty())
         return false;
@@ -443,6 +463,7 @@ std::optional<QString> CSetting::writeFile(const QString& path, const Stored& va
     const bool loaded = ini.LoadFile(path, KIniWrap::Utf8);
     const bool unreadable = !loaded && ini.ReadAll().isEmpty() && holdsContent(path);
     writeAll(ini, values);
+    keepScreensWithinBound(ini, values.connected);
 
     if (unreadable) {
         if (const auto failure = moveAsideUnreadable(path))
@@ -524,8 +545,53 @@ ScreenData& CSetting::screenRecordUnlocked(const QString& id)
     auto it = screens.find(id);
     if (it != screens.end())
         return it.value();
+    const auto listed = m_unbuiltScreens.constFind(id);
+    if (listed != m_unbuiltScreens.cend()) {
+        const KIniWrap::Section section = listed.value();
+        m_unbuiltScreens.erase(listed);
+        const ScreenSeen seen {lastSeenIn(section), section.value(kModelKey)};
+        if (seen.lastSeen > 0 || !seen.model.isEmpty())
+            m_stored.seen.insert(id, seen);
+        return screens.insert(id, screenRecordFrom(section)).value();
+    }
     const ScreenData all = screens[kScreenAll];   // created with the defaults when missing
     return screens.insert(id, all).value();
+}
+
+void CSetting::buildAllScreensUnlocked()
+{
+    const QStringList ids = m_unbuiltScreens.keys();
+    for (const QString& id : ids)
+        screenRecordUnlocked(id);
+}
+
+void CSetting::NoteConnectedScreens(const QList<ConnectedScreen>& screens)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    QStringList ids;
+    for (const ConnectedScreen& screen : screens) {
+        // Only a monitor with a section of its own has a record in the file.
+        if (screen.id == kScreenAll || !ScreenData::IsValidScreenId(screen.id) || ids.contains(screen.id))
+            continue;
+        screenRecordUnlocked(screen.id);
+        if (!screen.model.isEmpty() && KIniWrap::IsStorable(screen.model))
+            m_stored.seen[screen.id].model = screen.model;
+        ids.append(screen.id);
+    }
+    // The monitors connected until now were seen until now.
+    const QStringList before = std::exchange(m_stored.connected, ids);
+    noteSeenUnlocked(before + ids);
+}
+
+void CSetting::noteSeenUnlocked(const QStringList& ids)
+{
+    const qint64 now = sysapi::clock::epochMs() / 1000;
+    for (const QString& id : ids) {
+        ScreenSeen& seen = m_stored.seen[id];
+        // A time ahead of the clock is taken for a clock that was wrong.
+        if (now - seen.lastSeen >= kSeenStepSecs || now < seen.lastSeen)
+            seen.lastSeen = now;
+    }
 }
 
 const ScreenData& CSetting::screenRecordToReadUnlocked(const QString& id)
@@ -584,9 +650,12 @@ bool CSetting::syncValueUnlocked(const QString& id, EnumDisplayMode mode, Screen
     if (id != kScreenAll)
         return false;
     const int index = ScreenData::FieldIndex(mode, kind);
+    if (index < 0)
+        return true;
+    buildAllScreensUnlocked();
     auto& screens = m_stored.screens;
     for (auto it = screens.begin(); it != screens.end(); ++it)
-        if (it.key() != kScreenAll && index >= 0)
+        if (it.key() != kScreenAll)
             it.value()[index] = value;
     return true;
 }
@@ -630,6 +699,7 @@ bool CSetting::syncWorkTypeUnlocked(const QString& id, EnumDisplayMode mode)
 {
     if (id != kScreenAll)
         return false;
+    buildAllScreensUnlocked();
     auto& screens = m_stored.screens;
     for (auto it = screens.begin(); it != screens.end(); ++it)
         if (it.key() != kScreenAll)
@@ -659,42 +729,49 @@ void CSetting::Restore(const QString& id, EnumDisplayMode mode)
 
 void CSetting::ReadScreenSection(KIniWrap& ini, ScreenData& data, const QString& section)
 {
-    readScreenSection(ini, data, section);
+    data = screenRecordFrom(ini.ReadAll().value(section.toLower()));
 }
 
-void CSetting::readScreenSection(const KIniWrap& ini, ScreenData& data, const QString& section)
+ScreenData CSetting::screenRecordFrom(const KIniWrap::Section& section)
 {
+    ScreenData data;
     for (int i = 0; i < ScreenData::kFieldCount; ++i)
-        data[i] = ini.Read(section, ScreenData::KeyName(i), ScreenData::DefaultValue(i));
+        data[i] = KIniWrap::Read(section, ScreenData::KeyName(i), ScreenData::DefaultValue(i));
+    return data;
 }
 
 void CSetting::ReadScreenData(KIniWrap& ini)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
-    readScreens(ini, m_stored);
+    UnbuiltScreens unbuilt;
+    readScreens(ini, m_stored, unbuilt);
+    // A record read again starts from the section just read.
+    for (auto it = unbuilt.cbegin(); it != unbuilt.cend(); ++it) {
+        m_stored.screens.remove(it.key());
+        m_stored.seen.remove(it.key());
+    }
+    m_unbuiltScreens.insert(unbuilt);
 }
 
-void CSetting::readScreens(const KIniWrap& ini, Stored& values)
+void CSetting::readScreens(const KIniWrap& ini, Stored& values, UnbuiltScreens& unbuilt)
 {
     // Ids name sections: anything but a well-formed id could write into another section.
     const QString current = ini.Read(kScreenAll, QStringLiteral("current_screenid"), kScreenAll);
     values.currentScreenId = ScreenData::IsValidScreenId(current) ? current : kScreenAll;
 
-    readScreenSection(ini, values.screens[kScreenAll], kScreenAll);
-
     const auto& sections = ini.ReadAll();
-    const auto listed = sections.constFind(QStringLiteral("screens"));
+    values.screens[kScreenAll] = screenRecordFrom(sections.value(kScreenAll));
+
+    // The other records are built when first looked up: a file may list thousands of monitors,
+    // and a start builds those at hand only. A listed id without a section of its own starts
+    // from the built-in defaults.
+    const auto listed = sections.constFind(kScreenList);
     if (listed == sections.constEnd())
         return;
-    // A list far longer than any desk has is damage: building every record would take seconds
-    // and make a file the reader refuses. Sections past the bound stay in the file untouched.
-    int loaded = 0;
-    for (auto it = listed->cbegin(); it != listed->cend() && loaded < kMaxScreenRecords; ++it) {
+    for (auto it = listed->cbegin(); it != listed->cend(); ++it) {
         const QString& id = it.key();
-        if (id == kScreenAll || !ScreenData::IsValidScreenId(id))
-            continue;
-        readScreenSection(ini, values.screens[id], id);
-        ++loaded;
+        if (id != kScreenAll && ScreenData::IsValidScreenId(id))
+            unbuilt.insert(id, sections.value(id));
     }
 }
 
@@ -713,9 +790,54 @@ void CSetting::writeScreens(KIniWrap& ini, const Stored& values)
             continue;
         for (int i = 0; i < ScreenData::kFieldCount; ++i)
             ini.Write(id, ScreenData::KeyName(i), int(it.value()[i]));
-        ini.Write(QStringLiteral("screens"), id, 1);
+        const auto seen = values.seen.constFind(id);
+        if (seen != values.seen.cend() && seen->lastSeen > 0)
+            ini.Write(id, kLastSeenKey, QString::number(seen->lastSeen));
+        if (seen != values.seen.cend() && !seen->model.isEmpty())
+            ini.Write(id, kModelKey, seen->model);
+        ini.Write(kScreenList, id, 1);
     }
     ini.Write(kScreenAll, QStringLiteral("current_screenid"), values.currentScreenId);
+}
+
+void CSetting::keepScreensWithinBound(KIniWrap& ini, const QStringList& connected)
+{
+    qint64 excess = ini.SavedSize(KIniWrap::Utf8) - KIniWrap::kMaxFileSize;
+    if (excess <= 0)
+        return;
+    const KIniWrap::Sections& sections = ini.ReadAll();
+    const KIniWrap::Section listed = sections.value(kScreenList);
+    QHash<QString, int> perModel;
+    for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
+        const QString model = sections.value(it.key()).value(kModelKey);
+        if (!model.isEmpty())
+            ++perModel[model];
+    }
+    struct Candidate {
+        bool twin;
+        qint64 lastSeen;
+        QString id;
+    };
+    std::vector<Candidate> candidates;
+    for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
+        const QString& id = it.key();
+        // Only a monitor's own section ever goes, never one that is connected.
+        if (id == kScreenAll || !ScreenData::IsValidScreenId(id) || connected.contains(id))
+            continue;
+        const KIniWrap::Section section = sections.value(id);
+        const QString model = section.value(kModelKey);
+        candidates.push_back({!model.isEmpty() && perModel.value(model) > 1, lastSeenIn(section), id});
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return std::tie(a.twin, a.lastSeen, a.id) < std::tie(b.twin, b.lastSeen, b.id);
+    });
+    for (const Candidate& c : candidates) {
+        if (excess <= 0)
+            break;
+        excess -= ini.Utf8SectionSize(c.id) + ini.Utf8KeySize(kScreenList, c.id);
+        ini.DeleteSection(c.id);
+        ini.DeleteKey(kScreenList, c.id);
+    }
 }
 
 // ---------------------------------------------------------------- install identifier

@@ -7,9 +7,11 @@
 // and hands the copy to the settings writer thread, so neither a reader nor the saving thread
 // waits for the disk.
 
+#include "kiniwrap.h"
 #include "screendata.h"
 #include "sysapi/failurenotice.h"
 
+#include <QHash>
 #include <QMap>
 #include <QPoint>
 #include <QString>
@@ -21,13 +23,17 @@
 #include <type_traits>
 #include <utility>
 
-class KIniWrap;
-
 // Hour in the upper 16 bits, minute in the lower 16 bits.
 using PackedTimeOfDay = quint32;
 constexpr PackedTimeOfDay PackTimeOfDay(quint32 hour, quint32 minute) { return (hour << 16) | (minute & 0xffff); }
 constexpr quint32 PackedHour(PackedTimeOfDay t) { return t >> 16; }
 constexpr quint32 PackedMinute(PackedTimeOfDay t) { return t & 0xffff; }
+
+// A monitor connected now, as the display controller tells the store.
+struct ConnectedScreen {
+    QString id;      // its screen id
+    QString model;   // the same text for every monitor of one model; empty when not known
+};
 
 enum EnumRemindMode : qint32 { REMIND_FULL = 0, REMIND_SIMPLE = 1, REMIND_NONE = 2 };
 enum EnumRemindPosition : qint32 { REMIND_POS_LEFT = 0, REMIND_POS_CENTER = 1, REMIND_POS_RIGHT = 2 };
@@ -67,7 +73,16 @@ public:
     QString GetProductPath() const;
 
     // ---- per-monitor records ----
+    // A record is built when its monitor is first looked up, from the section read at the start,
+    // so a start does the same work however many monitors the file lists; a section never looked
+    // up stays in the file as it is. Each record notes the model and when its monitor was last
+    // seen (to within a day). When a save would make a file larger than the reader takes, the
+    // records of the monitors not seen for longest go first: those of models with one monitor,
+    // then those of twins (two monitors of one model). The monitors connected now keep theirs.
     ScreenData GetScreenData(const QString& id);
+    // The monitors connected now: their records are built, and they, and those connected until
+    // now, are noted as seen.
+    void NoteConnectedScreens(const QList<ConnectedScreen>& screens);
     bool GetColorTemp(const QString& id, EnumDisplayMode mode, int& value);
     bool GetBrightness(const QString& id, EnumDisplayMode mode, int& value);
     bool GetNightColorTemp(const QString& id, EnumDisplayMode mode, int& value);
@@ -387,9 +402,17 @@ protected:
 private:
     // Everything the file holds. A save copies it whole under the lock and works on the copy,
     // so the file work never holds up a reader.
+    // What a monitor's record notes beside its values.
+    struct ScreenSeen {
+        qint64 lastSeen = 0;   // seconds since the epoch; 0: not known
+        QString model;
+    };
+
     struct Stored {
-        // per-monitor records
+        // per-monitor records: those built so far, and what they note
         QMap<QString, ScreenData> screens;
+        QMap<QString, ScreenSeen> seen;
+        QStringList connected;
         QString currentScreenId = QStringLiteral("screen");
 
         // common
@@ -517,15 +540,21 @@ private:
         bool taskbarTransparent = false;
     };
 
+    // The sections of listed monitors whose records are not built yet, as read.
+    using UnbuiltScreens = QHash<QString, KIniWrap::Section>;
+
     struct KeyDef;
     static std::span<const KeyDef> KeyTable();
     static void readKeys(const KIniWrap& ini, const char* section, Stored& values);
     static void writeKeys(KIniWrap& ini, const char* section, const Stored& values);
-    static void readAll(KIniWrap& ini, Stored& values);
+    static void readAll(KIniWrap& ini, Stored& values, UnbuiltScreens& unbuilt);
     static void writeAll(KIniWrap& ini, const Stored& values);
-    static void readScreens(const KIniWrap& ini, Stored& values);
+    static void readScreens(const KIniWrap& ini, Stored& values, UnbuiltScreens& unbuilt);
     static void writeScreens(KIniWrap& ini, const Stored& values);
-    static void readScreenSection(const KIniWrap& ini, ScreenData& data, const QString& section);
+    static ScreenData screenRecordFrom(const KIniWrap::Section& section);
+    // Drops the records of the monitors not seen for longest until the file fits what the
+    // reader takes (see GetScreenData).
+    static void keepScreensWithinBound(KIniWrap& ini, const QStringList& connected);
     static bool upgradeLegacyPassword(Stored& values);
     // Hands a copy of the values to the writer; the caller holds m_saveMutex and not m_mutex.
     // False when there is no settings path.
@@ -576,6 +605,10 @@ private:
 
     // The *Unlocked twins expect m_mutex to be held.
     ScreenData& screenRecordUnlocked(const QString& id);
+    // Builds every record not built yet: a change for all monitors reaches each of them.
+    void buildAllScreensUnlocked();
+    // Notes the monitors as seen now, where what their records note is a day old or more.
+    void noteSeenUnlocked(const QStringList& ids);
     const ScreenData& screenRecordToReadUnlocked(const QString& id);
     bool getValue(const QString& id, EnumDisplayMode mode, ScreenData::ValueKind kind, int& value);
     bool setValue(const QString& id, EnumDisplayMode mode, ScreenData::ValueKind kind, int value);
@@ -596,6 +629,8 @@ private:
     sysapi::FailureNotice m_saveFailure;
     QString m_settingsPath;
     Stored m_stored;
+    // Kept apart from the values a save copies: a save leaves these sections in the file.
+    UnbuiltScreens m_unbuiltScreens;
 
     // runtime only
     bool m_timerPaused = false;

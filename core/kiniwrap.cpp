@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <unordered_set>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -81,9 +83,55 @@ bool alreadyHolds(const QString& target, const QByteArray& bytes)
     return (st.st_mode & 077) == 0 || ::chmod(native.constData(), st.st_mode & kPrivateBits) == 0;
 }
 
+// A stored number, or the default for text that is none.
+int intOr(const QString* text, int defaultValue)
+{
+    if (!text)
+        return defaultValue;
+    bool ok = false;
+    const int value = text->toInt(&ok, 10);
+    return ok ? value : defaultValue;
+}
+
+// The lines of the text format: every measure of the saved text and the text itself come from
+// these two.
+void appendHeader(QString& text, const QString& section)
+{
+    text += QLatin1Char('[') + section + QLatin1String("]\n");
+}
+
+void appendLine(QString& text, const QString& key, const QString& value)
+{
+    text += key + QLatin1Char('=') + value + QLatin1Char('\n');
+}
+
+const QByteArray kUtf8Mark("\xEF\xBB\xBF", 3);
+
 } // namespace
 
-bool KIniWrap::IsStorable(const QString& text)
+// One shared copy of each text a parse meets: the sections of a file's thousands of monitors
+// repeat the same key names and the same few values, and a copy shared costs no allocation.
+class KIniWrap::SharedTexts {
+public:
+    QString get(QStringView text)
+    {
+        const auto it = m_texts.find(text);
+        return it != m_texts.end() ? *it : *m_texts.insert(text.toString()).first;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(QStringView text) const { return qHash(text); }
+    };
+    struct Equal {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const { return a == b; }
+    };
+    std::unordered_set<QString, Hash, Equal> m_texts;
+};
+
+bool KIniWrap::IsStorable(QStringView text)
 {
     for (QChar c : text) {
         const char16_t u = c.unicode();
@@ -176,14 +224,16 @@ bool KIniWrap::Parse(const QString& text)
         return false;
 
     bool allRead = true;
+    Section* current = nullptr;
+    SharedTexts texts;
     qsizetype pos = start;
     while (pos < text.size()) {
         const qsizetype feed = text.indexOf(QLatin1Char('\n'), pos);
         const qsizetype end = feed < 0 ? text.size() : feed + 1;
-        QString line = text.mid(pos, end - pos);
+        const QStringView line = QStringView(text).sliced(pos, end - pos);
         pos = end;
         // A line we cannot read is skipped, so a stray hand edit does not cost the rest of the file.
-        if (!ProcessLine(line))
+        if (!processLine(line, current, texts))
             allRead = false;
     }
     return allRead;
@@ -203,41 +253,69 @@ bool KIniWrap::GetLine(const QString& text, QString& line)
 bool KIniWrap::ProcessLine(QString& line)
 {
     line = line.trimmed();
+    Section* current = nullptr;
+    SharedTexts texts;
+    return processLine(line, current, texts);
+}
+
+bool KIniWrap::processLine(QStringView line, Section*& current, SharedTexts& texts)
+{
+    line = line.trimmed();
     if (line.isEmpty())
         return true;
-    QString section;
-    QString key;
-    QString value;
-    if (!ParseLine(line, section, key, value)) {
+    QStringView section;
+    QStringView key;
+    QStringView value;
+    if (!parseLine(line, section, key, value)) {
         // A broken header: its keys must not land in the section before it.
-        if (line.startsWith(QLatin1Char('[')))
+        if (line.startsWith(QLatin1Char('['))) {
             m_currentSection.clear();
+            current = nullptr;
+        }
         return false;
     }
     if (!section.isEmpty()) {
-        m_currentSection = section;
+        m_currentSection = section.toString();
+        current = nullptr;
         return true;
     }
     // Every key belongs to a named section; one without cannot be written back readably.
-    if (m_currentSection.isEmpty())
+    if (m_currentSection.isEmpty() || !IsStorable(key) || !IsStorable(value))
         return false;
-    return AddItem(m_currentSection, key, value);
+    // The section is looked up once for all its keys, and keys in the order a save writes them
+    // go in at the end without a search: a file lists thousands of monitors.
+    if (!current)
+        current = &m_sections[m_currentSection.toLower()];
+    current->insert(current->cend(), texts.get(key).toLower(), texts.get(value));
+    return true;
 }
 
 bool KIniWrap::ParseLine(QString& line, QString& section, QString& key, QString& value)
 {
-    section.clear();
-    key.clear();
-    value.clear();
+    QStringView sectionText;
+    QStringView keyText;
+    QStringView valueText;
+    const bool parsed = parseLine(line, sectionText, keyText, valueText);
+    section = sectionText.toString();
+    key = keyText.toString();
+    value = valueText.toString();
+    return parsed;
+}
+
+bool KIniWrap::parseLine(QStringView line, QStringView& section, QStringView& key, QStringView& value)
+{
+    section = {};
+    key = {};
+    value = {};
     if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-        section = line.mid(1, line.size() - 2).trimmed();
+        section = line.sliced(1, line.size() - 2).trimmed();
         return !section.isEmpty() && IsStorable(section);
     }
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0)
         return false;
-    key = line.left(eq).trimmed();
-    value = line.mid(eq + 1).trimmed();
+    key = line.first(eq).trimmed();
+    value = line.sliced(eq + 1).trimmed();
     return !key.isEmpty();
 }
 
@@ -273,12 +351,13 @@ bool KIniWrap::store(const QString& section, const QString& key, const QString& 
 
 int KIniWrap::Read(const QString& section, const QString& key, int defaultValue) const
 {
-    const QString* text = find(section, key);
-    if (!text)
-        return defaultValue;
-    bool ok = false;
-    const int value = text->toInt(&ok, 10);
-    return ok ? value : defaultValue;
+    return intOr(find(section, key), defaultValue);
+}
+
+int KIniWrap::Read(const Section& section, const QString& key, int defaultValue)
+{
+    const auto k = section.constFind(key.toLower());
+    return intOr(k != section.cend() ? &k.value() : nullptr, defaultValue);
 }
 
 unsigned int KIniWrap::Read(const QString& section, const QString& key, unsigned int defaultValue) const
@@ -364,15 +443,80 @@ bool KIniWrap::DeleteKey(const QString& section, const QString& key)
     return true;
 }
 
+bool KIniWrap::DeleteSection(const QString& section)
+{
+    if (section.isEmpty())
+        return false;
+    m_sections.remove(section.toLower());
+    return true;
+}
+
 bool KIniWrap::ToString(QString& text) const
 {
     text.clear();
     for (auto s = m_sections.cbegin(); s != m_sections.cend(); ++s) {
-        text += QLatin1Char('[') + s.key() + QLatin1String("]\n");
+        appendHeader(text, s.key());
         for (auto k = s->cbegin(); k != s->cend(); ++k)
-            text += k.key() + QLatin1Char('=') + k.value() + QLatin1Char('\n');
+            appendLine(text, k.key(), k.value());
     }
     return true;
+}
+
+qint64 KIniWrap::SavedSize(int encoding) const
+{
+    const std::optional<QByteArray> bytes = savedBytes(encoding, nullptr);
+    return bytes ? bytes->size() : -1;
+}
+
+qint64 KIniWrap::Utf8SectionSize(const QString& section) const
+{
+    const auto s = m_sections.constFind(section.toLower());
+    if (s == m_sections.cend())
+        return 0;
+    QString text;
+    appendHeader(text, s.key());
+    for (auto k = s->cbegin(); k != s->cend(); ++k)
+        appendLine(text, k.key(), k.value());
+    return text.toUtf8().size();
+}
+
+qint64 KIniWrap::Utf8KeySize(const QString& section, const QString& key) const
+{
+    const QString* value = find(section, key);
+    if (!value)
+        return 0;
+    QString text;
+    appendLine(text, key.toLower(), *value);
+    return text.toUtf8().size();
+}
+
+std::optional<QByteArray> KIniWrap::savedBytes(int encoding, QString* why) const
+{
+    const auto refuse = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    QString text;
+    ToString(text);
+    switch (encoding) {
+    case Local8Bit:
+        return text.toLocal8Bit();
+    case Utf8:
+        return kUtf8Mark + text.toUtf8();
+    case Utf16: {
+        QByteArray bom("\xFF\xFE", 2);
+        if (QSysInfo::ByteOrder == QSysInfo::BigEndian)
+            bom = QByteArray("\xFE\xFF", 2);
+        // A zero unit would end the text for the reader.
+        if (text.contains(QChar(0)))
+            return refuse(QStringLiteral("the text holds a zero character"));
+        return bom + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    }
+    default:
+        // An unknown encoding would leave an empty file behind: keep the old one.
+        return refuse(QStringLiteral("unknown encoding %1").arg(encoding));
+    }
 }
 
 bool KIniWrap::SaveFile(const QString& path, int encoding, QString* error) const
@@ -382,34 +526,13 @@ bool KIniWrap::SaveFile(const QString& path, int encoding, QString* error) const
             *error = why;
         return false;
     };
-    QByteArray bom;
-    QByteArray payload;
-    QString text;
-    ToString(text);
-    switch (encoding) {
-    case Local8Bit:
-        payload = text.toLocal8Bit();
-        break;
-    case Utf8:
-        bom = QByteArray("\xEF\xBB\xBF", 3);
-        payload = text.toUtf8();
-        break;
-    case Utf16:
-        bom = QByteArray("\xFF\xFE", 2);
-        if (QSysInfo::ByteOrder == QSysInfo::BigEndian)
-            bom = QByteArray("\xFE\xFF", 2);
-        // A zero unit would end the text for the reader.
-        if (text.contains(QChar(0)))
-            return refuse(QStringLiteral("the text holds a zero character"));
-        payload = QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-        break;
-    default:
-        // An unknown encoding would leave an empty file behind: keep the old one.
-        return refuse(QStringLiteral("unknown encoding %1").arg(encoding));
-    }
+    QString why;
+    const std::optional<QByteArray> saved = savedBytes(encoding, &why);
+    if (!saved)
+        return refuse(why);
+    const QByteArray& bytes = *saved;
 
     // What the reader would refuse is not written: the next start would lose every setting.
-    const QByteArray bytes = bom + payload;
     if (bytes.size() > kMaxFileSize)
         return refuse(QStringLiteral("the text is larger than the reader accepts"));
 

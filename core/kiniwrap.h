@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QString>
 
+#include <optional>
+
 class KIniWrap {
 public:
     using Section = QMap<QString, QString>;
@@ -38,6 +40,8 @@ public:
     bool AddItem(QString& section, QString& key, const QString& value);
 
     int Read(const QString& section, const QString& key, int defaultValue) const;
+    // The same read within a section already taken from ReadAll().
+    static int Read(const Section& section, const QString& key, int defaultValue);
     unsigned int Read(const QString& section, const QString& key, unsigned int defaultValue) const;
     QString Read(const QString& section, const QString& key, const QString& defaultValue) const;
     QString Read(const QString& section, const QString& key, const char* defaultValue) const;
@@ -54,9 +58,18 @@ public:
     bool Write(const QString& section, const QString& key, const QByteArray& data);
 
     bool DeleteKey(const QString& section, const QString& key);
+    // Removes the section with every key in it.
+    bool DeleteSection(const QString& section);
     const Sections& ReadAll() const { return m_sections; }
 
     bool ToString(QString& text) const;
+    // The size of what SaveFile writes in encoding, byte-order mark included; -1 for what it
+    // refuses to write whatever its size.
+    qint64 SavedSize(int encoding) const;
+    // The bytes a section, or one key of it, takes in what SaveFile writes in UTF-8; 0 when
+    // there is none.
+    qint64 Utf8SectionSize(const QString& section) const;
+    qint64 Utf8KeySize(const QString& section, const QString& key) const;
     // Writes atomically and durably (a temporary sibling, synced, then a rename): the old file
     // stays intact unless the whole new text was written. The file is readable by its owner
     // only (a replaced file keeps its owner's permissions and loses everyone else's). When the
@@ -74,9 +87,18 @@ public:
     static bool BinaryToString(const QByteArray& data, QString& text);
 
     // False for text holding CR, LF or NUL, which cannot be stored as one value.
-    static bool IsStorable(const QString& text);
+    static bool IsStorable(const QString& text) { return IsStorable(QStringView(text)); }
+    static bool IsStorable(QStringView text);
 
 private:
+    class SharedTexts;
+    // ProcessLine and ParseLine on a line of the text read, without copying it; current is the
+    // section keys go to (null: look it up), and texts the copies of keys and values made so
+    // far, both kept by Parse from line to line.
+    bool processLine(QStringView line, Section*& current, SharedTexts& texts);
+    static bool parseLine(QStringView line, QStringView& section, QStringView& key, QStringView& value);
+    // What SaveFile writes in encoding; nullopt, and why, for what it refuses whatever its size.
+    std::optional<QByteArray> savedBytes(int encoding, QString* why) const;
     const QString* find(const QString& section, const QString& key) const;
     bool store(const QString& section, const QString& key, const QString& value);
 

@@ -1,6 +1,7 @@
 #include "displayctrl.h"
 
 #include "core/csetting.h"
+#include "displayid.h"
 #include "macddcdisplaycontrol.h"
 #include "macdisplayinfoprovider.h"
 #include "macgammadisplaycontrol.h"
@@ -19,6 +20,15 @@ namespace {
 BackendRegistration registration(const char* id, DisplayEffects effects, std::unique_ptr<IDisplayControl> control)
 {
     return {QString::fromLatin1(id), effects, true, true, std::move(control)};
+}
+
+// What the display shares with the other monitors of its model.
+QString modelOf(const DisplayInfo& info)
+{
+    namespace sd = sysapi::displays;
+    unsigned number = 0;
+    display_id::parse(info.displayId, number);
+    return MakeModelId(sd::vendorNumber(number), sd::modelNumber(number), sd::serialNumber(number));
 }
 
 } // namespace
@@ -150,12 +160,16 @@ void DisplayCtrl::UpdateDeviceIdScreenId()
     QList<DisplayInfo> list;
     provider.GetDispisplayInfo(true, list);
     QHash<QString, int> seen;
+    QList<ConnectedScreen> connected;
     for (DisplayInfo& info : list) {
         const int n = seen[info.name]++;
         if (n > 0)
             info.name = QStringLiteral("%1-%2").arg(info.name).arg(n);
+        connected.append({info.screenId, modelOf(info)});
     }
     displays = list;
+    // Told under the lock, so the settings learn of two changes in the order they came.
+    CSetting::GetInstance()->NoteConnectedScreens(connected);
 }
 
 void DisplayCtrl::GetAllScreenIds(QList<QString>& ids)

@@ -1055,31 +1055,6 @@ private slots:
         QCOMPARE(loadSettings()->GetLang(), QString("it_IT"));
     }
 
-    // A monitor list far longer than any desk has loads only so far: building every record would
-    // take seconds and make a file the reader refuses.
-    void longMonitorListIsBounded()
-    {
-        QByteArray file("[screens]\n");
-        for (int i = 0; i < 5000; ++i)
-            file += QStringLiteral("screen_%1=1\n").arg(i, 8, 16, QLatin1Char('0')).toUtf8();
-        file += "[screen_00000000]\nmode=5\n[screen_00001387]\nmode=4\n";
-        QVERIFY(writeSettingsFile(file));
-        auto store = loadSettings();
-        EnumDisplayMode mode = DM_Health;
-        QVERIFY(store->GetScreenWorkType("screen_00000000", mode));
-        QCOMPARE(mode, DM_Game);
-        QVERIFY(saveAndWait(*store));
-
-        KIniWrap ini;
-        QVERIFY(ini.LoadFile(settingsFile(), KIniWrap::Utf8));
-        int records = 0;
-        for (const auto& section : ini.ReadAll())
-            records += section.size() == ScreenData::kFieldCount ? 1 : 0;
-        QCOMPARE(records, 256);
-        QCOMPARE(ini.ReadAll().value("screens").size(), 5000 + 1);   // the list is kept, plus "screen"
-        QCOMPARE(ini.Read("screen_00001387", "mode", 0), 4);      // so are sections past the bound
-    }
-
     void staleTemporariesAreRemovedOnLoad()
     {
         QVERIFY(writeSettingsFile("[common]\nlang=nl_NL\n"));

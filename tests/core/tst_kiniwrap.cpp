@@ -670,6 +670,47 @@ private slots:
         QCOMPARE(readFile(file), old);
         QVERIFY(!ini.SaveFile(path("no/such/folder/x.ini"), 2));
     }
+
+    void sizesAreWhatASaveWrites_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << "room 4";
+        QTest::newRow("accents and wide characters") << QString::fromUtf8("Besprechungsraum \u00e4 \u4f1a\u8bae\u5ba4");
+        QTest::newRow("beyond the basic plane") << QString::fromUtf8("\U0001F4FD projector");
+    }
+
+    // A save that must fit what the reader takes measures before it writes: the measures are the
+    // bytes written, for the whole file, a section and one key.
+    void sizesAreWhatASaveWrites()
+    {
+        QFETCH(QString, text);
+        KIniWrap ini;
+        ini.Write("screens", "screen_00000001", 1);
+        ini.Write("Screen_00000001", "mode", 9);
+        ini.Write("notes", "Text", text);
+        ini.Write("notes", "more", "x");
+        for (int encoding : {1, 2, 3}) {
+            const QString file = path(QStringLiteral("sizes-%1.ini").arg(encoding));
+            QVERIFY(ini.SaveFile(file, encoding));
+            QCOMPARE(ini.SavedSize(encoding), QFileInfo(file).size());
+        }
+        const qint64 whole = ini.SavedSize(2);
+        QCOMPARE(whole, 3 + ini.Utf8SectionSize("screens") + ini.Utf8SectionSize("SCREEN_00000001") + ini.Utf8SectionSize("notes"));
+        QCOMPARE(ini.Utf8SectionSize("absent"), 0);
+        QCOMPARE(ini.Utf8KeySize("notes", "absent"), 0);
+
+        const qint64 keySize = ini.Utf8KeySize("NOTES", "text");
+        QCOMPARE(keySize, QByteArray("text=").size() + text.toUtf8().size() + 1);
+        QVERIFY(ini.DeleteKey("notes", "text"));
+        QCOMPARE(ini.SavedSize(2), whole - keySize);
+        const qint64 sectionSize = ini.Utf8SectionSize("screen_00000001");
+        QVERIFY(ini.DeleteSection("Screen_00000001"));
+        QCOMPARE(ini.SavedSize(2), whole - keySize - sectionSize);
+        QCOMPARE(entries(ini), (QStringList {"notes|more=x", "screens|screen_00000001=1"}));
+
+        // What no save writes has no size.
+        QCOMPARE(ini.SavedSize(9), -1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKIniWrap)
