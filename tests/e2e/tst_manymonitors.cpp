@@ -180,14 +180,14 @@ private:
                 QCOMPARE(ini.Read(ids[k], "health_colortemp", 0), atHand()[k].kelvin);
                 QVERIFY(ini.Read(ids[k], "last_seen", 0) > 0);
             }
-            // The twins are told apart from the others of their model by what the file notes.
+            // The file notes the two monitors of one model as twins, and the panel as no twin.
             QCOMPARE(ini.Read(ids[1], "model", QString()), ini.Read(ids[2], "model", QString()));
             QVERIFY(ini.Read(ids[0], "model", QString()) != ini.Read(ids[1], "model", QString()));
         }
 
-        // Monitors not at hand were never written over. A full file lost only what the monitor
-        // new to it needed: the records of earlier versions that note no time go first, in the
-        // order of their ids, the shortest here.
+        // Monitors not at hand were never written over. A full file lost only the room the new
+        // monitor needed: records of earlier versions note no time, so those with the lowest ids
+        // went, the shortest here.
         const KIniWrap::Sections after = settingsRead().ReadAll();
         int kept = 0;
         for (int i = 0; i < others; ++i) {
