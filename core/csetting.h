@@ -79,7 +79,7 @@ public:
     // records of the monitors not seen for longest go first: those of models with one monitor,
     // then those of twins (two monitors of one model). The monitors connected now keep theirs.
     ScreenData GetScreenData(const QString& id);
-    // The monitors connected now: their records are built, and they, and those connected until
+    // The monitors connected now: their records are taken in, and they, and those connected until
     // now, are noted as seen.
     void NoteConnectedScreens(const QList<ConnectedScreen>& screens);
     bool GetColorTemp(const QString& id, EnumDisplayMode mode, int& value);
@@ -393,7 +393,8 @@ private:
     // Everything the file holds. A save copies it whole under the lock and works on the copy,
     // so the file work never holds up a reader.
     struct Stored {
-        // per-monitor records: those built so far, and what they note
+        // per-monitor records: those looked up so far, what they note, and the monitors
+        // connected now
         QMap<QString, ScreenData> screens;
         QMap<QString, ScreenSeen> seen;
         QStringList connected;
