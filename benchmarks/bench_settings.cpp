@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -294,6 +295,13 @@ void BM_StartWithListedMonitors(benchmark::State& state)
             benchmark::DoNotOptimize(store.GetScreenData(screen.id));
     }
     state.counters["file_KiB"] = double(QFileInfo(path).size()) / 1024.0;
+    // What a store holds on to once started: the heap in use with it, less without it.
+    const std::size_t before = mallinfo2().uordblks;
+    {
+        BenchSetting store;
+        store.NoteConnectedScreens(atHand);
+        state.counters["kept_KiB"] = (double(mallinfo2().uordblks) - double(before)) / 1024.0;
+    }
     qunsetenv("XDG_DATA_HOME");
 }
 

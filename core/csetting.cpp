@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QUuid>
 #include <algorithm>
+#include <array>
 #include <tuple>
 #include <variant>
 #include <vector>
@@ -102,13 +103,17 @@ bool verifyPassword(const QString& stored, const QByteArray& candidate)
     return constantTimeEquals(deriveKey(candidate, salt.decoded, iterations, int(hash.decoded.size())), hash.decoded);
 }
 
-// When the monitor of a section was last seen, in seconds since the epoch: every reader takes
-// it from here. 0 for a section written before records noted it, or for a value that is none.
-qint64 lastSeenIn(const KIniWrap::Section& section)
+// A record's key names, made once: a start reads thousands of records. Never freed, as a
+// thread may still read a record while static objects go at exit.
+const std::array<QString, ScreenData::kFieldCount>& recordKeys()
 {
-    bool ok = false;
-    const qint64 value = section.value(kLastSeenKey).toLongLong(&ok, 10);
-    return ok && value > 0 ? value : 0;
+    static const auto* keys = [] {
+        auto* names = new std::array<QString, ScreenData::kFieldCount>;
+        for (int i = 0; i < ScreenData::kFieldCount; ++i)
+            (*names)[std::size_t(i)] = ScreenData::KeyName(i);
+        return names;
+    }();
+    return *keys;
 }
 
 // Something is there that a save would replace without having read it.
@@ -331,11 +336,11 @@ void CSetting::writeKeys(KIniWrap& ini, const char* section, const Stored& value
     }
 }
 
-void CSetting::readAll(KIniWrap& ini, Stored& values, UnbuiltScreens& unbuilt)
+void CSetting::readAll(KIniWrap& ini, Stored& values, WaitingScreens& waiting)
 {
     readKeys(ini, "rest", values);
     values.breakSoundPair = SoundCatalog::normalizeSoundPairId(values.breakSoundPair);
-    readScreens(ini, values, unbuilt);
+    readScreens(ini, values, waiting);
     readKeys(ini, "screen", values);
     readKeys(ini, "common", values);
     readKeys(ini, "autodark", values);
@@ -372,15 +377,15 @@ void CSetting::ReadSettings()
     KIniWrap ini;
     ini.LoadFile(path, KIniWrap::Utf8);
     Stored values;
-    UnbuiltScreens unbuilt;
-    readAll(ini, values, unbuilt);
+    WaitingScreens waiting;
+    readAll(ini, values, waiting);
     // The earlier form kept the password recoverable: replace it and get it off the disk now.
     const bool upgraded = upgradeLegacyPassword(values);
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_settingsPath = path;
         m_stored = std::move(values);
-        m_unbuiltScreens = std::move(unbuilt);
+        m_waitingScreens = std::move(waiting);
     }
     if (upgraded)
         postSaveHoldingSaveLock();
@@ -545,22 +550,21 @@ ScreenData& CSetting::screenRecordUnlocked(const QString& id)
     auto it = screens.find(id);
     if (it != screens.end())
         return it.value();
-    const auto listed = m_unbuiltScreens.constFind(id);
-    if (listed != m_unbuiltScreens.cend()) {
-        const KIniWrap::Section section = listed.value();
-        m_unbuiltScreens.erase(listed);
-        const ScreenSeen seen {lastSeenIn(section), section.value(kModelKey)};
-        if (seen.lastSeen > 0 || !seen.model.isEmpty())
-            m_stored.seen.insert(id, seen);
-        return screens.insert(id, screenRecordFrom(section)).value();
+    const auto waiting = m_waitingScreens.constFind(id);
+    if (waiting != m_waitingScreens.cend()) {
+        const WaitingScreen read = waiting.value();
+        m_waitingScreens.erase(waiting);
+        if (read.seen.lastSeen > 0 || !read.seen.model.isEmpty())
+            m_stored.seen.insert(id, read.seen);
+        return screens.insert(id, read.data).value();
     }
     const ScreenData all = screens[kScreenAll];   // created with the defaults when missing
     return screens.insert(id, all).value();
 }
 
-void CSetting::buildAllScreensUnlocked()
+void CSetting::takeInAllScreensUnlocked()
 {
-    const QStringList ids = m_unbuiltScreens.keys();
+    const QStringList ids = m_waitingScreens.keys();
     for (const QString& id : ids)
         screenRecordUnlocked(id);
 }
@@ -652,7 +656,7 @@ bool CSetting::syncValueUnlocked(const QString& id, EnumDisplayMode mode, Screen
     const int index = ScreenData::FieldIndex(mode, kind);
     if (index < 0)
         return true;
-    buildAllScreensUnlocked();
+    takeInAllScreensUnlocked();
     auto& screens = m_stored.screens;
     for (auto it = screens.begin(); it != screens.end(); ++it)
         if (it.key() != kScreenAll)
@@ -699,7 +703,7 @@ bool CSetting::syncWorkTypeUnlocked(const QString& id, EnumDisplayMode mode)
 {
     if (id != kScreenAll)
         return false;
-    buildAllScreensUnlocked();
+    takeInAllScreensUnlocked();
     auto& screens = m_stored.screens;
     for (auto it = screens.begin(); it != screens.end(); ++it)
         if (it.key() != kScreenAll)
@@ -736,24 +740,32 @@ ScreenData CSetting::screenRecordFrom(const KIniWrap::Section& section)
 {
     ScreenData data;
     for (int i = 0; i < ScreenData::kFieldCount; ++i)
-        data[i] = KIniWrap::Read(section, ScreenData::KeyName(i), ScreenData::DefaultValue(i));
+        data[i] = KIniWrap::Read(section, recordKeys()[std::size_t(i)], ScreenData::DefaultValue(i));
     return data;
+}
+
+CSetting::ScreenSeen CSetting::screenSeenFrom(const KIniWrap::Section& section)
+{
+    // No time, or one that is none, is a section written before records noted it: seen never.
+    bool ok = false;
+    const qint64 lastSeen = section.value(kLastSeenKey).toLongLong(&ok, 10);
+    return {ok && lastSeen > 0 ? lastSeen : 0, section.value(kModelKey)};
 }
 
 void CSetting::ReadScreenData(KIniWrap& ini)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
-    UnbuiltScreens unbuilt;
-    readScreens(ini, m_stored, unbuilt);
-    // A record read again starts from the section just read.
-    for (auto it = unbuilt.cbegin(); it != unbuilt.cend(); ++it) {
+    WaitingScreens waiting;
+    readScreens(ini, m_stored, waiting);
+    // A record read again is what the section just read holds.
+    for (auto it = waiting.cbegin(); it != waiting.cend(); ++it) {
         m_stored.screens.remove(it.key());
         m_stored.seen.remove(it.key());
     }
-    m_unbuiltScreens.insert(unbuilt);
+    m_waitingScreens.insert(waiting);
 }
 
-void CSetting::readScreens(const KIniWrap& ini, Stored& values, UnbuiltScreens& unbuilt)
+void CSetting::readScreens(const KIniWrap& ini, Stored& values, WaitingScreens& waiting)
 {
     // Ids name sections: anything but a well-formed id could write into another section.
     const QString current = ini.Read(kScreenAll, QStringLiteral("current_screenid"), kScreenAll);
@@ -762,16 +774,18 @@ void CSetting::readScreens(const KIniWrap& ini, Stored& values, UnbuiltScreens& 
     const auto& sections = ini.ReadAll();
     values.screens[kScreenAll] = screenRecordFrom(sections.value(kScreenAll));
 
-    // The other records are built when first looked up: a file may list thousands of monitors,
-    // and a start builds those at hand only. A listed id without a section of its own starts
-    // from the built-in defaults.
+    // The others wait until their monitors are looked up: a file may list thousands of
+    // monitors, and a save writes those at hand only. A listed id without a section of its own
+    // holds the built-in defaults.
     const auto listed = sections.constFind(kScreenList);
     if (listed == sections.constEnd())
         return;
     for (auto it = listed->cbegin(); it != listed->cend(); ++it) {
         const QString& id = it.key();
-        if (id != kScreenAll && ScreenData::IsValidScreenId(id))
-            unbuilt.insert(id, sections.value(id));
+        if (id == kScreenAll || !ScreenData::IsValidScreenId(id))
+            continue;
+        const KIniWrap::Section section = sections.value(id);
+        waiting.insert(id, {screenRecordFrom(section), screenSeenFrom(section)});
     }
 }
 
@@ -809,7 +823,7 @@ void CSetting::keepScreensWithinBound(KIniWrap& ini, const QStringList& connecte
     const KIniWrap::Section listed = sections.value(kScreenList);
     QHash<QString, int> perModel;
     for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
-        const QString model = sections.value(it.key()).value(kModelKey);
+        const QString model = screenSeenFrom(sections.value(it.key())).model;
         if (!model.isEmpty())
             ++perModel[model];
     }
@@ -824,9 +838,8 @@ void CSetting::keepScreensWithinBound(KIniWrap& ini, const QStringList& connecte
         // Only a monitor's own section ever goes, never one that is connected.
         if (id == kScreenAll || !ScreenData::IsValidScreenId(id) || connected.contains(id))
             continue;
-        const KIniWrap::Section section = sections.value(id);
-        const QString model = section.value(kModelKey);
-        candidates.push_back({!model.isEmpty() && perModel.value(model) > 1, lastSeenIn(section), id});
+        const ScreenSeen seen = screenSeenFrom(sections.value(id));
+        candidates.push_back({!seen.model.isEmpty() && perModel.value(seen.model) > 1, seen.lastSeen, id});
     }
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
         return std::tie(a.twin, a.lastSeen, a.id) < std::tie(b.twin, b.lastSeen, b.id);

@@ -73,14 +73,13 @@ public:
     QString GetProductPath() const;
 
     // ---- per-monitor records ----
-    // A record is built when its monitor is first looked up, from the section read at the start,
-    // so a start does the same work however many monitors the file lists; a section never looked
-    // up stays in the file as it is. Each record notes the model and when its monitor was last
-    // seen (to within a day). When a save would make a file larger than the reader takes, the
+    // Every record the file lists is read at the start, however many, but a save writes only
+    // those of the monitors looked up since: a section never looked up stays in the file as it
+    // is. Each record notes the model and when its monitor was last seen (to within a day). When a save would make a file larger than the reader takes, the
     // records of the monitors not seen for longest go first: those of models with one monitor,
     // then those of twins (two monitors of one model). The monitors connected now keep theirs.
     ScreenData GetScreenData(const QString& id);
-    // The monitors connected now: their records are built, and they, and those connected until
+    // The monitors connected now: their records are taken in, and they, and those connected until
     // now, are noted as seen.
     void NoteConnectedScreens(const QList<ConnectedScreen>& screens);
     bool GetColorTemp(const QString& id, EnumDisplayMode mode, int& value);
@@ -400,16 +399,17 @@ protected:
     ~CSetting();
 
 private:
-    // Everything the file holds. A save copies it whole under the lock and works on the copy,
-    // so the file work never holds up a reader.
     // What a monitor's record notes beside its values.
     struct ScreenSeen {
         qint64 lastSeen = 0;   // seconds since the epoch; 0: not known
         QString model;
     };
 
+    // Everything the file holds. A save copies it whole under the lock and works on the copy,
+    // so the file work never holds up a reader.
     struct Stored {
-        // per-monitor records: those built so far, and what they note
+        // per-monitor records: those looked up so far, what they note, and the monitors
+        // connected now
         QMap<QString, ScreenData> screens;
         QMap<QString, ScreenSeen> seen;
         QStringList connected;
@@ -540,18 +540,24 @@ private:
         bool taskbarTransparent = false;
     };
 
-    // The sections of listed monitors whose records are not built yet, as read.
-    using UnbuiltScreens = QHash<QString, KIniWrap::Section>;
+    // A record read from the file whose monitor was not looked up yet.
+    struct WaitingScreen {
+        ScreenData data;
+        ScreenSeen seen;
+    };
+    using WaitingScreens = QHash<QString, WaitingScreen>;
 
     struct KeyDef;
     static std::span<const KeyDef> KeyTable();
     static void readKeys(const KIniWrap& ini, const char* section, Stored& values);
     static void writeKeys(KIniWrap& ini, const char* section, const Stored& values);
-    static void readAll(KIniWrap& ini, Stored& values, UnbuiltScreens& unbuilt);
+    static void readAll(KIniWrap& ini, Stored& values, WaitingScreens& waiting);
     static void writeAll(KIniWrap& ini, const Stored& values);
-    static void readScreens(const KIniWrap& ini, Stored& values, UnbuiltScreens& unbuilt);
+    static void readScreens(const KIniWrap& ini, Stored& values, WaitingScreens& waiting);
     static void writeScreens(KIniWrap& ini, const Stored& values);
     static ScreenData screenRecordFrom(const KIniWrap::Section& section);
+    // What a section notes beside the values: every reader takes it from here.
+    static ScreenSeen screenSeenFrom(const KIniWrap::Section& section);
     // Drops the records of the monitors not seen for longest until the file fits what the
     // reader takes (see GetScreenData).
     static void keepScreensWithinBound(KIniWrap& ini, const QStringList& connected);
@@ -605,8 +611,8 @@ private:
 
     // The *Unlocked twins expect m_mutex to be held.
     ScreenData& screenRecordUnlocked(const QString& id);
-    // Builds every record not built yet: a change for all monitors reaches each of them.
-    void buildAllScreensUnlocked();
+    // Takes in every record still waiting: a change for all monitors reaches each of them.
+    void takeInAllScreensUnlocked();
     // Notes the monitors as seen now, where what their records note is a day old or more.
     void noteSeenUnlocked(const QStringList& ids);
     const ScreenData& screenRecordToReadUnlocked(const QString& id);
@@ -629,8 +635,9 @@ private:
     sysapi::FailureNotice m_saveFailure;
     QString m_settingsPath;
     Stored m_stored;
-    // Kept apart from the values a save copies: a save leaves these sections in the file.
-    UnbuiltScreens m_unbuiltScreens;
+    // Kept apart from the values a save copies, so a save leaves their sections as the file has
+    // them; a look-up takes a record in.
+    WaitingScreens m_waitingScreens;
 
     // runtime only
     bool m_timerPaused = false;

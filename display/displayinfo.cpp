@@ -33,8 +33,5 @@ QString MakeModelId(quint32 vendor, quint32 model, quint32 serial)
 {
     if (vendor == 0 && model == 0 && serial == 0)
         return {};
-    return crcHex(QStringLiteral("VID_%1_PID_%2_SERIAL_%3")
-                      .arg(vendor, 4, 16, QLatin1Char('0'))
-                      .arg(model, 4, 16, QLatin1Char('0'))
-                      .arg(serial));
+    return crcHex(MakeDeviceId(vendor, model, 0, serial));
 }

@@ -27,9 +27,9 @@ struct GPUInfo {
 QString MakeDeviceId(quint32 vendor, quint32 model, quint32 displayNumber, quint32 serial);
 // "screen_" and the 8-digit CRC-32 of the device id's UTF-8 bytes.
 QString MakeScreenId(const QString& deviceId);
-// What two monitors of one model share, serial number included: the 8-digit CRC-32 of their
-// device id without the display number. Empty for a monitor that tells none of the three, as
-// one without an EDID: such monitors are no model.
+// What two monitors of one model share, serial number included: the 8-digit CRC-32 of the
+// device id either has as display 0. Empty for a monitor that tells none of the three, as one
+// without an EDID: such monitors are of no model.
 QString MakeModelId(quint32 vendor, quint32 model, quint32 serial);
 
 class IDisplayInfoProvider {

@@ -9,7 +9,6 @@
 #include "settingsfixture.h"
 #include "sysapi/testing/clock_driver.h"
 
-#include <QScopeGuard>
 #include <QTest>
 #include <QTimeZone>
 
@@ -61,11 +60,12 @@ qint64 recordBytes(const QString& id, const KIniWrap::Section& section)
     return bytes;
 }
 
-QList<ConnectedScreen> connected(const QStringList& ids, const QString& model = {})
+// Monitors of no known model.
+QList<ConnectedScreen> connected(const QStringList& ids)
 {
     QList<ConnectedScreen> screens;
     for (const QString& id : ids)
-        screens.append({id, model});
+        screens.append({id, QString()});
     return screens;
 }
 
@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(brightness(*restarted, monitorId(quint32(others - 1))), 40);
     }
 
-    // "All monitors" reaches every monitor the file lists, not only those built so far.
+    // "All monitors" reaches every monitor the file lists, not only those looked up so far.
     void aChangeForAllMonitorsReachesEveryListedMonitor()
     {
         QList<Monitor> monitors;
@@ -198,8 +198,8 @@ private slots:
     {
         QTest::addColumn<QString>("twins");
         QTest::addColumn<bool>("legacy");
-        // Every other monitor is of a model of its own, or of a pair; a legacy file notes no
-        // time nor model, as files of earlier versions.
+        // Every other monitor is of a model of its own, or one of a pair; a file of an earlier
+        // version notes neither time nor model.
         QTest::newRow("twins seen before every other monitor") << "oldest" << false;
         QTest::newRow("only twins left to drop") << "all" << false;
         QTest::newRow("a file of an earlier version") << "none" << true;

@@ -67,6 +67,19 @@ private slots:
             QCOMPARE(id, screenId);
     }
 
+    // Two monitors of one model share their model id wherever they are; a monitor that tells no
+    // vendor, model or serial number is of no model, so two such are never taken for twins.
+    void modelIds()
+    {
+        const QString twin = MakeModelId(0x10ac, 0xd0b5, 808464451);
+        QVERIFY(QRegularExpression("^[0-9a-f]{8}$").match(twin).hasMatch());
+        QCOMPARE(MakeModelId(0x10ac, 0xd0b5, 808464451), twin);
+        QVERIFY(MakeModelId(0x10ac, 0xd0b5, 808464452) != twin);
+        QVERIFY(MakeModelId(0x10ac, 0xd0b6, 808464451) != twin);
+        QVERIFY(!MakeModelId(0x610, 0, 0).isEmpty());
+        QCOMPARE(MakeModelId(0, 0, 0), QString());
+    }
+
     void leadingZerosOfTheChecksumStay()
     {
         // Find a device id whose checksum starts with a zero digit and check the id keeps it.

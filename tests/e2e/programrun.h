@@ -5,6 +5,7 @@
 
 #include "app/startup.h"
 #include "core/singleapplication.h"
+#include "platform/osxhelper.h"
 #include "shell/mainwindow.h"
 #include "shell/rightcontent.h"
 #include "shell/sidebar.h"
@@ -12,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QProcess>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -74,6 +76,44 @@ inline bool chooseInMenuBar(const QStringList& titles)
     const bool clicked = sb::clickButton(item->id);
     sb::whenMenuOpens({});
     return clicked && chosen;
+}
+
+// The application object made by main's steps, in main's order; the diagnostics keep Qt's own
+// handler, so a warning shows. When another copy runs, it is returned as made: the caller
+// leaves with its refusal.
+inline std::unique_ptr<SingleApplication> startApplication(int& argc, char** argv)
+{
+    startup::prepareProcess();
+    auto app = std::make_unique<SingleApplication>(argc, argv, OSXHelper::bundleIdentifier());
+    if (app->isRunning())
+        return app;
+    startup::configureApplication(false);
+    startup::quitOnTerminationSignals();
+    return app;
+}
+
+// How a run of this test's own program went: exit code 0 when every check it made held.
+struct OwnRun {
+    int exitCode = -1;
+    QString output;   // stdout and stderr
+};
+
+// Runs this test's own program again with env, as a start of the program on the same home, and
+// waits up to ms for it to end (then it is killed).
+inline OwnRun runOwnProgram(const QProcessEnvironment& env, const QStringList& arguments, int ms)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!process.waitForFinished(ms)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    OwnRun run;
+    run.output = QString::fromLocal8Bit(process.readAll());
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return run;
 }
 
 class ProgramRun {

@@ -27,7 +27,6 @@
 #include "options/options.h"
 #include "platform/fullscreendetector.h"
 #include "platform/mouseinactivitymonitor.h"
-#include "platform/osxhelper.h"
 #include "platform/qhotkey.h"
 #include "menu/menubarstatus.h"
 #include "sysapi/testing/ax_driver.h"
@@ -218,13 +217,8 @@ Options* openOptionsTab(ProgramRun& run, int tab)
 
 // Runs this test's own program again, as a second start on the same home would, and answers
 // how it went: exit code 0 when every check of the named function held.
-struct Restart {
-    int exitCode = -1;
-    QString output;
-};
-Restart restartWith(const char* function)
+OwnRun restartWith(const char* function)
 {
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kRestartedVariable), QStringLiteral("1"));
     // This process still holds the single-instance socket; the second run keeps its own.
@@ -232,17 +226,7 @@ Restart restartWith(const char* function)
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(function)});
-    Restart result;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    result.output = QString::fromLocal8Bit(process.readAll());
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return result;
+    return runOwnProgram(env, {QString::fromLatin1(function)}, 120000);
 }
 
 } // namespace
@@ -448,7 +432,7 @@ private slots:
             QCOMPARE(run.exitFromMenu(), 0);
         }
 
-        const Restart restarted = restartWith("optionsFound");
+        const OwnRun restarted = restartWith("optionsFound");
         QVERIFY2(restarted.exitCode == 0, qPrintable(restarted.output));
 
         // English again, with smoothing, for the scenarios that follow.
@@ -708,19 +692,15 @@ int main(int argc, char** argv)
     sysapi::testing::clock::setMonotonic(1000000);
     sysapi::testing::clock::setLocalNow(kNoon);
 
-    // main's steps, in main's order; the diagnostics keep Qt's own handler, so a warning shows.
-    startup::prepareProcess();
-    SingleApplication app(argc, argv, OSXHelper::bundleIdentifier());
-    if (app.isRunning())
-        return app.refusalExitCode();
-    startup::configureApplication(false);
-    startup::quitOnTerminationSignals();
+    const std::unique_ptr<SingleApplication> app = startApplication(argc, argv);
+    if (app->isRunning())
+        return app->refusalExitCode();
 
     if (qEnvironmentVariableIsSet(kRestartedVariable)) {
-        AfterRestart restarted(app);
+        AfterRestart restarted(*app);
         return QTest::qExec(&restarted, argc, argv);
     }
-    Scenarios scenarios(app);
+    Scenarios scenarios(*app);
     return QTest::qExec(&scenarios, argc, argv);
 }
 

@@ -9,14 +9,12 @@
 #include "core/kiniwrap.h"
 #include "display/displayinfo.h"
 #include "display/macdisplayinfoprovider.h"
-#include "platform/osxhelper.h"
 #include "sysapi/testing/clock_driver.h"
 #include "sysapi/testing/displays_driver.h"
 #include "tests/common/localendpoints.h"
 #include "tests/core/monitorfile.h"
 #include "tests/display/displayctrlfixture.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -113,28 +111,12 @@ bool eachShowsItsOwn(const QList<displays::DisplayNumber>& numbers)
     return true;
 }
 
-struct Run {
-    int exitCode = -1;
-    QString output;
-};
-
 // This test's own program as a start of the program: see OneStart.
-Run startProgram()
+OwnRun startProgram()
 {
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kStartVariable), QStringLiteral("1"));
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QCoreApplication::applicationFilePath(), {});
-    Run run;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    run.output = QString::fromLocal8Bit(process.readAll());
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return run;
+    return runOwnProgram(env, {}, 30000);
 }
 
 } // namespace
@@ -184,7 +166,7 @@ private:
             QVERIFY(monitorfile::monitorId(quint32(others)) < id);
 
         for (const char* start : {"first start", "restart"}) {
-            const Run run = startProgram();
+            const OwnRun run = startProgram();
             QVERIFY2(run.exitCode == 0, qPrintable(QStringLiteral("%1: %2").arg(start, run.output)));
             QVERIFY2(!run.output.contains("could not be saved"), qPrintable(run.output));
 
@@ -198,14 +180,14 @@ private:
                 QCOMPARE(ini.Read(ids[k], "health_colortemp", 0), atHand()[k].kelvin);
                 QVERIFY(ini.Read(ids[k], "last_seen", 0) > 0);
             }
-            // The twins are told apart from the others of their model by what the file notes.
+            // The file notes the two monitors of one model as twins, and the panel as no twin.
             QCOMPARE(ini.Read(ids[1], "model", QString()), ini.Read(ids[2], "model", QString()));
             QVERIFY(ini.Read(ids[0], "model", QString()) != ini.Read(ids[1], "model", QString()));
         }
 
-        // Monitors not at hand were never written over. A full file lost only what the monitor
-        // new to it needed: the records of earlier versions that note no time go first, in the
-        // order of their ids, the shortest here.
+        // Monitors not at hand were never written over. A full file lost only the room the new
+        // monitor needed: records of earlier versions note no time, so those with the lowest ids
+        // went, the shortest here.
         const KIniWrap::Sections after = settingsRead().ReadAll();
         int kept = 0;
         for (int i = 0; i < others; ++i) {
@@ -240,14 +222,10 @@ int main(int argc, char** argv)
         ManyMonitors test;
         return QTest::qExec(&test, argc, argv);
     }
-    // main's steps, in main's order.
-    startup::prepareProcess();
-    SingleApplication app(argc, argv, OSXHelper::bundleIdentifier());
-    if (app.isRunning())
-        return app.refusalExitCode();
-    startup::configureApplication(false);
-    startup::quitOnTerminationSignals();
-    OneStart start(app);
+    const std::unique_ptr<SingleApplication> app = startApplication(argc, argv);
+    if (app->isRunning())
+        return app->refusalExitCode();
+    OneStart start(*app);
     return QTest::qExec(&start, 1, argv);
 }
 
