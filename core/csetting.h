@@ -75,12 +75,13 @@ public:
     // ---- per-monitor records ----
     // Every record the file lists is read at the start, however many, but a save writes only
     // those of the monitors looked up since: a section never looked up stays in the file as it
-    // is. Each record notes the model and when its monitor was last seen (to within a day). When a save would make a file larger than the reader takes, the
-    // records of the monitors not seen for longest go first: those of models with one monitor,
-    // then those of twins (two monitors of one model). The monitors connected now keep theirs.
+    // is. Each record notes its monitor's model and when it was last seen (to within a day).
+    // When a save would make a file larger than the reader takes, the records of the monitors
+    // not seen for longest go first: those of models with one monitor, then those of twins (two
+    // monitors of one model). The monitors connected now keep theirs.
     ScreenData GetScreenData(const QString& id);
-    // The monitors connected now: their records are taken in, and they, and those connected until
-    // now, are noted as seen.
+    // The monitors connected now: their records are taken in, and they, and those connected
+    // until now, are noted as seen.
     void NoteConnectedScreens(const QList<ConnectedScreen>& screens);
     bool GetColorTemp(const QString& id, EnumDisplayMode mode, int& value);
     bool GetBrightness(const QString& id, EnumDisplayMode mode, int& value);
