@@ -9,10 +9,11 @@ pkgs=(cmake ninja-build g++ pkg-config libgl-dev
       libxcb-record0-dev
       xvfb xauth fonts-dejavu-core
       # Desktop tests: keys typed into the virtual X server, a window manager that moves windows,
-      # a compositing manager that blends translucent windows, a private session bus, keyboard
+      # two compositing managers that blend translucent windows (they draw a change of alpha
+      # differently), a private session bus, keyboard
       # maps changed as users do (setxkbmap, xkbcomp; xmodmap); two more window managers that
       # raise a window chosen by Alt+Tab only once Alt is released.
-      xdotool openbox xcompmgr dbus-daemon x11-xkb-utils x11-xserver-utils fluxbox icewm
+      xdotool openbox xcompmgr picom dbus-daemon x11-xkb-utils x11-xserver-utils fluxbox icewm
       # Monitors plugged in and out: a real X server with several outputs, and xrandr.
       xserver-xorg-core xserver-xorg-video-dummy
       # The end-to-end day runs in a zone of its own.
