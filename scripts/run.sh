@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the application and starts it.
+# Installs what is missing, builds the application and starts it; it stays in the foreground.
 # Without a display it starts under Xvfb (the window is then invisible; pass a DISPLAY to see it).
 set -eu
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/configure.sh
 build=${SFL_BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build "$build" -j "$(nproc)" --target Soflumina Bootlet
 app="$build/Soflumina.app/Contents/MacOS/Soflumina"
 [ -x "$app" ] || app="$build/Soflumina"
