@@ -158,7 +158,10 @@ void DisplayCtrl::UpdateDeviceIdScreenId()
     std::lock_guard<std::mutex> lock(displayMutex);
     MacDisplayInfoProvider provider;
     QList<DisplayInfo> list;
-    provider.GetDispisplayInfo(true, list);
+    // The other monitors of a mirror set show the picture of its main one, which alone is tinted;
+    // they are connected all the same, so their records are kept as those of monitors at hand.
+    QList<DisplayInfo> mirrors;
+    provider.GetDisplayInfoAndMirrors(list, mirrors);
     QHash<QString, int> seen;
     QList<ConnectedScreen> connected;
     for (DisplayInfo& info : list) {
@@ -167,6 +170,8 @@ void DisplayCtrl::UpdateDeviceIdScreenId()
             info.name = QStringLiteral("%1-%2").arg(info.name).arg(n);
         connected.append({info.screenId, modelOf(info)});
     }
+    for (const DisplayInfo& info : std::as_const(mirrors))
+        connected.append({info.screenId, modelOf(info)});
     displays = list;
     // Told under the lock, so the settings learn of two changes in the order they came.
     CSetting::GetInstance()->NoteConnectedScreens(connected);

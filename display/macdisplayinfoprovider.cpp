@@ -2,6 +2,11 @@
 
 #include "sysapi/displays.h"
 
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace sd = sysapi::displays;
@@ -22,6 +27,57 @@ std::optional<QString> textProperty(const sd::PciDevice& device, const QString& 
         if (k == key)
             return fitsTextBuffer(v) ? std::optional<QString>(v) : std::nullopt;
     return std::nullopt;
+}
+
+// The members of mirror sets that show another one's picture: all but the one kept for each set.
+// That is the system's main display where the set holds it, else the member that mirrors no other
+// (the set's own main), else, for members that mirror each other round, the first of them.
+QSet<sd::DisplayNumber> mirrorsLeftOut(const std::vector<sd::DisplayNumber>& online)
+{
+    const auto indexOf = [&](sd::DisplayNumber number) {
+        const auto it = std::find(online.begin(), online.end(), number);
+        return it == online.end() ? std::optional<size_t>() : std::optional<size_t>(size_t(it - online.begin()));
+    };
+    // A display and the one it mirrors are of one set.
+    std::vector<size_t> parent(online.size());
+    std::iota(parent.begin(), parent.end(), size_t(0));
+    const auto setOf = [&](size_t i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    std::vector<bool> mirrors(online.size(), false);
+    for (size_t i = 0; i < online.size(); ++i) {
+        const sd::DisplayNumber source = sd::mirrorsDisplay(online[i]);
+        const auto j = source != 0 ? indexOf(source) : std::nullopt;
+        if (!j || *j == i)
+            continue;
+        mirrors[i] = true;
+        parent[setOf(i)] = setOf(*j);
+    }
+    const auto rank = [&](size_t i) { return sd::isMain(online[i]) ? 0 : mirrors[i] ? 2 : 1; };
+    QHash<size_t, size_t> kept;
+    for (size_t i = 0; i < online.size(); ++i) {
+        const size_t set = setOf(i);
+        const auto it = kept.constFind(set);
+        if (it == kept.cend() || rank(i) < rank(it.value()))
+            kept.insert(set, i);
+    }
+    QSet<sd::DisplayNumber> left;
+    for (size_t i = 0; i < online.size(); ++i)
+        if (kept.value(setOf(i)) != i)
+            left.insert(online[i]);
+    return left;
+}
+
+DisplayInfo describeDisplay(sd::DisplayNumber number)
+{
+    DisplayInfo info;
+    info.name = GetNameFromCocoa(number);
+    info.displayId = QString::number(number);
+    info.deviceId = MakeDeviceId(sd::vendorNumber(number), sd::modelNumber(number), number, sd::serialNumber(number));
+    info.screenId = MakeScreenId(info.deviceId);
+    return info;
 }
 
 } // namespace
@@ -45,22 +101,27 @@ MacDisplayInfoProvider::MacDisplayInfoProvider(QObject* parent)
 
 bool MacDisplayInfoProvider::GetDispisplayInfo(bool skipMirrored, QList<DisplayInfo>& displays)
 {
+    return readDisplays(skipMirrored, displays, nullptr);
+}
+
+bool MacDisplayInfoProvider::GetDisplayInfoAndMirrors(QList<DisplayInfo>& displays, QList<DisplayInfo>& mirrors)
+{
+    return readDisplays(true, displays, &mirrors);
+}
+
+bool MacDisplayInfoProvider::readDisplays(bool skipMirrored, QList<DisplayInfo>& displays, QList<DisplayInfo>* mirrors)
+{
     const auto numbers = OnlineDisplays();
     if (!numbers)
         return false;
+    const QSet<sd::DisplayNumber> leftOut = skipMirrored ? mirrorsLeftOut(*numbers) : QSet<sd::DisplayNumber>();
     QList<DisplayInfo> list;
-    for (const sd::DisplayNumber number : *numbers) {
-        if (skipMirrored && sd::isInMirrorSet(number) && !sd::isMain(number))
-            continue;
-        DisplayInfo info;
-        info.name = GetNameFromCocoa(number);
-        info.displayId = QString::number(number);
-        info.deviceId = MakeDeviceId(sd::vendorNumber(number), sd::modelNumber(number), number,
-                                     sd::serialNumber(number));
-        info.screenId = MakeScreenId(info.deviceId);
-        list.append(info);
-    }
+    QList<DisplayInfo> mirrorList;
+    for (const sd::DisplayNumber number : *numbers)
+        (leftOut.contains(number) ? mirrorList : list).append(describeDisplay(number));
     displays = list;
+    if (mirrors)
+        *mirrors = mirrorList;
     return !displays.isEmpty();
 }
 

@@ -20,9 +20,17 @@ public:
     // Online display numbers; nullopt when the list cannot be read or is empty.
     static std::optional<std::vector<sysapi::displays::DisplayNumber>> OnlineDisplays();
 
+    // skipMirrored: each mirror set is listed by one display alone, the main one of that set: the
+    // system's main display where the set holds it, else the one that mirrors no other.
     bool GetDispisplayInfo(bool skipMirrored, QList<DisplayInfo>& displays) override;
+    // As GetDispisplayInfo with skipMirrored, from one reading of the list; mirrors gets the
+    // displays left out, which are connected all the same. Both lists are replaced together.
+    bool GetDisplayInfoAndMirrors(QList<DisplayInfo>& displays, QList<DisplayInfo>& mirrors);
     bool GetGPUInfo(QList<GPUInfo>& adapters) override;
     bool GetDisplayName(QList<QString>& names) override;
     // window: the native window (a QWindow* on the stand-in).
     bool GetDisplayNameFromWindow(void* window, QString& name) override;
+
+private:
+    bool readDisplays(bool skipMirrored, QList<DisplayInfo>& displays, QList<DisplayInfo>* mirrors);
 };

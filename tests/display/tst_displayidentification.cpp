@@ -140,23 +140,61 @@ private slots:
         QVERIFY(GetNameFromCocoa(77).isEmpty());
     }
 
+    // Each mirror set is listed by its main display alone, whether or not the set holds the
+    // system's main display; the others of the set come apart, as monitors that are connected.
+    // Displays are given by their index in the online order; mirrorsOf -1: it mirrors none,
+    // 99: a display that is not online.
+    void mirroredDisplays_data()
+    {
+        QTest::addColumn<QList<int>>("mirrorsOf");
+        QTest::addColumn<int>("main");
+        QTest::addColumn<QList<int>>("listed");
+        QTest::newRow("a projector mirroring the panel") << QList<int>{-1, 0} << 0 << QList<int>{0};
+        QTest::newRow("two projectors mirroring each other beside the panel")
+            << QList<int>{-1, -1, 1} << 0 << QList<int>{0, 1};
+        QTest::newRow("the set's main after its mirror") << QList<int>{-1, 2, -1} << 0 << QList<int>{0, 2};
+        QTest::newRow("three projectors, one set") << QList<int>{-1, -1, 1, 1} << 0 << QList<int>{0, 1};
+        QTest::newRow("a chain") << QList<int>{-1, -1, 1, 2} << 0 << QList<int>{0, 1};
+        QTest::newRow("two sets without the main display")
+            << QList<int>{-1, -1, 1, -1, 3} << 0 << QList<int>{0, 1, 3};
+        QTest::newRow("the main display mirroring another") << QList<int>{-1, 0} << 1 << QList<int>{1};
+        QTest::newRow("a set that mirrors round") << QList<int>{-1, 2, 1} << 0 << QList<int>{0, 1};
+        QTest::newRow("mirroring a display not online") << QList<int>{-1, 99} << 0 << QList<int>{0, 1};
+    }
     void mirroredDisplays()
     {
-        const auto main = drv::addDisplay({});
-        const auto mirror = drv::addDisplay({});
-        drv::setMirror(mirror, main);
+        QFETCH(QList<int>, mirrorsOf);
+        QFETCH(int, main);
+        QFETCH(QList<int>, listed);
+        QList<QString> ids;
+        for (qsizetype i = 0; i < mirrorsOf.size(); ++i)
+            ids << QString::number(drv::addDisplay({}));
+        for (qsizetype i = 0; i < mirrorsOf.size(); ++i)
+            if (mirrorsOf[i] >= 0)
+                drv::setMirror(ids[i].toUInt(), mirrorsOf[i] == 99 ? 99 : ids[mirrorsOf[i]].toUInt());
+        drv::setMain(ids[main].toUInt());
+        QList<QString> expectListed, expectLeftOut;
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            (listed.contains(int(i)) ? expectListed : expectLeftOut) << ids[i];
+        const auto displayIds = [](const QList<DisplayInfo>& list) {
+            QList<QString> out;
+            for (const DisplayInfo& info : list)
+                out << info.displayId;
+            return out;
+        };
+
         MacDisplayInfoProvider provider;
         QList<DisplayInfo> list;
         QVERIFY(provider.GetDispisplayInfo(true, list));
-        QCOMPARE(list.size(), 1);
-        QCOMPARE(list[0].displayId, QString::number(main));
+        QCOMPARE(displayIds(list), expectListed);
+        QList<DisplayInfo> mirrors{DisplayInfo{"old", "9", "", "Unknown", "screen_00000000"}};
+        QVERIFY(provider.GetDisplayInfoAndMirrors(list, mirrors));
+        QCOMPARE(displayIds(list), expectListed);
+        QCOMPARE(displayIds(mirrors), expectLeftOut);
+        for (const DisplayInfo& mirror : std::as_const(mirrors))
+            QCOMPARE(mirror.screenId, MakeScreenId(mirror.deviceId));
         QVERIFY(provider.GetDispisplayInfo(false, list));
-        QCOMPARE(list.size(), 2);
-        // The mirror set's main display is kept whichever member it is.
-        drv::setMain(mirror);
-        QVERIFY(provider.GetDispisplayInfo(true, list));
-        QCOMPARE(list.size(), 1);
-        QCOMPARE(list[0].displayId, QString::number(mirror));
+        QCOMPARE(displayIds(list), ids);
     }
 
     void listFailures()
@@ -175,12 +213,20 @@ private slots:
         drv::setListResult(1000);
         QVERIFY(!provider.GetDispisplayInfo(true, list));
         QCOMPARE(list.size(), 1);
+        QList<DisplayInfo> mirrors = previous;
+        QVERIFY(!provider.GetDisplayInfoAndMirrors(list, mirrors));
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(mirrors.size(), 1);
 
         // The count was there but the second call reported none: the caller gets an empty list.
         drv::setListResult(0);
         drv::setDataCallReportsNone(true);
         QVERIFY(!provider.GetDispisplayInfo(true, list));
         QVERIFY(list.isEmpty());
+        list = previous;
+        QVERIFY(!provider.GetDisplayInfoAndMirrors(list, mirrors));
+        QVERIFY(list.isEmpty());
+        QVERIFY(mirrors.isEmpty());
     }
 
     void nameFromWindow_data()
