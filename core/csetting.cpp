@@ -336,11 +336,11 @@ void CSetting::writeKeys(KIniWrap& ini, const char* section, const Stored& value
     }
 }
 
-void CSetting::readAll(KIniWrap& ini, Stored& values, WaitingScreens& waiting)
+void CSetting::readAll(KIniWrap& ini, Stored& values)
 {
     readKeys(ini, "rest", values);
     values.breakSoundPair = SoundCatalog::normalizeSoundPairId(values.breakSoundPair);
-    readScreens(ini, values, waiting);
+    readScreens(ini, values);
     readKeys(ini, "screen", values);
     readKeys(ini, "common", values);
     readKeys(ini, "autodark", values);
@@ -377,18 +377,14 @@ void CSetting::ReadSettings()
     KIniWrap ini;
     ini.LoadFile(path, KIniWrap::Utf8);
     Stored values;
-    WaitingScreens waiting;
-    readAll(ini, values, waiting);
-    // The earlier form kept the password recoverable: replace it and get it off the disk now.
+    readAll(ini, values);
+    // The earlier form kept the password recoverable: replace it and get it off the disk with
+    // the first save, which the monitors at hand make at the latest.
     const bool upgraded = upgradeLegacyPassword(values);
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_settingsPath = path;
-        m_stored = std::move(values);
-        m_waitingScreens = std::move(waiting);
-    }
-    if (upgraded)
-        postSaveHoldingSaveLock();
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_settingsPath = path;
+    m_stored = std::move(values);
+    m_loadSaveWaiting = upgraded;
 }
 
 bool CSetting::upgradeLegacyPassword(Stored& values)
@@ -434,11 +430,13 @@ bool CSetting::postSaveHoldingSaveLock()
         noteSeenUnlocked(m_stored.connected);
         path = m_settingsPath;
         snapshot = m_stored;
+        m_loadSaveWaiting = false;
         // The record maps are edited in place; Qt decides whether to copy them with a relaxed
         // look at their share count, which does not order the writer's last read before this
         // thread's next write. The writer gets maps of its own.
         snapshot.screens.detach();
         snapshot.seen.detach();
+        snapshot.waiting.detach();
     }
     if (path.isEmpty())
         return false;
@@ -465,29 +463,47 @@ std::optional<QString> CSetting::writeFile(const QString& path, const Stored& va
 
     // Start from the file so entries this store does not know survive.
     KIniWrap ini;
-    const bool loaded = ini.LoadFile(path, KIniWrap::Utf8);
-    const bool unreadable = !loaded && ini.ReadAll().isEmpty() && holdsContent(path);
+    QString notRead;
+    ini.LoadFile(path, KIniWrap::Utf8, &notRead);
+    const bool unreadable = !notRead.isEmpty() && holdsContent(path);
     writeAll(ini, values);
     keepScreensWithinBound(ini, values.connected);
 
+    // What could not be read is moved out of the way first, so the user's content is kept.
+    QString aside;
     if (unreadable) {
-        if (const auto failure = moveAsideUnreadable(path))
-            return failure;
+        QString why;
+        aside = sysapi::files::keepUnreadableAside(path, &why);
+        if (aside.isEmpty())
+            return QStringLiteral("Settings not saved: %1 could not be read (%2) and could not be moved aside: %3")
+                .arg(path, notRead, why);
     }
     QString why;
-    if (!ini.SaveFile(path, KIniWrap::Utf8, &why))
-        return QStringLiteral("Settings could not be saved to %1: %2; the file there is unchanged").arg(path, why);
-    return std::nullopt;
+    const bool saved = ini.SaveFile(path, KIniWrap::Utf8, &why);
+    if (!aside.isEmpty()) {
+        // Told once the new file's fate is known: each copy kept aside is a cause of its own.
+        const QString kept = keptAsideNotice(path, notRead, aside);
+        if (saved) {
+            qWarning("%s and a new one is written", qPrintable(kept));
+            return std::nullopt;
+        }
+        return QStringLiteral("%1, but a new one could not be written: %2; there is no settings file until a "
+                              "later save, which the next change makes")
+            .arg(kept, why);
+    }
+    if (saved)
+        return std::nullopt;
+    // Told as what is on disk now: the file as it was, or none at all.
+    const bool there = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+    return QStringLiteral("Settings could not be saved to %1: %2; %3")
+        .arg(path, why,
+             there ? QStringLiteral("the file there is unchanged")
+                   : QStringLiteral("there is no settings file until a later save, which the next change makes"));
 }
 
-std::optional<QString> CSetting::moveAsideUnreadable(const QString& path)
+QString CSetting::keptAsideNotice(const QString& path, const QString& why, const QString& aside)
 {
-    QString why;
-    const QString aside = sysapi::files::keepUnreadableAside(path, &why);
-    if (aside.isEmpty())
-        return QStringLiteral("Settings not saved: %1 could not be read and could not be moved aside: %2").arg(path, why);
-    qWarning("Settings file %s could not be read; it is kept as %s and a new one is written", qPrintable(path), qPrintable(aside));
-    return std::nullopt;
+    return QStringLiteral("Settings file %1 could not be read: %2; it is kept as %3").arg(path, why, aside);
 }
 
 void CSetting::ReadHotKey(KIniWrap& ini)
@@ -550,10 +566,11 @@ ScreenData& CSetting::screenRecordUnlocked(const QString& id)
     auto it = screens.find(id);
     if (it != screens.end())
         return it.value();
-    const auto waiting = m_waitingScreens.constFind(id);
-    if (waiting != m_waitingScreens.cend()) {
+    auto& waitingScreens = m_stored.waiting;
+    const auto waiting = waitingScreens.constFind(id);
+    if (waiting != waitingScreens.cend()) {
         const WaitingScreen read = waiting.value();
-        m_waitingScreens.erase(waiting);
+        waitingScreens.erase(waiting);
         if (read.seen.lastSeen > 0 || !read.seen.model.isEmpty())
             m_stored.seen.insert(id, read.seen);
         return screens.insert(id, read.data).value();
@@ -564,14 +581,25 @@ ScreenData& CSetting::screenRecordUnlocked(const QString& id)
 
 void CSetting::takeInAllScreensUnlocked()
 {
-    const QStringList ids = m_waitingScreens.keys();
+    const QStringList ids = m_stored.waiting.keys();
     for (const QString& id : ids)
         screenRecordUnlocked(id);
 }
 
 void CSetting::NoteConnectedScreens(const QList<ConnectedScreen>& screens)
 {
-    std::lock_guard<std::mutex> guard(m_mutex);
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        noteConnectedUnlocked(screens);
+        if (!m_loadSaveWaiting)
+            return;
+    }
+    // Saved after the values lock is released: a save takes its own lock first.
+    SaveSetting();
+}
+
+void CSetting::noteConnectedUnlocked(const QList<ConnectedScreen>& screens)
+{
     QStringList ids;
     for (const ConnectedScreen& screen : screens) {
         // Only a monitor with a section of its own has a record in the file.
@@ -744,28 +772,33 @@ ScreenData CSetting::screenRecordFrom(const KIniWrap::Section& section)
     return data;
 }
 
-CSetting::ScreenSeen CSetting::screenSeenFrom(const KIniWrap::Section& section)
+CSetting::ScreenSeen CSetting::screenSeenFrom(const KIniWrap::Section& section, qint64 nowSecs)
 {
     // No time, or one that is none, is a section written before records noted it: seen never.
+    // Nor is one more than a day ahead of the clock, noted by a clock that was wrong: counted
+    // as a time, it would keep the record over every monitor seen since, for good.
     bool ok = false;
     const qint64 lastSeen = section.value(kLastSeenKey).toLongLong(&ok, 10);
-    return {ok && lastSeen > 0 ? lastSeen : 0, section.value(kModelKey)};
+    const bool known = ok && lastSeen > 0 && lastSeen - nowSecs <= kSeenStepSecs;
+    return {known ? lastSeen : 0, section.value(kModelKey)};
 }
 
 void CSetting::ReadScreenData(KIniWrap& ini)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
-    WaitingScreens waiting;
-    readScreens(ini, m_stored, waiting);
+    Stored read;
+    readScreens(ini, read);
+    m_stored.currentScreenId = read.currentScreenId;
+    m_stored.screens[kScreenAll] = read.screens.value(kScreenAll);
     // A record read again is what the section just read holds.
-    for (auto it = waiting.cbegin(); it != waiting.cend(); ++it) {
+    for (auto it = read.waiting.cbegin(); it != read.waiting.cend(); ++it) {
         m_stored.screens.remove(it.key());
         m_stored.seen.remove(it.key());
+        m_stored.waiting.insert(it.key(), it.value());
     }
-    m_waitingScreens.insert(waiting);
 }
 
-void CSetting::readScreens(const KIniWrap& ini, Stored& values, WaitingScreens& waiting)
+void CSetting::readScreens(const KIniWrap& ini, Stored& values)
 {
     // Ids name sections: anything but a well-formed id could write into another section.
     const QString current = ini.Read(kScreenAll, QStringLiteral("current_screenid"), kScreenAll);
@@ -774,18 +807,19 @@ void CSetting::readScreens(const KIniWrap& ini, Stored& values, WaitingScreens& 
     const auto& sections = ini.ReadAll();
     values.screens[kScreenAll] = screenRecordFrom(sections.value(kScreenAll));
 
-    // The others wait until their monitors are looked up: a file may list thousands of
-    // monitors, and a save writes those at hand only. A listed id without a section of its own
-    // holds the built-in defaults.
+    // The others wait in their compact form until their monitors are looked up: a file may
+    // list thousands of monitors. A listed id without a section of its own holds the built-in
+    // defaults.
     const auto listed = sections.constFind(kScreenList);
     if (listed == sections.constEnd())
         return;
+    const qint64 now = sysapi::clock::epochMs() / 1000;
     for (auto it = listed->cbegin(); it != listed->cend(); ++it) {
         const QString& id = it.key();
         if (id == kScreenAll || !ScreenData::IsValidScreenId(id))
             continue;
         const KIniWrap::Section section = sections.value(id);
-        waiting.insert(id, {screenRecordFrom(section), screenSeenFrom(section)});
+        values.waiting.insert(id, {screenRecordFrom(section), screenSeenFrom(section, now)});
     }
 }
 
@@ -802,16 +836,43 @@ void CSetting::writeScreens(KIniWrap& ini, const Stored& values)
         // An id such as "Screen" lives in memory only: its section would be the all-monitors one.
         if (!ScreenData::IsValidScreenId(id))
             continue;
-        for (int i = 0; i < ScreenData::kFieldCount; ++i)
-            ini.Write(id, ScreenData::KeyName(i), int(it.value()[i]));
         const auto seen = values.seen.constFind(id);
-        if (seen != values.seen.cend() && seen->lastSeen > 0)
-            ini.Write(id, kLastSeenKey, QString::number(seen->lastSeen));
-        if (seen != values.seen.cend() && !seen->model.isEmpty())
-            ini.Write(id, kModelKey, seen->model);
-        ini.Write(kScreenList, id, 1);
+        writeScreenRecord(ini, id, it.value(), seen != values.seen.cend() ? &seen.value() : nullptr);
+    }
+    // The records read and never looked up are written as read: the file may have gone or been
+    // damaged since. A section that holds what was read of it is left as it is, its own way of
+    // writing numbers and keys of later versions included.
+    const KIniWrap::Sections& sections = ini.ReadAll();
+    const KIniWrap::Section listed = sections.value(kScreenList);
+    const qint64 now = sysapi::clock::epochMs() / 1000;
+    for (auto it = values.waiting.cbegin(); it != values.waiting.cend(); ++it) {
+        const QString& id = it.key();
+        const auto section = sections.constFind(id);
+        const bool holds = section != sections.cend() && listed.contains(id) && screenRecordFrom(*section) == it->data
+            && screenSeenFrom(*section, now) == it->seen;
+        if (!holds)
+            writeScreenRecord(ini, id, it->data, &it->seen);
     }
     ini.Write(kScreenAll, QStringLiteral("current_screenid"), values.currentScreenId);
+}
+
+void CSetting::writeScreenRecord(KIniWrap& ini, const QString& id, const ScreenData& data, const ScreenSeen* seen)
+{
+    for (int i = 0; i < ScreenData::kFieldCount; ++i)
+        ini.Write(id, recordKeys()[std::size_t(i)], int(data[i]));
+    if (seen && seen->lastSeen > 0)
+        ini.Write(id, kLastSeenKey, QString::number(seen->lastSeen));
+    if (seen && !seen->model.isEmpty())
+        ini.Write(id, kModelKey, seen->model);
+    ini.Write(kScreenList, id, 1);
+}
+
+bool CSetting::isOwnSection(const QString& name)
+{
+    if (name == kScreenAll || name == kScreenList)
+        return true;
+    const auto table = KeyTable();
+    return std::any_of(table.begin(), table.end(), [&](const KeyDef& def) { return name == QLatin1String(def.section); });
 }
 
 void CSetting::keepScreensWithinBound(KIniWrap& ini, const QStringList& connected)
@@ -821,35 +882,52 @@ void CSetting::keepScreensWithinBound(KIniWrap& ini, const QStringList& connecte
         return;
     const KIniWrap::Sections& sections = ini.ReadAll();
     const KIniWrap::Section listed = sections.value(kScreenList);
+    const qint64 now = sysapi::clock::epochMs() / 1000;
+    const auto isRecord = [&](const QString& id) {
+        return id != kScreenAll && ScreenData::IsValidScreenId(id) && listed.contains(id);
+    };
     QHash<QString, int> perModel;
     for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
-        const QString model = screenSeenFrom(sections.value(it.key())).model;
+        if (!isRecord(it.key()))
+            continue;
+        const QString model = screenSeenFrom(sections.value(it.key()), now).model;
         if (!model.isEmpty())
             ++perModel[model];
     }
+    // What could go: a monitor's record (its section and its line in the list), a section the
+    // list does not name, or a line of the list that names no record. Only what is not a record
+    // counts as seen longest ago, before every record.
     struct Candidate {
         bool twin;
         qint64 lastSeen;
-        QString id;
+        bool record;
+        QString name;   // of its section, its line in the list, or both
     };
     std::vector<Candidate> candidates;
+    for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
+        const QString& name = it.key();
+        if (!isRecord(name)) {
+            if (!isOwnSection(name))
+                candidates.push_back({false, 0, false, name});
+        } else if (!connected.contains(name)) {
+            const ScreenSeen seen = screenSeenFrom(it.value(), now);
+            candidates.push_back({!seen.model.isEmpty() && perModel.value(seen.model) > 1, seen.lastSeen, true, name});
+        }
+    }
     for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
         const QString& id = it.key();
-        // Only a monitor's own section ever goes, never one that is connected.
-        if (id == kScreenAll || !ScreenData::IsValidScreenId(id) || connected.contains(id))
-            continue;
-        const ScreenSeen seen = screenSeenFrom(sections.value(id));
-        candidates.push_back({!seen.model.isEmpty() && perModel.value(seen.model) > 1, seen.lastSeen, id});
+        if (!sections.contains(id) && id != kScreenAll && !connected.contains(id))
+            candidates.push_back({false, 0, false, id});
     }
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        return std::tie(a.twin, a.lastSeen, a.id) < std::tie(b.twin, b.lastSeen, b.id);
+        return std::tie(a.twin, a.lastSeen, a.record, a.name) < std::tie(b.twin, b.lastSeen, b.record, b.name);
     });
     for (const Candidate& c : candidates) {
         if (excess <= 0)
             break;
-        excess -= ini.Utf8SectionSize(c.id) + ini.Utf8KeySize(kScreenList, c.id);
-        ini.DeleteSection(c.id);
-        ini.DeleteKey(kScreenList, c.id);
+        excess -= ini.Utf8SectionSize(c.name) + ini.Utf8KeySize(kScreenList, c.name);
+        ini.DeleteSection(c.name);
+        ini.DeleteKey(kScreenList, c.name);
     }
 }
 

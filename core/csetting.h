@@ -60,7 +60,8 @@ public:
     // A write that fails leaves the file on disk as it was, keeps the values in memory for the
     // next save and warns, with the reason, once while the same failure lasts. A file that
     // could not be read is first kept beside it ("settings.dat.unreadable-<date>"; a link there
-    // is what moves), never overwritten. Normal exit writes what is pending.
+    // is what moves), never overwritten; the warning says why it could not be read, what it is
+    // kept as, and whether the new file could be written. Normal exit writes what is pending.
     bool SaveSetting();
     // Waits until the saves this store asked for so far are on disk (or failed); true when the
     // file holds the values of the last of them. For code that needs a save's result.
@@ -73,15 +74,17 @@ public:
     QString GetProductPath() const;
 
     // ---- per-monitor records ----
-    // Every record the file lists is read at the start, however many, but a save writes only
-    // those of the monitors looked up since: a section never looked up stays in the file as it
-    // is. Each record notes its monitor's model and when it was last seen (to within a day).
-    // When a save would make a file larger than the reader takes, the records of the monitors
-    // not seen for longest go first: those of models with one monitor, then those of twins (two
-    // monitors of one model). The monitors connected now keep theirs.
+    // Every record the file lists is read at the start, however many, and a save writes every
+    // record the store holds, also when the file has gone or was damaged since; a section that
+    // already holds what the store read of it stays as it is. Each record notes its monitor's
+    // model and when it was last seen (to within a day; a time more than a day ahead of the
+    // clock counts as not known). When a save would make a file larger than the reader takes,
+    // what was seen longest ago goes first: sections the list of monitors does not name, then
+    // the records of models with one monitor, then those of twins (two monitors of one model),
+    // each by when last seen. The monitors connected now keep theirs.
     ScreenData GetScreenData(const QString& id);
     // The monitors connected now: their records are taken in, and they, and those connected
-    // until now, are noted as seen.
+    // until now, are noted as seen. The first call makes a save the load left waiting for it.
     void NoteConnectedScreens(const QList<ConnectedScreen>& screens);
     bool GetColorTemp(const QString& id, EnumDisplayMode mode, int& value);
     bool GetBrightness(const QString& id, EnumDisplayMode mode, int& value);
@@ -404,15 +407,24 @@ private:
     struct ScreenSeen {
         qint64 lastSeen = 0;   // seconds since the epoch; 0: not known
         QString model;
+        bool operator==(const ScreenSeen&) const = default;
     };
+
+    // A record read from the file whose monitor was not looked up yet.
+    struct WaitingScreen {
+        ScreenData data;
+        ScreenSeen seen;
+    };
+    using WaitingScreens = QHash<QString, WaitingScreen>;
 
     // Everything the file holds. A save copies it whole under the lock and works on the copy,
     // so the file work never holds up a reader.
     struct Stored {
-        // per-monitor records: those looked up so far, what they note, and the monitors
-        // connected now
+        // per-monitor records: those looked up so far, what they note, the records read whose
+        // monitors were not looked up yet, and the monitors connected now
         QMap<QString, ScreenData> screens;
         QMap<QString, ScreenSeen> seen;
+        WaitingScreens waiting;
         QStringList connected;
         QString currentScreenId = QStringLiteral("screen");
 
@@ -541,26 +553,23 @@ private:
         bool taskbarTransparent = false;
     };
 
-    // A record read from the file whose monitor was not looked up yet.
-    struct WaitingScreen {
-        ScreenData data;
-        ScreenSeen seen;
-    };
-    using WaitingScreens = QHash<QString, WaitingScreen>;
-
     struct KeyDef;
     static std::span<const KeyDef> KeyTable();
     static void readKeys(const KIniWrap& ini, const char* section, Stored& values);
     static void writeKeys(KIniWrap& ini, const char* section, const Stored& values);
-    static void readAll(KIniWrap& ini, Stored& values, WaitingScreens& waiting);
+    static void readAll(KIniWrap& ini, Stored& values);
     static void writeAll(KIniWrap& ini, const Stored& values);
-    static void readScreens(const KIniWrap& ini, Stored& values, WaitingScreens& waiting);
+    static void readScreens(const KIniWrap& ini, Stored& values);
     static void writeScreens(KIniWrap& ini, const Stored& values);
+    static void writeScreenRecord(KIniWrap& ini, const QString& id, const ScreenData& data, const ScreenSeen* seen);
     static ScreenData screenRecordFrom(const KIniWrap::Section& section);
-    // What a section notes beside the values: every reader takes it from here.
-    static ScreenSeen screenSeenFrom(const KIniWrap::Section& section);
-    // Drops the records of the monitors not seen for longest until the file fits what the
-    // reader takes (see GetScreenData).
+    // What a section notes beside the values, as the clock reads nowSecs: every reader takes it
+    // from here.
+    static ScreenSeen screenSeenFrom(const KIniWrap::Section& section, qint64 nowSecs);
+    // Whether a section of that name is one of the store's own, never a monitor's.
+    static bool isOwnSection(const QString& name);
+    // Drops what was seen longest ago until the file fits what the reader takes (see
+    // GetScreenData).
     static void keepScreensWithinBound(KIniWrap& ini, const QStringList& connected);
     static bool upgradeLegacyPassword(Stored& values);
     // Hands a copy of the values to the writer; the caller holds m_saveMutex and not m_mutex.
@@ -575,9 +584,9 @@ private:
     // Makes the settings folder (owner-only) or makes an existing one owner-only; false when
     // there is no folder at that path afterwards.
     static bool makePrivateFolder(const QString& folder);
-    // Moves a settings file that could not be read out of the way of a save, so the user's
-    // content is kept; the warning when it is still in the way.
-    static std::optional<QString> moveAsideUnreadable(const QString& path);
+    // What the warnings of a save say of the file it found at path, which could not be read for
+    // why and was kept as aside: "Settings file ... could not be read: ...; it is kept as ...".
+    static QString keptAsideNotice(const QString& path, const QString& why, const QString& aside);
 
     template <typename T>
     T get(T Stored::*member) const
@@ -614,6 +623,7 @@ private:
     ScreenData& screenRecordUnlocked(const QString& id);
     // Takes in every record still waiting: a change for all monitors reaches each of them.
     void takeInAllScreensUnlocked();
+    void noteConnectedUnlocked(const QList<ConnectedScreen>& screens);
     // Notes the monitors as seen now, where what their records note is a day old or more.
     void noteSeenUnlocked(const QStringList& ids);
     const ScreenData& screenRecordToReadUnlocked(const QString& id);
@@ -636,9 +646,10 @@ private:
     sysapi::FailureNotice m_saveFailure;
     QString m_settingsPath;
     Stored m_stored;
-    // Kept apart from the values a save copies, so a save leaves their sections as the file has
-    // them; a look-up takes a record in.
-    WaitingScreens m_waitingScreens;
+    // The load changed what the file holds (a password in its earlier form) and left the save
+    // for once the monitors at hand are known: a save before would not know whose records to
+    // keep. Any save clears it.
+    bool m_loadSaveWaiting = false;
 
     // runtime only
     bool m_timerPaused = false;

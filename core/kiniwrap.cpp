@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QtEndian>
 
 #include <unordered_set>
@@ -146,12 +147,22 @@ int KIniWrap::RemoveStaleTemporaries(const QString& path)
     return sysapi::files::removeLeftovers(path, kLinks);
 }
 
-bool KIniWrap::LoadFile(const QString& path, int encoding)
+bool KIniWrap::LoadFile(const QString& path, int encoding, QString* notRead)
 {
     Clear();
+    QString why;
     QByteArray data;
-    if (!LoadFileToBuffer(path, data))
-        return false;
+    const bool loaded = LoadFileToBuffer(path, data, &why);
+    const bool parsed = loaded && parse(data, encoding);
+    if (loaded && !parsed && m_sections.isEmpty())
+        why = whyNothingRead(data, encoding);
+    if (notRead)
+        *notRead = why;
+    return parsed;
+}
+
+bool KIniWrap::parse(const QByteArray& data, int encoding)
+{
     if (data.size() < 3)
         return false;
 
@@ -176,24 +187,47 @@ bool KIniWrap::LoadFile(const QString& path, int encoding)
     return Parse(text);
 }
 
-bool KIniWrap::LoadFileToBuffer(const QString& path, QByteArray& data)
+QString KIniWrap::whyNothingRead(const QByteArray& data, int encoding)
+{
+    if (data.isEmpty())
+        return QStringLiteral("it is empty");
+    // Settings are text: a zero byte, or for UTF-8 bytes that are none of it, tell another kind
+    // of file (or one damaged past reading).
+    bool text = encoding == Utf16 || !data.contains('\0');
+    if (text && encoding == Utf8) {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString decoded = decoder(data);
+        text = !decoder.hasError() && !decoded.isEmpty();
+    }
+    return text ? QStringLiteral("it holds no line of settings") : QStringLiteral("it is not text");
+}
+
+bool KIniWrap::LoadFileToBuffer(const QString& path, QByteArray& data, QString* why)
 {
     data.clear();
+    const auto refuse = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    const QString tooLarge = QStringLiteral("it is larger than %1 MiB").arg(kMaxFileSize / (1024 * 1024));
     // Devices, pipes and folders are refused before opening: reading them could block or never end.
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
-        return false;
+    if (!info.exists())
+        return refuse(QString());
+    if (!info.isFile())
+        return refuse(QStringLiteral("it is not a regular file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return refuse(file.errorString());
     const qint64 size = file.size();
     if (size > kMaxFileSize)
-        return false;
+        return refuse(tooLarge);
     data.resize(qsizetype(size));
     const qint64 got = file.read(data.data(), size);
     if (got < 0) {
         data.clear();
-        return false;
+        return refuse(file.errorString());
     }
     data.resize(qsizetype(got));
     // The file may have grown since its size was taken: never take more than one byte past the limit.
@@ -203,9 +237,11 @@ bool KIniWrap::LoadFileToBuffer(const QString& path, QByteArray& data)
         data += file.read(kMaxFileSize + 1 - data.size());
         if (data.size() > kMaxFileSize) {
             data.clear();
-            return false;
+            return refuse(tooLarge);
         }
     }
+    if (why)
+        why->clear();
     return true;
 }
 

@@ -24,11 +24,14 @@ public:
 
     // Empties the map, then reads and parses the file. False when nothing could be read or a
     // line could not be understood (such a line is skipped; the entries around it are kept).
-    bool LoadFile(const QString& path, int encoding);
+    // When there is a file at path of which nothing could be read, notRead (when given) says why
+    // in a user's words ("it is larger than 2 MiB", "it is not text"); otherwise it is emptied.
+    bool LoadFile(const QString& path, int encoding, QString* notRead = nullptr);
     // Reads the whole file into data; false for anything but a regular file of at most
-    // kMaxFileSize bytes (the size is checked before reading; data is then left empty).
+    // kMaxFileSize bytes (the size is checked before reading; data is then left empty), and
+    // then why (when given) says why, empty when there is nothing at path.
     // The buffer is sized by the file, not by the limit.
-    bool LoadFileToBuffer(const QString& path, QByteArray& data);
+    bool LoadFileToBuffer(const QString& path, QByteArray& data, QString* why = nullptr);
     void Clear();
 
     bool Parse(const QString& text);
@@ -99,6 +102,10 @@ private:
     static bool parseLine(QStringView line, QStringView& section, QStringView& key, QStringView& value);
     // What SaveFile writes in encoding; nullopt, and why, for what it refuses whatever its size.
     std::optional<QByteArray> savedBytes(int encoding, QString* why) const;
+    // The text of data, parsed as LoadFile does.
+    bool parse(const QByteArray& data, int encoding);
+    // Why nothing could be read from data, a whole file of at most kMaxFileSize bytes.
+    static QString whyNothingRead(const QByteArray& data, int encoding);
     const QString* find(const QString& section, const QString& key) const;
     bool store(const QString& section, const QString& key, const QString& value);
 

@@ -254,6 +254,116 @@ bool holds(const QString& path, const QByteArray& bytes)
 }
 
 namespace {
+// Unreadable files kept aside: one found damaged at every start must not fill the folder.
+constexpr int kUnreadableCopiesKept = 5;
+constexpr char kUnreadableInfix[] = ".unreadable-";
+// Names tried before giving up: far more than starts can make in a second.
+constexpr int kMaxAsideNames = 1000;
+constexpr char kAsideStampForm[] = "yyyyMMdd'T'HHmmss'Z'";
+
+constexpr char kLocalStampForm[] = "yyyyMMdd-HHmmss";
+
+// A copy kept aside, by its name. The time in it is UTC ("20260102T030405Z"), so a change of
+// time zone never makes a new copy look old; copies named before in local time
+// ("20260102-030405") are older than any named in UTC. Copies of one second are told apart by
+// the number added, which only grows. A name later than the present was made while the clock
+// ran ahead: it is older than any made since the clock was put right.
+struct AsideCopy {
+    QString name;
+    bool utc = true;
+    QString stamp;
+    int n = 1;
+    bool ahead = false;
+    // Ordered by when it was made.
+    auto made() const { return std::tuple(!ahead, utc, stamp, n); }
+};
+
+// Whether the time a copy's name holds is later than nowMs.
+bool namedAhead(const QString& stamp, bool utc, qint64 nowMs)
+{
+    QDateTime when = QDateTime::fromString(stamp, QLatin1String(utc ? kAsideStampForm : kLocalStampForm));
+    // To the parser the form's 'Z' is text: the time a UTC name holds is UTC's.
+    if (utc)
+        when = QDateTime(when.date(), when.time(), Qt::UTC);
+    return when.isValid() && when.toMSecsSinceEpoch() > nowMs;
+}
+
+// The copies kept aside beside path that filters lists.
+QList<AsideCopy> asideCopies(const QString& path, QDir::Filters filters)
+{
+    const QFileInfo info(path);
+    const QString base = info.fileName() + QLatin1String(kUnreadableInfix);
+    const QRegularExpression form(QLatin1Char('^') + QRegularExpression::escape(base)
+                                  + QStringLiteral("(?:(\\d{8}T\\d{6}Z)|(\\d{8}-\\d{6}))(?:-(\\d{1,9}))?$"));
+    const qint64 now = sysapi::clock::epochMs();
+    QList<AsideCopy> copies;
+    for (const QString& name : info.absoluteDir().entryList({base + QLatin1Char('*')}, filters | QDir::Hidden)) {
+        const QRegularExpressionMatch m = form.match(name);
+        if (!m.hasMatch())
+            continue;
+        const bool utc = m.capturedLength(1) > 0;
+        const QString stamp = m.captured(utc ? 1 : 2);
+        copies.append({name, utc, stamp, m.captured(3).isEmpty() ? 1 : m.captured(3).toInt(), namedAhead(stamp, utc, now)});
+    }
+    return copies;
+}
+
+// The first number to try for a copy of the second stamp: past every one of that second there,
+// so a copy made later never takes the name of an older one that was removed.
+int nextAsideNumber(const QString& path, const QString& stamp)
+{
+    int next = 1;
+    for (const AsideCopy& c : asideCopies(path, QDir::AllEntries | QDir::System))
+        if (c.utc && c.stamp == stamp)
+            next = std::max(next, c.n + 1);
+    return next;
+}
+
+// Removes all but the newest copies kept aside beside path; the one just made (kept, when given)
+// stays whatever its name says. Only regular files count and go: a link or a pipe kept aside
+// holds nothing of its own. Returns how many went.
+int pruneUnreadableCopies(const QString& path, const QString& kept = QString())
+{
+    const QString keptName = kept.isEmpty() ? QString() : QFileInfo(kept).fileName();
+    QList<AsideCopy> copies = asideCopies(path, QDir::Files | QDir::NoSymLinks);
+    copies.removeIf([&](const AsideCopy& c) { return c.name == keptName; });
+    const qsizetype others = kept.isEmpty() ? kUnreadableCopiesKept : kUnreadableCopiesKept - 1;
+    std::sort(copies.begin(), copies.end(), [](const AsideCopy& a, const AsideCopy& b) { return a.made() > b.made(); });
+    QDir dir = QFileInfo(path).absoluteDir();
+    int removed = 0;
+    for (qsizetype i = others; i < copies.size(); ++i) {
+        // Checked again right before: a name that became a link is left alone.
+        const QFileInfo old(dir.filePath(copies[i].name));
+        if (old.isFile() && !old.isSymLink() && dir.remove(copies[i].name))
+            ++removed;
+    }
+    return removed;
+}
+
+// Moves from to a name nothing has; fails with EEXIST when something is there, whatever came
+// there meanwhile. A link moves as a link.
+bool moveToFreeName(const QByteArray& from, const QByteArray& to)
+{
+    const int moved = detail::noReplaceRefused()
+        ? (errno = EINVAL, -1)
+        : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    if (moved == 0 || (errno != EINVAL && errno != ENOSYS))
+        return moved == 0;
+    // A file system that cannot rename without replacing: a second name, which is never made
+    // over another, then the first goes.
+    if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), 0) != 0)
+        return false;
+    if (::unlink(from.constData()) == 0)
+        return true;
+    const int error = errno;
+    ::unlink(to.constData());
+    errno = error;
+    return false;
+}
+
+} // namespace
+
+namespace {
 
 // Removes a leftover: a regular file that no replace of this process is writing, looked at and
 // removed in one step.
@@ -271,7 +381,7 @@ int removeLeftoversNow(const QString& path, Links links)
 {
     const QString file = fileToReplace(path, links);
     if (file.isEmpty())
-        return 0;
+        return pruneUnreadableCopies(path);
     const QFileInfo info(file);
     const QString prefix = info.fileName() + QLatin1String(kTemporaryInfix);
     const QRegularExpression form(QLatin1Char('^') + QRegularExpression::escape(prefix)
@@ -282,7 +392,9 @@ int removeLeftoversNow(const QString& path, Links links)
         if (form.match(name).hasMatch() && removeLeftover(dir.filePath(name)))
             ++removed;
     }
-    return removed;
+    // Copies kept aside beside the name itself, past the newest few: a keep-aside killed
+    // between its move and its tidy-up leaves them.
+    return removed + pruneUnreadableCopies(path);
 }
 
 } // namespace
@@ -322,96 +434,6 @@ int releaseLeftovers()
         removed += removeLeftoversNow(path, links);
     return removed;
 }
-
-namespace {
-// Unreadable files kept aside: one found damaged at every start must not fill the folder.
-constexpr int kUnreadableCopiesKept = 5;
-constexpr char kUnreadableInfix[] = ".unreadable-";
-// Names tried before giving up: far more than starts can make in a second.
-constexpr int kMaxAsideNames = 1000;
-constexpr char kAsideStampForm[] = "yyyyMMdd'T'HHmmss'Z'";
-
-// A copy kept aside, by its name. The time in it is UTC ("20260102T030405Z"), so a change of
-// time zone never makes a new copy look old; copies named before in local time
-// ("20260102-030405") are older than any named in UTC. Copies of one second are told apart by
-// the number added, which only grows.
-struct AsideCopy {
-    QString name;
-    bool utc = true;
-    QString stamp;
-    int n = 1;
-    // Ordered by when it was made.
-    auto made() const { return std::tie(utc, stamp, n); }
-};
-
-// The copies kept aside beside path that filters lists.
-QList<AsideCopy> asideCopies(const QString& path, QDir::Filters filters)
-{
-    const QFileInfo info(path);
-    const QString base = info.fileName() + QLatin1String(kUnreadableInfix);
-    const QRegularExpression form(QLatin1Char('^') + QRegularExpression::escape(base)
-                                  + QStringLiteral("(?:(\\d{8}T\\d{6}Z)|(\\d{8}-\\d{6}))(?:-(\\d{1,9}))?$"));
-    QList<AsideCopy> copies;
-    for (const QString& name : info.absoluteDir().entryList({base + QLatin1Char('*')}, filters | QDir::Hidden)) {
-        const QRegularExpressionMatch m = form.match(name);
-        if (!m.hasMatch())
-            continue;
-        const bool utc = m.capturedLength(1) > 0;
-        copies.append({name, utc, m.captured(utc ? 1 : 2), m.captured(3).isEmpty() ? 1 : m.captured(3).toInt()});
-    }
-    return copies;
-}
-
-// The first number to try for a copy of the second stamp: past every one of that second there,
-// so a copy made later never takes the name of an older one that was removed.
-int nextAsideNumber(const QString& path, const QString& stamp)
-{
-    int next = 1;
-    for (const AsideCopy& c : asideCopies(path, QDir::AllEntries | QDir::System))
-        if (c.utc && c.stamp == stamp)
-            next = std::max(next, c.n + 1);
-    return next;
-}
-
-// Removes all but the newest copies kept aside beside path; the one just made (kept) stays. Only
-// regular files count and go: a link or a pipe kept aside holds nothing of its own.
-void pruneUnreadableCopies(const QString& path, const QString& kept)
-{
-    const QString keptName = QFileInfo(kept).fileName();
-    QList<AsideCopy> copies = asideCopies(path, QDir::Files | QDir::NoSymLinks);
-    copies.removeIf([&](const AsideCopy& c) { return c.name == keptName; });
-    std::sort(copies.begin(), copies.end(), [](const AsideCopy& a, const AsideCopy& b) { return a.made() > b.made(); });
-    QDir dir = QFileInfo(path).absoluteDir();
-    for (qsizetype i = kUnreadableCopiesKept - 1; i < copies.size(); ++i) {
-        // Checked again right before: a name that became a link is left alone.
-        const QFileInfo old(dir.filePath(copies[i].name));
-        if (old.isFile() && !old.isSymLink())
-            dir.remove(copies[i].name);
-    }
-}
-
-// Moves from to a name nothing has; fails with EEXIST when something is there, whatever came
-// there meanwhile. A link moves as a link.
-bool moveToFreeName(const QByteArray& from, const QByteArray& to)
-{
-    const int moved = detail::noReplaceRefused()
-        ? (errno = EINVAL, -1)
-        : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
-    if (moved == 0 || (errno != EINVAL && errno != ENOSYS))
-        return moved == 0;
-    // A file system that cannot rename without replacing: a second name, which is never made
-    // over another, then the first goes.
-    if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), 0) != 0)
-        return false;
-    if (::unlink(from.constData()) == 0)
-        return true;
-    const int error = errno;
-    ::unlink(to.constData());
-    errno = error;
-    return false;
-}
-
-} // namespace
 
 QString keepUnreadableAside(const QString& path, QString* why)
 {

@@ -46,8 +46,9 @@ bool holds(const QString& path, const QByteArray& bytes);
 
 // Deletes what replaces of path killed half-way left beside the file they write: regular files
 // of the temporary name form only, never one that a replace of this process is writing at that
-// moment. Returns how many. While leftovers are held back (below) it deletes nothing and notes
-// the file instead.
+// moment; and what keeping path aside (below) killed half-way left: the copies kept aside past
+// the newest few. Returns how many. While leftovers are held back (below) it deletes nothing
+// and notes the file instead.
 int removeLeftovers(const QString& path, Links links);
 
 // While another copy of the program may still be writing our files (a start that has not yet
@@ -61,7 +62,8 @@ int releaseLeftovers();
 // within its folder to "<name>.unreadable-<UTC date and time>" (with "-2", "-3"... added while a
 // name is taken). Nothing at the new name is ever replaced, whatever comes there meanwhile; a
 // link at path moves as a link, and the file it leads to stays as it is. Only the newest few such
-// copies of path stay, by when they were made, and only regular files of that name form are
+// copies of path stay, by when they were made (a name later than the present was made while the
+// clock ran ahead, and counts as the oldest), and only regular files of that name form are
 // removed. The new name; empty, and why (the system's reason), when it could not be moved.
 QString keepUnreadableAside(const QString& path, QString* why = nullptr);
 

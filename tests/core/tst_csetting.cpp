@@ -270,6 +270,7 @@ enum class FileState {
     SymlinkIntoReadOnlyFolder,
     ReadOnlyFile,
     FullDisk,
+    FullDiskUnreadable,
 };
 
 QStringList asideFiles()
@@ -710,6 +711,8 @@ private slots:
         QFETCH(QString, password);
         QVERIFY(writeSettingsFile("[rest]\npsw=" + legacy.toUtf8() + "\npsw_protect=1\n"));
         auto store = loadSettings();
+        // Saved once the monitors at hand are known, which the display controller tells at once.
+        store->NoteConnectedScreens({});
         const QString now = fileValue("rest", "psw");
         QVERIFY(now != legacy);
         QCOMPARE(now.startsWith("pbkdf2-sha256$"), !password.isEmpty());
@@ -784,16 +787,20 @@ private slots:
         QTest::addColumn<QString>("warning");
         QTest::addColumn<bool>("keptAside");
 
-        const QString unreadable = "could not be read; it is kept as";
+        // Why it could not be read, then what became of it.
+        const QString unreadable = "^Settings file .*/settings\\.dat could not be read: %1; it is kept as "
+                                   ".*/settings\\.dat\\.unreadable-20260102T030405Z and a new one is written$";
         const QString notSaved = "could not be saved";
-        QTest::newRow("too large") << FileState::TooLarge << false << true << unreadable << true;
-        QTest::newRow("write-only") << FileState::WriteOnly << false << true << unreadable << true;
-        QTest::newRow("nothing readable") << FileState::NothingReadable << false << true << unreadable << true;
+        QTest::newRow("too large") << FileState::TooLarge << false << true << unreadable.arg("it is larger than 2 MiB") << true;
+        QTest::newRow("write-only") << FileState::WriteOnly << false << true
+                                    << unreadable.arg(QRegularExpression::escape(qt_error_string(EACCES))) << true;
+        QTest::newRow("nothing readable") << FileState::NothingReadable << false << true << unreadable.arg("it is not text") << true;
         QTest::newRow("a folder") << FileState::Folder << false << false << notSaved << false;
         QTest::newRow("symlink to a fifo") << FileState::SymlinkToFifo << false << false << notSaved << false;
         QTest::newRow("symlink to a device") << FileState::SymlinkToDevice << false << false << notSaved << false;
         QTest::newRow("symlink to a regular file") << FileState::SymlinkToRegular << true << true << QString() << false;
-        QTest::newRow("symlink to an unreadable file") << FileState::SymlinkToUnreadable << false << true << unreadable << true;
+        QTest::newRow("symlink to an unreadable file")
+            << FileState::SymlinkToUnreadable << false << true << unreadable.arg("it holds no line of settings") << true;
         // The file takes writes, its folder refuses a new one: the warning names the folder.
         const QString folderRefuses = notSaved + " to .*/settings\\.dat: creating a temporary file in %1: "
             + QRegularExpression::escape(qt_error_string(EACCES)) + "; ";
@@ -802,7 +809,19 @@ private slots:
         QTest::newRow("symlink into a read-only folder")
             << FileState::SymlinkIntoReadOnlyFolder << true << false << folderRefuses.arg(".*/dotfiles") << false;
         QTest::newRow("read-only file") << FileState::ReadOnlyFile << true << false << notSaved << false;
-        QTest::newRow("full disk") << FileState::FullDisk << true << false << notSaved << false;
+        QTest::newRow("full disk") << FileState::FullDisk << true << false
+                                   << notSaved + " to .*/settings\\.dat: writing a temporary file in .*; the file there is "
+                                                 "unchanged$"
+                                   << false;
+        // Kept aside, then no room for the new file: no claim of a new file or of one unchanged.
+        QTest::newRow("full disk, a file that cannot be read")
+            << FileState::FullDiskUnreadable << false << false
+            << "^Settings file .*/settings\\.dat could not be read: it is not text; it is kept as "
+               ".*/settings\\.dat\\.unreadable-20260102T030405Z, but a new one could not be written: writing a "
+               "temporary file in .*: "
+                   + QRegularExpression::escape(qt_error_string(EFBIG))
+                   + "; there is no settings file until a later save, which the next change makes$"
+            << true;
     }
 
     // What loads, what the first save does and what is on disk afterwards: the user's content is
@@ -838,6 +857,7 @@ private slots:
             QVERIFY(QFile::setPermissions(dat, QFile::WriteOwner));
             break;
         case FileState::NothingReadable:
+        case FileState::FullDiskUnreadable:
             original = QByteArray("\x00\x01\x02 this is no settings file \xff", 32);
             QVERIFY(writeSettingsFile(original));
             break;
@@ -898,7 +918,7 @@ private slots:
             else
                 QTest::failOnWarning(QRegularExpression("[Ss]ettings"));
             std::optional<WriteLimit> limit;
-            if (state == FileState::FullDisk)
+            if (state == FileState::FullDisk || state == FileState::FullDiskUnreadable)
                 limit.emplace(64);
             const bool result = saveAndWait(*store);
             limit.reset();
@@ -958,6 +978,8 @@ private slots:
         }
         if (!keptAside)
             QVERIFY(asideFiles().isEmpty());
+        if (state == FileState::FullDiskUnreadable)
+            QVERIFY(!QFileInfo::exists(dat));
 
         // What was saved reads back; a failed save left nothing half-written behind.
         if (saved) {
@@ -983,6 +1005,78 @@ private slots:
         QCOMPARE(readFileAt(settingsFolder() + "/settings.dat.unreadable-20260102T030405Z-2"), QByteArray("no section here"));
         QFile::remove(settingsFolder() + "/settings.dat.unreadable-20260102T030405Z");
         QFile::remove(settingsFolder() + "/settings.dat.unreadable-20260102T030405Z-2");
+    }
+
+    // A file damaged while the program runs, then a full disk: what the first save says is what
+    // happened; while the disk stays full each later change tries again and that is told once;
+    // once there is room the next change writes every setting, those the file held included.
+    void aFileKeptAsideOnAFullDiskIsWrittenAtTheNextChange()
+    {
+        QVERIFY(writeSettingsFile(kUserFile));
+        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC));
+        auto realTime = qScopeGuard([] { sysapi::testing::clock::useRealTime(); });
+        auto store = loadSettings();
+        const QByteArray damaged("\x00\x01 damaged", 10);
+        QVERIFY(writeSettingsFile(damaged));
+        {
+            WriteLimit full(64);
+            QVERIFY(full.active());
+            store->SetEasyWorkDuration(33);
+            expectOneWarning("^Settings file .*/settings\\.dat could not be read: it is not text; it is kept as "
+                             ".*/settings\\.dat\\.unreadable-20260102T030405Z, but a new one could not be written: .*"
+                             + QRegularExpression::escape(qt_error_string(EFBIG)) + "; there is no settings file until "
+                             "a later save, which the next change makes$");
+            QVERIFY(!saveAndWait(*store));
+            QVERIFY(!QFileInfo::exists(settingsFile()));
+
+            // Still no room: told once as what is on disk, however many changes try.
+            store->SetEasyShortDuration(7);
+            expectOneWarning("^Settings could not be saved to .*/settings\\.dat: writing a temporary file in .*; there "
+                             "is no settings file until a later save, which the next change makes$");
+            QVERIFY(!saveAndWait(*store));
+            store->SetEasyShortDuration(8);
+            QVERIFY(!saveAndWait(*store));
+            QVERIFY(!QFileInfo::exists(settingsFile()));
+        }
+        QTest::failOnWarning(QRegularExpression("[Ss]ettings"));
+        store->SetEasyShortDuration(9);
+        QVERIFY(saveAndWait(*store));
+        QCOMPARE(asideFiles(), QStringList {"settings.dat.unreadable-20260102T030405Z"});
+        QCOMPARE(readFileAt(settingsFolder() + "/settings.dat.unreadable-20260102T030405Z"), damaged);
+        auto back = loadSettings();
+        QCOMPARE(back->GetEasyWorkDuration(), 33u);
+        QCOMPARE(back->GetEasyShortDuration(), 9u);
+        QCOMPARE(back->GetLang(), QString("de_DE"));
+        QCOMPARE(back->GetWorkDuration(), 50u);
+        QFile::remove(settingsFolder() + "/settings.dat.unreadable-20260102T030405Z");
+    }
+
+    // Copies a keep-aside killed before its tidy-up left go at the next start, the newest five
+    // staying; one named while the clock ran ahead counts as the oldest.
+    void extraCopiesGoAtAStart()
+    {
+        const QString folder = settingsFolder();
+        QDir(folder).removeRecursively();
+        auto cleanup = qScopeGuard([&] { QDir(folder).removeRecursively(); });
+        QVERIFY(QDir().mkpath(folder));
+        const QStringList stay {"settings.dat.unreadable-20260102T030405Z", "settings.dat.unreadable-20260101T000000Z-2",
+                                "settings.dat.unreadable-20260101T000000Z", "settings.dat.unreadable-20251231T235959Z",
+                                "settings.dat.unreadable-20251230T000000Z"};
+        const QStringList go {"settings.dat.unreadable-20260102T060000Z", "settings.dat.unreadable-20251201T000000Z",
+                              "settings.dat.unreadable-20250101-000000"};
+        for (const QString& name : stay + go)
+            QVERIFY(writeFileAt(folder + "/" + name, name.toUtf8()));
+        QVERIFY(writeSettingsFile("[common]\nlang=nl_NL\n"));
+        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC));
+        auto realTime = qScopeGuard([] { sysapi::testing::clock::useRealTime(); });
+        QTest::failOnWarning(QRegularExpression("[Ss]ettings"));
+        auto store = loadSettings();
+        QCOMPARE(store->GetLang(), QString("nl_NL"));
+        QStringList left = asideFiles();
+        left.sort();
+        QStringList expected = stay;
+        expected.sort();
+        QCOMPARE(left, expected);
     }
 
     // Copies moved aside are bounded: the one just made and the four newest before it stay; what

@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
@@ -156,6 +157,49 @@ private slots:
             QVERIFY(ini.ReadAll().isEmpty());
             QVERIFY(t.elapsed() < 2000);
         }
+    }
+
+    // What a caller tells of a file it found there and could not read anything of; nothing for
+    // a file of which something was read, or for no file at all.
+    void whyNothingWasRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("no file") << "none" << QByteArray() << QString();
+        QTest::newRow("a folder") << "folder" << QByteArray() << "it is not a regular file";
+        QTest::newRow("a pipe") << "pipe" << QByteArray() << "it is not a regular file";
+        QTest::newRow("write-only") << "write-only" << QByteArray("[a]\nk=1\n") << qt_error_string(EACCES);
+        QTest::newRow("one byte over 2 MiB") << "file" << QByteArray(KIniWrap::kMaxFileSize + 1, 'x') << "it is larger than 2 MiB";
+        QTest::newRow("empty") << "file" << QByteArray() << "it is empty";
+        QTest::newRow("zero bytes") << "file" << QByteArray(4096, '\0') << "it is not text";
+        QTest::newRow("bytes that are no UTF-8") << "file" << QByteArray("\xff\xfe\x80[a]\n\xc3") << "it is not text";
+        QTest::newRow("text without a section") << "file" << QByteArray("k=1\nm=2\n") << "it holds no line of settings";
+        QTest::newRow("no line read") << "file" << QByteArray("[a\nk=1\n# note\n") << "it holds no line of settings";
+        QTest::newRow("some lines read") << "file" << QByteArray("[a]\nk=1\nlone word\n") << QString();
+        QTest::newRow("a sound file") << "file" << QByteArray("[a]\nk=1\n") << QString();
+        QTest::newRow("exactly 2 MiB") << "file" << "[a]\nk=" + QByteArray(KIniWrap::kMaxFileSize - 7, 'x') + "\n" << QString();
+    }
+    void whyNothingWasRead()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("why.ini");
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(file));
+        else if (kind == "pipe")
+            QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+        else if (kind != "none")
+            QVERIFY(writeFile(file, bytes));
+        if (kind == "write-only")
+            QVERIFY(QFile::setPermissions(file, QFile::WriteOwner));
+        NoDacOverride permissionsCount;
+        KIniWrap ini;
+        QString notRead = "untouched";
+        ini.LoadFile(file, KIniWrap::Utf8, &notRead);
+        QCOMPARE(notRead, why);
     }
 
     void sizeLimit_data()

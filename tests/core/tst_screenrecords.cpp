@@ -1,7 +1,9 @@
 // The monitors' records in a settings file that lists many monitors: each monitor at hand gets
-// its own record however long the list, a section never looked up stays as it is, and a file
-// near what the reader takes loses the records of the monitors not seen for longest, never
-// those connected, twins last, so a save never fails for its length.
+// its own record however long the list, a save writes every record read at the start also when
+// the file has gone or was damaged since, a section that holds what was read stays as it is, and
+// a file near what the reader takes loses what was seen longest ago (sections the list does not
+// name, then the records of the monitors not seen for longest), never those connected, twins
+// last, so a save never fails for its length.
 
 #include "core/csetting.h"
 #include "core/kiniwrap.h"
@@ -13,6 +15,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 using monitorfile::Monitor;
@@ -78,6 +81,47 @@ Monitor seenRecord(const QString& id, int brightness, qint64 lastSeen, const QSt
     if (!model.isEmpty())
         noted << QStringLiteral("model=") + model;
     return {id, noted + recordLines(brightness)};
+}
+
+// Records made by make(0), make(1)... after the file made of screenLines and first, until
+// together they take all but about room bytes of what the reader takes.
+QList<Monitor> recordsFilling(const QStringList& screenLines, const QList<Monitor>& first, qint64 room,
+                              const std::function<Monitor(int)>& make)
+{
+    QList<Monitor> made;
+    qint64 bytes = monitorfile::settingsText(screenLines, first).size();
+    for (int i = 0; bytes <= KIniWrap::kMaxFileSize - room; ++i) {
+        made << make(i);
+        bytes += recordBytes(made.last().id, {}) + made.last().lines.join('\n').size() + 1;
+    }
+    return made;
+}
+
+// The record a section holds.
+ScreenData screenRecordFrom(const KIniWrap::Section& section)
+{
+    ScreenData data;
+    for (int i = 0; i < ScreenData::kFieldCount; ++i)
+        data[i] = KIniWrap::Read(section, ScreenData::KeyName(i), ScreenData::DefaultValue(i));
+    return data;
+}
+
+// The ids, and of those the ones not in sections.
+QStringList idsOf(const QList<Monitor>& monitors)
+{
+    QStringList ids;
+    for (const Monitor& m : monitors)
+        ids << m.id;
+    return ids;
+}
+
+QStringList goneFrom(const KIniWrap::Sections& sections, const QStringList& ids)
+{
+    QStringList gone;
+    for (const QString& id : ids)
+        if (!sections.contains(id))
+            gone << id;
+    return gone;
 }
 
 } // namespace
@@ -293,6 +337,132 @@ private slots:
         QCOMPARE(readSettingsFile(), written);
     }
 
+    void aSaveWritesEveryRecordReadAtTheStart_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("the file removed") << "removed";
+        QTest::newRow("the file damaged past reading") << "not text";
+        QTest::newRow("the file cut short") << "cut short";
+    }
+
+    // What happens to the file while the program runs: the next save writes every record the
+    // start read, with its values, its model and when it was last seen, as it writes every
+    // other setting.
+    void aSaveWritesEveryRecordReadAtTheStart()
+    {
+        QFETCH(QString, meanwhile);
+        const qint64 now = kStart.toSecsSinceEpoch();
+        sysapi::testing::clock::setLocalNow(kStart);
+        QList<Monitor> monitors;
+        for (int i = 0; i < 300; ++i)
+            monitors << seenRecord(monitorId(quint32(i)), 10 + i % 90, now - (2 + i) * kDay,
+                                   QStringLiteral("c%1").arg(i, 7, 10, QLatin1Char('0')));
+        const QStringList atHand {atHandId(0), atHandId(1)};
+        monitors << seenRecord(atHand[0], 55, now, "a0a0a0a0");
+        QVERIFY(writeSettingsFile(monitorfile::settingsText({"health_brightness=90"}, monitors)));
+        const QByteArray text = readSettingsFile();
+        const KIniWrap::Sections before = fileSections();
+
+        auto store = loadSettings();
+        store->NoteConnectedScreens(connected(atHand));
+        if (meanwhile == "removed") {
+            removeSettingsFile();
+        } else if (meanwhile == "not text") {
+            QVERIFY(writeSettingsFile(QByteArray(4096, '\0')));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be read: it is not text; it is kept as "
+                                                                  ".*unreadable-20260302T090000Z and a new one is written$"));
+        } else {
+            QVERIFY(writeSettingsFile(text.left(text.size() / 3)));
+        }
+        QTest::failOnWarning(QRegularExpression("[Ss]ettings"));
+        store->SetBrightness(atHand[1], DM_Health, 66);
+        QVERIFY(saveAndWait(*store));
+
+        // Each record reads back as it was; what a section that is still there holds of it stays.
+        const KIniWrap::Sections after = fileSections();
+        QCOMPARE(after.value("screens").size(), 300 + 3);
+        auto restarted = loadSettings();
+        for (const QString& id : idsOf(monitors)) {
+            QVERIFY(restarted->GetScreenData(id) == screenRecordFrom(before.value(id)));
+            QCOMPARE(after.value(id).value("last_seen"), before.value(id).value("last_seen"));
+            QCOMPARE(after.value(id).value("model"), before.value(id).value("model"));
+        }
+        QCOMPARE(brightness(*restarted, atHand[1]), 66);
+        QDir folder(QFileInfo(settingsFile()).absolutePath());
+        for (const QString& name : folder.entryList({"settings.dat.unreadable-*"}, QDir::Files))
+            folder.remove(name);
+    }
+
+    void aTimeAheadOfTheClockCountsAsNotKnown_data()
+    {
+        QTest::addColumn<qint64>("ahead");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("ten years ahead") << qint64(10 * 365 * kDay) << false;
+        // Noted before the clock was put three hours back: still a time, the newest.
+        QTest::newRow("three hours ahead") << qint64(3 * 60 * 60) << true;
+    }
+
+    // A full file, every monitor seen two days ago but one, whose time is ahead of the clock:
+    // four new monitors need room. One time far ahead counts as not known, and its record goes
+    // first; then the others by id.
+    void aTimeAheadOfTheClockCountsAsNotKnown()
+    {
+        QFETCH(qint64, ahead);
+        QFETCH(bool, kept);
+        const qint64 now = kStart.toSecsSinceEpoch();
+        sysapi::testing::clock::setLocalNow(kStart);
+        const QList<Monitor> stamped {seenRecord(monitorId(0x90000), 40, now + ahead, "b0b0b0b0")};
+        const QList<Monitor> others = recordsFilling({}, stamped, 400, [&](int i) {
+            return seenRecord(monitorId(quint32(i)), 40, now - 2 * kDay, QStringLiteral("e%1").arg(i, 7, 10, QLatin1Char('0')));
+        });
+        QVERIFY(writeSettingsFile(monitorfile::settingsTextWithin({}, others + stamped, KIniWrap::kMaxFileSize - 400)));
+
+        const QStringList atHand {atHandId(0), atHandId(1), atHandId(2), atHandId(3)};
+        auto store = loadSettings();
+        store->NoteConnectedScreens(connected(atHand));
+        QVERIFY(saveAndWait(*store));
+        QVERIFY(fileSize() <= KIniWrap::kMaxFileSize);
+
+        const KIniWrap::Sections after = fileSections();
+        QCOMPARE(after.contains(stamped[0].id), kept);
+        // Of the others, those with the lowest ids went (the first of them cut short to fit the
+        // file), no more than the room needs.
+        const QStringList ids = idsOf(others);
+        const QStringList gone = goneFrom(after, ids);
+        QVERIFY2(gone.size() >= 1 && gone.size() <= 8, qPrintable(QString::number(gone.size())));
+        QCOMPARE(gone, ids.mid(0, gone.size()));
+        for (const QString& id : atHand)
+            QVERIFY(after.contains(id));
+    }
+
+    // A start that finds a password in its earlier form saves it anew once the monitors at hand
+    // are known: the records that save keeps are not those of the monitors at hand.
+    void theUpgradeSaveAtAStartKeepsTheMonitorsAtHand()
+    {
+        const qint64 now = kStart.toSecsSinceEpoch();
+        sysapi::testing::clock::setLocalNow(kStart);
+        const QStringList atHand {monitorId(0x9000), monitorId(0x9001), atHandId(0), atHandId(1), atHandId(2)};
+        // The monitors at hand were seen longer ago than any other.
+        const QList<Monitor> inFile {seenRecord(atHand[0], 31, 1000, "a0a0a0a0"), seenRecord(atHand[1], 32, 1000, "a1a1a1a1")};
+        const QStringList screenLines {"health_brightness=90"};
+        const QList<Monitor> others = recordsFilling(screenLines, inFile, 400 + 40, [&](int i) {
+            return seenRecord(monitorId(quint32(i)), 40, now - 2 * kDay, QStringLiteral("e%1").arg(i, 7, 10, QLatin1Char('0')));
+        });
+        QVERIFY(writeSettingsFile("[rest]\npsw=cGFzcw==\npsw_protect=1\n"
+                                  + monitorfile::settingsTextWithin(screenLines, others + inFile, KIniWrap::kMaxFileSize - 440)));
+
+        auto store = loadSettings();
+        store->NoteConnectedScreens(connected(atHand));
+        QVERIFY(store->WaitForSaved());
+        QVERIFY(fileValue("rest", "psw").startsWith("pbkdf2-sha256$"));
+        const KIniWrap::Sections after = fileSections();
+        QCOMPARE(after.value(atHand[0]).value("health_brightness"), QString("31"));
+        QCOMPARE(after.value(atHand[1]).value("health_brightness"), QString("32"));
+        QVERIFY(after.contains(atHand[4]));
+        QVERIFY(!goneFrom(after, idsOf(others)).isEmpty());
+        QVERIFY(store->GetPassword("pass"));
+    }
+
     // Only monitors' own sections ever go: a file over the bound for other reasons still fails
     // to save and says why, and keeps its monitors.
     void settingsOtherThanMonitorsAreNeverDropped()
@@ -307,6 +477,45 @@ private slots:
         QVERIFY(!saveAndWait(*store));
         QCOMPARE(fileSections().value("screens").size(), 11);
         QCOMPARE(loadSettings()->GetWorkDuration(), 50u);
+    }
+
+    // A file whose bulk is sections the list of monitors does not name (a list damaged or made
+    // by hand): they count as seen longest ago and go first, so the save is made and the
+    // monitors listed keep their records.
+    void sectionsTheListDoesNotNameGoFirst()
+    {
+        const qint64 now = kStart.toSecsSinceEpoch();
+        sysapi::testing::clock::setLocalNow(kStart);
+        const QStringList atHand {atHandId(0), atHandId(1), atHandId(2), atHandId(3), atHandId(4)};
+        const QList<Monitor> listed {seenRecord(atHand[0], 31, now, "a0a0a0a0"), seenRecord(atHand[1], 32, now, "a1a1a1a1"),
+                                     seenRecord(monitorId(0x9000), 33, 1000, "c0c0c0c0")};
+        QByteArray text = monitorfile::settingsText({}, listed) + "[notes]\nwho=me\n";
+        QList<Monitor> unlisted;
+        for (int i = 0;; ++i) {
+            const Monitor m = seenRecord(monitorId(quint32(i)), 40, now - 2 * kDay, QStringLiteral("e%1").arg(i, 7, 10, QLatin1Char('0')));
+            const QByteArray section = '[' + m.id.toUtf8() + "]\n" + m.lines.join('\n').toUtf8() + '\n';
+            if (text.size() + section.size() > KIniWrap::kMaxFileSize - 400)
+                break;
+            text += section;
+            unlisted << m;
+        }
+        QVERIFY(writeSettingsFile(text));
+
+        auto store = loadSettings();
+        store->NoteConnectedScreens(connected(atHand));
+        QTest::failOnWarning(QRegularExpression("[Ss]ettings"));
+        QVERIFY(saveAndWait(*store));
+        QVERIFY(fileSize() <= KIniWrap::kMaxFileSize);
+
+        const KIniWrap::Sections after = fileSections();
+        for (int k = 0; k < atHand.size(); ++k)
+            QCOMPARE(after.value(atHand[k]).value("health_brightness"), QString::number(k < 2 ? 31 + k : 90));
+        QCOMPARE(after.value(monitorId(0x9000)).value("health_brightness"), QString("33"));
+        QCOMPARE(after.value("screens").size(), 1 + 1 + atHand.size());
+        // Sections the list does not name go in the order of their names.
+        const QStringList gone = goneFrom(after, QStringList {"notes"} + idsOf(unlisted));
+        QVERIFY(gone.size() >= 4 && gone.size() < 10);
+        QCOMPARE(gone, (QStringList {"notes"} + idsOf(unlisted)).mid(0, gone.size()));
     }
 };
 

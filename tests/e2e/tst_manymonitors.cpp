@@ -2,10 +2,13 @@
 // monitors, met over the years, whose ids sort before those at hand: the built-in panel and two
 // monitors of one model, each set to its own brightness and colour temperature, and a monitor
 // the file does not know yet. Each start is a process of its own, as a user's start is: the test
-// writes the file, then starts this program twice on it, and reads the file after each quit.
+// writes the file, then starts this program on it, and reads the file after each quit. While one
+// start runs, the file is removed or damaged, and the user changes a value: what is saved still
+// lists every monitor.
 
 #include "programrun.h"
 
+#include "core/csetting.h"
 #include "core/kiniwrap.h"
 #include "display/displayinfo.h"
 #include "display/macdisplayinfoprovider.h"
@@ -24,6 +27,7 @@ using monitorfile::Monitor;
 
 namespace {
 
+// Set for a start of the program: "1", or what happens to the file while it runs.
 constexpr const char* kStartVariable = "SFL_MANY_MONITORS_START";
 const QDateTime kNoon(QDate(2024, 8, 5), QTime(12, 0));
 
@@ -112,17 +116,32 @@ bool eachShowsItsOwn(const QList<displays::DisplayNumber>& numbers)
 }
 
 // This test's own program as a start of the program: see OneStart.
-OwnRun startProgram()
+OwnRun startProgram(const QString& meanwhile = QStringLiteral("1"))
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kStartVariable), QStringLiteral("1"));
+    env.insert(QString::fromLatin1(kStartVariable), meanwhile);
     return runOwnProgram(env, {}, 30000);
+}
+
+// What a damaged file holds: nothing a reader takes for text.
+const QByteArray kDamaged(4096, '\0');
+
+// Writes the file listing others other monitors, and answers its sections.
+KIniWrap::Sections writeListingFile(int others, const QStringList& ids)
+{
+    QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
+    QFile file(settingsFile());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(settingsFileListing(others, ids)) <= 0)
+        return {};
+    file.close();
+    return settingsRead().ReadAll();
 }
 
 } // namespace
 
 // One start of the program on the file the test wrote: each monitor at hand shows its own
-// settings, and the program quits through its menu.
+// settings; when asked, the file is removed or damaged and the user dims the panel from the
+// menu-bar menu; the program quits through its menu.
 class OneStart : public QObject {
     Q_OBJECT
 public:
@@ -138,11 +157,41 @@ private slots:
     void eachMonitorShowsItsOwnSettings()
     {
         LocalEndpoints servers;
-        connectMonitorsAtHand();
+        const QStringList ids = connectMonitorsAtHand();
         const QList<displays::DisplayNumber> numbers = displays::numbers();
         ProgramRun run(app);
         run.start();
         QTRY_VERIFY_WITH_TIMEOUT(eachShowsItsOwn(numbers), 20000);
+
+        const QString meanwhile = qEnvironmentVariable(kStartVariable);
+        if (meanwhile != QLatin1String("1")) {
+            // The saves of the start are on disk first, so none of them lands after what the
+            // file goes through.
+            CSetting* settings = CSetting::GetInstance();
+            QVERIFY(settings->WaitForSaved());
+            const KIniWrap::Sections before = settingsRead().ReadAll();
+            if (meanwhile == QLatin1String("removed")) {
+                QVERIFY(QFile::remove(settingsFile()));
+            } else {
+                QFile file(settingsFile());
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                QVERIFY(file.write(kDamaged) == kDamaged.size());
+            }
+            const quint64 saves = settings->SaveRequestCount();
+            QVERIFY(chooseInMenuBar({QStringLiteral("Brightness"), QStringLiteral("50%")}));
+            const displays::Tables dimmed = DisplayCtrlFixture::expectedTables(atHand()[0].kelvin, 50);
+            QTRY_VERIFY_WITH_TIMEOUT(DisplayCtrlFixture::sameTables(displays::tables(numbers[0]), dimmed), 20000);
+            QTRY_VERIFY(settings->SaveRequestCount() > saves);
+            QVERIFY(settings->WaitForSaved());
+            // The save of that change lists every monitor, each as the start read it.
+            const KIniWrap::Sections after = settingsRead().ReadAll();
+            const KIniWrap::Section listed = before.value("screens");
+            for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
+                QVERIFY(after.value("screens").contains(it.key()));
+                if (it.key() != QLatin1String("screen") && !ids.contains(it.key()))
+                    QCOMPARE(after.value(it.key()), before.value(it.key()));
+            }
+        }
         QCOMPARE(run.exitFromMenu(), 0);
     }
 };
@@ -210,6 +259,49 @@ private slots:
 
     void threeHundredOtherMonitors() { twoStarts(300); }
     void threeThousandOtherMonitors() { twoStarts(3000); }
+
+    void theFileGoesWhileTheProgramRuns_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("removed") << "removed";
+        QTest::newRow("damaged") << "damaged";
+    }
+    // The file removed or damaged while the program runs, then a change: the file saved lists
+    // the 300 other monitors with their settings, the panel dimmed, a damaged file kept aside.
+    void theFileGoesWhileTheProgramRuns()
+    {
+        QFETCH(QString, meanwhile);
+        const KIniWrap::Sections before = writeListingFile(300, ids);
+        QCOMPARE(before.value("screens").size(), 300 + 4);
+        const OwnRun run = startProgram(meanwhile);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QVERIFY2(!run.output.contains("could not be saved"), qPrintable(run.output));
+
+        const KIniWrap ini = settingsRead();
+        QCOMPARE(ini.ReadAll().value("screens").size(), 300 + 5);
+        for (int i = 0; i < 300; ++i) {
+            const QString id = monitorfile::monitorId(quint32(i));
+            QCOMPARE(ini.ReadAll().value(id), before.value(id));
+        }
+        QCOMPARE(ini.Read(ids[0], "health_brightness", 0), 50);
+        for (qsizetype k = 1; k < ids.size(); ++k)
+            QCOMPARE(ini.Read(ids[k], "health_brightness", 0), atHand()[k].brightness);
+
+        QDir folder(QFileInfo(settingsFile()).absolutePath());
+        const QStringList kept = folder.entryList({"settings.dat.unreadable-*"}, QDir::Files);
+        if (meanwhile == "damaged") {
+            QVERIFY2(kept.size() == 1, qPrintable(run.output));
+            QVERIFY2(run.output.contains("could not be read: it is not text; it is kept as " + folder.filePath(kept.first())
+                                         + " and a new one is written"),
+                     qPrintable(run.output));
+            QFile copy(folder.filePath(kept.first()));
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), kDamaged);
+            QVERIFY(folder.remove(kept.first()));
+        } else {
+            QVERIFY(kept.isEmpty());
+        }
+    }
 };
 
 int main(int argc, char** argv)

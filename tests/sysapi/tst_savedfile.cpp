@@ -332,6 +332,68 @@ private slots:
         QCOMPARE(read(other + "/x.ini.saving-Ab12Cd"), QByteArray("not beside the file written"));
     }
 
+    // A keep-aside killed between its move and its tidy-up leaves more copies than are kept:
+    // they go with the leftovers, beside the name itself (where a link is kept aside), the
+    // newest staying; a name later than the present is the oldest.
+    void extraCopiesGoWithTheLeftovers_data()
+    {
+        QTest::addColumn<int>("links");
+        QTest::newRow("a file") << int(Links::Replace);
+        QTest::newRow("a link followed") << int(Links::Follow);
+    }
+    void extraCopiesGoWithTheLeftovers()
+    {
+        QFETCH(int, links);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("dotfiles"))));
+        const QString path = dir.filePath(QStringLiteral("x.ini"));
+        QVERIFY(write(dir.filePath(QStringLiteral("dotfiles/x.ini")), "[a]\nk=1\n"));
+        QVERIFY(QFile::link(QStringLiteral("dotfiles/x.ini"), path));
+        const QString form = QStringLiteral("x.ini.unreadable-%1");
+        const QStringList newest {"20260102T030405Z", "20260102T030404Z-3", "20260102T030404Z-2", "20260102T030404Z",
+                                  "20260101T000000Z"};
+        const QStringList older {"20260102T060000Z", "20251231T000000Z", "20250101-000000"};
+        for (const QString& stamp : newest + older) {
+            QVERIFY(write(dir.filePath(form.arg(stamp)), "kept"));
+            // Not beside the name: a copy of the linked file's own, never ours to remove.
+            QVERIFY(write(dir.filePath(QStringLiteral("dotfiles/") + form.arg(stamp)), "theirs"));
+        }
+        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC));
+        auto realTime = qScopeGuard([] { sysapi::testing::clock::useRealTime(); });
+
+        QCOMPARE(sysapi::files::removeLeftovers(path, Links(links)), int(older.size()));
+        QStringList expected {QStringLiteral("x.ini"), QStringLiteral("dotfiles")};
+        for (const QString& stamp : newest)
+            expected << form.arg(stamp);
+        QCOMPARE(othersIn(dir.path(), expected), QStringList());
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("dotfiles"))).entryList(QDir::Files).size(), 1 + newest.size() + older.size());
+    }
+
+    // Copies named while the clock ran three hours ahead, then the clock is put right and three
+    // more are kept aside: those three stay, and those named ahead go first.
+    void aNameLaterThanThePresentCountsAsTheOldest()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("x.ini"));
+        auto realTime = qScopeGuard([] { sysapi::testing::clock::useRealTime(); });
+        const qint64 corrected = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC).toMSecsSinceEpoch();
+        const qint64 ahead = 3 * 60 * 60 * 1000;
+        QStringList madeAhead;
+        QStringList madeSince;
+        for (int i = 0; i < 8; ++i) {
+            const bool clockAhead = i < 5;
+            sysapi::testing::clock::setLocalNow(QDateTime::fromMSecsSinceEpoch(corrected + (clockAhead ? ahead : 0) + i * 1000));
+            QVERIFY(write(path, "copy " + QByteArray::number(i)));
+            QString why;
+            const QString aside = sysapi::files::keepUnreadableAside(path, &why);
+            QVERIFY2(!aside.isEmpty(), qPrintable(why));
+            (clockAhead ? madeAhead : madeSince) << QFileInfo(aside).fileName();
+        }
+        QCOMPARE(othersIn(dir.path(), madeSince + madeAhead.mid(3)), QStringList());
+        for (const QString& name : std::as_const(madeSince))
+            QVERIFY2(QFileInfo::exists(dir.filePath(name)), qPrintable(name));
+    }
+
     // While leftovers are held back (another copy may still be writing) a removal only notes the
     // file; the release removes what each noted file left, once, and later removals act at once.
     void heldBackLeftoversGoOnRelease()
