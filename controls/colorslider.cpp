@@ -1,5 +1,6 @@
 #include "colorslider.h"
 
+#include "keyboardfocus.h"
 #include "tiplabel.h"
 
 #include <QKeyEvent>
@@ -155,6 +156,9 @@ void ColorSlider::paintEvent(QPaintEvent*)
     else if (value() == maximum())
         knob.translate(-inset, 0);
     painter.drawEllipse(knob);
+
+    if (keyboardfocus::shown(this))
+        keyboardfocus::drawRing(painter, QRectF(knob), knob.height() / 2.0);
 }
 
 void ColorSlider::mousePressEvent(QMouseEvent* event)

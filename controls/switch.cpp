@@ -1,5 +1,7 @@
 #include "switch.h"
 
+#include "keyboardfocus.h"
+
 #include <QPainter>
 #include <QPropertyAnimation>
 
@@ -17,6 +19,7 @@ Switch::Switch(QWidget* parent)
     connect(this, &QCheckBox::stateChanged, this, &Switch::animateTo);
     if (isChecked())
         m_position = 1.0f;
+    keyboardfocus::follow(this);
 }
 
 Switch::~Switch()
@@ -43,13 +46,16 @@ QSize Switch::sizeHint() const
 {
     const QFontMetrics fm(font());
     const QString t = text();
-    const int width = m_trackWidth + (t.isEmpty() ? 0 : fm.horizontalAdvance(t) + m_textSpacing);
-    return QSize(width, qMax(m_trackHeight, fm.height()));
+    // Room for the focus ring around the track; with a text, the spacing before the track holds it.
+    const int ring = keyboardfocus::kRingReach;
+    const int width = m_trackWidth + ring + (t.isEmpty() ? ring : fm.horizontalAdvance(t) + m_textSpacing);
+    return QSize(width, qMax(m_trackHeight + 2 * ring, fm.height()));
 }
 
 QRect Switch::trackRect() const
 {
-    return QRect(width() - m_trackWidth, (height() - m_trackHeight) / 2, m_trackWidth, m_trackHeight);
+    return QRect(width() - m_trackWidth - keyboardfocus::kRingReach, (height() - m_trackHeight) / 2, m_trackWidth,
+                 m_trackHeight);
 }
 
 void Switch::paintEvent(QPaintEvent*)
@@ -76,10 +82,13 @@ void Switch::paintEvent(QPaintEvent*)
                             track.top() + m_trackHeight - kKnobInset - 1));
     painter.drawEllipse(knob);
 
+    if (keyboardfocus::shown(this))
+        keyboardfocus::drawRing(painter, track, trackRadius);
+
     const QString t = text();
     if (!t.isEmpty()) {
         painter.setPen(palette().color(QPalette::WindowText));
-        const QRect textRect(0, 0, width() - m_trackWidth - m_textSpacing, height());
+        const QRect textRect(0, 0, track.left() - m_textSpacing, height());
         const QString elided = fontMetrics().elidedText(t, Qt::ElideRight, textRect.width());
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, elided);
     }

@@ -1,5 +1,6 @@
 #pragma once
 // An on/off check box drawn as a rounded track with a sliding white knob, the text on its left.
+// The keyboard's focus shows as a ring around the track, in the room the switch keeps around it.
 
 #include <QCheckBox>
 #include <QColor>

@@ -31,10 +31,13 @@ int comboIndexOfCount(qint32 count, int items)
 // Both small buttons float this far from the top and right edges of their card.
 constexpr int kOverlayInset = 10;
 
+// The keyboard's focus shows as a dark ring on the card's border, chosen or not.
 const char kGradientCardTemplate[] =
     "QPushButton#gradientCard {  border-radius: 16px;  border: 3px solid transparent;  background: "
     "qlineargradient(x1:0, y1:0, x2:%1, y2:%2, %3);}QPushButton#gradientCard:hover {  border: 3px solid "
-    "rgba(255,255,255,0.4);}QPushButton#gradientCard:checked {  border-radius: 16px;  border: 3px solid #007AFF;  "
+    "rgba(255,255,255,0.4);}QPushButton#gradientCard[keyboardFocus=\"true\"], "
+    "QPushButton#gradientCard:checked[keyboardFocus=\"true\"] {  border-color: #1F2937;}"
+    "QPushButton#gradientCard:checked {  border-radius: 16px;  border: 3px solid #007AFF;  "
     "background: qlineargradient(x1:0, y1:0, x2:%1, y2:%2, %3);}";
 
 bool isPreset(int preset)

@@ -3,6 +3,7 @@
 #include "ui_rightcontent.h"
 
 #include "breaks/timer.h"
+#include "controls/keyboardfocus.h"
 #include "core/qhelper.h"
 #include "display/display.h"
 #include "focus/focus.h"
@@ -60,6 +61,8 @@ QWidget* RightContent::createAboutPage()
 void RightContent::addPage(QWidget* page, const QString& objectName)
 {
     page->setObjectName(objectName);
+    // Every control on the page shows the focus the keyboard brings to it.
+    keyboardfocus::followAll(page);
     qhelper::AddStackPage(ui->stackedWidget, page);
 }
 

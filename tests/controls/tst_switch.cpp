@@ -1,7 +1,9 @@
 #include "controls/switch.h"
 #include "controls/switchbtn.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QSignalSpy>
 #include <QTest>
@@ -9,6 +11,7 @@
 namespace {
 constexpr int kTrackW = 26;
 constexpr int kTrackH = 16;
+constexpr int kRing = 3;   // kept around the track for the keyboard's focus ring
 
 QImage renderOf(QWidget& w)
 {
@@ -20,7 +23,7 @@ QImage renderOf(QWidget& w)
 
 QRect trackRectOf(const QWidget& w)
 {
-    return QRect(w.width() - kTrackW, (w.height() - kTrackH) / 2, kTrackW, kTrackH);
+    return QRect(w.width() - kTrackW - kRing, (w.height() - kTrackH) / 2, kTrackW, kTrackH);
 }
 } // namespace
 
@@ -39,8 +42,8 @@ private slots:
         Switch sw;
         sw.setText(text);
         const QFontMetrics fm(sw.font());
-        const int width = kTrackW + (text.isEmpty() ? 0 : fm.horizontalAdvance(text) + 8);
-        QCOMPARE(sw.sizeHint(), QSize(width, qMax(kTrackH, fm.height())));
+        const int width = kTrackW + kRing + (text.isEmpty() ? kRing : fm.horizontalAdvance(text) + 8);
+        QCOMPARE(sw.sizeHint(), QSize(width, qMax(kTrackH + 2 * kRing, fm.height())));
     }
 
     // Track colour and knob place follow the knob position, clamped to [0, 1] when painted.
@@ -93,8 +96,8 @@ private slots:
                 textDrawn |= img.pixelColor(x, y).alpha() > 0;
         QVERIFY(textDrawn);
         // The gap between the text area and the track stays clear.
-        const int gapStart = sw.width() - kTrackW - 8;
-        for (int x = gapStart; x < sw.width() - kTrackW; ++x)
+        const int gapStart = trackRectOf(sw).left() - 8;
+        for (int x = gapStart; x < trackRectOf(sw).left(); ++x)
             for (int y = 0; y < sw.height(); ++y)
                 QCOMPARE(img.pixelColor(x, y).alpha(), 0);
     }
@@ -190,6 +193,51 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&host));
         QCOMPARE(on.position(), 1.0f);    // checked and at 0: jumps to on
         QCOMPARE(off.position(), 1.0f);   // unchecked: stays on the right
+    }
+
+    // The focus the Tab key brings shows as a ring around the track, clear of it and inside the
+    // switch; a click's focus shows nothing.
+    void theKeyboardsFocusRingsTheTrack_data()
+    {
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("off") << false;
+        QTest::newRow("on") << true;
+    }
+    void theKeyboardsFocusRingsTheTrack()
+    {
+        QFETCH(bool, checked);
+        QWidget host;
+        Switch first(&host);
+        Switch sw(&host);
+        sw.setText(QStringLiteral("Blur background windows"));
+        sw.setChecked(checked);
+        first.setGeometry(0, 0, 40, 22);
+        sw.setGeometry(0, 30, 240, sw.sizeHint().height());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QApplication::setActiveWindow(&host);
+        QTest::qWait(80);   // the knob slides into place
+        const QImage plain = renderOf(sw);
+        sw.setFocus(Qt::MouseFocusReason);
+        QCOMPARE(renderOf(sw), plain);
+        first.setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(&first, Qt::Key_Tab);
+        QVERIFY(sw.hasFocus());
+        const QImage ringed = renderOf(sw);
+        const QRect track = trackRectOf(sw);
+        QPainterPath trackShape;
+        trackShape.addRoundedRect(QRectF(track), kTrackH / 2, kTrackH / 2);
+        int changed = 0;
+        for (int y = 0; y < sw.height(); ++y)
+            for (int x = 0; x < sw.width(); ++x) {
+                if (ringed.pixel(x, y) == plain.pixel(x, y))
+                    continue;
+                ++changed;
+                const QPointF p(x + 0.5, y + 0.5);
+                QVERIFY2(QRectF(track).adjusted(-kRing, -kRing, kRing, kRing).contains(p) && !trackShape.contains(p),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        QVERIFY(changed > 2 * (kTrackW + kTrackH));
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "focusfixture.h"
 
+#include "controls/keyboardfocus.h"
 #include "core/qhelper.h"
 #include "focus/focus.h"
 
@@ -38,6 +39,7 @@ struct Host {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         page = new Focus(&window);
+        keyboardfocus::followAll(page);   // as the main window's stack holds its pages
         layout->addWidget(page);
         window.resize(593, 520);
     }

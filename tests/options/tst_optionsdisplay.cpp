@@ -167,11 +167,11 @@ private slots:
         QVERIFY(QCoreApplication::installTranslator(&german));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 
+        // The last row shown has no separator under it: frame_5 goes with the hidden row below.
         for (const char* name : {"checkAdvancedColorAPI", "advance_w_line", "checkSoftwareCursor", "mouse_cursor_w_line",
-                                 "checkKeepBackground"})
+                                 "frame_5", "checkKeepBackground"})
             QVERIFY2(!page.findChild<QWidget*>(QLatin1String(name))->isVisible(), name);
-        for (const char* name : {"checkSmoothTransition", "frame_1", "checkWiderColorTemp", "frame_4", "checkWiderBrightness",
-                                 "frame_5"})
+        for (const char* name : {"checkSmoothTransition", "frame_1", "checkWiderColorTemp", "frame_4", "checkWiderBrightness"})
             QVERIFY2(page.findChild<QWidget*>(QLatin1String(name))->isVisible(), name);
         QCoreApplication::removeTranslator(&german);
     }
