@@ -10,6 +10,7 @@
 #include "controls/switch.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -157,6 +158,16 @@ private slots:
                                                                 << QSize(107, 49) << QStringList();
         QTest::newRow("styled tool button too narrow") << toolButton(longText, boxed) << QSize(107, 49)
                                                        << QStringList{QStringLiteral("cut off")};
+        // A text that fits but leaves less than the border and a gap either side.
+        const QString filling = [] {
+            const QFontMetrics fm(QApplication::font());
+            QString text = QStringLiteral("W");
+            while (fm.horizontalAdvance(text + QLatin1Char('i')) <= 104)
+                text += QLatin1Char('i');
+            return text;
+        }();
+        QTest::newRow("styled tool button filled to its edges") << toolButton(filling, boxed) << QSize(107, 49)
+                                                                << QStringList{QStringLiteral("touches its edge")};
         QTest::newRow("tool button too narrow") << toolButton(longText, QString()) << QSize(60, 49)
                                                 << QStringList{QStringLiteral("cut off")};
         QTest::newRow("switch elides: a note") << std::function<QWidget*()>([=] {

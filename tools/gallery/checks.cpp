@@ -39,6 +39,8 @@ namespace {
 // A text may overhang its box by this much before it counts as cut off (anti-aliasing, rounding).
 constexpr int kSlack = 1;
 constexpr int kToolButtonSheetExtra = 3;
+// A text under an icon in a framed box keeps this far from either side: the border and a gap.
+constexpr int kEdgeClearance = 6;
 
 bool hasLetters(const QString& text)
 {
@@ -220,6 +222,9 @@ void checkButton(const QAbstractButton* button, QList<Finding>& out)
                                       stacked ? textWidth : textWidth + iconWidth);
             if (tool->width() + kSlack < need)
                 out << cutOff(tool, text, need, tool->width());
+            else if (sheet && stacked && textWidth + 2 * kEdgeClearance > tool->width())
+                out << Finding{QStringLiteral("touches its edge"), where(tool), text,
+                               QStringLiteral("%1 px of text in a %2 px box").arg(textWidth).arg(tool->width())};
             return;
         } else {
             room = button->width();

@@ -16,7 +16,8 @@ class QWidget;
 namespace gallery {
 
 struct Finding {
-    QString kind;    // "cut off", "list cut", "untranslated", "no glyph", "missing resource"; "elided" is a note
+    QString kind;    // "cut off", "touches its edge", "list cut", "untranslated", "no glyph", "missing resource",
+                     // "no focus mark", "square focus frame"; "elided" is a note
     QString where;   // the widget, as Class#objectName under its window
     QString text;
     QString detail;

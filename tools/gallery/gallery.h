@@ -41,6 +41,8 @@ public:
     void save(const QImage& image, const QString& name);
     // A text the page shows as data (a folder, a typed message): not judged as a translation.
     void markData(const QString& text) { m_context.dataTexts.insert(text); }
+    // A finding of the page's own, kept for the picture saved next.
+    void note(const Finding& finding) { m_pending << finding; }
 
     qreal scale() const { return m_scale; }
     QString language() const { return m_language; }
@@ -93,6 +95,11 @@ public:
 // Opens the list of every combo box the window shows, one at a time, and saves the window with
 // the open list as <name>_list_<combo box>; the checks see whether every entry shows whole.
 void shootLists(Shooter& shooter, QWidget* window, const QString& name);
+
+// Goes round the Tab chain of the window's stops on page, and saves <name>: each stop reached by
+// the Tab key beside itself without the focus. A stop that looks the same either way, or whose
+// mark is a square frame, is a finding.
+void shootFocusMarks(Shooter& shooter, QWidget* window, QWidget* page, const QString& name);
 
 using Page = std::function<void(Shooter&)>;
 void registerPage(const QString& name, Page page);

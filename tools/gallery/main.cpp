@@ -7,6 +7,7 @@
 #include "contactsheet.h"
 #include "gallery.h"
 
+#include "controls/keyboardfocus.h"
 #include "core/csetting.h"
 #include "core/qhelper.h"
 #include "core/languagemanager.h"
@@ -107,6 +108,8 @@ PageHost::PageHost(const QSize& size)
 
 void PageHost::hold(QWidget* page)
 {
+    // As the main window's stack holds its pages.
+    keyboardfocus::followAll(page);
     layout()->addWidget(page);
 }
 

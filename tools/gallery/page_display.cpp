@@ -82,6 +82,7 @@ void displayPages(gallery::Shooter& shooter)
         gallery::settle(1000);   // the switch slides to its place and the screens reach their values
         shooter.shoot(&host, QStringLiteral("display_day"));
         gallery::shootLists(shooter, &host, QStringLiteral("display_day"));
+        gallery::shootFocusMarks(shooter, &host, host.page, QStringLiteral("display_focus"));
         click(host.page, "night_btn");
         shooter.shoot(&host, QStringLiteral("display_night"));
         click(host.page, "pause_btn");

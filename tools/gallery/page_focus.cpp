@@ -81,6 +81,10 @@ void focusPage(gallery::Shooter& shooter)
     spotlight->click();
     gallery::settle();
     shooter.shoot(&host, QStringLiteral("focus_spotlight"));
+    gallery::shootFocusMarks(shooter, &host, host.page, QStringLiteral("focus_spotlight_focus"));
+    reading->click();
+    gallery::settle();
+    gallery::shootFocusMarks(shooter, &host, host.page, QStringLiteral("focus_reading_focus"));
 
     // Once the keyboard has moved the focus the window shows where it is: on the chosen pill
     // when the Tab key reaches the pills; a click on a pill takes no focus and draws no frame.

@@ -2,6 +2,7 @@
 
 #include "gallery.h"
 
+#include "controls/keyboardfocus.h"
 #include "core/csetting.h"
 #include "core/dialoghook.h"
 #include "core/qhelper.h"
@@ -43,6 +44,7 @@ public:
     Page* build()
     {
         auto* page = new Page(this);
+        keyboardfocus::followAll(page);   // as the main window's stack holds its pages
         layout()->addWidget(page);
         return page;
     }
@@ -60,6 +62,7 @@ void optionsTabs(gallery::Shooter& shooter)
         options->findChild<QPushButton*>(QStringLiteral("tab%1_btn").arg(i + 1))->click();
         gallery::settle(150);   // the switches slide into place
         shooter.shoot(&frame, QStringLiteral("options_tab_%1").arg(QLatin1String(tabs[i])));
+        gallery::shootFocusMarks(shooter, &frame, options, QStringLiteral("options_focus_%1").arg(QLatin1String(tabs[i])));
     }
     // The Timer page's lists open on its full height below.
     options->findChild<QPushButton*>(QStringLiteral("tab1_btn"))->click();

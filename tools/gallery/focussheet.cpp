@@ -1,0 +1,129 @@
+// The keyboard's focus on every stop of a page: reached by the Tab key, beside the same stop
+// without the focus.
+
+#include "gallery.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace gallery {
+
+namespace {
+
+constexpr int kRoom = 4;      // around a stop, where its ring may reach
+constexpr int kGap = 12;      // between the pictures on the sheet
+constexpr int kTolerance = 24;
+
+void pressTab(QWidget* window)
+{
+    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(at, &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : window, &up);
+    settle();
+}
+
+QImage pictureOf(Shooter& shooter, QWidget* window, QWidget* stop)
+{
+    settle();
+    const QRect area = QRect(stop->mapTo(window, QPoint(0, 0)), stop->size()).adjusted(-kRoom, -kRoom, kRoom, kRoom);
+    const QImage whole = shooter.render(window);
+    const qreal scale = whole.devicePixelRatio();
+    QImage part = whole.copy(QRectF(QRectF(area).topLeft() * scale, QSizeF(area.size()) * scale).toRect());
+    part.setDevicePixelRatio(scale);
+    return part.convertToFormat(QImage::Format_ARGB32);
+}
+
+QString where(const QWidget* w)
+{
+    return QStringLiteral("%1#%2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+}
+
+// The pixels that differ; their bounding box's corners stay unchanged for a rounded ring.
+struct Change {
+    int pixels = 0;
+    bool squareCorners = false;
+};
+
+Change changeOf(const QImage& a, const QImage& b)
+{
+    Change c;
+    QRect box;
+    auto differs = [&](int x, int y) {
+        const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+        return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))})
+            > kTolerance;
+    };
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (differs(x, y)) {
+                ++c.pixels;
+                box = box.united(QRect(x, y, 1, 1));
+            }
+    if (c.pixels)
+        for (const QPoint& p : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+            c.squareCorners |= differs(p.x(), p.y());
+    return c;
+}
+
+} // namespace
+
+void shootFocusMarks(Shooter& shooter, QWidget* window, QWidget* page, const QString& name)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    settle();
+    QList<QWidget*> stops;
+    for (int i = 0; i < 80; ++i) {
+        pressTab(window);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || stops.contains(now))
+            break;
+        if (page->isAncestorOf(now) || !stops.isEmpty())
+            stops << now;
+    }
+
+    QList<QPair<QImage, QImage>> pairs;
+    for (QWidget* stop : std::as_const(stops)) {
+        // Back on the stop by the Tab key, then without the focus.
+        for (int i = 0; i < 80 && !stop->hasFocus(); ++i)
+            pressTab(window);
+        const QImage focused = pictureOf(shooter, window, stop);
+        stop->clearFocus();
+        const QImage plain = pictureOf(shooter, window, stop);
+        stop->setFocus(Qt::MouseFocusReason);
+        settle();
+        const Change change = changeOf(focused, plain);
+        if (change.pixels == 0)
+            shooter.note(Finding{QStringLiteral("no focus mark"), where(stop), QString(),
+                                 QStringLiteral("looks the same with the keyboard's focus")});
+        else if (change.squareCorners)
+            shooter.note(Finding{QStringLiteral("square focus frame"), where(stop), QString(),
+                                 QStringLiteral("the focus shows as a frame with square corners")});
+        pairs << qMakePair(focused, plain);
+    }
+
+    const qreal scale = shooter.scale();
+    int width = 0, height = kGap;
+    for (const auto& [focused, plain] : std::as_const(pairs)) {
+        width = std::max(width, int(focused.width() / scale) * 2 + 3 * kGap);
+        height += int(focused.height() / scale) + kGap;
+    }
+    QImage sheet((QSizeF(std::max(width, 1), height) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    sheet.setDevicePixelRatio(scale);
+    sheet.fill(QColor(0xFE, 0xFC, 0xFA));
+    QPainter painter(&sheet);
+    int y = kGap;
+    for (const auto& [focused, plain] : std::as_const(pairs)) {
+        const int w = int(focused.width() / scale);
+        painter.drawImage(QPoint(kGap, y), focused);
+        painter.drawImage(QPoint(2 * kGap + w, y), plain);
+        y += int(focused.height() / scale) + kGap;
+    }
+    painter.end();
+    shooter.save(sheet, name);
+}
+
+} // namespace gallery
