@@ -22,17 +22,20 @@ void pressTab(QWidget* window)
     QApplication::sendEvent(at, &down);
     QKeyEvent up(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
     QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : window, &up);
-    settle();
+    QApplication::processEvents();
 }
 
+// The stop and the room around it, as the window draws them (the page's texts are checked
+// where the page itself is shot).
 QImage pictureOf(Shooter& shooter, QWidget* window, QWidget* stop)
 {
-    settle();
+    QApplication::processEvents();   // the ring follows the focus a turn later on a lone stop
     const QRect area = QRect(stop->mapTo(window, QPoint(0, 0)), stop->size()).adjusted(-kRoom, -kRoom, kRoom, kRoom);
-    const QImage whole = shooter.render(window);
-    const qreal scale = whole.devicePixelRatio();
-    QImage part = whole.copy(QRectF(QRectF(area).topLeft() * scale, QSizeF(area.size()) * scale).toRect());
+    const qreal scale = shooter.scale();
+    QImage part((QSizeF(area.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
     part.setDevicePixelRatio(scale);
+    part.fill(Qt::transparent);
+    window->render(&part, QPoint(), QRegion(area));
     return part.convertToFormat(QImage::Format_ARGB32);
 }
 
@@ -94,7 +97,6 @@ void shootFocusMarks(Shooter& shooter, QWidget* window, QWidget* page, const QSt
         stop->clearFocus();
         const QImage plain = pictureOf(shooter, window, stop);
         stop->setFocus(Qt::MouseFocusReason);
-        settle();
         const Change change = changeOf(focused, plain);
         if (change.pixels == 0)
             shooter.note(Finding{QStringLiteral("no focus mark"), where(stop), QString(),
