@@ -143,6 +143,7 @@ void addRows()
     QTest::addColumn<QString>("tab");
     QTest::newRow("display") << QStringLiteral("display") << QString();
     QTest::newRow("timer") << QStringLiteral("timer") << QString();
+    QTest::newRow("about") << QStringLiteral("about") << QString();
     QTest::newRow("focus, reading band") << QStringLiteral("focus") << QStringLiteral("focus_read_btn");
     QTest::newRow("focus, spotlight") << QStringLiteral("focus") << QStringLiteral("focus_blur_btn");
     QTest::newRow("options, general") << QStringLiteral("options") << QStringLiteral("tab1_btn");
