@@ -3,13 +3,20 @@
 #include "keyboardfocus.h"
 #include "tiplabel.h"
 
+#include "sysapi/clock.h"
+
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QStyleHints>
 #include <QStyleOptionSlider>
+#include <QTimer>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 constexpr int kTipWidth = 51;
@@ -45,6 +52,10 @@ ColorSlider::ColorSlider(QWidget* parent)
     m_tip->setText(formatValue(value()));
     connect(this, &QSlider::valueChanged, this, &ColorSlider::onValueChanged);
     connect(this, &QAbstractSlider::actionTriggered, this, &ColorSlider::onActionTriggered);
+    m_keyUpWait = new QTimer(this);
+    m_keyUpWait->setSingleShot(true);
+    m_keyUpWait->setTimerType(Qt::PreciseTimer);
+    connect(m_keyUpWait, &QTimer::timeout, this, &ColorSlider::onKeyUpWaitElapsed);
 }
 
 ColorSlider::~ColorSlider() = default;
@@ -99,6 +110,13 @@ void ColorSlider::onValueChanged(int value)
 {
     m_tip->setText(formatValue(value));
     updateTipPosition();
+}
+
+QRect ColorSlider::handleRect() const
+{
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    return style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
 }
 
 void ColorSlider::updateTipPosition()
@@ -176,27 +194,53 @@ void ColorSlider::mouseReleaseEvent(QMouseEvent* event)
     QSlider::mouseReleaseEvent(event);
 }
 
+int ColorSlider::keyUpWaitMs()
+{
+    const int rate = QGuiApplication::styleHints()->keyboardAutoRepeatRate();
+    return rate > 0 ? std::max(1, 1000 / rate) : 40;
+}
+
 void ColorSlider::keyPressEvent(QKeyEvent* event)
 {
+    // The run's key down again: a repeat, or pressed again before the wait ran out.
+    if (m_keyStepping && event->key() == m_runKey)
+        m_keyUpWait->stop();
     // Only the keys the slider acts on start a run: it says so before the value moves.
-    const QScopedValueRollback<bool> inKeyPress(m_inKeyPress, true);
+    const QScopedValueRollback<int> keyInPress(m_keyInPress, event->key());
     QSlider::keyPressEvent(event);
 }
 
 void ColorSlider::onActionTriggered()
 {
-    if (!m_inKeyPress || m_keyStepping || m_mouseHeld)
+    if (m_keyInPress == 0 || m_mouseHeld)
         return;
+    if (m_keyStepping && m_keyInPress == m_runKey)
+        return;
+    endKeySteps();
     m_keyStepping = true;
+    m_runKey = m_keyInPress;
     emit keyStepPress(value());
 }
 
 void ColorSlider::keyReleaseEvent(QKeyEvent* event)
 {
-    // A held key repeats as releases and presses marked as repeats: only the last release ends.
-    if (!event->isAutoRepeat())
-        endKeySteps();
+    // A held key repeats as a release and a press, and the toolkit marks few of those releases
+    // as repeats: the run ends only once its key has stayed up for a while.
+    if (m_keyStepping && event->key() == m_runKey && !event->isAutoRepeat()) {
+        m_keyUpAtMs = sysapi::clock::monotonicMs();
+        m_keyUpWait->start(keyUpWaitMs());
+    }
     QSlider::keyReleaseEvent(event);
+}
+
+// The wait is measured on the system's clock; the timer only wakes the slider to look.
+void ColorSlider::onKeyUpWaitElapsed()
+{
+    const qint64 left = m_keyUpAtMs + keyUpWaitMs() - sysapi::clock::monotonicMs();
+    if (left > 0)
+        m_keyUpWait->start(int(std::min<qint64>(left, keyUpWaitMs())));
+    else
+        endKeySteps();
 }
 
 // A key held while the keyboard goes elsewhere never reports its release here.
@@ -208,9 +252,11 @@ void ColorSlider::focusOutEvent(QFocusEvent* event)
 
 void ColorSlider::endKeySteps()
 {
+    m_keyUpWait->stop();
     if (!m_keyStepping)
         return;
     m_keyStepping = false;
+    m_runKey = 0;
     emit keyStepRelease(value());
 }
 

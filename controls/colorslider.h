@@ -2,7 +2,7 @@
 // A horizontal slider painted as a grey groove with a gradient fill up to a white ringed handle,
 // with a value bubble floating above the handle. It reports mouse press and release with the
 // value, and a run of keyboard steps the same way: held like the mouse button from the first
-// step until the key goes up or the slider loses the keyboard. It leaves the wheel to its
+// step until the key stays up or the slider loses the keyboard. It leaves the wheel to its
 // parent. Disabled, it is drawn in greys.
 
 #include <QColor>
@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QTimer;
 class TipLabel;
 
 class ColorSlider : public QSlider {
@@ -30,9 +31,17 @@ public:
     void setTipVisible(bool visible);
     bool isTipVisible() const { return m_tipVisible; }
     void updateTipPosition();
+    // The handle, in the slider's own coordinates.
+    QRect handleRect() const;
 
     // The value bubble; it belongs to the window that held the slider when it was built.
     TipLabel* tipLabel() const { return m_tip; }
+
+    // A run is on: the mouse button is down on the slider, or keys step it.
+    bool isHeld() const { return m_mouseHeld || m_keyStepping; }
+    // How long the stepping key must stay up for its run to end: a server that repeats a held
+    // key as a release and a press sends the press within the interval between two repeats.
+    static int keyUpWaitMs();
 
 signals:
     void mouseRelease(int value);
@@ -40,7 +49,8 @@ signals:
     // Before the first step of a run from the keyboard (arrows, Page Up and Down, Home, End),
     // with the value it starts from; a step while the mouse button is held belongs to the mouse.
     void keyStepPress(int value);
-    // The run is over: its key went up, the slider lost the keyboard, or the mouse took over.
+    // The run is over: its key stayed up for keyUpWaitMs(), another key began a run of its own,
+    // the slider lost the keyboard, or the mouse took over.
     void keyStepRelease(int value);
 
 protected:
@@ -56,6 +66,7 @@ protected:
 private:
     void onValueChanged(int value);
     void onActionTriggered();
+    void onKeyUpWaitElapsed();
     void endKeySteps();
 
     TipLabel* m_tip = nullptr;
@@ -67,6 +78,9 @@ private:
     std::function<QString(int)> m_formatter;
     bool m_tipVisible = true;
     bool m_mouseHeld = false;
-    bool m_inKeyPress = false;
+    int m_keyInPress = 0;   // the key whose press is being handled, 0 outside a press
     bool m_keyStepping = false;
+    int m_runKey = 0;       // the key that steps the run
+    QTimer* m_keyUpWait = nullptr;
+    qint64 m_keyUpAtMs = 0;   // when the run's key went up, on the system's monotonic clock
 };

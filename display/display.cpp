@@ -70,6 +70,9 @@ Display::Display(QWidget* parent)
 
 Display::~Display()
 {
+    // A slider's run still open ends as the window goes, when this page is gone.
+    for (ColorSlider* slider : {ui->colortemp_slider, ui->brightness_slider})
+        disconnect(slider, nullptr, this, nullptr);
     CloseIdentifyOverlays();
     // Its finished signal schedules the deletion of the worker and of the thread object.
     workerThread->quit();
@@ -85,9 +88,11 @@ void Display::InitCtrls()
     // A run of keyboard steps is held and let go as the mouse button is: each step shows on
     // the screens at once, the run's end stores and saves the value as a release does.
     connect(ui->colortemp_slider, &ColorSlider::keyStepPress, this, &Display::OnColorTempSliderPress);
-    connect(ui->colortemp_slider, &ColorSlider::keyStepRelease, this, &Display::OnColorTempSliderRelease);
+    connect(ui->colortemp_slider, &ColorSlider::keyStepRelease, this,
+            [this](int value) { EndSliderRun(*ui->colortemp_slider, value, true); });
     connect(ui->brightness_slider, &ColorSlider::keyStepPress, this, &Display::OnBrightnessSliderPress);
-    connect(ui->brightness_slider, &ColorSlider::keyStepRelease, this, &Display::OnBrightnessSliderRelease);
+    connect(ui->brightness_slider, &ColorSlider::keyStepRelease, this,
+            [this](int value) { EndSliderRun(*ui->brightness_slider, value, true); });
     // Sized for what either range option allows, so switching the option moves nothing.
     ui->colortemp_label->setRange(CColorBrightnessPercentConvert::GetMinColorTemp(true),
                                   CColorBrightnessPercentConvert::GetMaxColorTemp(true), QStringLiteral("K"));
@@ -184,35 +189,51 @@ void Display::on_brightness_slider_valueChanged(int value)
 
 void Display::OnColorTempSliderRelease(int value)
 {
-    colorTempPressed = false;
-    displayCtrl.OnSliderColorTempPos(value, false, nightShown);
-    OnSliderReleased();
+    EndSliderRun(*ui->colortemp_slider, value, false);
 }
 
 void Display::OnBrightnessSliderRelease(int value)
 {
-    brightnessPressed = false;
-    displayCtrl.OnSliderBrightnessPos(value, false, nightShown);
-    OnSliderReleased();
+    EndSliderRun(*ui->brightness_slider, value, false);
 }
 
-void Display::OnSliderReleased()
+void Display::EndSliderRun(ColorSlider& slider, int value, bool byKeys)
 {
+    if (&slider == ui->colortemp_slider) {
+        colorTempPressed = false;
+        displayCtrl.OnSliderColorTempPos(value, false, nightShown);
+    } else {
+        brightnessPressed = false;
+        displayCtrl.OnSliderBrightnessPos(value, false, nightShown);
+    }
     // The period not in force was edited: its value stays stored, the screens go back.
     if (nightShown != displayCtrl.IsNight()) {
         displayCtrl.RestoreCurrentColorTemp(false);
-        ShowPreviewPop();
+        if (byKeys)
+            ShowPreviewPop(slider);
+        else
+            ShowPreviewPop();
     }
     EventBus::instance()->post(Events::DisplayStateChanged);
 }
 
 void Display::ShowPreviewPop()
 {
+    ShowPreviewPopAt(sysapi::input::pointerPosition());
+}
+
+// Where the pointer would be to drag the slider: on its handle.
+void Display::ShowPreviewPop(const ColorSlider& slider)
+{
+    ShowPreviewPopAt(slider.mapToGlobal(slider.handleRect().center()));
+}
+
+void Display::ShowPreviewPopAt(const QPoint& globalAnchor)
+{
     if (!previewTip)
         return;
-    const QPoint pointer = sysapi::input::pointerPosition();
-    previewTip->showTip(tr("Preview mode"), QPoint(pointer.x(), pointer.y() + previewTip->height() + 20),
-                        kPreviewTipMs);
+    previewTip->showTip(tr("Preview mode"),
+                        QPoint(globalAnchor.x(), globalAnchor.y() + previewTip->height() + 20), kPreviewTipMs);
 }
 
 void Display::UpdateSlider(bool bAuto)

@@ -17,6 +17,7 @@
 
 #include <memory>
 
+class ColorSlider;
 class MonitorIdentifyOverlay;
 class QScreen;
 class QThread;
@@ -45,7 +46,9 @@ public:
     // bAuto: the shown period is first read again from the controller.
     void UpdateSlider(bool bAuto);
     void UpdateSunriseSunsetButtons();
+    // "Preview mode" below the pointer, or below the handle of a slider stepped by keys.
     void ShowPreviewPop();
+    void ShowPreviewPop(const ColorSlider& slider);
     // Gives every monitor the all-monitors record's mode and that mode's four values.
     static void Sync2EachScreen(const QString& screenId);
     void SwitchSliderColor(bool night);
@@ -89,8 +92,10 @@ protected:
 private:
     void InitEvents();
     void InitCtrls();
-    // A slider released: its value is stored; editing the period not in force previews it only.
-    void OnSliderReleased();
+    // A slider's run ended (the mouse button or the stepping key let go): its value is stored;
+    // editing the period not in force previews it only.
+    void EndSliderRun(ColorSlider& slider, int value, bool byKeys);
+    void ShowPreviewPopAt(const QPoint& globalAnchor);
     // A menu choice stored for the shown period of the current mode.
     void StoreMenuChoice(bool colorTemp, int value);
     // Runs on the GUI thread once the worker's thread has started.

@@ -114,8 +114,13 @@ void Display::OnDisplayHotkeyEvent(const QVariant& data)
     UpdatePanel(true);
 }
 
+// The labels follow the screens through a transition only while the screens show the period the
+// page shows, the one in force: putting that period back after a preview of the other one would
+// write its values beside the other period's handles.
 void Display::UpdateDisplayTipsSlots(bool)
 {
+    if (nightShown != displayCtrl.IsNight())
+        return;
     const QMap<QString, ScreenValue> values = displayCtrl.GetLastScreenValue();
     const QString current = CSetting::GetInstance()->GetCurrentScreenId();
     auto it = current == kAllScreens ? values.cbegin() : values.constFind(current);

@@ -23,6 +23,11 @@ void saveAndPostSpotlight(bool on)
     EventBus::instance()->post(Events::FocusConfigChanged, QVariant(on));
 }
 
+void saveSettings()
+{
+    CSetting::GetInstance()->SaveSetting();
+}
+
 // A stored unsigned percentage as the slider's int; anything huge is clamped by the slider.
 int sliderValue(unsigned int stored)
 {
@@ -67,6 +72,9 @@ void FocusBlurSettings::InitCtrls()
     ui->opacity_label->setText(QString::number(ui->opacity_btn->value()) + QLatin1Char('%'));
     focusBlur.setOpacity(ui->opacity_btn->value());
     ui->opacity_btn->setTipVisible(false);
+    // A drag or a held key saves once, when it ends (a run still open as the page goes too).
+    connect(ui->opacity_btn, &ColorSlider::mouseRelease, this, saveSettings);
+    connect(ui->opacity_btn, &ColorSlider::keyStepRelease, this, saveSettings);
 
     ui->keySequenceEdit->setHotkey(hotkey);
     ui->keySequenceEdit->setKeySequence(settings->GetFocusBlurHotKey());
@@ -150,7 +158,8 @@ void FocusBlurSettings::on_opacity_btn_valueChanged(int value)
     ui->opacity_label->setText(QString::number(value) + QLatin1Char('%'));
     focusBlur.setOpacity(value);
     CSetting::GetInstance()->SetFocusBlurAlpha(unsigned(value));
-    CSetting::GetInstance()->SaveSetting();
+    if (!ui->opacity_btn->isHeld())
+        CSetting::GetInstance()->SaveSetting();
 }
 
 void FocusBlurSettings::on_colorPick_btn_clicked()

@@ -1,6 +1,7 @@
 #pragma once
-// The "Spotlight Focus" tab: the spotlight's settings, stored at every change, its global
-// hotkey, and the engine kept in line with the stored state through FocusBlur.
+// The "Spotlight Focus" tab: the spotlight's settings, stored at every change (the opacity's
+// drag or held key saved once, at its end), its global hotkey, and the engine kept in line with
+// the stored state through FocusBlur.
 
 #include "focusblur.h"
 

@@ -1,6 +1,9 @@
 #include "controls/colorslider.h"
 #include "controls/tiplabel.h"
+#include "sysapi/testing/clock_driver.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -57,11 +60,19 @@ struct Fixture {
     }
 };
 
+void sendKey(QWidget* w, QEvent::Type type, int key, bool autoRepeat = false)
+{
+    QKeyEvent e(type, key, Qt::NoModifier, QString(), autoRepeat);
+    QCoreApplication::sendEvent(w, &e);
+}
+
 } // namespace
 
 class TestColorSlider : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { sysapi::testing::clock::useRealTime(); }
+
     void newSliderShowsPercentBubbleOverTheHandle()
     {
         Fixture f;
@@ -165,6 +176,81 @@ private slots:
         QTest::mouseRelease(&s, Qt::LeftButton, {}, QPoint(g.right() - 2, g.center().y()));
         QVERIFY(s.value() != before);
         QCOMPARE(released.last().at(0).toInt(), s.value());
+    }
+
+    // A run of keys is held as the mouse button is: from its first step until its key has stayed
+    // up for the wait (no press of it in between), another key steps, the slider loses the
+    // keyboard or the mouse takes it. Each step is an action and the run's log after it: "+v" a
+    // run began at v, "-v" one ended at v. Actions: P/R press/release (r: a release the toolkit
+    // marks as a repeat) of L(eft), G (Right) or S(hift); "W n" the clock moves n ms ("w" is the
+    // wait); F the keyboard goes elsewhere; M the mouse button pressed on the handle.
+    void aRunOfKeys_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("a tap ends once its key stayed up for the wait")
+            << QStringList{"PL:+50", "RL:+50", "W w-1:+50", "W 1:+50 -49"};
+        QTest::newRow("repeats with marked releases")
+            << QStringList{"PL:+50", "rL:+50", "PL:+50", "rL:+50", "PL:+50", "RL:+50", "W w:+50 -47"};
+        // As a real X server repeats a held key: the toolkit marks few of the releases.
+        QTest::newRow("repeats with unmarked releases")
+            << QStringList{"PL:+50", "RL:+50", "W w-1:+50", "PL:+50", "RL:+50", "W w-1:+50", "PL:+50", "RL:+50",
+                           "W w-1:+50", "W 1:+50 -47"};
+        QTest::newRow("the same key again after the run ended begins another")
+            << QStringList{"PL:+50", "RL:+50", "W w:+50 -49", "PL:+50 -49 +49", "RL:+50 -49 +49",
+                           "W w:+50 -49 +49 -48"};
+        QTest::newRow("another key ends the run and begins its own")
+            << QStringList{"PL:+50", "PG:+50 -49 +49", "RL:+50 -49 +49", "W w:+50 -49 +49", "RG:+50 -49 +49",
+                           "W w:+50 -49 +49 -50"};
+        QTest::newRow("the keyboard goes elsewhere, the key held")
+            << QStringList{"PL:+50", "PL:+50", "F:+50 -48"};
+        QTest::newRow("the keyboard goes elsewhere in the wait")
+            << QStringList{"PL:+50", "RL:+50", "F:+50 -49", "W w:+50 -49"};
+        QTest::newRow("the mouse takes over") << QStringList{"PL:+50", "M:+50 -49"};
+        QTest::newRow("a key the slider does not act on")
+            << QStringList{"PS:", "RS:", "W w:", "PL:+50", "PS:+50", "RS:+50", "W w:+50", "RL:+50", "W w:+50 -49"};
+    }
+    void aRunOfKeys()
+    {
+        QFETCH(QStringList, steps);
+        QWidget window;
+        auto* s = new ColorSlider(&window);
+        s->setGeometry(20, 60, 291, 20);
+        s->setRange(0, 100);
+        s->setValue(50);
+        auto* elsewhere = new QLineEdit(&window);
+        elsewhere->setGeometry(20, 10, 100, 20);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        s->setFocus();
+        QVERIFY(s->hasFocus());
+        sysapi::testing::clock::setMonotonic(1000);
+        QStringList log;
+        connect(s, &ColorSlider::keyStepPress, this, [&](int v) { log << QString("+%1").arg(v); });
+        connect(s, &ColorSlider::keyStepRelease, this, [&](int v) { log << QString("-%1").arg(v); });
+        const QHash<char, int> keys{{'L', Qt::Key_Left}, {'G', Qt::Key_Right}, {'S', Qt::Key_Shift}};
+        bool mouseDown = false;
+        const int wait = ColorSlider::keyUpWaitMs();
+
+        for (const QString& step : steps) {
+            const QString action = step.section(':', 0, 0);
+            const QString expected = step.section(':', 1);
+            if (action.startsWith("W ")) {
+                const QString by = action.mid(2);
+                sysapi::testing::clock::advance(by == "w" ? wait : by == "w-1" ? wait - 1 : by.toInt());
+            } else if (action == "F") {
+                elsewhere->setFocus();
+            } else if (action == "M") {
+                QTest::mousePress(s, Qt::LeftButton, {}, s->handleRect().center());
+                mouseDown = true;
+            } else {
+                const QEvent::Type type = action[0] == 'P' ? QEvent::KeyPress : QEvent::KeyRelease;
+                sendKey(s, type, keys.value(action[1].toLatin1()), action[0] == 'r');
+            }
+            // What has not happened yet is given time to happen wrongly; the rest is waited for.
+            QTest::qWait(2 * wait);
+            QTRY_COMPARE_WITH_TIMEOUT(log.join(' '), expected, 10000);
+            QVERIFY2(s->isHeld() == (log.count() % 2 == 1 || mouseDown), qPrintable(step));
+        }
     }
 
     // Filled part up to the middle of the handle, grey groove beyond, ring in the handle colour,

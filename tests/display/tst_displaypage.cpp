@@ -133,7 +133,8 @@ private slots:
     }
 
     // A night value dragged by day shows on the screens while the handle moves; the release
-    // stores it, puts the day values back and says so below the pointer for 2 s.
+    // stores it, puts the day values back and says so below the pointer for 2 s; the labels keep
+    // the night's values.
     void nightDragByDayPreviews()
     {
         Display page;
@@ -175,10 +176,12 @@ private slots:
             QVERIFY(tablesShow(d, kDayT, kDayB));
         QTRY_VERIFY_WITH_TIMEOUT(!tip->isVisible(), 10000);
         QVERIFY(shown.elapsed() >= 1900);
-        // The night is still what the page shows and edits; the label follows the screens.
+        // The night is still what the page shows and edits, and the labels say its values, not
+        // those the screens went back to.
         QVERIFY(page.isNightShown());
         QCOMPARE(s->value(), 20);
-        QTRY_COMPARE(text(page, "colortemp_label"), QString("%1K").arg(kDayT));
+        QCOMPARE(text(page, "colortemp_label"), QString("2500K"));
+        QCOMPARE(text(page, "brightness_label"), QString("%1%").arg(kNightB));
     }
 
     // The period in force edited: stored and applied, no preview bubble.

@@ -242,6 +242,51 @@ private slots:
         QCOMPARE(text(page, "colortemp_label"), QString("2900K"));
     }
 
+    // The labels follow the screens only while those show the period the page shows, the one
+    // in force; beside the other period's handles they keep that period's values, whatever the
+    // screens go through.
+    void labelsFollowOnlyThePeriodShown_data()
+    {
+        QTest::addColumn<bool>("nightInForce");
+        QTest::addColumn<bool>("nightShown");
+        QTest::newRow("day in force, day shown") << false << false;
+        QTest::newRow("day in force, night shown") << false << true;
+        QTest::newRow("night in force, night shown") << true << true;
+        QTest::newRow("night in force, day shown") << true << false;
+    }
+    void labelsFollowOnlyThePeriodShown()
+    {
+        QFETCH(bool, nightInForce);
+        QFETCH(bool, nightShown);
+        resetAll(QDateTime(QDate(2024, 3, 12), nightInForce ? QTime(23, 30) : QTime(12, 0)));
+        settings()->EnableSmooth(false);
+        Display page;
+        DisplayCtrl& ctrl = page.displayController();
+        PAGE_SETTLE(ctrl);
+        QCOMPARE(page.isNightShown(), nightInForce);
+        click(page, nightShown ? "night_btn" : "day_btn");
+        const QString shownT = text(page, "colortemp_label");
+        const QString shownB = text(page, "brightness_label");
+        QCOMPARE(shownT, nightShown ? QString("3700K") : QString("5000K"));
+
+        // The period in force takes other values, which the screens go to.
+        for (const auto& [t, b] : {std::pair {4350, 85}, {2900, 40}}) {
+            if (nightInForce) {
+                settings()->SetNightColorTemp(kAll, DM_Health, t);
+                settings()->SetNightBrightness(kAll, DM_Health, b);
+            } else {
+                settings()->SetColorTemp(kAll, DM_Health, t);
+                settings()->SetBrightness(kAll, DM_Health, b);
+            }
+            ctrl.RestoreCurrentColorTemp(false);
+            PAGE_SETTLE(ctrl);
+            QVERIFY(tablesShow(drv::numbers().first(), t, b));
+            const bool follows = nightShown == nightInForce;
+            QCOMPARE(text(page, "colortemp_label"), follows ? QString("%1K").arg(t) : shownT);
+            QCOMPARE(text(page, "brightness_label"), follows ? QString("%1%").arg(b) : shownB);
+        }
+    }
+
     // The look-up when the page starts: only with automatic location on, and stored only while
     // the schedule is on too, one hour later in summer under the daylight-saving option.
     void startUpLookup_data()

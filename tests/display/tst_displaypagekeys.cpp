@@ -1,17 +1,22 @@
 // The Display page's sliders stepped from the keyboard, on two screens: each step shows on the
-// screens and is stored for the shown period as a slider released there is, for the chosen
-// monitor or for all of them; a held key saves once, when it goes up or the slider loses the
-// keyboard; the period not in force is previewed and put back; the steps ramp as a release
-// does; the wheel changes nothing.
+// screens at once, and the run's end stores it for the shown period as a slider released there
+// is, for the chosen monitor or for all of them; a held key is one run, saved once, when it has
+// stayed up or the slider loses the keyboard, however its repeats come; the period not in force
+// is previewed through the whole run, put back at its end, said by the slider, and its values
+// stay in the labels; the steps ramp as a release does; the wheel changes nothing. The clock
+// stands still unless a test moves it, so a run ends only when a test lets it.
 
 #include "displaypagefixture.h"
 
 #include "colorbrightnesspercentconvert.h"
 #include "controls/tiplabel.h"
 #include "core/eventnames.h"
+#include "sysapi/testing/input_driver.h"
 #include "tests/core/settingsfixture.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QWheelEvent>
 
 using namespace pagefixture;
@@ -87,6 +92,46 @@ void sendKey(QWidget* w, QEvent::Type type, int key, bool autoRepeat = false)
     QCoreApplication::sendEvent(w, &e);
 }
 
+// Counts the events of one type an object receives.
+class EventWatch : public QObject {
+public:
+    EventWatch(QObject* target, QEvent::Type type, int& count)
+        : m_type(type)
+        , m_count(count)
+    {
+        target->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            ++m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int& m_count;
+};
+
+// Everything a page test starts from, with the clock standing still.
+void resetStill(const QDateTime& now)
+{
+    resetAll(now);
+    sysapi::testing::clock::setMonotonic(1000);
+}
+
+// The run's key stays up for the wait: the run ends.
+void keyStaysUp()
+{
+    sysapi::testing::clock::advance(ColorSlider::keyUpWaitMs());
+}
+
+// Long enough for a run to end wrongly, if it were to.
+void letTimePass()
+{
+    QTest::qWait(3 * ColorSlider::keyUpWaitMs());
+}
+
 } // namespace
 
 class TestDisplayPageKeys : public QObject {
@@ -121,15 +166,16 @@ class TestDisplayPageKeys : public QObject {
     }
 
 private slots:
-    void init() { resetAll(); }
+    void init() { resetStill(kNoon); }
     void cleanup()
     {
         dialoghook::clearAnswers();
         sysapi::testing::clock::useRealTime();
     }
 
-    // A run of single keys, the period shown being the one in force: after each the value is
-    // shown, stored, saved and the target; settled, the screens show it and the label stays.
+    // A run of single keys, the period shown being the one in force: each step is shown, stored
+    // and the target at once, and saved once its key stayed up; settled, the screens show it and
+    // the label stays.
     void eachStepAppliesAndSaves_data()
     {
         QTest::addColumn<bool>("colorTemp");
@@ -147,7 +193,7 @@ private slots:
         QFETCH(bool, colorTemp);
         QFETCH(bool, all);
         QFETCH(bool, night);
-        resetAll(night ? kMidnight : kNoon);
+        resetStill(night ? kMidnight : kNoon);
         settings()->EnableSmooth(false);   // one write per step; the ramp has a test of its own
         Display page;
         DisplayCtrl& ctrl = page.displayController();
@@ -164,12 +210,17 @@ private slots:
         int steps = 0;
         for (const int key : keys) {
             const int expected = stepped(*s, key);
+            const int before = savedValue(id, night, colorTemp);
             QTest::keyClick(s, Qt::Key(key));
             ++steps;
             QCOMPARE(s->value(), expected);
             AGREE(page, id, night, colorTemp);
+            QCOMPARE(savedValue(id, night, colorTemp), before);
+            QCOMPARE(stateChanged.count, steps - 1);
+            keyStaysUp();
+            QVERIFY(QTest::qWaitFor([&] { return stateChanged.count == steps; }));
+            AGREE(page, id, night, colorTemp);
             QCOMPARE(savedValue(id, night, colorTemp), valueAt(colorTemp, expected));
-            QCOMPARE(stateChanged.count, steps);
         }
         // The other period and the other dimension stay as they were.
         QCOMPARE(storedValue(id, DM_Health, !night, colorTemp), health(!night, colorTemp));
@@ -188,20 +239,27 @@ private slots:
         QVERIFY(all ? tablesShow(displays[0], t, b) : tablesShow(displays[0], ownT, ownB));
     }
 
-    // A held key repeats; the screens follow every step, the file takes the value once, when
-    // the key goes up or the keyboard goes elsewhere first.
+    // A held key repeats, as presses alone, as presses and releases marked as repeats, or, as a
+    // real X server sends them, as releases and presses the toolkit mostly leaves unmarked. The
+    // screens follow every step; the file takes the value once, when the key has stayed up for
+    // the wait or the keyboard goes elsewhere first.
     void aHeldKeySavesOnceAtItsEnd_data()
     {
         QTest::addColumn<bool>("colorTemp");
+        QTest::addColumn<int>("repeats");   // 0 presses alone, 1 marked releases, 2 unmarked ones
         QTest::addColumn<bool>("released");
-        QTest::newRow("colour, key up") << true << true;
-        QTest::newRow("colour, focus elsewhere") << true << false;
-        QTest::newRow("brightness, key up") << false << true;
-        QTest::newRow("brightness, focus elsewhere") << false << false;
+        for (const bool colorTemp : {true, false}) {
+            const char* name = colorTemp ? "colour" : "brightness";
+            QTest::addRow("%s, presses alone, key up", name) << colorTemp << 0 << true;
+            QTest::addRow("%s, marked releases, key up", name) << colorTemp << 1 << true;
+            QTest::addRow("%s, unmarked releases, key up", name) << colorTemp << 2 << true;
+            QTest::addRow("%s, unmarked releases, focus elsewhere", name) << colorTemp << 2 << false;
+        }
     }
     void aHeldKeySavesOnceAtItsEnd()
     {
         QFETCH(bool, colorTemp);
+        QFETCH(int, repeats);
         QFETCH(bool, released);
         settings()->EnableSmooth(false);
         Display page;
@@ -215,82 +273,140 @@ private slots:
         const int start = s->value();
         const int before = valueAt(colorTemp, start);
         PostCounter stateChanged(Events::DisplayStateChanged);
+        const quint64 saves = settings()->SaveRequestCount();
 
         sendKey(s, QEvent::KeyPress, Qt::Key_Left);
         for (int i = 1; i <= 5; ++i) {
             if (i > 1) {
-                sendKey(s, QEvent::KeyRelease, Qt::Key_Left, true);
+                if (repeats > 0) {
+                    sendKey(s, QEvent::KeyRelease, Qt::Key_Left, repeats == 1);
+                    // Time passes between repeats, never the whole wait.
+                    sysapi::testing::clock::advance(ColorSlider::keyUpWaitMs() - 1);
+                    letTimePass();
+                }
                 sendKey(s, QEvent::KeyPress, Qt::Key_Left, true);
             }
             QCOMPARE(s->value(), start - i);
             AGREE(page, kAll, false, colorTemp);
             QCOMPARE(savedValue(kAll, false, colorTemp), before);
             QCOMPARE(stateChanged.count, 0);
+            QCOMPARE(settings()->SaveRequestCount(), saves);
         }
         PAGE_SETTLE(ctrl);
-        const int t = storedValue(kAll, DM_Health, false, true);
-        const int b = storedValue(kAll, DM_Health, false, false);
+        const double t = colorTemp ? valueAt(true, start - 5) : kDayT;
+        const double b = colorTemp ? kDayB : valueAt(false, start - 5);
+        QVERIFY(everyTargetIs(page, t, b));
         for (quint32 d : drv::numbers())
             QVERIFY(tablesShow(d, t, b));
 
-        if (released)
+        if (released) {
             sendKey(s, QEvent::KeyRelease, Qt::Key_Left);
-        else
+            sysapi::testing::clock::advance(ColorSlider::keyUpWaitMs() - 1);
+            letTimePass();
+            QCOMPARE(stateChanged.count, 0);
+            sysapi::testing::clock::advance(1);
+            QVERIFY(QTest::qWaitFor([&] { return stateChanged.count == 1; }));
+            QVERIFY(s->hasFocus());
+        } else {
             monitorList(page)->setFocus();
-        QVERIFY(!released || s->hasFocus());
+            QCOMPARE(stateChanged.count, 1);
+        }
+        QCOMPARE(settings()->SaveRequestCount(), saves + 1);
         QCOMPARE(savedValue(kAll, false, colorTemp), valueAt(colorTemp, start - 5));
-        QCOMPARE(stateChanged.count, 1);
         AGREE(page, kAll, false, colorTemp);
         // The run is over: a later release is no second end.
         sendKey(s, QEvent::KeyRelease, Qt::Key_Left);
+        keyStaysUp();
+        letTimePass();
         QCOMPARE(stateChanged.count, 1);
     }
 
-    // The night shown by day: held, the step shows on the screens as a drag does; let go, it
-    // stays stored, the day values come back and the bubble says it was a preview.
+    // The night shown by day, a key held as a real X server repeats it: through the whole run
+    // the screens show the night's step, never the day; at its end the step stays stored, the
+    // day values come back, the bubble says once that it was a preview, by the slider, far from
+    // the pointer; the labels keep the night's values, also once the screens are back.
     void nightStepByDayPreviewsAndRestores_data()
     {
         QTest::addColumn<bool>("colorTemp");
-        QTest::newRow("colour") << true;
-        QTest::newRow("brightness") << false;
+        QTest::addColumn<bool>("smooth");
+        QTest::newRow("colour") << true << false;
+        QTest::newRow("brightness") << false << false;
+        QTest::newRow("colour, smooth") << true << true;
     }
     void nightStepByDayPreviewsAndRestores()
     {
         QFETCH(bool, colorTemp);
-        settings()->EnableSmooth(false);
+        QFETCH(bool, smooth);
+        settings()->EnableSmooth(smooth);
         Display page;
         page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
         DisplayCtrl& ctrl = page.displayController();
         PAGE_SETTLE(ctrl);
         click(page, "night_btn");
         ColorSlider* s = sliderOf(page, colorTemp);
-        const int value = valueAt(colorTemp, s->value() - 10);
+        s->setFocus();
+        const int start = s->value();
+        // The pointer on the other screen, nowhere near the slider.
+        const QRect other = QGuiApplication::screens().last()->geometry();
+        QVERIFY(!other.contains(s->mapToGlobal(QPoint())));
+        sysapi::testing::input::movePointer(other.center());
+        auto* tip = child<TipLabel>(&page, "previewTip");
+        int tipShown = 0;
+        EventWatch shows(tip, QEvent::Show, tipShown);
+        PostCounter stateChanged(Events::DisplayStateChanged);
+        const quint64 saves = settings()->SaveRequestCount();
+
+        constexpr int kSteps = 4;
+        sendKey(s, QEvent::KeyPress, Qt::Key_PageDown);
+        for (int i = 1; i <= kSteps; ++i) {
+            if (i > 1) {
+                sendKey(s, QEvent::KeyRelease, Qt::Key_PageDown);
+                sysapi::testing::clock::advance(ColorSlider::keyUpWaitMs() - 1);
+                letTimePass();
+                sendKey(s, QEvent::KeyPress, Qt::Key_PageDown, true);
+            }
+            const int value = valueAt(colorTemp, start - 10 * i);
+            QVERIFY(everyTargetIs(page, colorTemp ? value : kNightT, colorTemp ? kNightB : value));
+            QCOMPARE(labelOf(page, colorTemp), labelFor(colorTemp, value));
+            QCOMPARE(labelOf(page, !colorTemp), labelFor(!colorTemp, health(true, !colorTemp)));
+            QCOMPARE(tipShown, 0);
+            QCOMPARE(stateChanged.count, 0);
+        }
+        const int value = valueAt(colorTemp, start - 10 * kSteps);
         const double t = colorTemp ? value : kNightT;
         const double b = colorTemp ? kNightB : value;
-        auto* tip = child<TipLabel>(&page, "previewTip");
-        PostCounter stateChanged(Events::DisplayStateChanged);
-
-        sendKey(s, QEvent::KeyPress, Qt::Key_PageDown);
-        AGREE(page, kAll, true, colorTemp);
         PAGE_SETTLE(ctrl);
         for (quint32 d : drv::numbers())
             QVERIFY(tablesShow(d, t, b));
-        QVERIFY(!tip->isVisible());
 
         sendKey(s, QEvent::KeyRelease, Qt::Key_PageDown);
+        keyStaysUp();
+        QVERIFY(QTest::qWaitFor([&] { return stateChanged.count == 1; }));
+        QCOMPARE(settings()->SaveRequestCount(), saves + 1);
         QCOMPARE(storedValue(kAll, DM_Health, true, colorTemp), value);
         QCOMPARE(savedValue(kAll, true, colorTemp), value);
         QCOMPARE(storedValue(kAll, DM_Health, false, colorTemp), health(false, colorTemp));
-        QCOMPARE(stateChanged.count, 1);
+        QCOMPARE(tipShown, 1);
         QVERIFY(tip->isVisible());
         QCOMPARE(tip->text(), QString("Preview mode"));
+        // Below the handle, as after a drag that ended there.
+        const QRect slider(s->mapToGlobal(QPoint()), s->size());
+        const int handleX = s->mapToGlobal(s->handleRect().center()).x();
+        const QRect bubble = tip->geometry();
+        QVERIFY2(bubble.left() <= handleX && bubble.right() >= handleX, qPrintable(QString::number(bubble.left())));
+        QVERIFY2(bubble.top() > slider.bottom() && bubble.top() < slider.bottom() + 40,
+                 qPrintable(QString::number(bubble.top())));
         QVERIFY(everyTargetIs(page, kDayT, kDayB));
         PAGE_SETTLE(ctrl);
         for (quint32 d : drv::numbers())
             QVERIFY(tablesShow(d, kDayT, kDayB));
-        // The label follows the screens back; the night stays what the page edits.
-        QTRY_COMPARE(labelOf(page, colorTemp), labelFor(colorTemp, health(false, colorTemp)));
+        // The night is still what the page shows and edits, beside its handles.
         QVERIFY(page.isNightShown());
+        QCOMPARE(s->value(), start - 10 * kSteps);
+        QCOMPARE(labelOf(page, colorTemp), labelFor(colorTemp, value));
+        QCOMPARE(labelOf(page, !colorTemp), labelFor(!colorTemp, health(true, !colorTemp)));
+        QCOMPARE(tipShown, 1);
     }
 
     // With the smooth option on the screens ramp to a step's value in 50 K passes, as to a

@@ -1,14 +1,25 @@
 // The Display page on a real X server (Xvfb, one RandR output): its sliders stepped with keys
 // typed through XTEST. The output's CRTC shows every step's value, for the colour temperature
-// and for the brightness alike.
+// and for the brightness alike. A key held down is repeated by the server itself, as a release
+// and a press each time: the hold is one run, saved once, the screen never going back to the
+// tint in force during it; "Preview mode" shows once, by the slider; the labels keep the values
+// of the period shown.
 
 #include "displaypagefixture.h"
 
 #include "colorbrightnesspercentconvert.h"
+#include "controls/tiplabel.h"
+#include "core/eventnames.h"
 #include "sysapi/testing/x11server_driver.h"
+#include "tests/core/settingsfixture.h"
 #include "tests/platform/x11desktop.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QThread>
 
 #include <cmath>
 
@@ -16,10 +27,9 @@ namespace x11 = sysapi::testing::x11;
 
 namespace {
 
-// Whether the CRTC shows what the gamma backend writes for a colour and brightness.
-bool crtcShows(quint32 crtc, double kelvin, double brightness)
+// Whether a ramp is what the gamma backend writes for a colour and brightness.
+bool rampShows(const x11::Ramp& shown, double kelvin, double brightness)
 {
-    const x11::Ramp shown = x11::gamma(crtc);
     const drv::Tables t = DisplayCtrlFixture::expectedTables(kelvin, brightness, int(shown.red.size()));
     const auto same = [](const QVector<quint16>& levels, const QVector<float>& table) {
         if (levels.size() != table.size())
@@ -30,6 +40,84 @@ bool crtcShows(quint32 crtc, double kelvin, double brightness)
         return true;
     };
     return same(shown.red, t.red) && same(shown.green, t.green) && same(shown.blue, t.blue);
+}
+
+bool crtcShows(quint32 crtc, double kelvin, double brightness)
+{
+    return rampShows(x11::gamma(crtc), kelvin, brightness);
+}
+
+// The Left key's events as the slider gets them.
+class KeyLog : public QObject {
+public:
+    explicit KeyLog(QObject* target) { target->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Left) {
+                up = event->type() == QEvent::KeyRelease;
+                if (!up)
+                    ++presses;
+                else if (!key->isAutoRepeat())
+                    ++unmarkedReleases;
+            }
+        }
+        return false;
+    }
+    int presses = 0;
+    int unmarkedReleases = 0;   // releases the toolkit did not mark as a repeat's
+    bool up = false;            // the last event was a release
+};
+
+// A Health value of all monitors as the settings file holds it.
+int fileValueOf(bool night, bool colorTemp)
+{
+    CSetting::WaitForAllSaves();
+    const auto saved = loadSettings();
+    const QString id = QStringLiteral("screen");
+    int v = -1;
+    if (colorTemp)
+        night ? saved->GetNightColorTemp(id, DM_Health, v) : saved->GetColorTemp(id, DM_Health, v);
+    else
+        night ? saved->GetNightBrightness(id, DM_Health, v) : saved->GetBrightness(id, DM_Health, v);
+    return v;
+}
+
+// Lets the program run for ms while the key is held. Busy, it reads its input the way a program
+// does that waits on other work for a while and handles the input that came meanwhile after it:
+// each repeat's release is then handled apart from its press, and the toolkit, which marks a
+// release as a repeat's only when it sees the press waiting behind it, leaves it unmarked, as it
+// left most of them where a held key was seen to end its run at every repeat. A release is never
+// left without its press behind it.
+void run(int ms, bool busy, const KeyLog& keys)
+{
+    if (!busy) {
+        QTest::qWait(ms);
+        return;
+    }
+    QElapsedTimer running;
+    running.start();
+    while (running.elapsed() < ms) {
+        const QDeadlineTimer waiting(100);
+        while (!waiting.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QThread::msleep(5);
+        }
+        do
+            QCoreApplication::processEvents();
+        while (keys.up && running.elapsed() < 10 * ms);
+    }
+}
+
+bool xset(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("xset"), arguments) == 0;
+}
+
+bool xdotool(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
 
 } // namespace
@@ -47,9 +135,12 @@ private slots:
         head = heads.first();
         QVERIFY(x11::setGamma(head.crtc, x11::identityRamp(x11::gammaSize(head.crtc))));
         sysapi::World::instance().reset();
+        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2024, 3, 12), QTime(12, 0)));
+    }
+    void init()
+    {
         DisplayCtrlFixture::resetSettings();
         CSetting::GetInstance()->EnableSmooth(false);
-        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2024, 3, 12), QTime(12, 0)));
     }
     void cleanupTestCase() { sysapi::testing::clock::useRealTime(); }
 
@@ -84,6 +175,113 @@ private slots:
                                     : CColorBrightnessPercentConvert::Percent2Brightness(expected));
             QTRY_VERIFY_WITH_TIMEOUT(crtcShows(head.crtc, kelvin, percent), 20000);
         }
+    }
+
+    // Left held for a second, repeated by the server: on the period in force, and on the night
+    // shown by day, which the run previews and whose end puts the day back; with the repeats'
+    // releases marked as such by the toolkit, and left unmarked.
+    void aHeldKeyIsOneRun_data()
+    {
+        QTest::addColumn<bool>("colorTemp");
+        QTest::addColumn<bool>("night");
+        QTest::addColumn<bool>("unmarked");
+        QTest::newRow("colour, the night shown by day, releases unmarked") << true << true << true;
+        QTest::newRow("brightness, the day in force, releases unmarked") << false << false << true;
+        QTest::newRow("colour, the night shown by day, releases marked") << true << true << false;
+    }
+    void aHeldKeyIsOneRun()
+    {
+        QFETCH(bool, colorTemp);
+        QFETCH(bool, night);
+        QFETCH(bool, unmarked);
+        // The server repeats held keys (300 ms before the first repeat, then every 40 ms).
+        QVERIFY(xset({"r", "on"}));
+        QVERIFY(xset({"r", "rate", "300", "25"}));
+        Display page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page, 20000));
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page, 20000));
+        QTRY_VERIFY_WITH_TIMEOUT(crtcShows(head.crtc, 5000, 90), 20000);
+        if (night)
+            pagefixture::click(page, "night_btn");
+        QCOMPARE(page.isNightShown(), night);
+        ColorSlider* s = pagefixture::slider(page, colorTemp ? "colortemp_slider" : "brightness_slider");
+        s->setFocus();
+        QTRY_VERIFY(s->hasFocus());
+        // The pointer far from the slider, at the screen's other corner.
+        QVERIFY(xdotool({"mousemove", "1900", "1060"}));
+        const int start = s->value();
+        const auto valueAt = [colorTemp](int position) {
+            return colorTemp ? CColorBrightnessPercentConvert::Percent2CorlorTemp(position)
+                             : CColorBrightnessPercentConvert::Percent2Brightness(position);
+        };
+        // The values of the period shown, the edited one at a position.
+        const auto shown = [&](int position) {
+            const int t = colorTemp ? valueAt(position) : (night ? 3700 : 5000);
+            const int b = colorTemp ? (night ? 80 : 90) : valueAt(position);
+            return std::pair {t, b};
+        };
+
+        KeyLog keys(s);
+        auto* tip = pagefixture::child<TipLabel>(&page, "previewTip");
+        pagefixture::PostCounter stateChanged(Events::DisplayStateChanged);
+        const quint64 saves = CSetting::GetInstance()->SaveRequestCount();
+        x11::GammaRecorder recorder;
+        QVERIFY(recorder.recording());
+
+        {
+            const x11desktop::HeldKey left(QStringLiteral("Left"));
+            QVERIFY(left.held());
+            run(1000, unmarked, keys);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(stateChanged.count > 0, 20000);
+        QTest::qWait(300);   // nothing more follows
+
+        // The server repeated the key, as releases and presses.
+        QVERIFY2(keys.presses >= 10, qPrintable(QString::number(keys.presses)));
+        if (unmarked)
+            QVERIFY2(keys.unmarkedReleases > keys.presses / 2,
+                     qPrintable(QStringLiteral("%1 of %2 unmarked").arg(keys.unmarkedReleases).arg(keys.presses)));
+        QCOMPARE(stateChanged.count, 1);
+        QCOMPARE(CSetting::GetInstance()->SaveRequestCount(), saves + 1);
+        const int end = start - keys.presses;
+        QCOMPARE(s->value(), end);
+        const auto [t, b] = shown(end);
+        QCOMPARE(fileValueOf(night, colorTemp), colorTemp ? t : b);
+
+        // The screen: each step, and the tint in force only once the run is over.
+        const auto [dayT, dayB] = std::pair {5000, 90};
+        QTRY_VERIFY_WITH_TIMEOUT(night ? crtcShows(head.crtc, dayT, dayB) : crtcShows(head.crtc, t, b), 20000);
+        int returns = 0;
+        bool stepped = false, backInForce = false;
+        for (const auto& write : recorder.writes()) {
+            if (write.crtc != head.crtc)
+                continue;
+            const bool inForce = rampShows(write.ramp, dayT, dayB);
+            if (!inForce && backInForce)
+                ++returns;
+            stepped = stepped || !inForce;
+            backInForce = stepped && inForce;
+        }
+        QVERIFY(stepped);
+        QCOMPARE(returns, 0);
+        QCOMPARE(backInForce, night);
+
+        // "Preview mode" by the slider, after the preview only; the labels say the values shown.
+        if (night) {
+            QVERIFY(tip->isVisible());
+            const int handleX = s->mapToGlobal(s->handleRect().center()).x();
+            const QRect slider(s->mapToGlobal(QPoint()), s->size());
+            QVERIFY2(tip->geometry().left() <= handleX && tip->geometry().right() >= handleX,
+                     qPrintable(QString::number(tip->geometry().left())));
+            QVERIFY(tip->geometry().top() > slider.bottom() && tip->geometry().top() < slider.bottom() + 40);
+        } else {
+            QVERIFY(!tip->isVisible());
+        }
+        PAGE_SETTLE(page.displayController());
+        QCOMPARE(pagefixture::text(page, "colortemp_label"), QString("%1K").arg(t));
+        QCOMPARE(pagefixture::text(page, "brightness_label"), QString("%1%").arg(b));
     }
 };
 

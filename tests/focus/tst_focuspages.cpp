@@ -13,7 +13,10 @@
 #include "controls/switch.h"
 #include "controls/valuestepper.h"
 
+#include "sysapi/testing/clock_driver.h"
+
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -78,6 +81,7 @@ private slots:
     }
     void cleanup()
     {
+        sysapi::testing::clock::useRealTime();
         sysapi::testing::hotkeys::setRefuseRegistrations(false);
         QCOMPARE(sysapi::World::instance().offGuiThreadCalls(), 0);
     }
@@ -205,6 +209,72 @@ private slots:
         QVERIFY(fuzzy(engine->currentAnimationDuration(), 0.8));
         QCOMPARE(fileValue("focus", "focus_blur_animate_duration"), QString("800"));
         QVERIFY(spotlightPosts().isEmpty());
+    }
+
+    // The opacity slider saves once a run, when the drag or the held key ends (a held key as a
+    // real X server repeats it: releases and presses the toolkit mostly leaves unmarked); a
+    // value set by the program is saved at once. Every step reaches the engine and the store.
+    void theOpacitySavesOnceARun_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a held key, key up") << "key up";
+        QTest::newRow("a held key, the keyboard elsewhere") << "focus elsewhere";
+        QTest::newRow("a drag") << "drag";
+        QTest::newRow("set by the program") << "program";
+    }
+    void theOpacitySavesOnceARun()
+    {
+        QFETCH(QString, how);
+        sysapi::testing::clock::setMonotonic(1000);
+        FocusBlurSettings page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        auto* s = child<ColorSlider>(&page, "opacity_btn");
+        s->setFocus();
+        QCOMPARE(s->value(), 60);
+        const quint64 saves = CSetting::GetInstance()->SaveRequestCount();
+        const auto key = [s](QEvent::Type type, bool repeat) {
+            QKeyEvent e(type, Qt::Key_Left, Qt::NoModifier, QString(), repeat);
+            QCoreApplication::sendEvent(s, &e);
+        };
+        const QRect handle = s->handleRect();
+        constexpr int kSteps = 5;
+        for (int i = 1; i <= kSteps; ++i) {
+            if (how == "drag") {
+                if (i == 1)
+                    QTest::mousePress(s, Qt::LeftButton, {}, handle.center());
+                QTest::mouseMove(s, handle.center() - QPoint(handle.width() * i, 0));
+            } else if (how == "program") {
+                s->setValue(60 - i);
+            } else {
+                if (i > 1) {
+                    key(QEvent::KeyRelease, false);
+                    sysapi::testing::clock::advance(ColorSlider::keyUpWaitMs() - 1);
+                    QTest::qWait(3 * ColorSlider::keyUpWaitMs());
+                }
+                key(QEvent::KeyPress, i > 1);
+            }
+            const int value = s->value();
+            QVERIFY(value < 60);
+            QCOMPARE(CSetting::GetInstance()->GetFocusBlurAlpha(), unsigned(value));
+            QVERIFY(fuzzy(FocusBlurManager::instance()->currentOpacity(), value / 100.0));
+            QCOMPARE(child<QLabel>(&page, "opacity_label")->text(), QString("%1%").arg(value));
+            QCOMPARE(CSetting::GetInstance()->SaveRequestCount() - saves, how == "program" ? quint64(i) : 0u);
+        }
+        if (how == "program")
+            return;
+        if (how == "drag") {
+            QTest::mouseRelease(s, Qt::LeftButton, {}, handle.center() - QPoint(handle.width() * kSteps, 0));
+        } else if (how == "key up") {
+            key(QEvent::KeyRelease, false);
+            sysapi::testing::clock::advance(ColorSlider::keyUpWaitMs());
+        } else {
+            s->clearFocus();
+        }
+        QVERIFY(QTest::qWaitFor([&] { return CSetting::GetInstance()->SaveRequestCount() == saves + 1; }));
+        QCOMPARE(fileValue("focus", "focus_blur_alpha"), QString::number(s->value()));
+        QTest::qWait(3 * ColorSlider::keyUpWaitMs());
+        QCOMPARE(CSetting::GetInstance()->SaveRequestCount(), saves + 1);
     }
 
     void spotlightColourChosenOrCancelled()
