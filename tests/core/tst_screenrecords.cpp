@@ -435,50 +435,6 @@ private slots:
             QVERIFY(after.contains(id));
     }
 
-    // A start that finds a password in its earlier form saves it anew once the monitors at hand
-    // are known: the records that save keeps are not those of the monitors at hand.
-    void theUpgradeSaveAtAStartKeepsTheMonitorsAtHand()
-    {
-        const qint64 now = kStart.toSecsSinceEpoch();
-        sysapi::testing::clock::setLocalNow(kStart);
-        const QStringList atHand {monitorId(0x9000), monitorId(0x9001), atHandId(0), atHandId(1), atHandId(2)};
-        // The monitors at hand were seen longer ago than any other.
-        const QList<Monitor> inFile {seenRecord(atHand[0], 31, 1000, "a0a0a0a0"), seenRecord(atHand[1], 32, 1000, "a1a1a1a1")};
-        const QStringList screenLines {"health_brightness=90"};
-        const QList<Monitor> others = recordsFilling(screenLines, inFile, 400 + 40, [&](int i) {
-            return seenRecord(monitorId(quint32(i)), 40, now - 2 * kDay, QStringLiteral("e%1").arg(i, 7, 10, QLatin1Char('0')));
-        });
-        QVERIFY(writeSettingsFile("[rest]\npsw=cGFzcw==\npsw_protect=1\n"
-                                  + monitorfile::settingsTextWithin(screenLines, others + inFile, KIniWrap::kMaxFileSize - 440)));
-
-        auto store = loadSettings();
-        store->NoteConnectedScreens(connected(atHand));
-        QVERIFY(store->WaitForSaved());
-        QVERIFY(fileValue("rest", "psw").startsWith("pbkdf2-sha256$"));
-        const KIniWrap::Sections after = fileSections();
-        QCOMPARE(after.value(atHand[0]).value("health_brightness"), QString("31"));
-        QCOMPARE(after.value(atHand[1]).value("health_brightness"), QString("32"));
-        QVERIFY(after.contains(atHand[4]));
-        QVERIFY(!goneFrom(after, idsOf(others)).isEmpty());
-        QVERIFY(store->GetPassword("pass"));
-    }
-
-    // Only monitors' own sections ever go: a file over the bound for other reasons still fails
-    // to save and says why, and keeps its monitors.
-    void settingsOtherThanMonitorsAreNeverDropped()
-    {
-        QList<Monitor> monitors;
-        for (int i = 0; i < 10; ++i)
-            monitors << seenRecord(monitorId(quint32(i)), 40, 1000, {});
-        QVERIFY(writeSettingsFile(monitorfile::settingsText({}, monitors) + "[rest]\nwork_duration=50\n"));
-        auto store = loadSettings();
-        QVERIFY(store->SetLockWallpaperPath(QString(KIniWrap::kMaxFileSize, QLatin1Char('p'))));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be saved.*larger than the reader accepts"));
-        QVERIFY(!saveAndWait(*store));
-        QCOMPARE(fileSections().value("screens").size(), 11);
-        QCOMPARE(loadSettings()->GetWorkDuration(), 50u);
-    }
-
     // A file whose bulk is sections the list of monitors does not name (a list damaged or made
     // by hand): they count as seen longest ago and go first, so the save is made and the
     // monitors listed keep their records.
@@ -516,6 +472,50 @@ private slots:
         const QStringList gone = goneFrom(after, QStringList {"notes"} + idsOf(unlisted));
         QVERIFY(gone.size() >= 4 && gone.size() < 10);
         QCOMPARE(gone, (QStringList {"notes"} + idsOf(unlisted)).mid(0, gone.size()));
+    }
+
+    // The program's own settings never go: a file over the bound for one of them still fails to
+    // save and says why, and keeps its monitors.
+    void settingsOtherThanMonitorsAreNeverDropped()
+    {
+        QList<Monitor> monitors;
+        for (int i = 0; i < 10; ++i)
+            monitors << seenRecord(monitorId(quint32(i)), 40, 1000, {});
+        QVERIFY(writeSettingsFile(monitorfile::settingsText({}, monitors) + "[rest]\nwork_duration=50\n"));
+        auto store = loadSettings();
+        QVERIFY(store->SetLockWallpaperPath(QString(KIniWrap::kMaxFileSize, QLatin1Char('p'))));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be saved.*larger than the reader accepts"));
+        QVERIFY(!saveAndWait(*store));
+        QCOMPARE(fileSections().value("screens").size(), 11);
+        QCOMPARE(loadSettings()->GetWorkDuration(), 50u);
+    }
+
+    // A start that finds a password in its earlier form saves it anew once the monitors at hand
+    // are known: the records that save keeps are not those of the monitors at hand.
+    void theUpgradeSaveAtAStartKeepsTheMonitorsAtHand()
+    {
+        const qint64 now = kStart.toSecsSinceEpoch();
+        sysapi::testing::clock::setLocalNow(kStart);
+        const QStringList atHand {monitorId(0x9000), monitorId(0x9001), atHandId(0), atHandId(1), atHandId(2)};
+        // The monitors at hand were seen longer ago than any other.
+        const QList<Monitor> inFile {seenRecord(atHand[0], 31, 1000, "a0a0a0a0"), seenRecord(atHand[1], 32, 1000, "a1a1a1a1")};
+        const QStringList screenLines {"health_brightness=90"};
+        const QList<Monitor> others = recordsFilling(screenLines, inFile, 400 + 40, [&](int i) {
+            return seenRecord(monitorId(quint32(i)), 40, now - 2 * kDay, QStringLiteral("e%1").arg(i, 7, 10, QLatin1Char('0')));
+        });
+        QVERIFY(writeSettingsFile("[rest]\npsw=cGFzcw==\npsw_protect=1\n"
+                                  + monitorfile::settingsTextWithin(screenLines, others + inFile, KIniWrap::kMaxFileSize - 440)));
+
+        auto store = loadSettings();
+        store->NoteConnectedScreens(connected(atHand));
+        QVERIFY(store->WaitForSaved());
+        QVERIFY(fileValue("rest", "psw").startsWith("pbkdf2-sha256$"));
+        const KIniWrap::Sections after = fileSections();
+        QCOMPARE(after.value(atHand[0]).value("health_brightness"), QString("31"));
+        QCOMPARE(after.value(atHand[1]).value("health_brightness"), QString("32"));
+        QVERIFY(after.contains(atHand[4]));
+        QVERIFY(!goneFrom(after, idsOf(others)).isEmpty());
+        QVERIFY(store->GetPassword("pass"));
     }
 };
 
