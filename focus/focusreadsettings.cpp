@@ -40,6 +40,10 @@ void FocusReadSettings::InitCtrls()
     // hotkey run their handlers once, storing the (clamped) values again.
     const CSetting* settings = CSetting::GetInstance();
     ui->opacitySlider->setTipVisible(false);
+    // A drag or a held key saves once, when it ends.
+    const auto save = [] { CSetting::GetInstance()->SaveSetting(); };
+    connect(ui->opacitySlider, &ColorSlider::mouseRelease, this, save);
+    connect(ui->opacitySlider, &ColorSlider::keyStepRelease, this, save);
 
     color = QColor::fromRgb(settings->GetFocusRGB());
     updateColorPickButton(color);
@@ -59,7 +63,8 @@ void FocusReadSettings::onOpacitySliderChanged(int value)
 {
     ui->opacity_label->setText(QString::number(value) + QLatin1Char('%'));
     CSetting::GetInstance()->SetFocusAlpha(value);
-    CSetting::GetInstance()->SaveSetting();
+    if (!ui->opacitySlider->isHeld())
+        CSetting::GetInstance()->SaveSetting();
     emit opacityChanged(value);
 }
 

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QSignalSpy>
 
+#include <memory>
+
 using namespace focustest;
 namespace hk = sysapi::hotkeys;
 using sysapi::testing::hotkeys::Delivered;
@@ -214,24 +216,37 @@ private slots:
     // The opacity slider saves once a run, when the drag or the held key ends (a held key as a
     // real X server repeats it: releases and presses the toolkit mostly leaves unmarked); a
     // value set by the program is saved at once. Every step reaches the engine and the store.
+    // Both focus pages' opacity sliders: a drag or a held key saves once, at its end.
     void theOpacitySavesOnceARun_data()
     {
+        QTest::addColumn<bool>("spotlight");
         QTest::addColumn<QString>("how");
-        QTest::newRow("a held key, key up") << "key up";
-        QTest::newRow("a held key, the keyboard elsewhere") << "focus elsewhere";
-        QTest::newRow("a drag") << "drag";
-        QTest::newRow("set by the program") << "program";
+        for (const bool spotlight : {true, false}) {
+            const char* page = spotlight ? "spotlight" : "reading band";
+            for (const char* how : {"key up", "focus elsewhere", "drag", "program"})
+                QTest::addRow("%s, %s", page, how) << spotlight << QString::fromLatin1(how);
+        }
     }
     void theOpacitySavesOnceARun()
     {
+        QFETCH(bool, spotlight);
         QFETCH(QString, how);
         sysapi::testing::clock::setMonotonic(1000);
-        FocusBlurSettings page;
-        page.show();
-        QVERIFY(QTest::qWaitForWindowActive(&page));
-        auto* s = child<ColorSlider>(&page, "opacity_btn");
+        std::unique_ptr<QWidget> page;
+        if (spotlight)
+            page = std::make_unique<FocusBlurSettings>();
+        else
+            page = std::make_unique<FocusReadSettings>();
+        page->show();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        auto* s = child<ColorSlider>(page.get(), spotlight ? "opacity_btn" : "opacitySlider");
         s->setFocus();
-        QCOMPARE(s->value(), 60);
+        QVERIFY(s->value() > 10);
+        const int start = s->value();
+        const auto stored = [spotlight] {
+            return spotlight ? CSetting::GetInstance()->GetFocusBlurAlpha()
+                             : unsigned(CSetting::GetInstance()->GetFocusAlpha());
+        };
         const quint64 saves = CSetting::GetInstance()->SaveRequestCount();
         const auto key = [s](QEvent::Type type, bool repeat) {
             QKeyEvent e(type, Qt::Key_Left, Qt::NoModifier, QString(), repeat);
@@ -245,7 +260,7 @@ private slots:
                     QTest::mousePress(s, Qt::LeftButton, {}, handle.center());
                 QTest::mouseMove(s, handle.center() - QPoint(handle.width() * i, 0));
             } else if (how == "program") {
-                s->setValue(60 - i);
+                s->setValue(start - i);
             } else {
                 if (i > 1) {
                     key(QEvent::KeyRelease, false);
@@ -255,10 +270,11 @@ private slots:
                 key(QEvent::KeyPress, i > 1);
             }
             const int value = s->value();
-            QVERIFY(value < 60);
-            QCOMPARE(CSetting::GetInstance()->GetFocusBlurAlpha(), unsigned(value));
-            QVERIFY(fuzzy(FocusBlurManager::instance()->currentOpacity(), value / 100.0));
-            QCOMPARE(child<QLabel>(&page, "opacity_label")->text(), QString("%1%").arg(value));
+            QVERIFY(value < start);
+            QCOMPARE(stored(), unsigned(value));
+            if (spotlight)
+                QVERIFY(fuzzy(FocusBlurManager::instance()->currentOpacity(), value / 100.0));
+            QCOMPARE(child<QLabel>(page.get(), "opacity_label")->text(), QString("%1%").arg(value));
             QCOMPARE(CSetting::GetInstance()->SaveRequestCount() - saves, how == "program" ? quint64(i) : 0u);
         }
         if (how == "program")
@@ -272,7 +288,7 @@ private slots:
             s->clearFocus();
         }
         QVERIFY(QTest::qWaitFor([&] { return CSetting::GetInstance()->SaveRequestCount() == saves + 1; }));
-        QCOMPARE(fileValue("focus", "focus_blur_alpha"), QString::number(s->value()));
+        QCOMPARE(fileValue("focus", spotlight ? "focus_blur_alpha" : "alpha"), QString::number(s->value()));
         QTest::qWait(3 * ColorSlider::keyUpWaitMs());
         QCOMPARE(CSetting::GetInstance()->SaveRequestCount(), saves + 1);
     }
