@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <iterator>
+#include <utility>
 
 namespace {
 // After a show, in milliseconds: soon for a compositing manager that was quick, later for one on
@@ -12,9 +13,10 @@ namespace {
 constexpr int kRepaintDelaysMs[] = {50, 300, 1000, 3000};
 } // namespace
 
-BlendedRepaint::BlendedRepaint(QWidget* window)
+BlendedRepaint::BlendedRepaint(QWidget* window, std::function<void()> repaint)
     : QObject(window)
     , m_window(window)
+    , m_repaint(repaint ? std::move(repaint) : [window] { window->update(); })
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &BlendedRepaint::next);
@@ -32,7 +34,7 @@ void BlendedRepaint::next()
 {
     if (!m_window->isVisible())
         return;
-    m_window->update();
+    m_repaint();
     if (++m_step < int(std::size(kRepaintDelaysMs)))
         m_timer.start(kRepaintDelaysMs[m_step] - kRepaintDelaysMs[m_step - 1]);
 }

@@ -8,13 +8,15 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 class QWidget;
 
 class BlendedRepaint : public QObject {
     Q_OBJECT
 public:
-    // The window is the parent.
-    explicit BlendedRepaint(QWidget* window);
+    // The window is the parent; repaint asks it to paint again (by default its update()).
+    explicit BlendedRepaint(QWidget* window, std::function<void()> repaint = {});
 
     // The window was shown.
     void shown();
@@ -23,6 +25,7 @@ private:
     void next();
 
     QWidget* m_window;
+    std::function<void()> m_repaint;
     QTimer m_timer;
     int m_step = 0;
 };

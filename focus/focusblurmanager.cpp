@@ -136,12 +136,11 @@ void FocusBlurManager::moveTo(Phase to)
         refreshPictures();
 }
 
-void FocusBlurManager::await(const OverlaySet& placed, Next then, int monitor, bool hideBack)
+void FocusBlurManager::await(const OverlaySet& placed, Next then, bool hideBack)
 {
     moveTo(Phase::Awaiting);
     next = then;
     awaited = placed;
-    awaitedMonitor = monitor;
     hideBackAfter = hideBack;
     // At once when every layer placed shows already.
     handover.start(placed, [this] { arrived(); });
@@ -201,13 +200,13 @@ void FocusBlurManager::applyEnabled()
 {
     // The layer starts over below the front window: a fade still running would move it on. The
     // set that shows is the one placed, so it moves rather than hands over to the other.
-    const int m = currentMonitorIndex();
+    const int m = inUse = currentMonitorIndex();
     const Platform::WindowHandle target =
         enabled ? Platform::WindowManager::instance()->getForegroundWindow() : Platform::WindowHandle();
     below[front] = target;
     below[1 - front] = Platform::WindowHandle();
     const OverlaySet placed = placeFrontBelow(target, m);
-    await(placed, Next::Settle, m, true);
+    await(placed, Next::Settle, true);
     hideInactiveMonitorWindows(m);
 }
 
@@ -243,7 +242,7 @@ void FocusBlurManager::settle()
         if (hideBackAfter)
             hideBlurWindow(back[i]);
         else
-            back[i]->setVisible(isWindowActiveForMonitor(i, awaitedMonitor));
+            back[i]->setVisible(isWindowActiveForMonitor(i, inUse));
     }
 }
 
@@ -273,8 +272,9 @@ void FocusBlurManager::refreshPictures()
 void FocusBlurManager::trade()
 {
     // The clear set is painted at the new opacity while it shows nothing, right below the front
-    // window, above the layer it takes over from.
-    const int m = currentMonitorIndex();
+    // window, above the layer it takes over from: on the monitors in use, wherever the pointer
+    // is now.
+    const int m = inUse;
     const OverlaySet& shown = sets[front];
     const OverlaySet& clear = sets[1 - front];
     // Anchored there from now: a re-anchoring due would take it back below its old window.
@@ -288,7 +288,7 @@ void FocusBlurManager::trade()
             placed.append(clear[i]);
         clear[i]->setFullOpacity(opacity);
     }
-    await(placed, Next::Trade, m);
+    await(placed, Next::Trade);
 }
 
 void FocusBlurManager::setEnabled(bool on)
@@ -349,21 +349,20 @@ void FocusBlurManager::setOpacity(float value)
         if (next == Next::Trade)
             trade();
         else if (next == Next::Fade)
-            fadeIn(below[front], awaitedMonitor, durationMs, false);
+            fadeIn(below[front], inUse, durationMs);
         return;
     case Phase::Fading: {
         // The fade carries on from what shows towards what the pictures reach; the pictures
         // follow once it is done. With the cross-fade off meanwhile, it ends at once.
-        const int m = currentMonitorIndex();
         if (fadeDurationMs() >= 1) {
-            fadeIn(below[front], m, fadeDurationMs(), false);
+            fadeIn(below[front], inUse, fadeDurationMs());
             return;
         }
         OverlaySet shown;
         for (FocusBlurWindow* w : std::as_const(sets[front]))
             if (w && w->isVisible())
                 shown.append(w);
-        await(shown, Next::Settle, m);
+        await(shown, Next::Settle);
         return;
     }
     }
@@ -374,7 +373,7 @@ void FocusBlurManager::frontWindowChanged(const Platform::WindowHandle& previous
 {
     if (!enabled || previous == current)
         return;
-    const int m = currentMonitorIndex();
+    const int m = inUse = currentMonitorIndex();
     hideInactiveMonitorWindows(m);
     if (fadeDurationMs() >= 1)
         fadeBelow(current, m, fadeDurationMs());
@@ -417,7 +416,7 @@ void FocusBlurManager::moveBelow(const Platform::WindowHandle& previous, const P
     below[1 - front] = previous;
     const OverlaySet placed = placeFrontBelow(current, monitor);
     reanchorLater(monitor);
-    await(placed, Next::Settle, monitor);
+    await(placed, Next::Settle);
 }
 
 void FocusBlurManager::fadeBelow(const Platform::WindowHandle& current, int monitor, int ms)
@@ -427,27 +426,26 @@ void FocusBlurManager::fadeBelow(const Platform::WindowHandle& current, int moni
     // During a fade the incoming set moves below the newer window as it shows and the fade
     // carries on from there; the outgoing one stays where it is: moved, it would dim the window
     // it leaves twice over.
-    const bool fresh = !isFading();
-    if (fresh)
+    if (!isFading())
         front = 1 - front;
-    fadeIn(current, monitor, ms, fresh);
+    fadeIn(current, monitor, ms);
 }
 
-void FocusBlurManager::fadeIn(const Platform::WindowHandle& current, int monitor, int ms, bool fresh)
+void FocusBlurManager::fadeIn(const Platform::WindowHandle& current, int monitor, int ms)
 {
     // Each incoming layer goes below the new window before it is mapped: an unmapped layer keeps
     // its old place in the stack, which may be above the new front window. One that cannot go
-    // there (the window is gone already) stays hidden rather than cover every window. A new fade
-    // brings one still clear in at the opacity's picture, painted unseen. A fade carried on keeps
-    // the pictures it has: one painted just now could reach the window server after the value
-    // reckoned against it (the toolkit sends it on a connection of its own).
+    // there (the window is gone already) stays hidden rather than cover every window. One still
+    // clear comes in at the opacity's picture, painted unseen, in a new fade as in one carried
+    // on, so a new opacity lands in one move; the fade waits until that picture is at the window
+    // server. One that shows keeps its picture.
     const OverlaySet& incoming = sets[front];
     OverlaySet placed;
     for (int i = 0; i < incoming.size(); ++i) {
         FocusBlurWindow* w = incoming[i];
         if (!w || !isWindowActiveForMonitor(i, monitor))
             continue;
-        if (fresh && w->immediateOpacity() == 0.0)
+        if (w->immediateOpacity() == 0.0)
             w->setFullOpacity(opacity);
         if (placeWindowBelowTarget(w, current, w->immediateOpacity(), true))
             placed.append(w);
@@ -457,7 +455,7 @@ void FocusBlurManager::fadeIn(const Platform::WindowHandle& current, int monitor
     durationMs = ms;
     // The fade begins once the incoming pictures are at the window server: from then on what
     // the screen shows of each layer is the opacity it is given.
-    await(placed, Next::Fade, monitor);
+    await(placed, Next::Fade);
 }
 
 double FocusBlurManager::partnerOpacity(double target, double incoming)
@@ -478,7 +476,7 @@ void FocusBlurManager::startFade()
     QList<Pair> pairs;
     const qsizetype n = qMin(incoming.size(), outgoing.size());
     for (qsizetype i = 0; i < n; ++i)
-        if (incoming[i] && isWindowActiveForMonitor(int(i), awaitedMonitor))
+        if (incoming[i] && isWindowActiveForMonitor(int(i), inUse))
             pairs.append({incoming[i], outgoing[i], incoming[i]->immediateOpacity(), reachable(incoming[i])});
     const int ms = durationMs;
     moveTo(Phase::Fading);

@@ -93,7 +93,7 @@ private:
     // Idle hands a new opacity on to the layers.
     void moveTo(Phase phase);
     // Awaiting: the placed layers' pictures, then `then`.
-    void await(const OverlaySet& placed, Next then, int monitor, bool hideBack = false);
+    void await(const OverlaySet& placed, Next then, bool hideBack = false);
     void arrived();
 
     void rebuildWindows();
@@ -129,8 +129,8 @@ private:
     // same fade carried on below the new front window.
     void fadeBelow(const Platform::WindowHandle& current, int monitor, int ms);
     // Places the front set below current, mapped as it is, and fades it in from there once its
-    // pictures are at the window server; fresh for a new fade, not one carried on.
-    void fadeIn(const Platform::WindowHandle& current, int monitor, int ms, bool fresh);
+    // pictures are at the window server.
+    void fadeIn(const Platform::WindowHandle& current, int monitor, int ms);
     void startFade();
     int fadeDurationMs() const;
     // The partner's opacity that keeps the area behind both layers at the target while the
@@ -144,11 +144,13 @@ private:
     std::array<Platform::WindowHandle, 2> below;
     int front = 0;
     Phase phase = Phase::Idle;
-    // While Awaiting: what follows, the layers awaited, on which monitor, whether the settle
-    // hides the other set; for a fade, its length.
+    // The monitor whose layers are in use (-1: every one): the one under the pointer when the
+    // layer was last placed. An opacity change keeps to it wherever the pointer is.
+    int inUse = -1;
+    // While Awaiting: what follows, the layers awaited, whether the settle hides the other set;
+    // for a fade, its length.
     Next next = Next::Settle;
     OverlaySet awaited;
-    int awaitedMonitor = -1;
     bool hideBackAfter = false;
     int durationMs = 0;
     // While Fading.

@@ -1,6 +1,7 @@
 #include "focusblurwindow.h"
 
 #include "blendedrepaint.h"
+#include "sysapi/toolkitpictures.h"
 #include "sysapi/windows.h"
 
 #include <QPainter>
@@ -9,12 +10,17 @@
 
 namespace {
 constexpr int kUnmapClearAfterMs = 1000;
+// How long a layer that went clear while mapped keeps its picture. A compositing manager reads a
+// new alpha value when it comes to it (picom before its next frame), which on a busy machine can
+// be tens of milliseconds after the window server has it; a new picture in that time is drawn at
+// the old value.
+constexpr int kClearTakenInMs = 150;
 } // namespace
 
 FocusBlurWindow::FocusBlurWindow(QScreen* screen, QWidget* parent)
     : QWidget(parent)
     , m_screen(screen)
-    , m_blendedRepaint(new BlendedRepaint(this))
+    , m_blendedRepaint(new BlendedRepaint(this, [this] { paintAgain(); }))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -33,8 +39,21 @@ FocusBlurWindow::FocusBlurWindow(QScreen* screen, QWidget* parent)
     m_unmapClear.setSingleShot(true);
     m_unmapClear.setInterval(kUnmapClearAfterMs);
     connect(&m_unmapClear, &QTimer::timeout, this, [this] {
-        if (isVisible() && m_opacity == 0.0)
+        if (!isVisible() || m_opacity > 0.0)
+            return;
+        // One still waiting for its picture is about to show: it stays until it has it.
+        if (!m_presented && isWanted())
+            m_unmapClear.start();
+        else
             setMapped(false);
+    });
+    m_clearing.setSingleShot(true);
+    m_clearing.setInterval(kClearTakenInMs);
+    connect(&m_clearing, &QTimer::timeout, this, [this] {
+        if (m_pictureDue)
+            takePicture();
+        else if (std::exchange(m_paintDue, false))
+            update();
     });
     m_blendingToken = sysapi::notify::addObserver(sysapi::notify::Center::Workspace,
                                                   sysapi::windows::kBlendingDidChange,
@@ -64,6 +83,8 @@ void FocusBlurWindow::setOpacities(const QList<std::pair<FocusBlurWindow*, doubl
         }
         const double alpha = layer->alphaValue();
         if (alpha != layer->m_alphaSent) {
+            if (alpha == 0.0 && layer->isVisible())
+                layer->m_clearing.start();
             layer->m_alphaSent = alpha;
             alphas.append({sysapi::windows::numberForView(layer->winId()), alpha});
         }
@@ -88,7 +109,7 @@ void FocusBlurWindow::setFullOpacity(double value)
 double FocusBlurWindow::alphaValue() const
 {
     // Against the picture the window server holds: a new full opacity counts once it is painted.
-    const double picture = m_pictureFull >= 0.0 ? m_pictureFull : m_fullOpacity;
+    const double picture = m_pictureFull >= 0.0 ? m_pictureFull : m_paintFull;
     return picture > 0.0 ? qMin(1.0, m_opacity / picture) : 0.0;
 }
 
@@ -100,6 +121,26 @@ void FocusBlurWindow::setColor(QColor color)
 
 void FocusBlurWindow::changed()
 {
+    m_presented = false;
+    m_pictureDue = true;
+    if (!m_clearing.isActive())
+        takePicture();
+}
+
+void FocusBlurWindow::paintAgain()
+{
+    if (m_clearing.isActive())
+        m_paintDue = true;
+    else
+        update();
+}
+
+void FocusBlurWindow::takePicture()
+{
+    m_pictureDue = false;
+    m_paintDue = false;
+    m_paintColor = m_color;
+    m_paintFull = m_fullOpacity;
     ++m_change;
     m_presented = false;
     update();
@@ -116,6 +157,9 @@ void FocusBlurWindow::showMapped()
     m_wanted = true;
     if (isWanted() && !isVisible())
         setMapped(true);
+    // Placed again: its second at 0 counts from now, not from when it last went clear.
+    if (m_opacity == 0.0 && isWanted())
+        m_unmapClear.start();
     applyMapping();
 }
 
@@ -142,6 +186,13 @@ void FocusBlurWindow::setMapped(bool mapped)
     // A window mapped again is drawn only once it has painted again.
     m_mappedAt = ++m_change;
     m_presented = false;
+    if (!mapped) {
+        // Unmapped, nothing of it is drawn: its next picture may be painted at once.
+        m_clearing.stop();
+        m_paintDue = false;
+        if (m_pictureDue)
+            takePicture();
+    }
     QWidget::setVisible(mapped);
 }
 
@@ -154,12 +205,12 @@ void FocusBlurWindow::showEvent(QShowEvent* event)
 void FocusBlurWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    QColor c = m_color.isValid() ? m_color : QColor(Qt::black);
-    c.setAlphaF(float(m_fullOpacity));
+    QColor c = m_paintColor.isValid() ? m_paintColor : QColor(Qt::black);
+    c.setAlphaF(float(m_paintFull));
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(rect(), c);
-    // The picture goes to the window server when the paint is done, before queued calls run.
-    QMetaObject::invokeMethod(this, [this, change = m_change, full = m_fullOpacity] { notePainted(change, full); },
+    // The toolkit sends the picture when the paint is done, before queued calls run.
+    QMetaObject::invokeMethod(this, [this, change = m_change, full = m_paintFull] { notePainted(change, full); },
                               Qt::QueuedConnection);
 }
 
@@ -167,10 +218,14 @@ void FocusBlurWindow::notePainted(quint64 change, double full)
 {
     if (change < m_mappedAt || !isVisible())
         return;   // painted before the window was last mapped
+    // Sent is not yet at the server: the values that count on the picture (its own, reckoned
+    // against it, and that of the layer it takes over from) go on another connection and could
+    // get there first.
+    sysapi::windows::waitForPictures();
     if (full != m_pictureFull) {
         m_pictureFull = full;
         setOpacities({{this, m_opacity}});
     }
-    m_presented = change == m_change;
+    m_presented = change == m_change && !m_pictureDue;
     emit presented();
 }

@@ -17,7 +17,11 @@
 // compositing manager that is behind may not draw a window mapped again just after it went (it
 // takes the new picture for the rest of the old one): so a layer that goes clear while it is
 // still to show stays mapped, at alpha 0, for a second before it is unmapped, and one that comes
-// back meanwhile never went.
+// back or is placed again meanwhile never went; nor does one still waiting for its picture.
+// A compositing manager also takes a new alpha value in a moment after the window server has
+// it, and meanwhile draws the window's picture as the server holds it now: so a layer that went
+// clear while mapped keeps its picture a little while, and a new colour or full opacity is
+// painted only then.
 
 #include "sysapi/notify.h"
 
@@ -57,13 +61,14 @@ public:
     // Whether the layer is to show; it is mapped only while it can.
     void setVisible(bool visible) override;
     // To show, and mapped whatever its opacity, so that its picture reaches the window server
-    // before it fades in; at 0 it is unmapped a second later unless it has an opacity by then.
+    // before it fades in; at 0 it is unmapped a second later (counted from this call) unless it
+    // has an opacity by then.
     void showMapped();
     // Whether it is to show, whatever its opacity, and the window server blends: it is mapped
     // as soon as its opacity is above 0.
     bool isWanted() const;
     // Whether the window server holds the layer's picture as it is now: mapped, and painted and
-    // handed over since it was mapped or its colour or full opacity last changed.
+    // at the server since it was mapped or its colour or full opacity last changed.
     bool isPresented() const { return m_presented; }
 
 signals:
@@ -77,8 +82,14 @@ protected:
 private:
     void applyMapping();
     void setMapped(bool mapped);
-    // What the screen shows of the layer is out of date until it paints again.
+    // What the screen shows of the layer is out of date until it paints again: at once, or once
+    // a clear just sent has reached the compositing manager.
     void changed();
+    // The colour and full opacity set become the picture painted.
+    void takePicture();
+    // The same picture painted again (for a compositing manager that may have missed it), once
+    // a clear just sent has been taken in.
+    void paintAgain();
     void notePainted(quint64 change, double full);
 
     QScreen* m_screen;
@@ -86,12 +97,18 @@ private:
     QColor m_color;   // invalid until set
     double m_opacity = 0.0;
     double m_fullOpacity = 0.0;
+    // The picture painted: the colour and full opacity set, once it may change.
+    QColor m_paintColor;
+    double m_paintFull = 0.0;
+    bool m_pictureDue = false;   // a new picture waits for the clear to be taken in
+    bool m_paintDue = false;     // so does a paint of the same picture
     double m_pictureFull = -1.0;   // the full opacity of the picture last presented; -1: none yet
     double m_alphaSent = 1.0;   // the window server's value before any is set
     bool m_wanted = false;
-    quint64 m_change = 0;   // counts the changes the screen must be given
+    quint64 m_change = 0;   // counts the pictures and maps the screen must be given
     quint64 m_mappedAt = 0;   // m_change when last mapped
     bool m_presented = false;
     QTimer m_unmapClear;
+    QTimer m_clearing;   // runs while a clear sent may not have reached the compositing manager
     sysapi::notify::Token m_blendingToken = 0;
 };

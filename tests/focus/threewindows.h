@@ -40,12 +40,13 @@ protected:
         return out;
     }
 
-    // Shows the windows under the window manager and the compositing manager, the last one in
-    // front, and waits until each shows its colour.
-    void showThree(const QString& windowManager, x11desktop::Compositor& compositor)
+    // Shows the windows under the window manager and the compositing manager (xcompmgr unless
+    // another is named), the last one in front, and waits until each shows its colour.
+    void showThree(const QString& windowManager, x11desktop::Compositor& compositor,
+                   const QString& compositingManager = QStringLiteral("xcompmgr"))
     {
         QVERIFY(useWindowManager(windowManager));
-        QVERIFY(compositor.start(client));
+        QVERIFY(compositor.start(client, compositingManager));
         const qint64 pids[kWindows] = {editorProcess.pid(), viewerProcess.pid(), thirdProcess.pid()};
         for (int i = 0; i < kWindows; ++i) {
             windows[i] = showAndActivate(kAreas[i], pids[i], "Window" + QByteArray::number(i), kColours[i]);
@@ -55,18 +56,28 @@ protected:
                                   windows[kWindows - 1], 20000);
         for (int i = 0; i < kWindows; ++i)
             QTRY_COMPARE_WITH_TIMEOUT(client.pixel(kAreas[i].center()).value_or(0), kColours[i], 20000);
-        desktopColour = client.pixel(kDesktop).value_or(0);
+        // A compositing manager fills a desktop without a picture of its own grey, once it has
+        // drawn its first frame (picom may do so after the windows).
+        QTRY_VERIFY_WITH_TIMEOUT((desktopColour = client.pixel(kDesktop).value_or(0)) != 0, 20000);
     }
 
-    // Whether a read shows window `front` lit and every other point dimmed.
-    bool settled(const QList<quint32>& read, int front) const
+    // Whether a read shows window `front` lit and every other point dimmed at the opacity.
+    bool settled(const QList<quint32>& read, int front, double opacity = kOpacity) const
     {
         if (read.size() != kWindows + 1 || !fullColour(read[front], kColours[front]))
             return false;
         for (int i = 0; i < kWindows; ++i)
-            if (i != front && !dimmed(read[i], kColours[i]))
+            if (i != front && !x11desktop::dimmed(read[i], kColours[i], opacity))
                 return false;
-        return dimmed(read[kWindows], desktopColour);
+        return x11desktop::dimmed(read[kWindows], desktopColour, opacity);
+    }
+    // The points read now.
+    QList<quint32> readNow()
+    {
+        QList<quint32> out;
+        for (const QPoint& p : points())
+            out.append(client.pixel(p).value_or(0));
+        return out;
     }
     // Whether a point that stays dimmed (every window but those in `lit`, and the desktop)
     // shows its full colour in a read; `described` gets which.

@@ -4,7 +4,9 @@
 #include "focus/focusblurwindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHash>
+#include <QThread>
 #include <QImage>
 #include <QPointer>
 #include <QTest>
@@ -693,6 +695,161 @@ private slots:
                 || (orderIndex(numberOf(b)) == editorAt + 1 && orderIndex(numberOf(a)) == editorAt + 2));
         QVERIFY(!log.pictureChangedWhileShown(a));
         QVERIFY(!log.pictureChangedWhileShown(b));
+    }
+
+    // Steps that come faster than a trade of sets (a drag): the one awaiting its picture is
+    // painted again at the newest opacity and lands in one trade, never showing the first.
+    void quickStepsLandInOneTrade_data()
+    {
+        QTest::addColumn<QList<int>>("percents");
+        QTest::newRow("down, down") << QList<int>{50, 30};
+        QTest::newRow("up, up") << QList<int>{70, 80};
+        QTest::newRow("up, down, up") << QList<int>{80, 40, 70};
+    }
+    void quickStepsLandInOneTrade()
+    {
+        QFETCH(QList<int>, percents);
+        LayerLog log;
+        const auto [a, b] = layerMovedToTheBrowser(log);
+        const qsizetype mark = sysapi::World::instance().calls("windows.setAlphaValues").size();
+        for (int percent : std::as_const(percents))
+            facade->setOpacity(percent);   // in one pass: before any picture is at the window server
+        QTRY_COMPARE(engine()->currentPhase(), FocusBlurManager::Phase::Idle);
+        QCOMPARE(engine()->frontSetIndex(), 1);
+        QVERIFY(fuzzy(b->immediateOpacity(), percents.last() / 100.0));
+        QCOMPARE(a->immediateOpacity(), 0.0);
+        // One write gave a layer a value above 0: the trade's.
+        const auto calls = sysapi::World::instance().calls("windows.setAlphaValues");
+        const auto givesAValue = [](const QString& detail) {
+            const QStringList values = detail.split(QLatin1String(", "));   // "<window> <alpha>" each
+            return std::any_of(values.cbegin(), values.cend(),
+                               [](const QString& v) { return v.section(QLatin1Char(' '), 1).toDouble() > 0.0; });
+        };
+        QStringList shown;
+        for (qsizetype i = mark; i < calls.size(); ++i)
+            if (givesAValue(calls[i].detail))
+                shown << calls[i].detail;
+        QVERIFY2(shown.size() == 1, qPrintable(shown.join(QLatin1String(" | "))));
+        QVERIFY(!log.pictureChangedWhileShown(a));
+        QVERIFY(!log.pictureChangedWhileShown(b));
+    }
+
+    // A step up while a fade waits for its incoming layer's picture: that layer is painted at the
+    // new opacity and the fade brings it there, with no trade after.
+    void aStepDuringAFadeBeforeTheIncomingLayerShowedLandsInOneMove_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::newRow("up") << 80;
+        QTest::newRow("down") << 40;
+    }
+    void aStepDuringAFadeBeforeTheIncomingLayerShowedLandsInOneMove()
+    {
+        QFETCH(int, percent);
+        engine()->setAnimationEnabled(true);
+        engine()->setAnimationDuration(0.05);
+        LayerLog log;
+        const auto [a, b] = layerMovedToTheBrowser(log);
+        engine()->frontWindowChanged(Platform::WindowHandle(world.browserWindow),
+                                     Platform::WindowHandle(world.editorWindow));
+        QVERIFY(engine()->isFading() && !engine()->runningAnimation());
+        facade->setOpacity(percent);
+        QCOMPARE(engine()->frontSetIndex(), 1);
+        QTRY_COMPARE(engine()->currentPhase(), FocusBlurManager::Phase::Idle);
+        QCOMPARE(engine()->frontSetIndex(), 1);   // no trade followed
+        QVERIFY(fuzzy(b->fullOpacity(), percent / 100.0));
+        QVERIFY(fuzzy(b->immediateOpacity(), percent / 100.0));
+        QCOMPARE(a->immediateOpacity(), 0.0);
+        QVERIFY(!log.pictureChangedWhileShown(a));
+        QVERIFY(!log.pictureChangedWhileShown(b));
+    }
+
+    // With "current monitor" on, an opacity change keeps to the monitor the layer is on, wherever
+    // the pointer has gone since.
+    void anOpacityChangeKeepsToTheMonitorInUse_data()
+    {
+        QTest::addColumn<bool>("fade");
+        QTest::newRow("idle") << false;
+        QTest::newRow("during a fade") << true;
+    }
+    void anOpacityChangeKeepsToTheMonitorInUse()
+    {
+        QFETCH(bool, fade);
+        engine()->setAnimationEnabled(fade);
+        engine()->setAnimationDuration(0.05);
+        LayerLog log;
+        layerMovedToTheBrowser(log);   // on screen 1, under the pointer
+        if (fade)
+            engine()->frontWindowChanged(Platform::WindowHandle(world.browserWindow),
+                                         Platform::WindowHandle(world.editorWindow));
+        sysapi::testing::input::movePointer(centreOfScreen(0));
+        facade->setOpacity(30);
+        QTRY_COMPARE(engine()->currentPhase(), FocusBlurManager::Phase::Idle);
+        passReanchorDelay();
+        const QList<FocusBlurWindow*> shown = engine()->frontSetIndex() == 0 ? engine()->setA() : engine()->setB();
+        QVERIFY(shown[1]->isVisible());
+        QVERIFY(fuzzy(shown[1]->immediateOpacity(), 0.3));
+        for (const auto& set : {engine()->setA(), engine()->setB()})
+            for (int i : {0, 2})
+                QVERIFY(!set[i]->isVisible());
+    }
+
+    // A layer that went clear while mapped keeps its picture until a compositing manager has
+    // surely taken the clear in: a new picture drawn at once would show at the old alpha value.
+    // One never shown takes it as soon as it paints.
+    void aLayerGoneClearKeepsItsPictureAMoment_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("gone clear") << true;
+        QTest::newRow("never shown") << false;
+    }
+    void aLayerGoneClearKeepsItsPictureAMoment()
+    {
+        QFETCH(bool, shown);
+        FocusBlurWindow w(QGuiApplication::screens()[0]);
+        w.setFullOpacity(0.6);
+        w.showMapped();
+        if (shown) {
+            w.setImmediateOpacity(0.6);
+            QTRY_VERIFY(w.isPresented());
+            w.setImmediateOpacity(0.0);
+        }
+        QTRY_VERIFY(w.isPresented());
+        // A moment a compositing manager takes at most on a quiet machine, from the clear on.
+        bool momentPassed = false;
+        QTimer::singleShot(100, [&momentPassed] { momentPassed = true; });
+        LayerLog log;
+        log.watch(&w);
+        w.setFullOpacity(0.3);
+        QVERIFY(!w.isPresented());
+        QTRY_VERIFY(w.isPresented());
+        if (shown)
+            QVERIFY(momentPassed);
+        QVERIFY(log.shownAtPaint(&w, 0.0, &w).has_value());   // the new picture painted, unseen
+        QCOMPARE(sysapi::windows::alphaValue(numberOf(&w)), 0.0);
+        w.setImmediateOpacity(0.3);
+        QCOMPARE(sysapi::windows::alphaValue(numberOf(&w)), 1.0);   // reckoned against it
+    }
+
+    // A layer placed again while clear (for a trade or a fade) counts its second at 0 from then,
+    // not from when it went clear: it stays mapped for what it is placed for.
+    void aLayerPlacedAgainCountsItsSecondFromThen()
+    {
+        FocusBlurWindow w(QGuiApplication::screens()[0]);
+        LayerLog log;
+        log.watch(&w);
+        w.setFullOpacity(0.6);
+        w.showMapped();
+        w.setImmediateOpacity(0.6);
+        QTRY_VERIFY(w.isPresented());
+        w.setImmediateOpacity(0.0);   // its second at 0 starts
+        // Past that second, with the event loop held, it is placed again.
+        QThread::msleep(1100);
+        QElapsedTimer placed;
+        placed.start();
+        w.showMapped();
+        QTRY_VERIFY_WITH_TIMEOUT(log.hid(&w), 5000);
+        QVERIFY2(placed.elapsed() >= 900, qPrintable(QStringLiteral("unmapped %1 ms after it was placed again")
+                                                          .arg(placed.elapsed())));
     }
 
     // The alpha value is reckoned against the picture the window server holds: a new full

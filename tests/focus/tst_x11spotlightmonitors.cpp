@@ -7,6 +7,7 @@
 // below the front frame, without the two taking the place from each other without end.
 
 #include "tests/common/dummyxorg.h"
+#include "tests/focus/screensampler.h"
 #include "tests/focus/spotlightdesktop.h"
 
 #include "core/csetting.h"
@@ -14,6 +15,7 @@
 #include "platform/appactivationmonitor.h"
 #include "sysapi/windows.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
@@ -177,6 +179,7 @@ private slots:
 
     void cleanup()
     {
+        CSetting::GetInstance()->EnableFocusBlurCurrentMonitor(false);
         FocusBlurManager::instance()->setEnabled(false);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (auto it = shown.cbegin(); it != shown.cend(); ++it)
@@ -217,6 +220,48 @@ private slots:
         QVERIFY(shown.contains(chosen));
         QTRY_VERIFY_WITH_TIMEOUT(client.isAbove(chosen, w.left), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(bothLayersDirectlyBelow(chosen) && onlyLit(chosen), 20000);
+    }
+
+    // With "current monitor" on (the default) the layer covers the monitor the pointer was on as
+    // it was placed. An opacity change made while the pointer is on the other monitor keeps it
+    // there: read every few milliseconds, the window behind on the left is dimmed throughout,
+    // and then at the new opacity, while the right one stays clear.
+    void anOpacityChangeKeepsToTheMonitorInUse_data()
+    {
+        QTest::addColumn<bool>("fade");
+        QTest::newRow("cross-fade off") << false;
+        QTest::newRow("cross-fade on") << true;
+    }
+    void anOpacityChangeKeepsToTheMonitorInUse()
+    {
+        QFETCH(bool, fade);
+        QVERIFY(wm.start(client));
+        const Windows w = showManaged();
+        QVERIFY(w.left);
+        CSetting::GetInstance()->EnableFocusBlurCurrentMonitor(true);
+        const QPoint leftDesktop(500, 700), rightDesktop(1700, 700);   // no window there
+        QCursor::setPos(leftDesktop);
+        QTRY_COMPARE_WITH_TIMEOUT(QCursor::pos(), leftDesktop, 20000);
+        FocusBlur spotlight;
+        switchOn(spotlight, fade);
+        const auto coveredLeftOnly = [&](double opacity) {
+            return x11desktop::dimmed(client.pixel(kOtherLeft.area.center()).value_or(0), kOtherLeft.colour, opacity)
+                && client.pixel(kRight.area.center()).value_or(0) == kRight.colour
+                && client.pixel(kLeft.area.center()).value_or(0) == kLeft.colour;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(coveredLeftOnly(kOpacity), 20000);
+
+        QCursor::setPos(rightDesktop);
+        QTRY_COMPARE_WITH_TIMEOUT(QCursor::pos(), rightDesktop, 20000);
+        ScreenSampler sampler({kOtherLeft.area.center()});
+        QTRY_VERIFY_WITH_TIMEOUT(sampler.count() > 0, 20000);
+        const qsizetype first = sampler.count() - 1;
+        spotlight.setOpacity(30);
+        QTRY_VERIFY_WITH_TIMEOUT(coveredLeftOnly(0.3), 20000);
+        const QList<QList<quint32>> reads = sampler.since(first);
+        for (qsizetype r = 0; r < reads.size(); ++r)
+            QVERIFY2(!x11desktop::dimmed(reads[r].value(0), kOtherLeft.colour, 0.0),
+                     qPrintable(QStringLiteral("read %1: the window behind on the left at full colour").arg(r)));
     }
 
     // Without a window manager the server carries out XCirculateSubwindows itself: lowering the

@@ -1,16 +1,19 @@
-// The spotlight's opacity changed on a real X11 desktop (Xvfb, openbox, xcompmgr): three other
-// programs' windows, the last one in front, while a thread of its own reads points of the screen
-// every few milliseconds. The opacity is stepped down and up between 20 and 80 %: every read
-// between two steps shows each point between how it looked before and how it looks after, and
-// each point moves one way only, with the cross-fade off and on, and with the step a little
-// into a cross-fade a click started.
+// The spotlight's opacity changed on a real X11 desktop (Xvfb, openbox, xcompmgr or picom): three
+// other programs' windows, the last one in front, while a thread of its own reads points of the
+// screen every few milliseconds. The opacity is stepped down and up between 20 and 80 %: every
+// read between two steps shows each point between how it looked before and how it looks after,
+// and each point moves one way only, with the cross-fade off and on, with the step a little into
+// a cross-fade a click started, and with steps a second apart (as the layer a step left clear is
+// about to be unmapped).
 
 #include "tests/focus/threewindows.h"
 
 #include "sysapi/testing/x11server_driver.h"
+#include "tests/focus/layerrecorder.h"
 #include "tests/focus/screensampler.h"
 
 #include <QTest>
+#include <QThread>
 
 using namespace spotlightdesktop;
 
@@ -60,30 +63,19 @@ QStringList outsideOrBack(const QList<QList<quint32>>& reads, const QList<quint3
 class TestX11SpotlightOpacity : public QObject, protected ThreeWindows {
     Q_OBJECT
 
-    // Whether a read shows window `front` lit and every other point dimmed at `opacity`.
-    bool settledAt(const QList<quint32>& read, int front, double opacity) const
-    {
-        if (read.size() != kWindows + 1 || !fullColour(read[front], kColours[front]))
-            return false;
-        for (int i = 0; i < kWindows; ++i)
-            if (i != front && !x11desktop::dimmed(read[i], kColours[i], opacity))
-                return false;
-        return x11desktop::dimmed(read[kWindows], desktopColour, opacity);
-    }
-
     // Steps the opacity while the reader runs; with duringAFade each step comes a little into
     // a cross-fade a click started.
-    void stepThrough(bool fade, bool duringAFade)
+    void stepThrough(bool fade, bool duringAFade, const QString& compositingManager = QStringLiteral("xcompmgr"))
     {
         x11desktop::Compositor compositor;
-        showThree(QStringLiteral("openbox"), compositor);
+        showThree(QStringLiteral("openbox"), compositor, compositingManager);
         if (QTest::currentTestFailed())
             return;
         int front = kWindows - 1;
         FocusBlur spotlight;
         switchOn(spotlight, fade);
         ScreenSampler sampler(points());
-        QTRY_VERIFY_WITH_TIMEOUT(settledAt(sampler.latest(), front, kOpacity), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(sampler.latest(), front, kOpacity), 20000);
 
         int percent = int(kOpacity * 100);
         int checked = 0;
@@ -111,7 +103,7 @@ class TestX11SpotlightOpacity : public QObject, protected ThreeWindows {
             // On a busy machine the reader may not have read for a while: what the screen showed
             // at the step is unknown then.
             const bool known = !duringAFade || ScreenSampler::nowNs() - readAt < kFreshNs;
-            QTRY_VERIFY_WITH_TIMEOUT(settledAt(sampler.latest(), front, to / 100.0), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(settled(sampler.latest(), front, to / 100.0), 20000);
             checked += known;
             // During a fade the read before the step may be a few milliseconds old.
             const QStringList seen = !known ? QStringList()
@@ -122,6 +114,45 @@ class TestX11SpotlightOpacity : public QObject, protected ThreeWindows {
             percent = to;
         }
         QVERIFY2(checked >= 3, qPrintable(QStringLiteral("%1 steps read").arg(checked)));
+    }
+
+    // Steps the opacity a second after the last step each time.
+    void stepASecondApart(const QString& compositingManager)
+    {
+        x11desktop::Compositor compositor;
+        showThree(QStringLiteral("openbox"), compositor, compositingManager);
+        if (QTest::currentTestFailed())
+            return;
+        const int front = kWindows - 1;
+        FocusBlur spotlight;
+        switchOn(spotlight, false);
+        ScreenSampler sampler(points());
+        QTRY_VERIFY_WITH_TIMEOUT(settled(sampler.latest(), front, kOpacity), 20000);
+        LayerRecorder recorder;
+        QVERIFY(recorder.recording());
+        QList<quint32> layerNumbers;
+        for (FocusBlurWindow* layer : layers())
+            layerNumbers.append(quint32(layer->winId()));
+        const auto idle = [] { return FocusBlurManager::instance()->currentPhase() == FocusBlurManager::Phase::Idle; };
+        int percent = int(kOpacity * 100);
+        for (int to : {40, 70, 50}) {
+            // The layer the last step left clear went clear as the engine came to rest; a second
+            // on, with the event loop held, its time at 0 is up as this step places it again.
+            QTRY_VERIFY_WITH_TIMEOUT(idle(), 20000);
+            QThread::msleep(1100);
+            QVERIFY(recorder.catchUp());
+            const qsizetype recorded = recorder.entries(layerNumbers).size();
+            const qsizetype first = sampler.count();
+            const QList<quint32> before = sampler.latest();
+            spotlight.setOpacity(to);
+            QTRY_VERIFY_WITH_TIMEOUT(idle() && settled(sampler.latest(), front, to / 100.0), 20000);
+            QVERIFY(recorder.catchUp());
+            QStringList seen = outsideOrBack(sampler.since(first), before, sampler.latest(), kTolerance);
+            seen += LayerRecorder::unmaps(recorder.entries(layerNumbers).mid(recorded));
+            QVERIFY2(seen.isEmpty(), qPrintable(QStringLiteral("%1 to %2 %: %3")
+                                                    .arg(percent).arg(to).arg(seen.mid(0, 12).join(", "))));
+            percent = to;
+        }
     }
 
 private slots:
@@ -141,6 +172,18 @@ private slots:
     }
 
     void aStepDuringAFadeLiesBetweenTheStatesBeforeAndAfter() { stepThrough(true, true); }
+    // picom takes a new alpha value in only as it draws its next frame, and draws a window from
+    // the picture the server holds then.
+    void aStepDuringAFadeLiesBetweenTheStatesBeforeAndAfterUnderPicom()
+    {
+        stepThrough(true, true, QStringLiteral("picom"));
+    }
+
+    // A step a second after the last one: the layer that step left clear is about to be
+    // unmapped as this one places it again to take over. It stays mapped, and the step shows
+    // at once, every read between the opacities before and after.
+    void stepsASecondApart() { stepASecondApart(QStringLiteral("xcompmgr")); }
+    void stepsASecondApartUnderPicom() { stepASecondApart(QStringLiteral("picom")); }
 };
 
 QTEST_MAIN(TestX11SpotlightOpacity)

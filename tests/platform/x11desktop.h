@@ -1,8 +1,8 @@
 #pragma once
 // A real X11 desktop for tests under Xvfb: a window manager (openbox, fluxbox or icewm) and a
-// compositing manager (xcompmgr) started and stopped by the test, and a second X client of the
-// test's own that shows windows claiming another process, activates them and asks for full
-// screen as applications do.
+// compositing manager (xcompmgr or picom) started and stopped by the test, and a second X client
+// of the test's own that shows windows claiming another process, activates them and asks for
+// full screen as applications do.
 
 #include <QByteArray>
 #include <QHash>
@@ -440,13 +440,17 @@ private:
     QString m_address;
 };
 
-// A compositing manager (xcompmgr), started and stopped by the test.
+// A compositing manager (xcompmgr, or picom), started and stopped by the test.
 class Compositor {
 public:
-    // Starts it and waits until it holds the compositing selection.
-    bool start(Client& client)
+    // Starts it and waits until it holds the compositing selection. picom runs without a
+    // configuration file, drawing through XRender as on a server without OpenGL.
+    bool start(Client& client, const QString& program = QStringLiteral("xcompmgr"))
     {
-        m_process.setProgram(QStringLiteral("xcompmgr"));
+        m_process.setProgram(program);
+        if (program == QLatin1String("picom"))
+            m_process.setArguments({QStringLiteral("--config"), QStringLiteral("/dev/null"), QStringLiteral("--backend"),
+                                    QStringLiteral("xrender")});
         m_process.setStandardInputFile(QProcess::nullDevice());
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
