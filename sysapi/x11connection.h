@@ -1,8 +1,8 @@
 #pragma once
 // What every X11 backend of the stand-in needs: a connection of its own to the server Qt shows
 // its windows on, replies that free themselves, an atom cache and checked requests. Each
-// backend opens its own connection (Qt's X11 native interface stays out of the build), so a
-// backend on another thread never shares one with the GUI thread's backends.
+// backend opens its own connection, so a backend on another thread never shares one with the GUI
+// thread's backends.
 
 #include <QByteArray>
 #include <QHash>
