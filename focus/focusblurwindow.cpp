@@ -53,7 +53,7 @@ FocusBlurWindow::FocusBlurWindow(QScreen* screen, QWidget* parent)
         if (m_pictureDue)
             takePicture();
         else if (std::exchange(m_paintDue, false))
-            update();
+            askPaint();
     });
     m_blendingToken = sysapi::notify::addObserver(sysapi::notify::Center::Workspace,
                                                   sysapi::windows::kBlendingDidChange,
@@ -73,6 +73,7 @@ void FocusBlurWindow::setImmediateOpacity(double value)
 void FocusBlurWindow::setOpacities(const QList<std::pair<FocusBlurWindow*, double>>& values)
 {
     QList<std::pair<sysapi::windows::Number, double>> alphas;
+    bool paintedNow = false;
     for (const auto& [layer, value] : values) {
         if (!layer)
             continue;
@@ -83,12 +84,21 @@ void FocusBlurWindow::setOpacities(const QList<std::pair<FocusBlurWindow*, doubl
         }
         const double alpha = layer->alphaValue();
         if (alpha != layer->m_alphaSent) {
-            if (alpha == 0.0 && layer->isVisible())
+            if (alpha == 0.0 && layer->isVisible()) {
                 layer->m_clearing.start();
+                // A paint asked for before the clear is done now: done later, it would reach the
+                // server after the clear, while a compositing manager may still draw the old value.
+                if (layer->m_paintAsked) {
+                    layer->repaint();
+                    paintedNow = true;
+                }
+            }
             layer->m_alphaSent = alpha;
             alphas.append({sysapi::windows::numberForView(layer->winId()), alpha});
         }
     }
+    if (paintedNow)
+        sysapi::windows::waitForPictures();
     // Before any layer maps, so that the first frame drawing it has its value.
     sysapi::windows::setAlphaValues(alphas);
     for (const auto& [layer, value] : values)
@@ -132,7 +142,7 @@ void FocusBlurWindow::paintAgain()
     if (m_clearing.isActive())
         m_paintDue = true;
     else
-        update();
+        askPaint();
 }
 
 void FocusBlurWindow::takePicture()
@@ -143,6 +153,12 @@ void FocusBlurWindow::takePicture()
     m_paintFull = m_fullOpacity;
     ++m_change;
     m_presented = false;
+    askPaint();
+}
+
+void FocusBlurWindow::askPaint()
+{
+    m_paintAsked = true;
     update();
 }
 
@@ -204,6 +220,7 @@ void FocusBlurWindow::showEvent(QShowEvent* event)
 
 void FocusBlurWindow::paintEvent(QPaintEvent*)
 {
+    m_paintAsked = false;
     QPainter painter(this);
     QColor c = m_paintColor.isValid() ? m_paintColor : QColor(Qt::black);
     c.setAlphaF(float(m_paintFull));

@@ -90,6 +90,8 @@ private:
     // The same picture painted again (for a compositing manager that may have missed it), once
     // a clear just sent has been taken in.
     void paintAgain();
+    // A paint, done when the toolkit comes to it.
+    void askPaint();
     void notePainted(quint64 change, double full);
 
     QScreen* m_screen;
@@ -102,6 +104,7 @@ private:
     double m_paintFull = 0.0;
     bool m_pictureDue = false;   // a new picture waits for the clear to be taken in
     bool m_paintDue = false;     // so does a paint of the same picture
+    bool m_paintAsked = false;   // a paint asked for and not yet done
     double m_pictureFull = -1.0;   // the full opacity of the picture last presented; -1: none yet
     double m_alphaSent = 1.0;   // the window server's value before any is set
     bool m_wanted = false;

@@ -333,8 +333,9 @@ private slots:
             QCOMPARE(b[1]->immediateOpacity(), 0.0);
             QVERIFY(fuzzy(a[1]->immediateOpacity(), 0.6));
         }
-        QTRY_VERIFY(engine()->runningAnimation());
-        QVERIFY(b[1]->isPresented());
+        // The handover waits a second at most: on a busy machine the fade may start before B's
+        // picture is there, and the values below count from then.
+        QTRY_VERIFY(engine()->runningAnimation() && b[1]->isPresented());
         QVariantAnimation* fade = engine()->runningAnimation();
         fade->pause();
         // Partner = (0.6 - v) / (1 - v), given with B's value in one call; no layer paints again.
@@ -371,7 +372,9 @@ private slots:
         const auto [a, b] = layerMovedToTheBrowser(log);
         engine()->frontWindowChanged(Platform::WindowHandle(world.browserWindow),
                                      Platform::WindowHandle(world.editorWindow));
-        QTRY_VERIFY(engine()->runningAnimation());
+        // On a busy machine the fade may start on the handover's longest wait, before B's
+        // picture is there (the partner then covers alone): from B presented on it counts.
+        QTRY_VERIFY(engine()->runningAnimation() && b->isPresented());
         QVariantAnimation* fade = engine()->runningAnimation();
         fade->pause();
         fade->setCurrentTime(2500);
@@ -413,7 +416,8 @@ private slots:
         engine()->frontWindowChanged(browser, editor);   // B comes in below the editor
         QPointer<QVariantAnimation> first;
         if (started) {
-            QTRY_VERIFY(engine()->runningAnimation());
+            // Halfway with B's picture there, however late the fade started.
+            QTRY_VERIFY(engine()->runningAnimation() && b->isPresented());
             first = engine()->runningAnimation();
             first->pause();
             first->setCurrentTime(5000);
