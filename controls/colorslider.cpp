@@ -191,6 +191,7 @@ void ColorSlider::mouseReleaseEvent(QMouseEvent* event)
 {
     m_mouseHeld = false;
     emit mouseRelease(value());
+    emit runEnded(value());
     QSlider::mouseReleaseEvent(event);
 }
 
@@ -258,6 +259,7 @@ void ColorSlider::endKeySteps()
     m_keyStepping = false;
     m_runKey = 0;
     emit keyStepRelease(value());
+    emit runEnded(value());
 }
 
 // The wheel never changes the value; the event goes on to the parent.

@@ -52,6 +52,8 @@ signals:
     // The run is over: its key stayed up for keyUpWaitMs(), another key began a run of its own,
     // the slider lost the keyboard, or the mouse took over.
     void keyStepRelease(int value);
+    // A drag or a run of keys is over: after mouseRelease or keyStepRelease.
+    void runEnded(int value);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -43,6 +43,13 @@ const QString kModelKey = QStringLiteral("model");
 // How finely a record notes when its monitor was last seen: any finer, and every start would
 // change the file.
 constexpr qint64 kSeenStepSecs = 24 * 60 * 60;
+
+// The clock's time in seconds, as "last_seen" notes it.
+qint64 nowSecs()
+{
+    return sysapi::clock::epochMs() / 1000;
+}
+
 constexpr int kMaxAnimationMs = 60 * 1000;
 constexpr quint32 kMaxTransitionHours = 24;
 // The longest transition the schedule dialog offers.
@@ -617,7 +624,7 @@ void CSetting::noteConnectedUnlocked(const QList<ConnectedScreen>& screens)
 
 void CSetting::noteSeenUnlocked(const QStringList& ids)
 {
-    const qint64 now = sysapi::clock::epochMs() / 1000;
+    const qint64 now = nowSecs();
     for (const QString& id : ids) {
         ScreenSeen& seen = m_stored.seen[id];
         // A time ahead of the clock is taken for a clock that was wrong.
@@ -813,7 +820,7 @@ void CSetting::readScreens(const KIniWrap& ini, Stored& values)
     const auto listed = sections.constFind(kScreenList);
     if (listed == sections.constEnd())
         return;
-    const qint64 now = sysapi::clock::epochMs() / 1000;
+    const qint64 now = nowSecs();
     for (auto it = listed->cbegin(); it != listed->cend(); ++it) {
         const QString& id = it.key();
         if (id == kScreenAll || !ScreenData::IsValidScreenId(id))
@@ -844,7 +851,7 @@ void CSetting::writeScreens(KIniWrap& ini, const Stored& values)
     // writing numbers and keys of later versions included.
     const KIniWrap::Sections& sections = ini.ReadAll();
     const KIniWrap::Section listed = sections.value(kScreenList);
-    const qint64 now = sysapi::clock::epochMs() / 1000;
+    const qint64 now = nowSecs();
     for (auto it = values.waiting.cbegin(); it != values.waiting.cend(); ++it) {
         const QString& id = it.key();
         const auto section = sections.constFind(id);
@@ -882,7 +889,7 @@ void CSetting::keepScreensWithinBound(KIniWrap& ini, const QStringList& connecte
         return;
     const KIniWrap::Sections& sections = ini.ReadAll();
     const KIniWrap::Section listed = sections.value(kScreenList);
-    const qint64 now = sysapi::clock::epochMs() / 1000;
+    const qint64 now = nowSecs();
     const auto isRecord = [&](const QString& id) {
         return id != kScreenAll && ScreenData::IsValidScreenId(id) && listed.contains(id);
     };

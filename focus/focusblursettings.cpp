@@ -23,11 +23,6 @@ void saveAndPostSpotlight(bool on)
     EventBus::instance()->post(Events::FocusConfigChanged, QVariant(on));
 }
 
-void saveSettings()
-{
-    CSetting::GetInstance()->SaveSetting();
-}
-
 // A stored unsigned percentage as the slider's int; anything huge is clamped by the slider.
 int sliderValue(unsigned int stored)
 {
@@ -73,8 +68,7 @@ void FocusBlurSettings::InitCtrls()
     focusBlur.setOpacity(ui->opacity_btn->value());
     ui->opacity_btn->setTipVisible(false);
     // A drag or a held key saves once, when it ends (a run still open as the page goes too).
-    connect(ui->opacity_btn, &ColorSlider::mouseRelease, this, saveSettings);
-    connect(ui->opacity_btn, &ColorSlider::keyStepRelease, this, saveSettings);
+    connect(ui->opacity_btn, &ColorSlider::runEnded, this, [] { CSetting::GetInstance()->SaveSetting(); });
 
     ui->keySequenceEdit->setHotkey(hotkey);
     ui->keySequenceEdit->setKeySequence(settings->GetFocusBlurHotKey());

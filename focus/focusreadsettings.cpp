@@ -41,9 +41,7 @@ void FocusReadSettings::InitCtrls()
     const CSetting* settings = CSetting::GetInstance();
     ui->opacitySlider->setTipVisible(false);
     // A drag or a held key saves once, when it ends.
-    const auto save = [] { CSetting::GetInstance()->SaveSetting(); };
-    connect(ui->opacitySlider, &ColorSlider::mouseRelease, this, save);
-    connect(ui->opacitySlider, &ColorSlider::keyStepRelease, this, save);
+    connect(ui->opacitySlider, &ColorSlider::runEnded, this, [] { CSetting::GetInstance()->SaveSetting(); });
 
     color = QColor::fromRgb(settings->GetFocusRGB());
     updateColorPickButton(color);
