@@ -41,6 +41,16 @@ bool write(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// "x.ini" in dir as a link to dotfiles/x.ini, where a user's dotfiles keep it; empty on failure.
+QString linkedIni(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("x.ini"));
+    const bool made = QDir().mkpath(dir.filePath(QStringLiteral("dotfiles")))
+        && write(dir.filePath(QStringLiteral("dotfiles/x.ini")), "[a]\nk=1\n")
+        && QFile::link(QStringLiteral("dotfiles/x.ini"), path);
+    return made ? path : QString();
+}
+
 // Everything in dir but the names given.
 QStringList othersIn(const QString& dir, const QStringList& expected)
 {
@@ -306,10 +316,8 @@ private slots:
     {
         QFETCH(int, links);
         QTemporaryDir dir;
-        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("dotfiles"))));
-        const QString path = dir.filePath(QStringLiteral("x.ini"));
-        QVERIFY(write(dir.filePath(QStringLiteral("dotfiles/x.ini")), "[a]\nk=1\n"));
-        QVERIFY(QFile::link(QStringLiteral("dotfiles/x.ini"), path));
+        const QString path = linkedIni(dir);
+        QVERIFY(!path.isEmpty());
         const QString where = Links(links) == Links::Follow ? dir.filePath(QStringLiteral("dotfiles")) : dir.path();
         const QString other = Links(links) == Links::Follow ? dir.path() : dir.filePath(QStringLiteral("dotfiles"));
         const QStringList stale {"x.ini.saving-Ab12Cd", "x.ini.saving-000000"};
@@ -345,10 +353,8 @@ private slots:
     {
         QFETCH(int, links);
         QTemporaryDir dir;
-        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("dotfiles"))));
-        const QString path = dir.filePath(QStringLiteral("x.ini"));
-        QVERIFY(write(dir.filePath(QStringLiteral("dotfiles/x.ini")), "[a]\nk=1\n"));
-        QVERIFY(QFile::link(QStringLiteral("dotfiles/x.ini"), path));
+        const QString path = linkedIni(dir);
+        QVERIFY(!path.isEmpty());
         const QString form = QStringLiteral("x.ini.unreadable-%1");
         const QStringList newest {"20260102T030405Z", "20260102T030404Z-3", "20260102T030404Z-2", "20260102T030404Z",
                                   "20260101T000000Z"};
