@@ -14,6 +14,7 @@
 #include "sysapi/testing/clock_driver.h"
 #include "sysapi/testing/displays_driver.h"
 #include "sysapi/world.h"
+#include "tests/core/settingsfixture.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -35,6 +36,18 @@ inline const QString kAll = QStringLiteral("screen");
 inline CSetting* settings()
 {
     return CSetting::GetInstance();
+}
+
+// A monitor's Health value as the settings file holds it.
+inline int savedValue(const QString& id, bool night, bool colorTemp)
+{
+    const auto saved = loadSettings();
+    int v = -1;
+    if (colorTemp)
+        night ? saved->GetNightColorTemp(id, DM_Health, v) : saved->GetColorTemp(id, DM_Health, v);
+    else
+        night ? saved->GetNightBrightness(id, DM_Health, v) : saved->GetBrightness(id, DM_Health, v);
+    return v;
 }
 
 inline void useZone(const char* zone)

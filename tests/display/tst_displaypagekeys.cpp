@@ -56,16 +56,6 @@ QString labelFor(bool colorTemp, int value)
     return QString::number(value) + (colorTemp ? QStringLiteral("K") : QStringLiteral("%"));
 }
 
-int savedValue(const QString& id, bool night, bool colorTemp)
-{
-    const auto saved = loadSettings();
-    int v = -1;
-    if (colorTemp)
-        night ? saved->GetNightColorTemp(id, DM_Health, v) : saved->GetColorTemp(id, DM_Health, v);
-    else
-        night ? saved->GetNightBrightness(id, DM_Health, v) : saved->GetBrightness(id, DM_Health, v);
-    return v;
-}
 
 // Every monitor's target is these values.
 bool everyTargetIs(Display& page, double kelvin, double brightness)

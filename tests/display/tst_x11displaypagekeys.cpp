@@ -74,14 +74,7 @@ public:
 int fileValueOf(bool night, bool colorTemp)
 {
     CSetting::WaitForAllSaves();
-    const auto saved = loadSettings();
-    const QString id = QStringLiteral("screen");
-    int v = -1;
-    if (colorTemp)
-        night ? saved->GetNightColorTemp(id, DM_Health, v) : saved->GetColorTemp(id, DM_Health, v);
-    else
-        night ? saved->GetNightBrightness(id, DM_Health, v) : saved->GetBrightness(id, DM_Health, v);
-    return v;
+    return pagefixture::savedValue(pagefixture::kAll, night, colorTemp);
 }
 
 // Lets the program run for ms while the key is held. Busy, it reads its input the way a program
