@@ -73,6 +73,7 @@ void FocusBlurWindow::setImmediateOpacity(double value)
 void FocusBlurWindow::setOpacities(const QList<std::pair<FocusBlurWindow*, double>>& values)
 {
     QList<std::pair<sysapi::windows::Number, double>> alphas;
+    QList<FocusBlurWindow*> goingClear;
     bool paintedNow = false;
     for (const auto& [layer, value] : values) {
         if (!layer)
@@ -85,7 +86,7 @@ void FocusBlurWindow::setOpacities(const QList<std::pair<FocusBlurWindow*, doubl
         const double alpha = layer->alphaValue();
         if (alpha != layer->m_alphaSent) {
             if (alpha == 0.0 && layer->isVisible()) {
-                layer->m_clearing.start();
+                goingClear.append(layer);
                 // A paint asked for before the clear is done now: done later, it would reach the
                 // server after the clear, while a compositing manager may still draw the old value.
                 if (layer->m_paintAsked) {
@@ -101,6 +102,9 @@ void FocusBlurWindow::setOpacities(const QList<std::pair<FocusBlurWindow*, doubl
         sysapi::windows::waitForPictures();
     // Before any layer maps, so that the first frame drawing it has its value.
     sysapi::windows::setAlphaValues(alphas);
+    // Counted from when the server holds the clear: on a busy machine it may get there late.
+    for (FocusBlurWindow* layer : std::as_const(goingClear))
+        layer->m_clearing.start();
     for (const auto& [layer, value] : values)
         if (layer)
             layer->applyMapping();
