@@ -108,9 +108,11 @@ void Display::OnDisplayConfigChangedEvent(const QVariant& data)
         UpdatePanel(true);
 }
 
+// A hotkey acts on what the screens show, the period in force, whichever period the page shows
+// (it may be hidden): the refresh then shows that period with the new value.
 void Display::OnDisplayHotkeyEvent(const QVariant& data)
 {
-    displayCtrl.OnHotKey(data.toInt(), nightShown);
+    displayCtrl.OnHotKey(data.toInt(), displayCtrl.IsNight());
     UpdatePanel(true);
 }
 

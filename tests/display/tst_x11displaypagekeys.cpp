@@ -3,13 +3,15 @@
 // and for the brightness alike. A key held down is repeated by the server itself, as a release
 // and a press each time: the hold is one run, saved once, the screen never going back to the
 // tint in force during it; "Preview mode" shows once, by the slider; the labels keep the values
-// of the period shown.
+// of the period shown. A display hotkey, typed while the page shows the period not in force,
+// acts on the period the screen shows.
 
 #include "displaypagefixture.h"
 
 #include "colorbrightnesspercentconvert.h"
 #include "controls/tiplabel.h"
 #include "core/eventnames.h"
+#include "options/optionshotkey.h"
 #include "sysapi/testing/x11server_driver.h"
 #include "tests/core/settingsfixture.h"
 #include "tests/platform/x11desktop.h"
@@ -128,10 +130,10 @@ private slots:
         head = heads.first();
         QVERIFY(x11::setGamma(head.crtc, x11::identityRamp(x11::gammaSize(head.crtc))));
         sysapi::World::instance().reset();
-        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2024, 3, 12), QTime(12, 0)));
     }
     void init()
     {
+        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2024, 3, 12), QTime(12, 0)));
         DisplayCtrlFixture::resetSettings();
         CSetting::GetInstance()->EnableSmooth(false);
     }
@@ -275,6 +277,40 @@ private slots:
         PAGE_SETTLE(page.displayController());
         QCOMPARE(pagefixture::text(page, "colortemp_label"), QString("%1K").arg(t));
         QCOMPARE(pagefixture::text(page, "brightness_label"), QString("%1%").arg(b));
+    }
+
+    // A first start at night, the schedule on, the day's values shown on the page, the
+    // "Increase brightness" hotkey typed: the night's brightness goes up, in the file, in the
+    // output's table and beside the handle, and the page shows the night; the day keeps its
+    // value.
+    void aHotkeyActsOnWhatTheScreenShows()
+    {
+        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2024, 3, 12), QTime(23, 30)));
+        CSetting* settings = CSetting::GetInstance();
+        settings->SetEnableSunset(true);
+        settings->SetBrightnessIncHotKey(QStringLiteral("Ctrl+Alt+B"));
+        // It registers the stored hotkeys, as at a start.
+        const OptionsHotkey hotkeys;
+        Display page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page, 20000));
+        QTRY_VERIFY_WITH_TIMEOUT(crtcShows(head.crtc, 3700, 80), 20000);
+        QVERIFY(page.isNightShown());
+        pagefixture::click(page, "day_btn");
+        QVERIFY(!page.isNightShown());
+        QCOMPARE(pagefixture::text(page, "brightness_label"), QStringLiteral("90%"));
+        pagefixture::PostCounter pressed(Events::DisplayHotkey);
+
+        QVERIFY(x11desktop::typeChord(QStringLiteral("ctrl+alt+b")));
+        QTRY_COMPARE_WITH_TIMEOUT(pressed.count, 1, 20000);
+        QCOMPARE(fileValueOf(true, false), 85);
+        QCOMPARE(fileValueOf(false, false), 90);
+        QTRY_VERIFY_WITH_TIMEOUT(crtcShows(head.crtc, 3700, 85), 20000);
+        PAGE_SETTLE(page.displayController());
+        QVERIFY(crtcShows(head.crtc, 3700, 85));
+        QVERIFY(page.isNightShown());
+        QCOMPARE(pagefixture::text(page, "brightness_label"), QStringLiteral("85%"));
+        QCOMPARE(pagefixture::text(page, "colortemp_label"), QStringLiteral("3700K"));
     }
 };
 
