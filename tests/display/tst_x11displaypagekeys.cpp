@@ -16,6 +16,7 @@
 #include "tests/core/settingsfixture.h"
 #include "tests/platform/x11desktop.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -24,6 +25,9 @@
 #include <QThread>
 
 #include <cmath>
+#include <cstdlib>
+
+#include <xcb/xcb.h>
 
 namespace x11 = sysapi::testing::x11;
 
@@ -79,13 +83,67 @@ int fileValueOf(bool night, bool colorTemp)
     return pagefixture::savedValue(pagefixture::kAll, night, colorTemp);
 }
 
+// A point in the stream of events the server sends the program: a property of the program's
+// window changed over a connection of the test's own, which the server reports to the program
+// after every event it sent it before.
+class StreamMark : public QAbstractNativeEventFilter {
+public:
+    explicit StreamMark(WId window)
+        : m_window(xcb_window_t(window))
+        , m_c(xcb_connect(nullptr, nullptr))
+    {
+        static const char name[] = "SFL_TEST_STREAM_MARK";
+        if (auto* reply = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, sizeof name - 1, name), nullptr)) {
+            m_atom = reply->atom;
+            std::free(reply);
+        }
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~StreamMark() override
+    {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+        xcb_disconnect(m_c);
+    }
+    StreamMark(const StreamMark&) = delete;
+    StreamMark& operator=(const StreamMark&) = delete;
+
+    bool ok() const { return m_atom != XCB_ATOM_NONE; }
+    void post()
+    {
+        ++m_posted;
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, m_atom, XCB_ATOM_CARDINAL, 32, 1, &m_posted);
+        xcb_flush(m_c);
+    }
+    // The program has handled the last mark posted.
+    bool reached() const { return m_seen >= m_posted; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (type == "xcb_generic_event_t" && (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (changed->window == m_window && changed->atom == m_atom)
+                ++m_seen;
+        }
+        return false;
+    }
+
+private:
+    xcb_window_t m_window;
+    xcb_connection_t* m_c;
+    xcb_atom_t m_atom = XCB_ATOM_NONE;
+    quint32 m_posted = 0;
+    quint32 m_seen = 0;
+};
+
 // Lets the program run for ms while the key is held. Busy, it reads its input the way a program
 // does that waits on other work for a while and handles the input that came meanwhile after it:
 // each repeat's release is then handled apart from its press, and the toolkit, which marks a
 // release as a repeat's only when it sees the press waiting behind it, leaves it unmarked, as it
-// left most of them where a held key was seen to end its run at every repeat. A release is never
-// left without its press behind it.
-void run(int ms, bool busy, const KeyLog& keys)
+// left most of them where a held key was seen to end its run at every repeat. Every key event
+// the server sent up to the end of each wait is set aside with the rest, however late a busy
+// machine lets it arrive. A release is never left without its press behind it.
+void run(int ms, bool busy, const KeyLog& keys, StreamMark& mark)
 {
     if (!busy) {
         QTest::qWait(ms);
@@ -98,6 +156,11 @@ void run(int ms, bool busy, const KeyLog& keys)
         while (!waiting.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             QThread::msleep(5);
+        }
+        mark.post();
+        while (!mark.reached() && running.elapsed() < 10 * ms) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QThread::msleep(1);
         }
         do
             QCoreApplication::processEvents();
@@ -219,6 +282,8 @@ private slots:
         };
 
         KeyLog keys(s);
+        StreamMark mark(page.winId());
+        QVERIFY(mark.ok());
         auto* tip = pagefixture::child<TipLabel>(&page, "previewTip");
         pagefixture::PostCounter stateChanged(Events::DisplayStateChanged);
         const quint64 saves = CSetting::GetInstance()->SaveRequestCount();
@@ -228,7 +293,7 @@ private slots:
         {
             const x11desktop::HeldKey left(QStringLiteral("Left"));
             QVERIFY(left.held());
-            run(1000, unmarked, keys);
+            run(1000, unmarked, keys, mark);
         }
         QTRY_VERIFY_WITH_TIMEOUT(stateChanged.count > 0, 20000);
         QTest::qWait(300);   // nothing more follows
