@@ -21,6 +21,7 @@
 #include "shell/feedback.h"
 #include "shell/rightcontent.h"
 #include "sysapi/testing/hotkeys_driver.h"
+#include "focusstops.h"
 #include "tests/common/localendpoints.h"
 #include "tests/core/settingsfixture.h"
 #include "tools/gallery/focusmark.h"
@@ -40,6 +41,10 @@
 #include <QTest>
 
 namespace {
+
+using focusstops::child;
+using focusstops::inSight;
+using focusstops::nameOf;
 
 // A mark a user can see changes at least this many pixels, by at least this much.
 constexpr int kVisiblePixels = 16;
@@ -61,21 +66,6 @@ bool actsOnKeys(const QWidget* w)
     return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractSlider*>(w)
         || qobject_cast<const QComboBox*>(w) || qobject_cast<const QLineEdit*>(w)
         || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QPlainTextEdit*>(w);
-}
-
-QString nameOf(const QWidget* w)
-{
-    return QStringLiteral("%1#%2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
-}
-
-// Whether a control lies inside the part of each scroll area around it that shows.
-bool inSight(const QWidget* w)
-{
-    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (const auto* area = qobject_cast<const QScrollArea*>(p))
-            if (!area->viewport()->rect().contains(QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size())))
-                return false;
-    return true;
 }
 
 // A control as its window draws it, with the room around it that its mark may take.
@@ -186,15 +176,6 @@ QStringList faultsAlong(QWidget* window, const QList<QWidget*>& stops)
             faults << QStringLiteral("by Shift+Tab: ") + fault;
     }
     return faults;
-}
-
-template <typename T = QWidget>
-T* child(const QWidget* parent, const QString& name)
-{
-    T* found = parent->findChild<T*>(name);
-    if (!found)
-        qWarning("no %s", qPrintable(name));
-    return found;
 }
 
 // The main window, built as the program builds it, shown and in front.

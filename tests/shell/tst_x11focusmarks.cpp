@@ -12,6 +12,7 @@
 #include "core/eventnames.h"
 #include "core/hotkeytype.h"
 #include "shell/rightcontent.h"
+#include "focusstops.h"
 #include "tests/common/localendpoints.h"
 #include "tests/common/windowmanagerfirst.h"
 #include "tests/core/settingsfixture.h"
@@ -21,29 +22,15 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
 
 namespace {
 
+using focusstops::inSight;
+using focusstops::nameOf;
+
 constexpr int kWaitMs = 20000;
-
-QString nameOf(const QWidget* w)
-{
-    return w ? QStringLiteral("%1#%2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
-             : QStringLiteral("nothing");
-}
-
-// Whether a control lies inside the part of each scroll area around it that shows.
-bool inSight(const QWidget* w)
-{
-    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (const auto* area = qobject_cast<const QScrollArea*>(p))
-            if (!area->viewport()->rect().contains(QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size())))
-                return false;
-    return true;
-}
 
 // A click on the middle of a widget (or at a point of it), as a user clicks.
 bool click(const QWidget* w, QPoint at = QPoint(-1, -1))
