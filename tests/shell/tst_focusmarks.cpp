@@ -234,12 +234,15 @@ private slots:
         QCoreApplication::setApplicationVersion("2.5.1");
         CSetting::GetInstance()->EnableAutoUpdate(false);
     }
-    // The Day and Night choice shows; the schedule's times are typed in, not looked up.
+    // The Day and Night choice shows; the schedule's times are typed in, not looked up; the
+    // sounds can be heard beforehand.
     void init()
     {
         CSetting* settings = CSetting::GetInstance();
         settings->SetEnableSunset(true);
         settings->EnableAutoLocation(false);
+        settings->SetPlayBreakStartSoundEnabled(true);
+        settings->SetPlayBreakEndSoundEnabled(true);
     }
     void cleanup() { dialoghook::clearAnswers(); }
 
