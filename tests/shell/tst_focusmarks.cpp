@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -260,8 +261,9 @@ private slots:
             QVERIFY2(actsOnKeys(stop), qPrintable(QStringLiteral("%1 is a stop but no control: nothing there acts on its keys").arg(nameOf(stop))));
     }
 
-    // Reached by the Tab key, each stop looks different, and only around itself: a ring whose
-    // corners are round, not a square frame, that stands out from what it covers; nothing moves.
+    // Reached by Tab or Shift+Tab, each stop looks different, and only around itself: a ring
+    // whose corners are round, not a square frame, that stands out from what it covers; nothing
+    // moves.
     // Given the focus by a click it looks as it does without it (a text field shows its caret
     // whenever it holds the focus).
     void theTabKeysFocusShows_data() { addRows(); }
@@ -273,18 +275,15 @@ private slots:
         program.show(page, tab);
         const QList<QWidget*> stops = program.stops(program.page(page));
         QVERIFY(!stops.isEmpty());
-        QStringList faults;
-        for (int i = 0; i < stops.size(); ++i) {
-            QWidget* stop = stops.at(i);
-            // From the stop before, or on the only stop, where the focus stays.
-            QWidget* before = stops.at((i + stops.size() - 1) % stops.size());
-            before->setFocus(Qt::MouseFocusReason);
-            QTest::keyClick(before, Qt::Key_Tab);
-            faults << faultsOfMark(&program.window, stop);
+        // Each by Tab from the stop before and by Shift+Tab from the one after (on the only
+        // stop, the focus stays where it is).
+        QStringList faults = faultsAlong(&program.window, stops);
+        for (QWidget* stop : stops) {
             const QImage plain = program.picture(stop);
             stop->setFocus(Qt::MouseFocusReason);
             if (!qobject_cast<QLineEdit*>(stop) && !markOf(program.picture(stop), plain).points.isEmpty())
                 faults << QStringLiteral("%1 shows the focus a click gave it").arg(nameOf(stop));
+            stop->clearFocus();
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
@@ -442,8 +441,9 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
-    // The schedule dialog and the feedback window: every stop, by Tab and by Shift+Tab, shows
-    // its ring; in the feedback window the Tab key leaves the message rather than typing a tab.
+    // The schedule dialog and the feedback window: every stop, by Tab and by Shift+Tab (and the
+    // radio buttons by the arrows), shows its ring; in the feedback window the Tab key leaves
+    // the message rather than typing a tab.
     void everyStopOfADialogShows_data()
     {
         QTest::addColumn<QString>("dialog");
@@ -473,7 +473,17 @@ private slots:
                                       "previewButton", "saveButton", "cancelButton"}
                  : QList<const char*>{"closeButton", "feedbackTextEdit", "emailLineEdit", "submitButton"})
             QVERIFY2(names.join(' ').contains(QLatin1String(expected)), qPrintable(names.join(QStringLiteral(", "))));
-        const QStringList faults = faultsAlong(window.get(), stops);
+        QStringList faults = faultsAlong(window.get(), stops);
+        // The arrows move between the two radio buttons.
+        if (auto* location = window->findChild<QRadioButton*>(QStringLiteral("locationRadioButton"))) {
+            auto* custom = window->findChild<QRadioButton*>(QStringLiteral("customRadioButton"));
+            location->setFocus(Qt::MouseFocusReason);
+            press(window.get(), Qt::Key_Right);
+            faults << faultsOfMark(window.get(), custom);
+            custom->setFocus(Qt::MouseFocusReason);
+            press(window.get(), Qt::Key_Left);
+            faults << faultsOfMark(window.get(), location);
+        }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 
         if (auto* text = window->findChild<QPlainTextEdit*>()) {
