@@ -627,8 +627,8 @@ void CSetting::noteSeenUnlocked(const QStringList& ids)
     const qint64 now = nowSecs();
     for (const QString& id : ids) {
         ScreenSeen& seen = m_stored.seen[id];
-        // A time ahead of the clock is taken for a clock that was wrong.
-        if (now - seen.lastSeen >= kSeenStepSecs || now < seen.lastSeen)
+        // A time ahead of the clock was noted by a clock that was wrong.
+        if (now - seen.lastSeen >= kSeenStepSecs || sysapi::clock::isAheadOfClock(seen.lastSeen, now))
             seen.lastSeen = now;
     }
 }
@@ -782,11 +782,11 @@ ScreenData CSetting::screenRecordFrom(const KIniWrap::Section& section)
 CSetting::ScreenSeen CSetting::screenSeenFrom(const KIniWrap::Section& section, qint64 nowSecs)
 {
     // No time, or one that is none, is a section written before records noted it: seen never.
-    // Nor is one more than a day ahead of the clock, noted by a clock that was wrong: counted
-    // as a time, it would keep the record over every monitor seen since, for good.
+    // Nor is one ahead of the clock, noted by a clock that was wrong: counted as a time, it
+    // would keep the record over every monitor seen since, for good.
     bool ok = false;
     const qint64 lastSeen = section.value(kLastSeenKey).toLongLong(&ok, 10);
-    const bool known = ok && lastSeen > 0 && lastSeen - nowSecs <= kSeenStepSecs;
+    const bool known = ok && lastSeen > 0 && !sysapi::clock::isAheadOfClock(lastSeen, nowSecs);
     return {known ? lastSeen : 0, section.value(kModelKey)};
 }
 

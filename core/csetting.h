@@ -77,8 +77,8 @@ public:
     // Every record the file lists is read at the start, however many, and a save writes every
     // record the store holds, also when the file has gone or was damaged since; a section that
     // already holds what the store read of it stays as it is. Each record notes its monitor's
-    // model and when it was last seen (to within a day; a time more than a day ahead of the
-    // clock counts as not known). When a save would make a file larger than the reader takes,
+    // model and when it was last seen (to within a day; a time ahead of the clock, see
+    // sysapi::clock::isAheadOfClock, counts as not known). When a save would make a file larger than the reader takes,
     // what was seen longest ago goes first: sections the list of monitors does not name, then
     // the records of models with one monitor, then those of twins (two monitors of one model),
     // each by when last seen. The monitors connected now keep theirs.

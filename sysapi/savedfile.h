@@ -62,9 +62,10 @@ int releaseLeftovers();
 // within its folder to "<name>.unreadable-<UTC date and time>" (with "-2", "-3"... added while a
 // name is taken). Nothing at the new name is ever replaced, whatever comes there meanwhile; a
 // link at path moves as a link, and the file it leads to stays as it is. Only the newest few such
-// copies of path stay, by when they were made (a name later than the present was made while the
-// clock ran ahead, and counts as the oldest), and only regular files of that name form are
-// removed. The new name; empty, and why (the system's reason), when it could not be moved.
+// copies of path stay, by when they were made (a name ahead of the clock, see
+// clock::isAheadOfClock, was made while the clock ran ahead, and counts as the oldest), and only
+// regular files of that name form are removed. The new name; empty, and why (the system's
+// reason), when it could not be moved.
 QString keepUnreadableAside(const QString& path, QString* why = nullptr);
 
 // Syncs the folder holding path, so a rename into it survives a power cut. A file system that

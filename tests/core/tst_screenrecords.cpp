@@ -393,6 +393,33 @@ private slots:
             folder.remove(name);
     }
 
+    void aConnectedMonitorsTimeAheadOfTheClock_data()
+    {
+        QTest::addColumn<qint64>("ahead");
+        QTest::addColumn<bool>("kept");
+        // Noted before the clock was put three hours back: still when it was seen.
+        QTest::newRow("three hours ahead") << qint64(3 * 60 * 60) << true;
+        QTest::newRow("a day ahead") << kDay << true;
+        QTest::newRow("two days ahead") << 2 * kDay << false;
+    }
+
+    // A monitor at hand whose record notes a time ahead of the clock: within a day it is a time,
+    // newer than a day ago, and a save keeps it; further ahead it is no time, and the monitor is
+    // noted as seen now.
+    void aConnectedMonitorsTimeAheadOfTheClock()
+    {
+        QFETCH(qint64, ahead);
+        QFETCH(bool, kept);
+        const qint64 now = kStart.toSecsSinceEpoch();
+        sysapi::testing::clock::setLocalNow(kStart);
+        const QString id = atHandId(0);
+        QVERIFY(writeSettingsFile(monitorfile::settingsText({}, {seenRecord(id, 40, now + ahead, "a0a0a0a0")})));
+        auto store = loadSettings();
+        store->NoteConnectedScreens(connected({id}));
+        QVERIFY(saveAndWait(*store));
+        QCOMPARE(fileValue(id, "last_seen"), QString::number(kept ? now + ahead : now));
+    }
+
     void aTimeAheadOfTheClockCountsAsNotKnown_data()
     {
         QTest::addColumn<qint64>("ahead");
