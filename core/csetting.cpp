@@ -123,11 +123,12 @@ const std::array<QString, ScreenData::kFieldCount>& recordKeys()
     return *keys;
 }
 
-// Something is there that a save would replace without having read it.
-bool holdsContent(const QString& path)
+// Something is at path that a save would replace, or that stands where the file goes, without
+// having been read: a file with content, or a folder.
+bool holdsUnread(const QString& path)
 {
     const QFileInfo info(path);
-    return info.isFile() && info.size() > 0;
+    return (info.isFile() && info.size() > 0) || info.isDir();
 }
 
 } // namespace
@@ -472,7 +473,7 @@ std::optional<QString> CSetting::writeFile(const QString& path, const Stored& va
     KIniWrap ini;
     QString notRead;
     ini.LoadFile(path, KIniWrap::Utf8, &notRead);
-    const bool unreadable = !notRead.isEmpty() && holdsContent(path);
+    const bool unreadable = !notRead.isEmpty() && holdsUnread(path);
     writeAll(ini, values);
     keepScreensWithinBound(ini, values.connected);
 

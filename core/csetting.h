@@ -59,7 +59,7 @@ public:
     // bytes writes nothing. False only when no save can be made (no settings path).
     // A write that fails leaves the file on disk as it was, keeps the values in memory for the
     // next save and warns, with the reason, once while the same failure lasts. A file that
-    // could not be read is first kept beside it ("settings.dat.unreadable-<date>"; a link there
+    // could not be read (a folder in its place too) is first kept beside it ("settings.dat.unreadable-<date>"; a link there
     // is what moves), never overwritten; the warning says why it could not be read, what it is
     // kept as, and whether the new file could be written. Normal exit writes what is pending.
     bool SaveSetting();

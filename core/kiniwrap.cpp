@@ -215,8 +215,8 @@ bool KIniWrap::LoadFileToBuffer(const QString& path, QByteArray& data, QString* 
     const QFileInfo info(path);
     if (!info.exists())
         return refuse(QString());
-    if (!info.isFile())
-        return refuse(QStringLiteral("it is not a regular file"));
+    if (const QString kind = sysapi::files::notARegularFile(path); !kind.isEmpty())
+        return refuse(kind);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refuse(file.errorString());

@@ -248,6 +248,14 @@ std::optional<QByteArray> readOwn(const QString& path, qint64 maxBytes)
     return bytes;
 }
 
+QString notARegularFile(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return {};
+    return S_ISDIR(st.st_mode) ? QStringLiteral("it is a folder") : QStringLiteral("it is not a regular file");
+}
+
 bool holds(const QString& path, const QByteArray& bytes)
 {
     return readOwn(path, bytes.size()) == bytes;

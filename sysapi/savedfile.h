@@ -40,6 +40,11 @@ bool replace(const QString& path, Links links, const QByteArray& bytes, mode_t m
 // maxBytes. Every reader of a file of ours that must not be led elsewhere reads through here.
 std::optional<QByteArray> readOwn(const QString& path, qint64 maxBytes);
 
+// Why what is at path (at the end of its links) is no file to read, in a user's words: "it is a
+// folder" or "it is not a regular file" (a pipe, a device...); empty for a regular file or for
+// nothing there. Every reader of a file of ours that tells why it did not read it asks here.
+QString notARegularFile(const QString& path);
+
 // Whether a regular file at the name itself (a link there is not followed) holds exactly bytes:
 // replacing it with them would change nothing.
 bool holds(const QString& path, const QByteArray& bytes);

@@ -795,7 +795,8 @@ private slots:
         QTest::newRow("write-only") << FileState::WriteOnly << false << true
                                     << unreadable.arg(QRegularExpression::escape(qt_error_string(EACCES))) << true;
         QTest::newRow("nothing readable") << FileState::NothingReadable << false << true << unreadable.arg("it is not text") << true;
-        QTest::newRow("a folder") << FileState::Folder << false << false << notSaved << false;
+        // A folder stands where the file goes: it is kept aside as a whole.
+        QTest::newRow("a folder") << FileState::Folder << false << true << unreadable.arg("it is a folder") << true;
         QTest::newRow("symlink to a fifo") << FileState::SymlinkToFifo << false << false << notSaved << false;
         QTest::newRow("symlink to a device") << FileState::SymlinkToDevice << false << false << notSaved << false;
         QTest::newRow("symlink to a regular file") << FileState::SymlinkToRegular << true << true << QString() << false;
@@ -933,10 +934,13 @@ private slots:
 
         // The user's content is still there to recover.
         switch (state) {
-        case FileState::Folder:
-            QVERIFY(QFileInfo(dat).isDir());
-            QCOMPARE(readFileAt(dat + "/inside"), original);
+        case FileState::Folder: {
+            const QString aside = settingsFolder() + "/settings.dat.unreadable-20260102T030405Z";
+            QVERIFY(QFileInfo(aside).isDir());
+            QCOMPARE(readFileAt(aside + "/inside"), original);
+            QVERIFY(QFileInfo(dat).isFile());
             break;
+        }
         case FileState::SymlinkToFifo:
         case FileState::SymlinkToDevice: {
             QVERIFY(QFileInfo(dat).isSymLink());

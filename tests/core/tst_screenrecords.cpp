@@ -343,6 +343,7 @@ private slots:
         QTest::newRow("the file removed") << "removed";
         QTest::newRow("the file damaged past reading") << "not text";
         QTest::newRow("the file cut short") << "cut short";
+        QTest::newRow("a folder in the file's place") << "folder";
     }
 
     // What happens to the file while the program runs: the next save writes every record the
@@ -371,6 +372,12 @@ private slots:
             QVERIFY(writeSettingsFile(QByteArray(4096, '\0')));
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be read: it is not text; it is kept as "
                                                                   ".*unreadable-20260302T090000Z and a new one is written$"));
+        } else if (meanwhile == "folder") {
+            removeSettingsFile();
+            QVERIFY(QDir().mkpath(settingsFile()));
+            QVERIFY(writeFileAt(settingsFile() + "/notes", "the user's"));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be read: it is a folder; it is kept as "
+                                                                  ".*unreadable-20260302T090000Z and a new one is written$"));
         } else {
             QVERIFY(writeSettingsFile(text.left(text.size() / 3)));
         }
@@ -389,8 +396,10 @@ private slots:
         }
         QCOMPARE(brightness(*restarted, atHand[1]), 66);
         QDir folder(QFileInfo(settingsFile()).absolutePath());
-        for (const QString& name : folder.entryList({"settings.dat.unreadable-*"}, QDir::Files))
-            folder.remove(name);
+        if (meanwhile == "folder")
+            QCOMPARE(readFileAt(folder.filePath("settings.dat.unreadable-20260302T090000Z/notes")), QByteArray("the user's"));
+        for (const QString& name : folder.entryList({"settings.dat.unreadable-*"}, QDir::AllEntries | QDir::NoDotAndDotDot))
+            QVERIFY(QFileInfo(folder.filePath(name)).isDir() ? QDir(folder.filePath(name)).removeRecursively() : folder.remove(name));
     }
 
     void aConnectedMonitorsTimeAheadOfTheClock_data()
