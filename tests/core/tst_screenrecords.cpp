@@ -402,6 +402,54 @@ private slots:
             QVERIFY(QFileInfo(folder.filePath(name)).isDir() ? QDir(folder.filePath(name)).removeRecursively() : folder.remove(name));
     }
 
+    void aRecordChangedMeanwhileIsWrittenAsHeld_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("left");   // the section stays as the file holds it
+        QTest::newRow("another value") << "health_brightness=40" << "health_brightness=70" << false;
+        QTest::newRow("a value gone") << "health_brightness=40" << "" << false;
+        const qint64 seen = kStart.toSecsSinceEpoch() - 2 * kDay;
+        QTest::newRow("another time last seen") << QString("last_seen=%1").arg(seen) << QString("last_seen=%1").arg(seen - kDay) << false;
+        QTest::newRow("another model") << "model=c0c0c0c0" << "model=d0d0d0d0" << false;
+        // What reads back as read stays as it is, however it is written.
+        QTest::newRow("the same value written otherwise") << "health_brightness=40" << "health_brightness=040" << true;
+    }
+
+    // A listed record whose section holds other values than the start read (the file changed
+    // while the program ran): a save writes it as the store holds it, as read.
+    void aRecordChangedMeanwhileIsWrittenAsHeld()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, left);
+        const qint64 now = kStart.toSecsSinceEpoch();
+        sysapi::testing::clock::setLocalNow(kStart);
+        const QString changed = monitorId(2);
+        QList<Monitor> monitors;
+        for (int i = 0; i < 5; ++i)
+            monitors << seenRecord(monitorId(quint32(i)), 40, now - 2 * kDay, "c0c0c0c0");
+        QVERIFY(writeSettingsFile(monitorfile::settingsText({}, monitors)));
+        const KIniWrap::Sections before = fileSections();
+
+        auto store = loadSettings();
+        QVERIFY(monitors[2].lines.contains(from));
+        if (to.isEmpty())
+            monitors[2].lines.removeAll(from);
+        else
+            monitors[2].lines.replaceInStrings(from, to);
+        QVERIFY(writeSettingsFile(monitorfile::settingsText({}, monitors)));
+        const KIniWrap::Sections meanwhile = fileSections();
+        QTest::failOnWarning(QRegularExpression("[Ss]ettings"));
+        store->SetBrightness(monitorId(4), DM_Health, 66);
+        QVERIFY(saveAndWait(*store));
+
+        const KIniWrap::Sections after = fileSections();
+        QCOMPARE(after.value(changed), (left ? meanwhile : before).value(changed));
+        QCOMPARE(after.value(monitorId(3)), before.value(monitorId(3)));
+        QCOMPARE(after.value(monitorId(4)).value("health_brightness"), QString("66"));
+    }
+
     void aConnectedMonitorsTimeAheadOfTheClock_data()
     {
         QTest::addColumn<qint64>("ahead");
