@@ -123,11 +123,41 @@ const std::array<QString, ScreenData::kFieldCount>& recordKeys()
     return *keys;
 }
 
-// Something is there that a save would replace without having read it.
-bool holdsContent(const QString& path)
+// Something is at path that a save would replace, or that stands where the file goes, without
+// having been read: a file with content, or a folder.
+bool holdsUnread(const QString& path)
 {
     const QFileInfo info(path);
-    return info.isFile() && info.size() > 0;
+    return (info.isFile() && info.size() > 0) || info.isDir();
+}
+
+// Whether a section of that name is a monitor's record (the all-monitors one is not).
+bool isMonitorRecord(const QString& name)
+{
+    return name != kScreenAll && ScreenData::IsValidScreenId(name);
+}
+
+// The ids of the monitors' records a file holds: those its list names and those with a section
+// of their own, which a list cut short misses.
+QStringList recordIds(const KIniWrap::Sections& sections)
+{
+    QStringList ids;
+    const KIniWrap::Section listed = sections.value(kScreenList);
+    for (auto it = listed.cbegin(); it != listed.cend(); ++it)
+        if (isMonitorRecord(it.key()))
+            ids.append(it.key());
+    for (auto it = sections.cbegin(); it != sections.cend(); ++it)
+        if (isMonitorRecord(it.key()) && !listed.contains(it.key()))
+            ids.append(it.key());
+    return ids;
+}
+
+// "no monitor's record", "1 monitor's record", "2 monitors' records"...
+QString monitorRecords(qsizetype count)
+{
+    if (count == 0)
+        return QStringLiteral("no monitor's record");
+    return count == 1 ? QStringLiteral("1 monitor's record") : QStringLiteral("%1 monitors' records").arg(count);
 }
 
 } // namespace
@@ -383,6 +413,9 @@ void CSetting::ReadSettings()
 
     KIniWrap ini;
     ini.LoadFile(path, KIniWrap::Utf8);
+    // A number cut short at the end of the file is not taken; the first save keeps the file
+    // aside and tells.
+    cutShort(ini);
     Stored values;
     readAll(ini, values);
     // The earlier form kept the password recoverable: replace it and get it off the disk with
@@ -472,24 +505,34 @@ std::optional<QString> CSetting::writeFile(const QString& path, const Stored& va
     KIniWrap ini;
     QString notRead;
     ini.LoadFile(path, KIniWrap::Utf8, &notRead);
-    const bool unreadable = !notRead.isEmpty() && holdsContent(path);
+    // What the save would write over without having read it, and a file cut short, are moved
+    // out of the way first, so the user's content is kept.
+    QString state;
+    QString trouble;
+    QString recovered;
+    if (!notRead.isEmpty() && holdsUnread(path)) {
+        state = QStringLiteral("could not be read");
+        trouble = notRead;
+    } else if (const std::optional<CutEnd> cut = cutShort(ini)) {
+        state = QStringLiteral("was cut short");
+        trouble = cut->how;
+        recovered = QStringLiteral("the settings before the cut were recovered, with ") + monitorRecords(cut->records);
+    }
     writeAll(ini, values);
     keepScreensWithinBound(ini, values.connected);
 
-    // What could not be read is moved out of the way first, so the user's content is kept.
     QString aside;
-    if (unreadable) {
+    if (!state.isEmpty()) {
         QString why;
         aside = sysapi::files::keepUnreadableAside(path, &why);
         if (aside.isEmpty())
-            return QStringLiteral("Settings not saved: %1 could not be read (%2) and could not be moved aside: %3")
-                .arg(path, notRead, why);
+            return QStringLiteral("Settings not saved: %1 %2 (%3) and could not be moved aside: %4").arg(path, state, trouble, why);
     }
     QString why;
     const bool saved = ini.SaveFile(path, KIniWrap::Utf8, &why);
     if (!aside.isEmpty()) {
         // Told once the new file's fate is known: each copy kept aside is a cause of its own.
-        const QString kept = keptAsideNotice(path, notRead, aside);
+        const QString kept = keptAsideNotice(path, state, trouble, recovered, aside);
         if (saved) {
             qWarning("%s and a new one is written", qPrintable(kept));
             return std::nullopt;
@@ -508,9 +551,11 @@ std::optional<QString> CSetting::writeFile(const QString& path, const Stored& va
                    : QStringLiteral("there is no settings file until a later save, which the next change makes"));
 }
 
-QString CSetting::keptAsideNotice(const QString& path, const QString& why, const QString& aside)
+QString CSetting::keptAsideNotice(const QString& path, const QString& state, const QString& why, const QString& recovered,
+                                  const QString& aside)
 {
-    return QStringLiteral("Settings file %1 could not be read: %2; it is kept as %3").arg(path, why, aside);
+    const QString found = QStringLiteral("Settings file %1 %2: %3; ").arg(path, state, why);
+    return found + (recovered.isEmpty() ? QString() : recovered + QStringLiteral("; ")) + QStringLiteral("it is kept as ") + aside;
 }
 
 void CSetting::ReadHotKey(KIniWrap& ini)
@@ -610,7 +655,7 @@ void CSetting::noteConnectedUnlocked(const QList<ConnectedScreen>& screens)
     QStringList ids;
     for (const ConnectedScreen& screen : screens) {
         // Only a monitor with a section of its own has a record in the file.
-        if (screen.id == kScreenAll || !ScreenData::IsValidScreenId(screen.id) || ids.contains(screen.id))
+        if (!isMonitorRecord(screen.id) || ids.contains(screen.id))
             continue;
         screenRecordUnlocked(screen.id);
         if (!screen.model.isEmpty() && KIniWrap::IsStorable(screen.model))
@@ -627,8 +672,8 @@ void CSetting::noteSeenUnlocked(const QStringList& ids)
     const qint64 now = nowSecs();
     for (const QString& id : ids) {
         ScreenSeen& seen = m_stored.seen[id];
-        // A time ahead of the clock is taken for a clock that was wrong.
-        if (now - seen.lastSeen >= kSeenStepSecs || now < seen.lastSeen)
+        // A time ahead of the clock was noted by a clock that was wrong.
+        if (now - seen.lastSeen >= kSeenStepSecs || sysapi::clock::isAheadOfClock(seen.lastSeen, now))
             seen.lastSeen = now;
     }
 }
@@ -782,11 +827,11 @@ ScreenData CSetting::screenRecordFrom(const KIniWrap::Section& section)
 CSetting::ScreenSeen CSetting::screenSeenFrom(const KIniWrap::Section& section, qint64 nowSecs)
 {
     // No time, or one that is none, is a section written before records noted it: seen never.
-    // Nor is one more than a day ahead of the clock, noted by a clock that was wrong: counted
-    // as a time, it would keep the record over every monitor seen since, for good.
+    // Nor is one ahead of the clock, noted by a clock that was wrong: counted as a time, it
+    // would keep the record over every monitor seen since, for good.
     bool ok = false;
     const qint64 lastSeen = section.value(kLastSeenKey).toLongLong(&ok, 10);
-    const bool known = ok && lastSeen > 0 && lastSeen - nowSecs <= kSeenStepSecs;
+    const bool known = ok && lastSeen > 0 && !sysapi::clock::isAheadOfClock(lastSeen, nowSecs);
     return {known ? lastSeen : 0, section.value(kModelKey)};
 }
 
@@ -817,14 +862,8 @@ void CSetting::readScreens(const KIniWrap& ini, Stored& values)
     // The others wait in their compact form until their monitors are looked up: a file may
     // list thousands of monitors. A listed id without a section of its own holds the built-in
     // defaults.
-    const auto listed = sections.constFind(kScreenList);
-    if (listed == sections.constEnd())
-        return;
     const qint64 now = nowSecs();
-    for (auto it = listed->cbegin(); it != listed->cend(); ++it) {
-        const QString& id = it.key();
-        if (id == kScreenAll || !ScreenData::IsValidScreenId(id))
-            continue;
+    for (const QString& id : recordIds(sections)) {
         const KIniWrap::Section section = sections.value(id);
         values.waiting.insert(id, {screenRecordFrom(section), screenSeenFrom(section, now)});
     }
@@ -850,16 +889,19 @@ void CSetting::writeScreens(KIniWrap& ini, const Stored& values)
     // damaged since. A section that holds what was read of it is left as it is, its own way of
     // writing numbers and keys of later versions included.
     const KIniWrap::Sections& sections = ini.ReadAll();
-    const KIniWrap::Section listed = sections.value(kScreenList);
     const qint64 now = nowSecs();
     for (auto it = values.waiting.cbegin(); it != values.waiting.cend(); ++it) {
         const QString& id = it.key();
         const auto section = sections.constFind(id);
-        const bool holds = section != sections.cend() && listed.contains(id) && screenRecordFrom(*section) == it->data
-            && screenSeenFrom(*section, now) == it->seen;
+        const bool holds =
+            section != sections.cend() && screenRecordFrom(*section) == it->data && screenSeenFrom(*section, now) == it->seen;
         if (!holds)
             writeScreenRecord(ini, id, it->data, &it->seen);
     }
+    // The list names every record the file holds, those this store never read included: a
+    // record the list misses tells a file cut short.
+    for (const QString& id : recordIds(ini.ReadAll()))
+        ini.Write(kScreenList, id, 1);
     ini.Write(kScreenAll, QStringLiteral("current_screenid"), values.currentScreenId);
 }
 
@@ -882,6 +924,82 @@ bool CSetting::isOwnSection(const QString& name)
     return std::any_of(table.begin(), table.end(), [&](const KeyDef& def) { return name == QLatin1String(def.section); });
 }
 
+bool CSetting::lacksWrittenKeys(const QString& name, const KIniWrap::Section& section, bool* whole)
+{
+    // The keys every save writes in each of the store's own sections: those a save of the
+    // built-in defaults writes. Never freed, as a save may run while static objects go at exit.
+    static const auto* ownKeys = [] {
+        KIniWrap ini;
+        Stored defaults;
+        defaults.screens.insert(kScreenAll, ScreenData());
+        writeAll(ini, defaults);
+        auto* keys = new QHash<QString, QStringList>;
+        const KIniWrap::Sections& sections = ini.ReadAll();
+        for (auto it = sections.cbegin(); it != sections.cend(); ++it)
+            if (it.key() != kScreenList)
+                keys->insert(it.key(), it->keys());
+        return keys;
+    }();
+    const auto lacksAny = [&section](const auto& keys) {
+        return std::any_of(keys.begin(), keys.end(), [&section](const QString& key) { return !section.contains(key); });
+    };
+    bool written = false;
+    bool lacks = false;
+    if (isMonitorRecord(name)) {
+        written = true;
+        lacks = lacksAny(recordKeys());
+    } else if (const auto own = ownKeys->constFind(name); own != ownKeys->cend()) {
+        written = true;
+        lacks = lacksAny(*own);
+    }
+    if (whole)
+        *whole = written && !lacks;
+    return lacks;
+}
+
+std::optional<CSetting::CutEnd> CSetting::cutShort(KIniWrap& ini)
+{
+    // The monitors' records with a section of their own, and how many of them the list misses.
+    const auto records = [&ini] {
+        const KIniWrap::Sections& sections = ini.ReadAll();
+        const KIniWrap::Section listed = sections.value(kScreenList);
+        qsizetype held = 0;
+        qsizetype missed = 0;
+        for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
+            if (!isMonitorRecord(it.key()))
+                continue;
+            ++held;
+            if (!listed.contains(it.key()))
+                ++missed;
+        }
+        return std::pair(held, missed);
+    };
+    const auto endsEarly = [&ini] {
+        const QString last = ini.LastSection();
+        return !last.isEmpty() && lacksWrittenKeys(last, ini.ReadAll().value(last));
+    };
+    // A file by hand may end as it likes; one the program wrote (its sections in the order a
+    // save writes them, one of them whole), as the program ends it.
+    bool written = false;
+    const KIniWrap::Sections& sections = ini.ReadAll();
+    for (auto it = sections.cbegin(); ini.SectionsInOrder() && it != sections.cend() && !written; ++it)
+        lacksWrittenKeys(it.key(), it.value(), &written);
+    if (records().second == 0 && !(written && (ini.EndsWithinALine() || endsEarly())))
+        return std::nullopt;
+    ini.DropUnfinishedLine();
+    const auto [held, missed] = records();
+    QStringList how;
+    if (missed > 0)
+        how << QStringLiteral("its list of monitors misses %1 of the %2 it holds")
+                   .arg(missed)
+                   .arg(held == 1 ? QStringLiteral("1 record") : QStringLiteral("%1 records").arg(held));
+    if (endsEarly())
+        how << QStringLiteral("it ends within its section [%1]").arg(ini.LastSection());
+    if (how.isEmpty())
+        how << QStringLiteral("its last line is cut");
+    return CutEnd {how.join(QStringLiteral(", and ")), held};
+}
+
 void CSetting::keepScreensWithinBound(KIniWrap& ini, const QStringList& connected)
 {
     qint64 excess = ini.SavedSize(KIniWrap::Utf8) - KIniWrap::kMaxFileSize;
@@ -890,20 +1008,17 @@ void CSetting::keepScreensWithinBound(KIniWrap& ini, const QStringList& connecte
     const KIniWrap::Sections& sections = ini.ReadAll();
     const KIniWrap::Section listed = sections.value(kScreenList);
     const qint64 now = nowSecs();
-    const auto isRecord = [&](const QString& id) {
-        return id != kScreenAll && ScreenData::IsValidScreenId(id) && listed.contains(id);
-    };
     QHash<QString, int> perModel;
-    for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
-        if (!isRecord(it.key()))
+    for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
+        if (!isMonitorRecord(it.key()))
             continue;
-        const QString model = screenSeenFrom(sections.value(it.key()), now).model;
+        const QString model = screenSeenFrom(it.value(), now).model;
         if (!model.isEmpty())
             ++perModel[model];
     }
-    // What could go: a monitor's record (its section and its line in the list), a section the
-    // list does not name, or a line of the list that names no record. Only what is not a record
-    // counts as seen longest ago, before every record.
+    // What could go: a monitor's record (its section and its line in the list), a section of
+    // another program's or a hand's, or a line of the list that names no record. Only what is
+    // not a record counts as seen longest ago, before every record.
     struct Candidate {
         bool twin;
         qint64 lastSeen;
@@ -913,7 +1028,7 @@ void CSetting::keepScreensWithinBound(KIniWrap& ini, const QStringList& connecte
     std::vector<Candidate> candidates;
     for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
         const QString& name = it.key();
-        if (!isRecord(name)) {
+        if (!isMonitorRecord(name)) {
             if (!isOwnSection(name))
                 candidates.push_back({false, 0, false, name});
         } else if (!connected.contains(name)) {

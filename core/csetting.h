@@ -59,9 +59,11 @@ public:
     // bytes writes nothing. False only when no save can be made (no settings path).
     // A write that fails leaves the file on disk as it was, keeps the values in memory for the
     // next save and warns, with the reason, once while the same failure lasts. A file that
-    // could not be read is first kept beside it ("settings.dat.unreadable-<date>"; a link there
-    // is what moves), never overwritten; the warning says why it could not be read, what it is
-    // kept as, and whether the new file could be written. Normal exit writes what is pending.
+    // could not be read (a folder in its place too), or that was cut short, is first kept
+    // beside it ("settings.dat.unreadable-<date>"; a link there is what moves), never
+    // overwritten; the warning says why it could not be read or how it was cut and what was
+    // recovered, what it is kept as, and whether the new file could be written. Normal exit
+    // writes what is pending.
     bool SaveSetting();
     // Waits until the saves this store asked for so far are on disk (or failed); true when the
     // file holds the values of the last of them. For code that needs a save's result.
@@ -74,14 +76,16 @@ public:
     QString GetProductPath() const;
 
     // ---- per-monitor records ----
-    // Every record the file lists is read at the start, however many, and a save writes every
-    // record the store holds, also when the file has gone or was damaged since; a section that
-    // already holds what the store read of it stays as it is. Each record notes its monitor's
-    // model and when it was last seen (to within a day; a time more than a day ahead of the
-    // clock counts as not known). When a save would make a file larger than the reader takes,
-    // what was seen longest ago goes first: sections the list of monitors does not name, then
-    // the records of models with one monitor, then those of twins (two monitors of one model),
-    // each by when last seen. The monitors connected now keep theirs.
+    // Every record the file holds is read at the start, however many: those its list names and
+    // those with a section of their own that a list cut short misses. A save writes every record
+    // the store holds, also when the file has gone or was damaged since, and lists each; a
+    // section that already holds what the store read of it stays as it is. Each record notes
+    // its monitor's model and when it was last seen (to within a day; a time ahead of the clock,
+    // see sysapi::clock::isAheadOfClock, counts as not known). When a save would make a file
+    // larger than the reader takes, what was seen longest ago goes first: sections of no
+    // monitor (another program's, or a hand's), then the records of models with one monitor,
+    // then those of twins (two monitors of one model), each by when last seen. The monitors
+    // connected now keep theirs.
     ScreenData GetScreenData(const QString& id);
     // The monitors connected now: their records are taken in, and they, and those connected
     // until now, are noted as seen. The first call makes a save the load left waiting for it.
@@ -568,6 +572,22 @@ private:
     static ScreenSeen screenSeenFrom(const KIniWrap::Section& section, qint64 nowSecs);
     // Whether a section of that name is one of the store's own, never a monitor's.
     static bool isOwnSection(const QString& name);
+    // Whether a section of that name misses a key that every save writes there; never for a
+    // section no save writes, nor for the list of monitors (see cutShort). whole: the section
+    // is one a save writes and holds every such key.
+    static bool lacksWrittenKeys(const QString& name, const KIniWrap::Section& section, bool* whole = nullptr);
+    // How a file read into ini was cut short at its end, and how many monitors' records it still
+    // holds; nullopt when it was not. A file the program writes ends with the list of monitors,
+    // which names every record it holds, and each of its lines with a line break: one whose
+    // list misses a record lost the list's end; one the program wrote (its sections in order,
+    // one of them whole) whose last line has no line break, or whose last section misses keys,
+    // lost its end. The unfinished last line of a file cut short is taken out of ini: a number
+    // cut short there is not what was stored.
+    struct CutEnd {
+        QString how;
+        qsizetype records = 0;
+    };
+    static std::optional<CutEnd> cutShort(KIniWrap& ini);
     // Drops what was seen longest ago until the file fits what the reader takes (see
     // GetScreenData).
     static void keepScreensWithinBound(KIniWrap& ini, const QStringList& connected);
@@ -584,9 +604,11 @@ private:
     // Makes the settings folder (owner-only) or makes an existing one owner-only; false when
     // there is no folder at that path afterwards.
     static bool makePrivateFolder(const QString& folder);
-    // What the warnings of a save say of the file it found at path, which could not be read for
-    // why and was kept as aside: "Settings file ... could not be read: ...; it is kept as ...".
-    static QString keptAsideNotice(const QString& path, const QString& why, const QString& aside);
+    // What the warnings of a save say of the file it found at path, which was kept as aside:
+    // "Settings file <path> <state>: <why>; [<recovered>; ]it is kept as <aside>", state being
+    // "could not be read" or "was cut short".
+    static QString keptAsideNotice(const QString& path, const QString& state, const QString& why,
+                                   const QString& recovered, const QString& aside);
 
     template <typename T>
     T get(T Stored::*member) const

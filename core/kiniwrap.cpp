@@ -215,8 +215,8 @@ bool KIniWrap::LoadFileToBuffer(const QString& path, QByteArray& data, QString* 
     const QFileInfo info(path);
     if (!info.exists())
         return refuse(QString());
-    if (!info.isFile())
-        return refuse(QStringLiteral("it is not a regular file"));
+    if (const QString kind = sysapi::files::notARegularFile(path); !kind.isEmpty())
+        return refuse(kind);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refuse(file.errorString());
@@ -249,6 +249,22 @@ void KIniWrap::Clear()
 {
     m_sections.clear();
     m_currentSection.clear();
+    m_endsWithinLine = false;
+    m_sectionsInOrder = true;
+    m_unfinishedKey.clear();
+    m_lastHeader.clear();
+}
+
+void KIniWrap::DropUnfinishedLine()
+{
+    const auto section = m_sections.find(m_currentSection.toLower());
+    if (m_endsWithinLine && !m_unfinishedKey.isEmpty() && section != m_sections.end()) {
+        section->remove(m_unfinishedKey);
+        // As a parse leaves a header without keys.
+        if (section->isEmpty())
+            m_sections.erase(section);
+    }
+    m_unfinishedKey.clear();
 }
 
 bool KIniWrap::Parse(const QString& text)
@@ -263,14 +279,27 @@ bool KIniWrap::Parse(const QString& text)
     Section* current = nullptr;
     SharedTexts texts;
     qsizetype pos = start;
+    m_endsWithinLine = false;
+    m_sectionsInOrder = true;
+    m_unfinishedKey.clear();
+    m_lastHeader.clear();
     while (pos < text.size()) {
         const qsizetype feed = text.indexOf(QLatin1Char('\n'), pos);
         const qsizetype end = feed < 0 ? text.size() : feed + 1;
         const QStringView line = QStringView(text).sliced(pos, end - pos);
         pos = end;
         // A line we cannot read is skipped, so a stray hand edit does not cost the rest of the file.
-        if (!processLine(line, current, texts))
+        const bool read = processLine(line, current, texts);
+        if (!read)
             allRead = false;
+        if (feed < 0 && !line.trimmed().isEmpty()) {
+            m_endsWithinLine = true;
+            QStringView section;
+            QStringView key;
+            QStringView value;
+            if (read && parseLine(line.trimmed(), section, key, value) && !key.isEmpty())
+                m_unfinishedKey = key.toString().toLower();
+        }
     }
     return allRead;
 }
@@ -312,6 +341,10 @@ bool KIniWrap::processLine(QStringView line, Section*& current, SharedTexts& tex
     }
     if (!section.isEmpty()) {
         m_currentSection = section.toString();
+        QString name = m_currentSection.toLower();
+        if (!m_lastHeader.isEmpty() && name <= m_lastHeader)
+            m_sectionsInOrder = false;
+        m_lastHeader = std::move(name);
         current = nullptr;
         return true;
     }

@@ -35,6 +35,17 @@ public:
     void Clear();
 
     bool Parse(const QString& text);
+    // How the text parsed last ends: the section its last line belongs to (lower case; empty
+    // after a broken header), and whether that line holds something with no line break after
+    // it. A writer that ends every line with one left a text that ends so cut within that line.
+    QString LastSection() const { return m_currentSection.toLower(); }
+    bool EndsWithinALine() const { return m_endsWithinLine; }
+    // Whether the text's headers came in the order SaveFile writes them, each name after the one
+    // before.
+    bool SectionsInOrder() const { return m_sectionsInOrder; }
+    // Takes out the value the last line stored when it ends with no line break: a number cut
+    // short there is not what was written.
+    void DropUnfinishedLine();
     // line = text up to and including the first line feed (or all of it); true when it is the last.
     bool GetLine(const QString& text, QString& line);
     bool ProcessLine(QString& line);
@@ -111,4 +122,10 @@ private:
 
     QString m_currentSection;
     Sections m_sections;
+    // Set by a parse: see EndsWithinALine and SectionsInOrder; the key the unfinished last line
+    // stored, if any, and the name of the last header read.
+    bool m_endsWithinLine = false;
+    bool m_sectionsInOrder = true;
+    QString m_unfinishedKey;
+    QString m_lastHeader;
 };

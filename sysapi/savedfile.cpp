@@ -248,6 +248,14 @@ std::optional<QByteArray> readOwn(const QString& path, qint64 maxBytes)
     return bytes;
 }
 
+QString notARegularFile(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return {};
+    return S_ISDIR(st.st_mode) ? QStringLiteral("it is a folder") : QStringLiteral("it is not a regular file");
+}
+
 bool holds(const QString& path, const QByteArray& bytes)
 {
     return readOwn(path, bytes.size()) == bytes;
@@ -266,8 +274,8 @@ constexpr char kLocalStampForm[] = "yyyyMMdd-HHmmss";
 // A copy kept aside, by its name. The time in it is UTC ("20260102T030405Z"), so a change of
 // time zone never makes a new copy look old; copies named before in local time
 // ("20260102-030405") are older than any named in UTC. Copies of one second are told apart by
-// the number added, which only grows. A name later than the present was made while the clock
-// ran ahead: it is older than any made since the clock was put right.
+// the number added, which only grows. A name ahead of the clock was made while the clock ran
+// ahead: it is older than any made since the clock was put right.
 struct AsideCopy {
     QString name;
     bool utc = true;
@@ -278,14 +286,14 @@ struct AsideCopy {
     auto made() const { return std::tuple(!ahead, utc, stamp, n); }
 };
 
-// Whether the time a copy's name holds is later than nowMs.
-bool namedAhead(const QString& stamp, bool utc, qint64 nowMs)
+// Whether the time a copy's name holds is ahead of the clock's nowSecs.
+bool namedAhead(const QString& stamp, bool utc, qint64 nowSecs)
 {
     QDateTime when = QDateTime::fromString(stamp, QLatin1String(utc ? kAsideStampForm : kLocalStampForm));
     // To the parser the form's 'Z' is text: the time a UTC name holds is UTC's.
     if (utc)
         when = QDateTime(when.date(), when.time(), Qt::UTC);
-    return when.isValid() && when.toMSecsSinceEpoch() > nowMs;
+    return when.isValid() && sysapi::clock::isAheadOfClock(when.toSecsSinceEpoch(), nowSecs);
 }
 
 // The copies kept aside beside path that filters lists.
@@ -295,7 +303,7 @@ QList<AsideCopy> asideCopies(const QString& path, QDir::Filters filters)
     const QString base = info.fileName() + QLatin1String(kUnreadableInfix);
     const QRegularExpression form(QLatin1Char('^') + QRegularExpression::escape(base)
                                   + QStringLiteral("(?:(\\d{8}T\\d{6}Z)|(\\d{8}-\\d{6}))(?:-(\\d{1,9}))?$"));
-    const qint64 now = sysapi::clock::epochMs();
+    const qint64 now = sysapi::clock::epochMs() / 1000;
     QList<AsideCopy> copies;
     for (const QString& name : info.absoluteDir().entryList({base + QLatin1Char('*')}, filters | QDir::Hidden)) {
         const QRegularExpressionMatch m = form.match(name);

@@ -40,6 +40,11 @@ bool replace(const QString& path, Links links, const QByteArray& bytes, mode_t m
 // maxBytes. Every reader of a file of ours that must not be led elsewhere reads through here.
 std::optional<QByteArray> readOwn(const QString& path, qint64 maxBytes);
 
+// Why what is at path (at the end of its links) is no file to read, in a user's words: "it is a
+// folder" or "it is not a regular file" (a pipe, a device...); empty for a regular file or for
+// nothing there. Every reader of a file of ours that tells why it did not read it asks here.
+QString notARegularFile(const QString& path);
+
 // Whether a regular file at the name itself (a link there is not followed) holds exactly bytes:
 // replacing it with them would change nothing.
 bool holds(const QString& path, const QByteArray& bytes);
@@ -62,9 +67,10 @@ int releaseLeftovers();
 // within its folder to "<name>.unreadable-<UTC date and time>" (with "-2", "-3"... added while a
 // name is taken). Nothing at the new name is ever replaced, whatever comes there meanwhile; a
 // link at path moves as a link, and the file it leads to stays as it is. Only the newest few such
-// copies of path stay, by when they were made (a name later than the present was made while the
-// clock ran ahead, and counts as the oldest), and only regular files of that name form are
-// removed. The new name; empty, and why (the system's reason), when it could not be moved.
+// copies of path stay, by when they were made (a name ahead of the clock, see
+// clock::isAheadOfClock, was made while the clock ran ahead, and counts as the oldest), and only
+// regular files of that name form are removed. The new name; empty, and why (the system's
+// reason), when it could not be moved.
 QString keepUnreadableAside(const QString& path, QString* why = nullptr);
 
 // Syncs the folder holding path, so a rename into it survives a power cut. A file system that

@@ -114,7 +114,7 @@ std::optional<QString> whyNotRead(const QString& path)
     if (name.isEmpty() || ::lstat(name.constData(), &st) != 0)
         return std::nullopt;
     if (!S_ISREG(st.st_mode))
-        return QStringLiteral("it is not a regular file");
+        return files::notARegularFile(QFile::decodeName(name));
     if (st.st_size > kMaxNumbersFileBytes)
         return QStringLiteral("it is larger than %1 KiB").arg(kMaxNumbersFileBytes / 1024);
     const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);

@@ -795,7 +795,8 @@ private slots:
         QTest::newRow("write-only") << FileState::WriteOnly << false << true
                                     << unreadable.arg(QRegularExpression::escape(qt_error_string(EACCES))) << true;
         QTest::newRow("nothing readable") << FileState::NothingReadable << false << true << unreadable.arg("it is not text") << true;
-        QTest::newRow("a folder") << FileState::Folder << false << false << notSaved << false;
+        // A folder stands where the file goes: it is kept aside as a whole.
+        QTest::newRow("a folder") << FileState::Folder << false << true << unreadable.arg("it is a folder") << true;
         QTest::newRow("symlink to a fifo") << FileState::SymlinkToFifo << false << false << notSaved << false;
         QTest::newRow("symlink to a device") << FileState::SymlinkToDevice << false << false << notSaved << false;
         QTest::newRow("symlink to a regular file") << FileState::SymlinkToRegular << true << true << QString() << false;
@@ -933,10 +934,13 @@ private slots:
 
         // The user's content is still there to recover.
         switch (state) {
-        case FileState::Folder:
-            QVERIFY(QFileInfo(dat).isDir());
-            QCOMPARE(readFileAt(dat + "/inside"), original);
+        case FileState::Folder: {
+            const QString aside = settingsFolder() + "/settings.dat.unreadable-20260102T030405Z";
+            QVERIFY(QFileInfo(aside).isDir());
+            QCOMPARE(readFileAt(aside + "/inside"), original);
+            QVERIFY(QFileInfo(dat).isFile());
             break;
+        }
         case FileState::SymlinkToFifo:
         case FileState::SymlinkToDevice: {
             QVERIFY(QFileInfo(dat).isSymLink());
@@ -1052,18 +1056,19 @@ private slots:
     }
 
     // Copies a keep-aside killed before its tidy-up left go at the next start, the newest five
-    // staying; one named while the clock ran ahead counts as the oldest.
+    // staying; one named more than a day ahead of the clock counts as the oldest, one named some
+    // hours ahead (before the clock was put back) as made when its name says.
     void extraCopiesGoAtAStart()
     {
         const QString folder = settingsFolder();
         QDir(folder).removeRecursively();
         auto cleanup = qScopeGuard([&] { QDir(folder).removeRecursively(); });
         QVERIFY(QDir().mkpath(folder));
-        const QStringList stay {"settings.dat.unreadable-20260102T030405Z", "settings.dat.unreadable-20260101T000000Z-2",
-                                "settings.dat.unreadable-20260101T000000Z", "settings.dat.unreadable-20251231T235959Z",
-                                "settings.dat.unreadable-20251230T000000Z"};
-        const QStringList go {"settings.dat.unreadable-20260102T060000Z", "settings.dat.unreadable-20251201T000000Z",
-                              "settings.dat.unreadable-20250101-000000"};
+        const QStringList stay {"settings.dat.unreadable-20260102T060000Z", "settings.dat.unreadable-20260102T030405Z",
+                                "settings.dat.unreadable-20260101T000000Z-2", "settings.dat.unreadable-20260101T000000Z",
+                                "settings.dat.unreadable-20251231T235959Z"};
+        const QStringList go {"settings.dat.unreadable-20260104T060000Z", "settings.dat.unreadable-20251230T000000Z",
+                              "settings.dat.unreadable-20251201T000000Z", "settings.dat.unreadable-20250101-000000"};
         for (const QString& name : stay + go)
             QVERIFY(writeFileAt(folder + "/" + name, name.toUtf8()));
         QVERIFY(writeSettingsFile("[common]\nlang=nl_NL\n"));
@@ -1077,6 +1082,43 @@ private slots:
         QStringList expected = stay;
         expected.sort();
         QCOMPARE(left, expected);
+    }
+
+    // Copies kept aside 10, 60, 120, 180 and 240 minutes ago and two days ago; then the clock is
+    // set back five hours, and a start finds the file damaged. The copy it keeps and the four
+    // newest before it stay, as the copies' names are within a day of the clock: the one of 240
+    // minutes ago and the one of two days ago go.
+    void aClockSetBackKeepsTheNewestCopies()
+    {
+        const QString folder = settingsFolder();
+        QDir(folder).removeRecursively();
+        auto cleanup = qScopeGuard([&] { QDir(folder).removeRecursively(); });
+        QVERIFY(QDir().mkpath(folder));
+        const QDateTime now(QDate(2026, 1, 2), QTime(12, 0), Qt::UTC);
+        const auto copyMade = [&now](qint64 minutesAgo) {
+            return "settings.dat.unreadable-" + now.addSecs(-60 * minutesAgo).toString("yyyyMMdd'T'HHmmss'Z'");
+        };
+        const QStringList newest {copyMade(10), copyMade(60), copyMade(120), copyMade(180)};
+        const QStringList older {copyMade(240), copyMade(2 * 24 * 60)};
+        for (const QString& name : newest + older)
+            QVERIFY(writeFileAt(folder + "/" + name, name.toUtf8()));
+        const QByteArray damaged("\x00\x01 damaged", 10);
+        QVERIFY(writeSettingsFile(damaged));
+
+        sysapi::testing::clock::setLocalNow(now.addSecs(-5 * 60 * 60));
+        auto realTime = qScopeGuard([] { sysapi::testing::clock::useRealTime(); });
+        const QString made = "settings.dat.unreadable-20260102T070000Z";
+        expectOneWarning("could not be read: it is not text; it is kept as .*/" + QRegularExpression::escape(made)
+                         + " and a new one is written$");
+        auto store = loadSettings();
+        QVERIFY(saveAndWait(*store));
+
+        QStringList left = asideFiles();
+        left.sort();
+        QStringList expected = newest + QStringList {made};
+        expected.sort();
+        QCOMPARE(left, expected);
+        QCOMPARE(readFileAt(folder + "/" + made), damaged);
     }
 
     // Copies moved aside are bounded: the one just made and the four newest before it stay; what

@@ -167,7 +167,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("why");
         QTest::newRow("no file") << "none" << QByteArray() << QString();
-        QTest::newRow("a folder") << "folder" << QByteArray() << "it is not a regular file";
+        QTest::newRow("a folder") << "folder" << QByteArray() << "it is a folder";
         QTest::newRow("a pipe") << "pipe" << QByteArray() << "it is not a regular file";
         QTest::newRow("write-only") << "write-only" << QByteArray("[a]\nk=1\n") << qt_error_string(EACCES);
         QTest::newRow("one byte over 2 MiB") << "file" << QByteArray(KIniWrap::kMaxFileSize + 1, 'x') << "it is larger than 2 MiB";
@@ -200,6 +200,51 @@ private slots:
         QString notRead = "untouched";
         ini.LoadFile(file, KIniWrap::Utf8, &notRead);
         QCOMPARE(notRead, why);
+    }
+
+    // How the text ends, as a reader that knows how its writer ends a file needs it: the section
+    // of the last line, whether that line has no line break after it, and whether the headers
+    // came in the order a save writes them. Dropping the unfinished line takes out only what it
+    // stored.
+    void howTheTextEnds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("lastSection");
+        QTest::addColumn<bool>("withinALine");
+        QTest::addColumn<bool>("inOrder");
+        QTest::addColumn<QStringList>("afterTheDrop");
+        QTest::newRow("whole") << QByteArray("[a]\nk=1\n[b]\nm=22\n") << "b" << false << true << QStringList {"a|k=1", "b|m=22"};
+        QTest::newRow("a value cut") << QByteArray("[a]\nk=1\n[b]\nm=2") << "b" << true << true << QStringList {"a|k=1"};
+        QTest::newRow("a key cut") << QByteArray("[a]\nk=1\n[b]\nm=2\nlon") << "b" << true << true << QStringList {"a|k=1", "b|m=2"};
+        QTest::newRow("a header cut") << QByteArray("[a]\nk=1\n[b") << "" << true << true << QStringList {"a|k=1"};
+        QTest::newRow("a whole header unfinished") << QByteArray("[a]\nk=1\n[B]") << "b" << true << true << QStringList {"a|k=1"};
+        QTest::newRow("line breaks of old Macs") << QByteArray("[a]\rk=1\r") << "a" << false << true << QStringList {"a|k=1"};
+        QTest::newRow("blanks after the last line") << QByteArray("[a]\nk=1\n  ") << "a" << false << true << QStringList {"a|k=1"};
+        QTest::newRow("headers out of order") << QByteArray("[b]\nm=2\n[A]\nk=1\n") << "a" << false << false << QStringList {"a|k=1", "b|m=2"};
+        QTest::newRow("a header twice") << QByteArray("[a]\nk=1\n[b]\nm=2\n[b]\nn=3\n") << "b" << false << false
+                                        << QStringList {"a|k=1", "b|m=2", "b|n=3"};
+    }
+    void howTheTextEnds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, lastSection);
+        QFETCH(bool, withinALine);
+        QFETCH(bool, inOrder);
+        QFETCH(QStringList, afterTheDrop);
+        const QString file = path("ends.ini");
+        QVERIFY(writeFile(file, bytes));
+        KIniWrap ini;
+        // What an earlier text left is no part of this one.
+        QVERIFY(writeFile(path("earlier.ini"), "[z]\nq=1\n[c]\nw=4"));
+        ini.LoadFile(path("earlier.ini"), KIniWrap::Utf8);
+        ini.LoadFile(file, KIniWrap::Utf8);
+        QCOMPARE(ini.LastSection(), lastSection);
+        QCOMPARE(ini.EndsWithinALine(), withinALine);
+        QCOMPARE(ini.SectionsInOrder(), inOrder);
+        ini.DropUnfinishedLine();
+        QCOMPARE(entries(ini), afterTheDrop);
+        ini.DropUnfinishedLine();
+        QCOMPARE(entries(ini), afterTheDrop);
     }
 
     void sizeLimit_data()

@@ -1,9 +1,10 @@
 // The monitors' records in a settings file that lists many monitors: each monitor at hand gets
 // its own record however long the list, a save writes every record read at the start also when
-// the file has gone or was damaged since, a section that holds what was read stays as it is, and
-// a file near what the reader takes loses what was seen longest ago (sections the list does not
-// name, then the records of the monitors not seen for longest), never those connected, twins
-// last, so a save never fails for its length.
+// the file has gone or was damaged since, a section that holds what was read stays as it is, a
+// file cut short keeps every record whose section is left and is told, and a file near what the
+// reader takes loses what was seen longest ago (sections of no monitor, then the records of the
+// monitors not seen for longest), never those connected, twins last, so a save never fails for
+// its length.
 
 #include "core/csetting.h"
 #include "core/kiniwrap.h"
@@ -11,11 +12,13 @@
 #include "settingsfixture.h"
 #include "sysapi/testing/clock_driver.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimeZone>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <tuple>
 
 using monitorfile::Monitor;
@@ -343,6 +346,7 @@ private slots:
         QTest::newRow("the file removed") << "removed";
         QTest::newRow("the file damaged past reading") << "not text";
         QTest::newRow("the file cut short") << "cut short";
+        QTest::newRow("a folder in the file's place") << "folder";
     }
 
     // What happens to the file while the program runs: the next save writes every record the
@@ -371,6 +375,12 @@ private slots:
             QVERIFY(writeSettingsFile(QByteArray(4096, '\0')));
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be read: it is not text; it is kept as "
                                                                   ".*unreadable-20260302T090000Z and a new one is written$"));
+        } else if (meanwhile == "folder") {
+            removeSettingsFile();
+            QVERIFY(QDir().mkpath(settingsFile()));
+            QVERIFY(writeFileAt(settingsFile() + "/notes", "the user's"));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be read: it is a folder; it is kept as "
+                                                                  ".*unreadable-20260302T090000Z and a new one is written$"));
         } else {
             QVERIFY(writeSettingsFile(text.left(text.size() / 3)));
         }
@@ -389,8 +399,236 @@ private slots:
         }
         QCOMPARE(brightness(*restarted, atHand[1]), 66);
         QDir folder(QFileInfo(settingsFile()).absolutePath());
-        for (const QString& name : folder.entryList({"settings.dat.unreadable-*"}, QDir::Files))
-            folder.remove(name);
+        if (meanwhile == "folder")
+            QCOMPARE(readFileAt(folder.filePath("settings.dat.unreadable-20260302T090000Z/notes")), QByteArray("the user's"));
+        for (const QString& name : folder.entryList({"settings.dat.unreadable-*"}, QDir::AllEntries | QDir::NoDotAndDotDot))
+            QVERIFY(QFileInfo(folder.filePath(name)).isDir() ? QDir(folder.filePath(name)).removeRecursively() : folder.remove(name));
+    }
+
+    void aFileCutShortKeepsWhatItHolds_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("how");   // <missed> records the list misses of <records>, the last <section>
+        QTest::addColumn<bool>("running");
+        const QString list = "its list of monitors misses <missed> of the <records> it holds";
+        const QString section = "it ends within its section [<section>]";
+        const struct {
+            const char* name;
+            const char* where;
+            QString how;
+        } cuts[] = {
+            {"inside [screens]", "screens", list},
+            {"inside [screens], in its last id", "last id", list},
+            {"inside a record", "record", list + ", and " + section},
+            // A number cut short is not taken: 3 of 33, 9 of 90.
+            {"inside a record, in a value", "record's value", list + ", and " + section},
+            {"inside [screen], in a value", "screen's value", section},
+            {"inside [rest], in a key", "rest's key", section},
+            {"inside [rest], at a line's end", "rest, line's end", section},
+        };
+        for (const auto& cut : cuts) {
+            QTest::addRow("%s, before a start", cut.name) << cut.where << cut.how << false;
+            QTest::addRow("%s, while the program runs", cut.name) << cut.where << cut.how << true;
+        }
+    }
+
+    // A file the program wrote (a hundred monitors, the one at hand at 33 % and 6500 K) cut short
+    // before a start or while the program runs. A start reads every record whose section is
+    // left, found by its own section where the list misses it, with its values and when it was
+    // last seen as stored, and every setting before the cut; a number cut short is not taken.
+    // The first save tells what was recovered, keeps the file as it found it aside, and writes
+    // every record and setting it holds, each record listed; the next start finds it whole.
+    void aFileCutShortKeepsWhatItHolds()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, how);
+        QFETCH(bool, running);
+        const qint64 now = kStart.toSecsSinceEpoch();
+        sysapi::testing::clock::setLocalNow(kStart);
+        auto removeCopies = qScopeGuard([] {
+            QDir folder(settingsFolder());
+            for (const QString& name : folder.entryList({"settings.dat.unreadable-*"}, QDir::Files))
+                folder.remove(name);
+        });
+        const QString atHand = monitorId(0x10);
+        QList<Monitor> monitors {seenRecord(atHand, 90, now, "a0a0a0a0")};
+        for (int i = 0; i < 100; ++i)
+            monitors << seenRecord(monitorId(quint32(0x1000 + i)), 10 + i % 90, now - (2 + i) * kDay,
+                                   QStringLiteral("c%1").arg(i, 7, 10, QLatin1Char('0')));
+        QVERIFY(writeSettingsFile(monitorfile::settingsText({}, monitors)));
+        {
+            auto store = loadSettings();
+            store->NoteConnectedScreens(connected({atHand}));
+            store->SetBrightness(atHand, DM_Health, 33);
+            store->SetColorTemp(atHand, DM_Health, 6500);
+            store->SetLang("de_DE");
+            store->Enable24Format(false);
+            store->SetWorkDuration(50);
+            QVERIFY(saveAndWait(*store));
+        }
+        const QByteArray full = readSettingsFile();
+        const auto after = [&full](const char* text, qsizetype from = 0) {
+            const qsizetype at = full.indexOf(text, from);
+            return at < 0 ? at : at + qsizetype(qstrlen(text));
+        };
+        const qsizetype cutAt = where == "screens"          ? full.size() - 200
+                                : where == "last id"        ? full.lastIndexOf("\nscreen_") + 5
+                                : where == "record"         ? full.size() * 6 / 10
+                                : where == "record's value" ? after("\nhealth_brightness=3", after("[" + atHand.toUtf8() + "]\n"))
+                                : where == "screen's value" ? after("\nhealth_brightness=9", after("[screen]\n"))
+                                : where == "rest's key"     ? after("\nlong_delay=") - 4
+                                                            : after("\nlong_delay=4\n");
+        QVERIFY(cutAt > 0);
+        const QByteArray cut = full.left(cutAt);
+        QCOMPARE(cut.endsWith('\n'), where == "rest, line's end");
+
+        // What the file still holds: its whole lines.
+        KIniWrap left;
+        left.Parse(QString::fromUtf8(cut.left(cut.lastIndexOf('\n') + 1)));
+        const KIniWrap::Sections held = left.ReadAll();
+        KIniWrap whole;
+        whole.Parse(QString::fromUtf8(full));
+        qsizetype records = 0;
+        qsizetype missed = 0;
+        for (auto it = held.cbegin(); it != held.cend(); ++it) {
+            if (it.key() == kAll || !ScreenData::IsValidScreenId(it.key()))
+                continue;
+            ++records;
+            if (!held.value("screens").contains(it.key()))
+                ++missed;
+        }
+        const qsizetype header = cut.lastIndexOf("\n[") + 2;
+        const QString lastSection = QString::fromUtf8(cut.mid(header, cut.indexOf(']', header) - header));
+        const QString recovered = records == 0 ? QStringLiteral("no monitor's record")
+                                  : records == 1 ? QStringLiteral("1 monitor's record")
+                                                 : QStringLiteral("%1 monitors' records").arg(records);
+        const QString told = QStringLiteral("^Settings file .*/settings\\.dat was cut short: ")
+            + QRegularExpression::escape(QString(how)
+                                             .replace("<missed>", QString::number(missed))
+                                             .replace("<records>", records == 1 ? QStringLiteral("1 record")
+                                                                                : QStringLiteral("%1 records").arg(records))
+                                             .replace("<section>", lastSection))
+            + QStringLiteral("; the settings before the cut were recovered, with ") + recovered
+            + QStringLiteral("; it is kept as .*/settings\\.dat\\.unreadable-20260302T090000Z and a new one is written$");
+
+        // What a start reads: before the cut, what the file still holds; while it runs, all.
+        const KIniWrap::Sections read = running ? whole.ReadAll() : held;
+        std::unique_ptr<LoadedSetting> store;
+        if (running) {
+            store = loadSettings();
+            QVERIFY(writeSettingsFile(cut));
+        } else {
+            QVERIFY(writeSettingsFile(cut));
+            store = loadSettings();
+        }
+        store->NoteConnectedScreens(connected({atHand}));
+        QVERIFY(store->GetScreenData(atHand) == screenRecordFrom(read.value(read.contains(atHand) ? atHand : kAll)));
+        QCOMPARE(store->GetLang(), read.value("common").value("lang", "en_us"));
+        QCOMPARE(store->IsEnable24Format(), read.value("rest").value("24_format", "1") == "1");
+        QCOMPARE(store->GetWorkDuration(), read.value("rest").value("work_duration", "25").toUInt());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(told));
+        QTest::failOnWarning(QRegularExpression("[Ss]ettings"));
+        store->SetFocusHeight(120);
+        QVERIFY(saveAndWait(*store));
+
+        QCOMPARE(readFileAt(settingsFolder() + "/settings.dat.unreadable-20260302T090000Z"), cut);
+        const KIniWrap::Sections saved = fileSections();
+        for (auto it = read.cbegin(); it != read.cend(); ++it) {
+            if (it.key() == kAll || !ScreenData::IsValidScreenId(it.key()))
+                continue;
+            QVERIFY2(saved.value("screens").contains(it.key()), qPrintable(it.key()));
+            QVERIFY2(screenRecordFrom(saved.value(it.key())) == screenRecordFrom(it.value()), qPrintable(it.key()));
+            // The monitor at hand is seen now.
+            if (it.key() == atHand)
+                continue;
+            QCOMPARE(saved.value(it.key()).value("last_seen"), it.value().value("last_seen"));
+            QCOMPARE(saved.value(it.key()).value("model"), it.value().value("model"));
+        }
+        for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+            QVERIFY2(it.key() == kAll || !ScreenData::IsValidScreenId(it.key()) || saved.value("screens").contains(it.key()),
+                     qPrintable(it.key()));
+        QCOMPARE(saved.value("focus").value("height"), QString("120"));
+
+        // The next start finds nothing to tell, and its save nothing to change.
+        const QByteArray written = readSettingsFile();
+        auto restarted = loadSettings();
+        QVERIFY(saveAndWait(*restarted));
+        QCOMPARE(readSettingsFile(), written);
+    }
+
+    void aRecordChangedMeanwhileIsWrittenAsHeld_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("left");   // the section stays as the file holds it
+        QTest::newRow("another value") << "health_brightness=40" << "health_brightness=70" << false;
+        QTest::newRow("a value gone") << "health_brightness=40" << "" << false;
+        const qint64 seen = kStart.toSecsSinceEpoch() - 2 * kDay;
+        QTest::newRow("another time last seen") << QString("last_seen=%1").arg(seen) << QString("last_seen=%1").arg(seen - kDay) << false;
+        QTest::newRow("another model") << "model=c0c0c0c0" << "model=d0d0d0d0" << false;
+        // What reads back as read stays as it is, however it is written.
+        QTest::newRow("the same value written otherwise") << "health_brightness=40" << "health_brightness=040" << true;
+    }
+
+    // A listed record whose section holds other values than the start read (the file changed
+    // while the program ran): a save writes it as the store holds it, as read.
+    void aRecordChangedMeanwhileIsWrittenAsHeld()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, left);
+        const qint64 now = kStart.toSecsSinceEpoch();
+        sysapi::testing::clock::setLocalNow(kStart);
+        const QString changed = monitorId(2);
+        QList<Monitor> monitors;
+        for (int i = 0; i < 5; ++i)
+            monitors << seenRecord(monitorId(quint32(i)), 40, now - 2 * kDay, "c0c0c0c0");
+        QVERIFY(writeSettingsFile(monitorfile::settingsText({}, monitors)));
+        const KIniWrap::Sections before = fileSections();
+
+        auto store = loadSettings();
+        QVERIFY(monitors[2].lines.contains(from));
+        if (to.isEmpty())
+            monitors[2].lines.removeAll(from);
+        else
+            monitors[2].lines.replaceInStrings(from, to);
+        QVERIFY(writeSettingsFile(monitorfile::settingsText({}, monitors)));
+        const KIniWrap::Sections meanwhile = fileSections();
+        QTest::failOnWarning(QRegularExpression("[Ss]ettings"));
+        store->SetBrightness(monitorId(4), DM_Health, 66);
+        QVERIFY(saveAndWait(*store));
+
+        const KIniWrap::Sections after = fileSections();
+        QCOMPARE(after.value(changed), (left ? meanwhile : before).value(changed));
+        QCOMPARE(after.value(monitorId(3)), before.value(monitorId(3)));
+        QCOMPARE(after.value(monitorId(4)).value("health_brightness"), QString("66"));
+    }
+
+    void aConnectedMonitorsTimeAheadOfTheClock_data()
+    {
+        QTest::addColumn<qint64>("ahead");
+        QTest::addColumn<bool>("kept");
+        // Noted before the clock was put three hours back: still when it was seen.
+        QTest::newRow("three hours ahead") << qint64(3 * 60 * 60) << true;
+        QTest::newRow("a day ahead") << kDay << true;
+        QTest::newRow("two days ahead") << 2 * kDay << false;
+    }
+
+    // A monitor at hand whose record notes a time ahead of the clock: within a day it is a time,
+    // newer than a day ago, and a save keeps it; further ahead it is no time, and the monitor is
+    // noted as seen now.
+    void aConnectedMonitorsTimeAheadOfTheClock()
+    {
+        QFETCH(qint64, ahead);
+        QFETCH(bool, kept);
+        const qint64 now = kStart.toSecsSinceEpoch();
+        sysapi::testing::clock::setLocalNow(kStart);
+        const QString id = atHandId(0);
+        QVERIFY(writeSettingsFile(monitorfile::settingsText({}, {seenRecord(id, 40, now + ahead, "a0a0a0a0")})));
+        auto store = loadSettings();
+        store->NoteConnectedScreens(connected({id}));
+        QVERIFY(saveAndWait(*store));
+        QCOMPARE(fileValue(id, "last_seen"), QString::number(kept ? now + ahead : now));
     }
 
     void aTimeAheadOfTheClockCountsAsNotKnown_data()
@@ -435,10 +673,10 @@ private slots:
             QVERIFY(after.contains(id));
     }
 
-    // A file whose bulk is sections the list of monitors does not name (a list damaged or made
-    // by hand): they count as seen longest ago and go first, so the save is made and the
-    // monitors listed keep their records.
-    void sectionsTheListDoesNotNameGoFirst()
+    // A file whose bulk is sections of no monitor (of another program, or made by hand): they
+    // count as seen longest ago and go first, so the save is made and the monitors keep their
+    // records.
+    void sectionsOfNoMonitorGoFirst()
     {
         const qint64 now = kStart.toSecsSinceEpoch();
         sysapi::testing::clock::setLocalNow(kStart);
@@ -448,7 +686,8 @@ private slots:
         QByteArray text = monitorfile::settingsText({}, listed) + "[notes]\nwho=me\n";
         QList<Monitor> unlisted;
         for (int i = 0;; ++i) {
-            const Monitor m = seenRecord(monitorId(quint32(i)), 40, now - 2 * kDay, QStringLiteral("e%1").arg(i, 7, 10, QLatin1Char('0')));
+            const Monitor m = seenRecord(QStringLiteral("other_%1").arg(i, 8, 16, QLatin1Char('0')), 40, now - 2 * kDay,
+                                         QStringLiteral("e%1").arg(i, 7, 10, QLatin1Char('0')));
             const QByteArray section = '[' + m.id.toUtf8() + "]\n" + m.lines.join('\n').toUtf8() + '\n';
             if (text.size() + section.size() > KIniWrap::kMaxFileSize - 400)
                 break;
@@ -468,7 +707,7 @@ private slots:
             QCOMPARE(after.value(atHand[k]).value("health_brightness"), QString::number(k < 2 ? 31 + k : 90));
         QCOMPARE(after.value(monitorId(0x9000)).value("health_brightness"), QString("33"));
         QCOMPARE(after.value("screens").size(), 1 + 1 + atHand.size());
-        // Sections the list does not name go in the order of their names.
+        // Sections of no monitor go in the order of their names.
         const QStringList gone = goneFrom(after, QStringList {"notes"} + idsOf(unlisted));
         QVERIFY(gone.size() >= 4 && gone.size() < 10);
         QCOMPARE(gone, (QStringList {"notes"} + idsOf(unlisted)).mid(0, gone.size()));

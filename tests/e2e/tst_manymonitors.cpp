@@ -3,8 +3,9 @@
 // monitors of one model, each set to its own brightness and colour temperature, and a monitor
 // the file does not know yet. Each start is a process of its own, as a user's start is: the test
 // writes the file, then starts this program on it, and reads the file after each quit. While one
-// start runs, the file is removed or damaged, and the user changes a value: what is saved still
-// lists every monitor.
+// start runs, the file is removed, damaged, cut short or replaced by a folder, and the user
+// changes a value: what is saved still lists every monitor. A file cut short before a start
+// still gives each monitor its own settings.
 
 #include "programrun.h"
 
@@ -125,6 +126,11 @@ OwnRun startProgram(const QString& meanwhile = QStringLiteral("1"))
 
 // What a damaged file holds: nothing a reader takes for text.
 const QByteArray kDamaged(4096, '\0');
+// How many bytes a file cut short lost at its end: the end of the list of monitors, where the
+// monitors at hand are named.
+constexpr qint64 kCut = 200;
+// What a folder in the file's place holds.
+const QByteArray kNotes("the user's");
 
 // Writes the file listing others other monitors, and answers its sections.
 KIniWrap::Sections writeListingFile(int others, const QStringList& ids)
@@ -172,6 +178,13 @@ private slots:
             const KIniWrap::Sections before = settingsRead().ReadAll();
             if (meanwhile == QLatin1String("removed")) {
                 QVERIFY(QFile::remove(settingsFile()));
+            } else if (meanwhile == QLatin1String("cut short")) {
+                QVERIFY(QFile::resize(settingsFile(), QFileInfo(settingsFile()).size() - kCut));
+            } else if (meanwhile == QLatin1String("folder")) {
+                QVERIFY(QFile::remove(settingsFile()));
+                QVERIFY(QDir().mkpath(settingsFile()));
+                QFile notes(settingsFile() + QStringLiteral("/notes"));
+                QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write(kNotes) == kNotes.size());
             } else {
                 QFile file(settingsFile());
                 QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -265,9 +278,12 @@ private slots:
         QTest::addColumn<QString>("meanwhile");
         QTest::newRow("removed") << "removed";
         QTest::newRow("damaged") << "damaged";
+        QTest::newRow("cut short") << "cut short";
+        QTest::newRow("a folder in its place") << "folder";
     }
-    // The file removed or damaged while the program runs, then a change: the file saved lists
-    // the 300 other monitors with their settings, the panel dimmed, a damaged file kept aside.
+    // The file removed, damaged, cut short or replaced by a folder while the program runs, then a
+    // change: the file saved lists the 300 other monitors with their settings, the panel dimmed,
+    // what was in the file's place kept aside and told.
     void theFileGoesWhileTheProgramRuns()
     {
         QFETCH(QString, meanwhile);
@@ -288,8 +304,21 @@ private slots:
             QCOMPARE(ini.Read(ids[k], "health_brightness", 0), atHand()[k].brightness);
 
         QDir folder(QFileInfo(settingsFile()).absolutePath());
-        const QStringList kept = folder.entryList({"settings.dat.unreadable-*"}, QDir::Files);
-        if (meanwhile == "damaged") {
+        const QStringList kept = folder.entryList({"settings.dat.unreadable-*"}, QDir::AllEntries | QDir::NoDotAndDotDot);
+        if (meanwhile == "cut short" || meanwhile == "folder") {
+            QVERIFY2(kept.size() == 1, qPrintable(run.output));
+            const QString told = meanwhile == "folder" ? "could not be read: it is a folder; "
+                                                       : "was cut short: its list of monitors misses ";
+            QVERIFY2(run.output.contains(told), qPrintable(run.output));
+            QVERIFY2(run.output.contains("it is kept as " + folder.filePath(kept.first()) + " and a new one is written"),
+                     qPrintable(run.output));
+            if (meanwhile == "folder") {
+                QFile notes(folder.filePath(kept.first() + "/notes"));
+                QVERIFY(notes.open(QIODevice::ReadOnly));
+                QCOMPARE(notes.readAll(), kNotes);
+            }
+            QVERIFY(meanwhile == "folder" ? QDir(folder.filePath(kept.first())).removeRecursively() : folder.remove(kept.first()));
+        } else if (meanwhile == "damaged") {
             QVERIFY2(kept.size() == 1, qPrintable(run.output));
             QVERIFY2(run.output.contains("could not be read: it is not text; it is kept as " + folder.filePath(kept.first())
                                          + " and a new one is written"),
@@ -301,6 +330,45 @@ private slots:
         } else {
             QVERIFY(kept.isEmpty());
         }
+    }
+
+    // A file the program wrote, cut short before a start: its list of monitors lost the lines of
+    // the monitors at hand. The start still shows each monitor its own settings (the start's own
+    // test checks it) and says what it recovered; the file saved lists every monitor with its
+    // settings again, and the file found is kept aside.
+    void aFileCutShortBeforeAStart()
+    {
+        const KIniWrap::Sections before = writeListingFile(300, ids);
+        QCOMPARE(before.value("screens").size(), 300 + 4);
+        const OwnRun first = startProgram();
+        QVERIFY2(first.exitCode == 0, qPrintable(first.output));
+        const KIniWrap::Sections written = settingsRead().ReadAll();
+        QVERIFY(QFile::resize(settingsFile(), QFileInfo(settingsFile()).size() - kCut));
+        for (const QString& id : std::as_const(ids))
+            QVERIFY(!settingsRead().ReadAll().value("screens").contains(id));
+
+        const OwnRun run = startProgram();
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QDir folder(QFileInfo(settingsFile()).absolutePath());
+        const QStringList kept = folder.entryList({"settings.dat.unreadable-*"}, QDir::Files);
+        QVERIFY2(kept.size() == 1, qPrintable(run.output));
+        QVERIFY2(run.output.contains(QRegularExpression(
+                     "was cut short: its list of monitors misses \\d+ of the 304 records it holds; the settings before "
+                     "the cut were recovered, with 304 monitors' records; it is kept as "
+                     + QRegularExpression::escape(folder.filePath(kept.first())) + " and a new one is written")),
+                 qPrintable(run.output));
+        const KIniWrap ini = settingsRead();
+        QCOMPARE(ini.ReadAll().value("screens").size(), 300 + 5);
+        for (int i = 0; i < 300; ++i) {
+            const QString id = monitorfile::monitorId(quint32(i));
+            QCOMPARE(ini.ReadAll().value(id), written.value(id));
+        }
+        for (qsizetype k = 0; k < ids.size(); ++k) {
+            QCOMPARE(ini.Read(ids[k], "health_brightness", 0), atHand()[k].brightness);
+            QCOMPARE(ini.Read(ids[k], "health_colortemp", 0), atHand()[k].kelvin);
+            QCOMPARE(ini.Read(ids[k], "last_seen", QString()), written.value(ids[k]).value("last_seen"));
+        }
+        QVERIFY(folder.remove(kept.first()));
     }
 };
 

@@ -342,7 +342,8 @@ private slots:
 
     // A keep-aside killed between its move and its tidy-up leaves more copies than are kept:
     // they go with the leftovers, beside the name itself (where a link is kept aside), the
-    // newest staying; a name later than the present is the oldest.
+    // newest staying; a name more than a day ahead of the clock is the oldest, one some hours
+    // ahead (made before the clock was put back) among the newest.
     void extraCopiesGoWithTheLeftovers_data()
     {
         QTest::addColumn<int>("links");
@@ -356,9 +357,9 @@ private slots:
         const QString path = linkedIni(dir);
         QVERIFY(!path.isEmpty());
         const QString form = QStringLiteral("x.ini.unreadable-%1");
-        const QStringList newest {"20260102T030405Z", "20260102T030404Z-3", "20260102T030404Z-2", "20260102T030404Z",
-                                  "20260101T000000Z"};
-        const QStringList older {"20260102T060000Z", "20251231T000000Z", "20250101-000000"};
+        const QStringList newest {"20260102T060000Z", "20260102T030405Z", "20260102T030404Z-3", "20260102T030404Z-2",
+                                  "20260102T030404Z"};
+        const QStringList older {"20260104T060000Z", "20260101T000000Z", "20251231T000000Z", "20250101-000000"};
         for (const QString& stamp : newest + older) {
             QVERIFY(write(dir.filePath(form.arg(stamp)), "kept"));
             // Not beside the name: a copy of the linked file's own, never ours to remove.
@@ -375,28 +376,43 @@ private slots:
         QCOMPARE(QDir(dir.filePath(QStringLiteral("dotfiles"))).entryList(QDir::Files).size(), 1 + newest.size() + older.size());
     }
 
-    // Copies named while the clock ran three hours ahead, then the clock is put right and three
-    // more are kept aside: those three stay, and those named ahead go first.
-    void aNameLaterThanThePresentCountsAsTheOldest()
+    void aNameAheadOfTheClockCountsAsTheOldest_data()
     {
+        QTest::addColumn<qint64>("aheadSecs");
+        QTest::addColumn<bool>("oldest");
+        QTest::newRow("two days ahead") << qint64(2 * 24 * 60 * 60) << true;
+        QTest::newRow("a day and ten seconds ahead") << qint64(24 * 60 * 60 + 10) << true;
+        // A clock put back some hours: what it named before is still when it was made.
+        QTest::newRow("a day ahead") << qint64(24 * 60 * 60) << false;
+        QTest::newRow("three hours ahead") << qint64(3 * 60 * 60) << false;
+    }
+    // Five copies named while the clock ran ahead, then the clock is put back and three more are
+    // kept aside, a second apart. Named more than a day ahead, the five count as the oldest and
+    // the three made since stay; named less, each copy counts as made when its name says.
+    void aNameAheadOfTheClockCountsAsTheOldest()
+    {
+        QFETCH(qint64, aheadSecs);
+        QFETCH(bool, oldest);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("x.ini"));
         auto realTime = qScopeGuard([] { sysapi::testing::clock::useRealTime(); });
         const qint64 corrected = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC).toMSecsSinceEpoch();
-        const qint64 ahead = 3 * 60 * 60 * 1000;
         QStringList madeAhead;
         QStringList madeSince;
         for (int i = 0; i < 8; ++i) {
             const bool clockAhead = i < 5;
-            sysapi::testing::clock::setLocalNow(QDateTime::fromMSecsSinceEpoch(corrected + (clockAhead ? ahead : 0) + i * 1000));
+            sysapi::testing::clock::setLocalNow(
+                QDateTime::fromMSecsSinceEpoch(corrected + (clockAhead ? aheadSecs * 1000 : 0) + i * 1000));
             QVERIFY(write(path, "copy " + QByteArray::number(i)));
             QString why;
             const QString aside = sysapi::files::keepUnreadableAside(path, &why);
             QVERIFY2(!aside.isEmpty(), qPrintable(why));
             (clockAhead ? madeAhead : madeSince) << QFileInfo(aside).fileName();
         }
-        QCOMPARE(othersIn(dir.path(), madeSince + madeAhead.mid(3)), QStringList());
-        for (const QString& name : std::as_const(madeSince))
+        // Each keep-aside keeps the copy it made and the four newest before it.
+        const QStringList kept = oldest ? madeSince + madeAhead.mid(3) : madeAhead.mid(1) + madeSince.mid(2);
+        QCOMPARE(othersIn(dir.path(), kept), QStringList());
+        for (const QString& name : kept)
             QVERIFY2(QFileInfo::exists(dir.filePath(name)), qPrintable(name));
     }
 

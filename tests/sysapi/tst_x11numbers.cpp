@@ -518,7 +518,7 @@ private slots:
         QTest::newRow("a link to nothing") << "dangling link" << QByteArray() << QString() << 0;
         QTest::newRow("a pipe") << "pipe" << QByteArray() << "it is not a regular file" << 0;
         QTest::newRow("a link to a pipe") << "link to a pipe" << QByteArray() << "it is not a regular file" << 0;
-        QTest::newRow("a folder") << "folder" << QByteArray() << "it is not a regular file" << 0;
+        QTest::newRow("a folder") << "folder" << QByteArray() << "it is a folder" << 0;
     }
     void whatAStartFindsAtTheName()
     {
