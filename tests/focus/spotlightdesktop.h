@@ -13,8 +13,11 @@
 #include "platform/windowmanager.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QSet>
 #include <QTest>
+
+#include <algorithm>
 
 namespace spotlightdesktop {
 
@@ -43,6 +46,29 @@ inline QList<FocusBlurWindow*> layers()
             out.append(layer);
     return out;
 }
+
+// Whether the spotlight is at rest: no layer waits for its picture and no fade runs.
+inline bool idle()
+{
+    return FocusBlurManager::instance()->currentPhase() == FocusBlurManager::Phase::Idle;
+}
+
+// The layers there are now, to wait until every one of them is gone.
+class LayersNow {
+public:
+    LayersNow()
+    {
+        for (FocusBlurWindow* layer : layers())
+            m_layers.append(layer);
+    }
+    bool gone() const
+    {
+        return std::none_of(m_layers.cbegin(), m_layers.cend(), [](const auto& l) { return bool(l); });
+    }
+
+private:
+    QList<QPointer<FocusBlurWindow>> m_layers;
+};
 
 // The layers that show (visible and not transparent), by window number.
 inline QList<quint32> shownLayers()

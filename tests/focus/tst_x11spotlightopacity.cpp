@@ -133,7 +133,6 @@ class TestX11SpotlightOpacity : public QObject, protected ThreeWindows {
         QList<quint32> layerNumbers;
         for (FocusBlurWindow* layer : layers())
             layerNumbers.append(quint32(layer->winId()));
-        const auto idle = [] { return FocusBlurManager::instance()->currentPhase() == FocusBlurManager::Phase::Idle; };
         int percent = int(kOpacity * 100);
         for (int to : {40, 70, 50}) {
             // The layer the last step left clear went clear as the engine came to rest; a second

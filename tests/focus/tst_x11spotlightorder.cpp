@@ -3,7 +3,8 @@
 // out: a compositing manager draws a layer from what the server holds when it comes to it, so a
 // value that overtakes a picture, or a map that overtakes a value, shows a frame outside both
 // states. The toolkit sends the maps and pictures on its connection, the values go on another
-// one; each must be at the server before what depends on it is sent.
+// one; each must be at the server before what depends on it is sent. Layers built anew take over
+// from those they replace in one write, so that no moment has both or neither.
 
 #include "tests/focus/threewindows.h"
 
@@ -141,9 +142,8 @@ private slots:
         QVERIFY(recorder.recording());
         FocusBlur spotlight;
         switchOn(spotlight, true);
-        QTRY_VERIFY_WITH_TIMEOUT(FocusBlurManager::instance()->currentPhase() == FocusBlurManager::Phase::Idle, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 20000);
         const QList<quint32> layerNumbers = numbers(layers());
-        const auto idle = [] { return FocusBlurManager::instance()->currentPhase() == FocusBlurManager::Phase::Idle; };
         int front = kWindows - 1;
         const int steps[] = {40, 70, 30, 60, 80, 50};
         for (int i = 0; i < int(std::size(steps)); ++i) {
@@ -164,6 +164,58 @@ private slots:
         const QStringList seen = LayerRecorder::picturesSoonAfterAClear(entries, kClearTakenInMs)
             + LayerRecorder::valuesBeforeAPicture(entries);
         QVERIFY2(seen.isEmpty(), qPrintable(seen.mid(0, 8).join(", ")));
+    }
+
+    // Layers built anew (the current-monitor option switched, as the Focus page does, on the one
+    // monitor there is) take over from those they replace in one write: at the server no moment
+    // has a layer of each build covering the screen, nor none, no layer gets a value before its
+    // picture, and every read of the screen shows it as it was.
+    void aRebuildShowsOneBuildOrTheOther_data()
+    {
+        QTest::addColumn<QString>("compositingManager");
+        QTest::newRow("xcompmgr") << QStringLiteral("xcompmgr");
+        QTest::newRow("picom") << QStringLiteral("picom");
+    }
+    void aRebuildShowsOneBuildOrTheOther()
+    {
+        QFETCH(QString, compositingManager);
+        x11desktop::Compositor compositor;
+        showThree(QStringLiteral("openbox"), compositor, compositingManager);
+        if (QTest::currentTestFailed())
+            return;
+        LayerRecorder recorder;
+        QVERIFY(recorder.recording());
+        ScreenSampler sampler(points());
+        FocusBlur spotlight;
+        switchOn(spotlight);
+        const int front = kWindows - 1;
+        QTRY_VERIFY_WITH_TIMEOUT(idle() && settled(sampler.latest(), front), 20000);
+        CSetting* settings = CSetting::GetInstance();
+        // Switched on and off twice, back to how it was.
+        for (int round = 0; round < 4; ++round) {
+            const QList<quint32> before = numbers(layers());
+            const LayersNow built;
+            const qsizetype first = sampler.count();
+            settings->EnableFocusBlurCurrentMonitor(!settings->IsFocusBlurCurrentMonitor());
+            FocusBlurManager::instance()->refreshScreens();
+            QTRY_VERIFY_WITH_TIMEOUT(built.gone() && idle() && settled(sampler.latest(), front), 20000);
+            const QList<quint32> after = numbers(layers());
+            QStringList seen;
+            const QList<QList<quint32>> reads = sampler.since(first);
+            for (qsizetype r = 0; r < reads.size(); ++r) {
+                if (settled(reads[r], front))
+                    continue;
+                QStringList points;
+                for (quint32 c : reads[r])
+                    points << hex(c);
+                seen << QStringLiteral("read %1: %2").arg(r).arg(points.join(QLatin1Char(' ')));
+            }
+            QVERIFY(recorder.catchUp());
+            const QList<LayerRecorder::Entry> entries = recorder.entries(before + after);
+            seen += LayerRecorder::bothOrNeither(entries, {{before, after}})
+                + LayerRecorder::valuesBeforeAPicture(entries);
+            QVERIFY2(seen.isEmpty(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(seen.mid(0, 8).join(", "))));
+        }
     }
 };
 
