@@ -15,6 +15,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace spotlightdesktop;
 
 namespace {
@@ -29,6 +31,14 @@ QList<quint32> numbers(const QList<FocusBlurWindow*>& layers)
     for (FocusBlurWindow* layer : layers)
         out.append(quint32(layer->winId()));
     return out;
+}
+
+// Whether every layer of the set that is not in front is unmapped.
+bool clearSetUnmapped()
+{
+    FocusBlurManager* engine = FocusBlurManager::instance();
+    const QList<FocusBlurWindow*> clear = engine->frontSetIndex() == 0 ? engine->setB() : engine->setA();
+    return std::none_of(clear.cbegin(), clear.cend(), [](FocusBlurWindow* l) { return l && l->isVisible(); });
 }
 
 } // namespace
@@ -154,7 +164,8 @@ private slots:
                 QTRY_VERIFY_WITH_TIMEOUT(FocusBlurManager::instance()->isFading(), 20000);
                 QTest::qWait(30);
             } else if (i == 4) {
-                QTest::qWait(1200);   // the clear layer has been unmapped
+                // The clear set's layer has been unmapped.
+                QTRY_VERIFY_WITH_TIMEOUT(clearSetUnmapped(), 20000);
             }
             spotlight.setOpacity(steps[i]);
             QTRY_VERIFY_WITH_TIMEOUT(idle() && settled(readNow(), front, steps[i] / 100.0), 20000);
