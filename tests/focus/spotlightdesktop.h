@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -51,6 +52,13 @@ inline QList<FocusBlurWindow*> layers()
 inline bool idle()
 {
     return FocusBlurManager::instance()->currentPhase() == FocusBlurManager::Phase::Idle;
+}
+
+// Whether the last front window the spotlight was told of (a spy on the activation monitor's
+// reports) is `window`.
+inline bool lastReported(const QSignalSpy& reports, quint32 window)
+{
+    return !reports.isEmpty() && reports.constLast().at(1).value<Platform::WindowHandle>().number() == window;
 }
 
 // The layers there are now, to wait until every one of them is gone.

@@ -137,12 +137,6 @@ private:
         shown.insert(w, s);
         return w;
     }
-    // Whether the last front window the spotlight was told of is `window`.
-    static bool lastReported(const QSignalSpy& reports, xcb_window_t window)
-    {
-        return !reports.isEmpty() && reports.constLast().at(1).value<Platform::WindowHandle>().number() == window;
-    }
-
     // The three windows, managed and activated in turn: the right one, the other left one, then
     // the left one, in front, once the spotlight has been told so (a report that came later
     // would place the layer anew, on the monitor the pointer is on then).

@@ -61,7 +61,7 @@ class TestX11SpotlightOrder : public QObject, protected ThreeWindows {
         for (int round = 0; round < 3; ++round) {
             FocusBlur spotlight;
             switchOn(spotlight, true);
-            QTRY_VERIFY_WITH_TIMEOUT(settled(sampler.latest(), front), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(idle() && settled(sampler.latest(), front), 20000);
             layerNumbers += numbers(layers());
             const int next = (front + 1 + round % 2) % kWindows;
             const qsizetype first = sampler.count();
@@ -79,6 +79,9 @@ class TestX11SpotlightOrder : public QObject, protected ThreeWindows {
             front = next;
             spotlight.setEnabled(false);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // Off on the screen too, before the next round reads it: a compositing manager draws
+            // the layers' going a moment later.
+            QTRY_VERIFY_WITH_TIMEOUT(nothingDimmed(sampler.latest()), 20000);
         }
         QVERIFY(recorder.catchUp());
         const QStringList seen = LayerRecorder::valuesBeforeAPicture(recorder.entries(layerNumbers));
