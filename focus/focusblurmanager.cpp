@@ -148,8 +148,6 @@ void FocusBlurManager::await(const OverlaySet& placed, Next then, bool hideBack)
 
 void FocusBlurManager::arrived()
 {
-    // The layers of an earlier build stop covering the screen once those in their place show.
-    destroyWindows(replaced);
     switch (next) {
     case Next::Fade:
         startFade();
@@ -178,7 +176,8 @@ void FocusBlurManager::teardownWindows()
 
 void FocusBlurManager::rebuildWindows()
 {
-    // The layers on the screen keep covering it until those built in their place show.
+    // The layers on the screen keep covering it until those built in their place have their
+    // pictures; the settle then gives the new ones their opacity and clears the old in one write.
     for (OverlaySet& set : sets)
         setAside(set);
     front = 0;
@@ -191,7 +190,6 @@ void FocusBlurManager::rebuildWindows()
             w->setFullOpacity(opacity);
             set.append(w);
         }
-        sets[front].last()->setImmediateOpacity(opacity);
     }
     applyEnabled();
 }
@@ -220,7 +218,7 @@ FocusBlurManager::OverlaySet FocusBlurManager::placeFrontBelow(const Platform::W
         FocusBlurWindow* w = set[i];
         if (!isWindowActiveForMonitor(i, monitor))
             hideBlurWindow(w);
-        else if (w && placeWindowBelowTarget(w, target, w->isVisible() ? w->immediateOpacity() : reachable(w)))
+        else if (w && placeWindowBelowTarget(w, target, w->isVisible() ? w->immediateOpacity() : 0.0, true))
             shown.append(w);
     }
     return shown;
@@ -235,7 +233,11 @@ void FocusBlurManager::settle()
     const OverlaySet& back = sets[1 - front];
     for (const QPointer<FocusBlurWindow>& w : back)
         values.append({w, 0.0});
+    for (const QPointer<FocusBlurWindow>& w : std::as_const(replaced))
+        values.append({w, 0.0});
     FocusBlurWindow::setOpacities(values);
+    // Clear now, they go for good.
+    destroyWindows(replaced);
     for (int i = 0; i < back.size(); ++i) {
         if (!back[i])
             continue;
@@ -375,7 +377,9 @@ void FocusBlurManager::frontWindowChanged(const Platform::WindowHandle& previous
         return;
     const int m = inUse = currentMonitorIndex();
     hideInactiveMonitorWindows(m);
-    if (fadeDurationMs() >= 1)
+    // A set built anew takes over from the one it replaces in one write: it moves, as it comes
+    // in, below the new window.
+    if (fadeDurationMs() >= 1 && replaced.isEmpty())
         fadeBelow(current, m, fadeDurationMs());
     else
         moveBelow(previous, current, m);

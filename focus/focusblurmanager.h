@@ -14,8 +14,11 @@
 // picture cannot be changed together, and a compositing manager drawing one without the other
 // would show an opacity outside both. So a new opacity is handed to the set that is clear,
 // painted at it unseen and placed below the front window, and the two trade places in one write
-// once its picture is at the window server. Whatever covers the screen goes only once the layers
-// taking over show (LayerHandover), so no frame shows neither. GUI thread only.
+// once its picture is at the window server. A layer comes onto the screen the same way, placed
+// clear and given its opacity once its picture is there; when the sets are built anew, that
+// write also clears the layers they replace, which go only then. Whatever covers the screen goes
+// only once the layers taking over show (LayerHandover), so no frame shows neither, nor both.
+// GUI thread only.
 //
 // Its state: which set is in front, and one phase:
 //   Idle      the front set shows at the opacity, the other is clear;
@@ -112,10 +115,12 @@ private:
     void setAside(OverlaySet& windows);
     void hideBlurWindow(FocusBlurWindow* window);
     // Places the windows of the front set below target and hides the others; the ones placed.
-    // One that shows keeps its opacity (the settle gives it the new one).
+    // One that shows keeps its opacity; one that does not comes clear, mapped, so that its
+    // picture reaches the window server first. The settle gives both their opacity.
     OverlaySet placeFrontBelow(const Platform::WindowHandle& target, int monitor);
-    // The front set's placed layers at the opacity and the other set clear, in one write; the
-    // other set hidden, or kept to show clear on the monitor in use.
+    // The front set's placed layers at the opacity, the other set and the layers replaced clear,
+    // in one write; then the replaced ones go, and the other set is hidden, or kept to show
+    // clear on the monitor in use.
     void settle();
     // Idle: clear layers take a new opacity unseen; a set that shows at another one trades
     // places with the clear set painted at it.
@@ -156,8 +161,8 @@ private:
     // While Fading.
     QVariantAnimation* animation = nullptr;
     LayerHandover handover;
-    // Layers of an earlier build still covering the screen until the ones built in their place
-    // show.
+    // Layers of an earlier build still covering the screen until the settle that gives the ones
+    // built in their place their opacity.
     OverlaySet replaced;
 
     bool enabled = false;

@@ -247,6 +247,11 @@ void FocusBlurWindow::notePainted(quint64 change, double full)
         m_pictureFull = full;
         setOpacities({{this, m_opacity}});
     }
-    m_presented = change == m_change && !m_pictureDue;
+    const bool wasPresented = std::exchange(m_presented, change == m_change && !m_pictureDue);
+    // Placed clear to come in, it has its second from its picture on: what it was placed for (a
+    // trade, a fade) starts only now, on a busy machine close to the end of a second counted
+    // from the placing.
+    if (m_presented && !wasPresented && m_opacity == 0.0 && m_unmapClear.isActive())
+        m_unmapClear.start();
     emit presented();
 }

@@ -61,8 +61,9 @@ public:
     // Whether the layer is to show; it is mapped only while it can.
     void setVisible(bool visible) override;
     // To show, and mapped whatever its opacity, so that its picture reaches the window server
-    // before it fades in; at 0 it is unmapped a second later (counted from this call) unless it
-    // has an opacity by then.
+    // before it fades in; at 0 it is unmapped a second later (counted from this call, or from
+    // its picture reaching the window server when that comes later) unless it has an opacity
+    // by then.
     void showMapped();
     // Whether it is to show, whatever its opacity, and the window server blends: it is mapped
     // as soon as its opacity is above 0.

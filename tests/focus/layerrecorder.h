@@ -1,10 +1,11 @@
 #pragma once
 // What every client asks of windows that decides what the screen shows of them, recorded in the
 // order the X server carries it out, with the server's time (through the RECORD extension, on
-// connections and a thread of its own): opacity hints written, maps and unmaps, and pictures
-// drawn into a window (PutImage, MIT-SHM's PutImage, CopyArea onto it). A test reads from it in
-// which order the spotlight's layers got their values and their pictures at the server, which
-// reading the screen shows only now and then.
+// connections and a thread of its own): opacity hints written, maps and unmaps, pictures drawn
+// into a window (PutImage, MIT-SHM's PutImage, CopyArea onto it), and grabs of the server, while
+// which it carries out one client's requests alone. A test reads from it in which order the
+// spotlight's layers got their values and their pictures at the server, which reading the screen
+// shows only now and then.
 
 #include <QHash>
 #include <QList>
@@ -25,7 +26,7 @@
 
 class LayerRecorder {
 public:
-    enum class Kind { Opacity, Map, Unmap, Picture };
+    enum class Kind { Opacity, Map, Unmap, Picture, Grab, Ungrab };
     struct Entry {
         Kind kind;
         quint32 window;
@@ -55,15 +56,16 @@ public:
             free(q);
         }
         m_context = xcb_generate_id(m_control);
-        QList<xcb_record_range_t> ranges(5);
+        QList<xcb_record_range_t> ranges(6);
         for (xcb_record_range_t& r : ranges)
             std::memset(&r, 0, sizeof r);
         ranges[0].core_requests = {XCB_MAP_WINDOW, XCB_UNMAP_WINDOW};
         ranges[1].core_requests = {XCB_CHANGE_PROPERTY, XCB_CHANGE_PROPERTY};
         ranges[2].core_requests = {XCB_COPY_AREA, XCB_COPY_AREA};
         ranges[3].core_requests = {XCB_PUT_IMAGE, XCB_PUT_IMAGE};
+        ranges[4].core_requests = {XCB_GRAB_SERVER, XCB_UNGRAB_SERVER};
         if (m_shm)
-            ranges[4].ext_requests = {{m_shm, m_shm}, {kShmPutImage, kShmPutImage}};
+            ranges[5].ext_requests = {{m_shm, m_shm}, {kShmPutImage, kShmPutImage}};
         else
             ranges.removeLast();
         const xcb_record_client_spec_t everyone = XCB_RECORD_CS_ALL_CLIENTS;
@@ -107,7 +109,8 @@ public:
     // False without the RECORD extension: nothing is recorded.
     bool recording() const { return m_enabled; }
 
-    // What was recorded so far, oldest first; of the windows given only, unless that is empty.
+    // What was recorded so far, oldest first; of the windows given only (and the grabs), unless
+    // that is empty.
     QList<Entry> entries(const QList<quint32>& windows = {}) const
     {
         const std::lock_guard lock(m_mutex);
@@ -115,7 +118,7 @@ public:
             return m_entries;
         QList<Entry> out;
         for (const Entry& e : m_entries)
-            if (windows.contains(e.window))
+            if (windows.contains(e.window) || e.kind == Kind::Grab || e.kind == Kind::Ungrab)
                 out.append(e);
         return out;
     }
@@ -165,6 +168,9 @@ public:
                     out << QStringLiteral("window %1 given %2 at %3 ms, before its picture")
                                .arg(e.window).arg(e.opacity).arg(e.timeMs);
                 break;
+            case Kind::Grab:
+            case Kind::Ungrab:
+                break;
             }
         }
         return out;
@@ -200,6 +206,67 @@ public:
                     out << QStringLiteral("window %1 painted %2 ms after it went clear")
                                .arg(e.window).arg(e.timeMs - clearAt.value(e.window));
                 break;
+            case Kind::Grab:
+            case Kind::Ungrab:
+                break;
+            }
+        }
+        return out;
+    }
+
+    // One area's layers: those of the build that covered it, and those of the build in their place.
+    struct Builds {
+        QList<quint32> before;
+        QList<quint32> after;
+    };
+
+    // The moments at which an area was under a layer of each build, or, once one had covered it,
+    // under none, described. A layer covers its area while it is mapped, has had a picture since
+    // and has a value above 0; what the server carried out during a grab counts as one moment.
+    static QStringList bothOrNeither(const QList<Entry>& entries, const QList<Builds>& areas)
+    {
+        QStringList out;
+        QHash<quint32, bool> mapped, pictured;
+        QHash<quint32, double> value;   // no hint: opaque
+        const auto covers = [&](const QList<quint32>& layers) {
+            return std::any_of(layers.cbegin(), layers.cend(), [&](quint32 w) {
+                return mapped.value(w) && pictured.value(w) && value.value(w, 1.0) > 0.0;
+            });
+        };
+        QList<bool> covered(areas.size(), false);
+        int grabs = 0;
+        for (const Entry& e : entries) {
+            switch (e.kind) {
+            case Kind::Map:
+                mapped[e.window] = true;
+                pictured[e.window] = false;
+                break;
+            case Kind::Unmap:
+                mapped[e.window] = false;
+                break;
+            case Kind::Picture:
+                pictured[e.window] = mapped.value(e.window);
+                break;
+            case Kind::Opacity:
+                value[e.window] = e.opacity;
+                break;
+            case Kind::Grab:
+                ++grabs;
+                break;
+            case Kind::Ungrab:
+                grabs = qMax(0, grabs - 1);
+                break;
+            }
+            if (grabs > 0)
+                continue;
+            for (qsizetype a = 0; a < areas.size(); ++a) {
+                const bool before = covers(areas[a].before);
+                const bool after = covers(areas[a].after);
+                if (before && after)
+                    out << QStringLiteral("area %1 under both builds at %2 ms").arg(a).arg(e.timeMs);
+                else if (!before && !after && covered[a])
+                    out << QStringLiteral("area %1 under neither build at %2 ms").arg(a).arg(e.timeMs);
+                covered[a] = covered[a] || before || after;
             }
         }
         return out;
@@ -282,6 +349,10 @@ private:
             case XCB_PUT_IMAGE:   // drawable, ...
                 if (size >= 4)
                     found.append({Kind::Picture, at<quint32>(body), 0.0, time});
+                break;
+            case XCB_GRAB_SERVER:
+            case XCB_UNGRAB_SERVER:
+                found.append({p[0] == XCB_GRAB_SERVER ? Kind::Grab : Kind::Ungrab, 0, 0.0, time});
                 break;
             default:
                 if (m_shm && p[0] == m_shm && p[1] == kShmPutImage && size >= 4)

@@ -13,8 +13,12 @@
 #include "platform/windowmanager.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 namespace spotlightdesktop {
 
@@ -43,6 +47,36 @@ inline QList<FocusBlurWindow*> layers()
             out.append(layer);
     return out;
 }
+
+// Whether the spotlight is at rest: no layer waits for its picture and no fade runs.
+inline bool idle()
+{
+    return FocusBlurManager::instance()->currentPhase() == FocusBlurManager::Phase::Idle;
+}
+
+// Whether the last front window the spotlight was told of (a spy on the activation monitor's
+// reports) is `window`.
+inline bool lastReported(const QSignalSpy& reports, quint32 window)
+{
+    return !reports.isEmpty() && reports.constLast().at(1).value<Platform::WindowHandle>().number() == window;
+}
+
+// The layers there are now, to wait until every one of them is gone.
+class LayersNow {
+public:
+    LayersNow()
+    {
+        for (FocusBlurWindow* layer : layers())
+            m_layers.append(layer);
+    }
+    bool gone() const
+    {
+        return std::none_of(m_layers.cbegin(), m_layers.cend(), [](const auto& l) { return bool(l); });
+    }
+
+private:
+    QList<QPointer<FocusBlurWindow>> m_layers;
+};
 
 // The layers that show (visible and not transparent), by window number.
 inline QList<quint32> shownLayers()

@@ -19,6 +19,26 @@ inline QString hex(quint32 c)
     return QStringLiteral("#%1").arg(c, 6, 16, QLatin1Char('0'));
 }
 
+// Whether two colours read differ by a few levels per channel at most.
+inline bool sameColour(quint32 a, quint32 b)
+{
+    for (int shift : {0, 8, 16})
+        if (qAbs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 4)
+            return false;
+    return true;
+}
+
+// The same for two reads of the points.
+inline bool sameColours(const QList<quint32>& a, const QList<quint32>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!sameColour(a[i], b[i]))
+            return false;
+    return true;
+}
+
 class ThreeWindows : protected EditorAndViewer {
 protected:
     static constexpr int kWindows = 3;
@@ -71,6 +91,30 @@ protected:
                 return false;
         return x11desktop::dimmed(read[kWindows], desktopColour, opacity);
     }
+    // What the points show with the layers as the spotlight holds them: each window's colour
+    // under every layer that shows above its frame, the desktop's under every one that shows.
+    QList<quint32> expectedRead()
+    {
+        const QList<quint32> stack = client.topLevels();   // bottom to top
+        QList<std::pair<qsizetype, double>> shown;         // place in the stack, opacity
+        for (FocusBlurWindow* layer : layers())
+            if (layer->isVisible() && layer->immediateOpacity() > 0.0)
+                shown.append({stack.indexOf(quint32(layer->winId())), layer->immediateOpacity()});
+        QList<quint32> out;
+        for (int p = 0; p <= kWindows; ++p) {
+            const qsizetype place = p < kWindows ? stack.indexOf(client.topLevelOf(windows[p])) : -1;
+            double through = 1.0;
+            for (const auto& [at, opacity] : std::as_const(shown))
+                if (at > place)
+                    through *= 1.0 - opacity;
+            const quint32 colour = p < kWindows ? kColours[p] : desktopColour;
+            quint32 dimmedColour = 0;
+            for (int shift : {0, 8, 16})
+                dimmedColour |= quint32(qRound(((colour >> shift) & 0xff) * through)) << shift;
+            out.append(dimmedColour);
+        }
+        return out;
+    }
     // The points read now.
     QList<quint32> readNow()
     {
@@ -78,6 +122,16 @@ protected:
         for (const QPoint& p : points())
             out.append(client.pixel(p).value_or(0));
         return out;
+    }
+    // Whether a read shows every point at its full colour.
+    bool nothingDimmed(const QList<quint32>& read) const
+    {
+        if (read.size() != kWindows + 1)
+            return false;
+        for (int i = 0; i < kWindows; ++i)
+            if (!fullColour(read[i], kColours[i]))
+                return false;
+        return fullColour(read[kWindows], desktopColour);
     }
     // Whether a point that stays dimmed (every window but those in `lit`, and the desktop)
     // shows its full colour in a read; `described` gets which.

@@ -54,6 +54,15 @@ double together(double a, double b)
     return 1.0 - (1.0 - a) * (1.0 - b);
 }
 
+// The alpha values one write gave, by window number ("<window> <alpha>, ..." as logged).
+QHash<Number, double> alphasOf(const QString& detail)
+{
+    QHash<Number, double> out;
+    for (const QString& v : detail.split(QLatin1String(", ")))
+        out.insert(Number(v.section(QLatin1Char(' '), 0, 0).toULongLong()), v.section(QLatin1Char(' '), 1).toDouble());
+    return out;
+}
+
 // Whether the last alpha values the window server was given name both layers: one call, so a
 // compositing manager takes them in one frame.
 bool lastAlphasNameBoth(QWidget* a, QWidget* b)
@@ -61,17 +70,25 @@ bool lastAlphasNameBoth(QWidget* a, QWidget* b)
     const auto calls = sysapi::World::instance().calls("windows.setAlphaValues");
     if (calls.isEmpty())
         return false;
-    const QStringList values = calls.last().detail.split(QLatin1String(", "));
-    const auto names = [&](QWidget* w) {
-        return std::any_of(values.cbegin(), values.cend(), [&](const QString& v) {
-            return v.startsWith(QString::number(numberOf(w)) + QLatin1Char(' '));
-        });
-    };
-    return names(a) && names(b);
+    const QHash<Number, double> values = alphasOf(calls.last().detail);
+    return values.contains(numberOf(a)) && values.contains(numberOf(b));
 }
 
-// The paints and hides of layers, in order, each with what every watched layer showed then (its
-// opacity while mapped, else 0).
+// The values of the first write from call `mark` on that gave one of the layers an alpha value
+// above 0; empty when none did.
+QHash<Number, double> firstWriteShowing(const QList<Number>& layers, qsizetype mark)
+{
+    const auto calls = sysapi::World::instance().calls("windows.setAlphaValues");
+    for (qsizetype i = mark; i < calls.size(); ++i) {
+        const QHash<Number, double> values = alphasOf(calls[i].detail);
+        if (std::any_of(layers.cbegin(), layers.cend(), [&](Number n) { return values.value(n) > 0.0; }))
+            return values;
+    }
+    return {};
+}
+
+// The paints, maps and unmaps of layers, in order, each with what every watched layer showed then
+// (its opacity while mapped, else 0).
 class LayerLog : public QObject {
 public:
     void watch(FocusBlurWindow* layer)
@@ -102,16 +119,21 @@ public:
                 return e.shown.value(other);
         return std::nullopt;
     }
-    bool hid(const QObject* layer) const
+    // What `other` showed when `layer` was first hidden; nullopt: not hidden yet.
+    std::optional<double> shownAtHide(const QObject* layer, const QObject* other) const
     {
-        return std::any_of(m_entries.cbegin(), m_entries.cend(),
-                           [layer](const Entry& e) { return e.layer == layer && e.type == QEvent::Hide; });
+        for (const Entry& e : m_entries)
+            if (e.layer == layer && e.type == QEvent::Hide)
+                return e.shown.value(other);
+        return std::nullopt;
     }
+    bool hid(const QObject* layer) const { return had(layer, QEvent::Hide); }
+    bool mapped(const QObject* layer) const { return had(layer, QEvent::Show); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Paint && event->type() != QEvent::Hide)
+        if (event->type() != QEvent::Paint && event->type() != QEvent::Hide && event->type() != QEvent::Show)
             return false;
         Entry e{watched, event->type(), {}, static_cast<FocusBlurWindow*>(watched)->fullOpacity()};
         for (const QPointer<FocusBlurWindow>& l : std::as_const(m_layers))
@@ -122,6 +144,12 @@ protected:
     }
 
 private:
+    bool had(const QObject* layer, QEvent::Type type) const
+    {
+        return std::any_of(m_entries.cbegin(), m_entries.cend(),
+                           [&](const Entry& e) { return e.layer == layer && e.type == type; });
+    }
+
     struct Entry {
         const QObject* layer;
         QEvent::Type type;
@@ -183,7 +211,9 @@ private slots:
         QCOMPARE(visibility(engine()->setA()), (QList<bool>{false, true, false}));
         QCOMPARE(visibility(engine()->setB()), (QList<bool>{false, false, false}));
         FocusBlurWindow* shown = engine()->setA()[1];
-        QVERIFY(fuzzy(shown->immediateOpacity(), 0.6));
+        // Mapped clear, it takes the opacity once its picture is at the window server.
+        QCOMPARE(shown->immediateOpacity(), 0.0);
+        QTRY_VERIFY(shown->isPresented() && fuzzy(shown->immediateOpacity(), 0.6));
         QCOMPARE(opacities(engine()->setB()), (QList<double>{0, 0, 0}));
         QVERIFY(directlyBelow(shown, world.editorWindow));
         QCOMPARE(sysapi::windows::level(numberOf(shown)), sysapi::windows::kNormalLevel);
@@ -207,7 +237,7 @@ private slots:
         QCOMPARE(orderIndex(numberOf(engine()->setA()[2])), front + 1);
         QCOMPARE(orderIndex(numberOf(engine()->setA()[1])), front + 2);
         QCOMPARE(orderIndex(numberOf(engine()->setA()[0])), front + 3);
-        QVERIFY(fuzzy(engine()->setA()[0]->immediateOpacity(), 0.6));
+        QTRY_VERIFY(fuzzy(engine()->setA()[0]->immediateOpacity(), 0.6));
         QCOMPARE(visibility(engine()->setB()), (QList<bool>{false, false, false}));
     }
 
@@ -294,6 +324,7 @@ private slots:
         LayerLog log;
         log.watch(a[1]);
         log.watch(b[1]);
+        QTRY_VERIFY(fuzzy(a[1]->immediateOpacity(), 0.6));
 
         // The first change after switching on is like any other: at once, or as a cross-fade.
         World::activate(kBrowser);
@@ -472,39 +503,55 @@ private slots:
 
     // What covers the screen goes, or lowers its opacity, only once the layer taking over has
     // painted: under a compositing manager an unmap or a lower opacity shows at its next frame,
-    // a layer just mapped only once it has painted.
+    // a layer just mapped only once it has painted. The layer taking over is mapped clear and
+    // paints while the cover shows as it did. A set built anew then takes its opacity in the
+    // write that clears the layers it replaces, which go only after, so no frame shows both;
+    // also when the front window changes meanwhile with the cross-fade on: the new set moves
+    // below it rather than fade in over nothing while the old one still shows.
     void theCoverGoesOnlyOnceTheLayerTakingOverHasPainted_data()
     {
+        QTest::addColumn<bool>("rebuilt");
         QTest::addColumn<bool>("fades");
-        QTest::newRow("screens rebuilt") << false;
-        QTest::newRow("cross-fade") << true;
+        QTest::newRow("screens rebuilt") << true << false;
+        QTest::newRow("screens rebuilt, then a new front window with the cross-fade on") << true << true;
+        QTest::newRow("cross-fade") << false << true;
     }
     void theCoverGoesOnlyOnceTheLayerTakingOverHasPainted()
     {
+        QFETCH(bool, rebuilt);
         QFETCH(bool, fades);
         engine()->setAnimationEnabled(fades);
         engine()->setAnimationDuration(10.0);
         LayerLog log;
         const auto [a, b] = layerMovedToTheBrowser(log);
+        const Number cover = numberOf(a);   // a replaced layer is deleted
+        const qsizetype mark = sysapi::World::instance().calls("windows.setAlphaValues").size();
         FocusBlurWindow* arriving = b;
-        double arrivingOpacity = 0.0;   // mapped clear, to fade in
-        if (fades) {
-            engine()->frontWindowChanged(Platform::WindowHandle(world.browserWindow),
-                                         Platform::WindowHandle(world.editorWindow));
-        } else {
+        const Platform::WindowHandle editor(world.editorWindow), browser(world.browserWindow);
+        if (rebuilt) {
             engine()->refreshScreens();
             arriving = engine()->setA()[1];
-            arrivingOpacity = 0.6;
             log.watch(arriving);
         }
-        QTRY_VERIFY(log.shownAtPaint(arriving, arrivingOpacity, a).has_value());
-        QVERIFY(fuzzy(*log.shownAtPaint(arriving, arrivingOpacity, a), 0.6));
-        if (!fades) {
-            QTRY_VERIFY(log.hid(a));   // a replaced layer is deleted, too
-            QVERIFY(arriving->isVisible());
-        } else {
+        if (fades)
+            engine()->frontWindowChanged(browser, editor);
+        QVERIFY(arriving->isVisible());
+        QTRY_VERIFY(log.shownAtPaint(arriving, 0.0, a).has_value());
+        QVERIFY(fuzzy(*log.shownAtPaint(arriving, 0.0, a), 0.6));
+        if (!rebuilt) {
             QTRY_VERIFY(a->immediateOpacity() < 0.6);
+            return;
         }
+        QList<Number> built;
+        for (FocusBlurWindow* w : engine()->setA() + engine()->setB())
+            built << numberOf(w);
+        QTRY_VERIFY(log.hid(a));
+        QVERIFY(arriving->isVisible() && fuzzy(arriving->immediateOpacity(), 0.6));
+        const QHash<Number, double> write = firstWriteShowing(built, mark);
+        QVERIFY2(write.value(cover, -1.0) == 0.0, "the write showing the new set leaves the old one as it was");
+        QVERIFY(fuzzy(*log.shownAtHide(a, arriving), 0.6));
+        if (fades)
+            QTRY_VERIFY(directlyBelow(arriving, world.editorWindow));
     }
 
     // Another change right after a switch: the front window changes back, and the layer comes
@@ -725,9 +772,8 @@ private slots:
         // One write gave a layer a value above 0: the trade's.
         const auto calls = sysapi::World::instance().calls("windows.setAlphaValues");
         const auto givesAValue = [](const QString& detail) {
-            const QStringList values = detail.split(QLatin1String(", "));   // "<window> <alpha>" each
-            return std::any_of(values.cbegin(), values.cend(),
-                               [](const QString& v) { return v.section(QLatin1Char(' '), 1).toDouble() > 0.0; });
+            const QList<double> values = alphasOf(detail).values();
+            return std::any_of(values.cbegin(), values.cend(), [](double v) { return v > 0.0; });
         };
         QStringList shown;
         for (qsizetype i = mark; i < calls.size(); ++i)
@@ -769,22 +815,38 @@ private slots:
 
     // With "current monitor" on, an opacity change keeps to the monitor the layer is on, wherever
     // the pointer has gone since.
+    // No layer of another screen is ever mapped for it: while a fade waits for its picture, or
+    // during a running fade (of a second, as a user may set).
     void anOpacityChangeKeepsToTheMonitorInUse_data()
     {
         QTest::addColumn<bool>("fade");
-        QTest::newRow("idle") << false;
-        QTest::newRow("during a fade") << true;
+        QTest::addColumn<bool>("running");
+        QTest::newRow("idle") << false << false;
+        QTest::newRow("during a fade") << true << false;
+        QTest::newRow("during a running fade") << true << true;
     }
     void anOpacityChangeKeepsToTheMonitorInUse()
     {
         QFETCH(bool, fade);
+        QFETCH(bool, running);
         engine()->setAnimationEnabled(fade);
-        engine()->setAnimationDuration(0.05);
+        engine()->setAnimationDuration(running ? 1.0 : 0.05);
         LayerLog log;
         layerMovedToTheBrowser(log);   // on screen 1, under the pointer
+        const QList<FocusBlurWindow*> all = engine()->setA() + engine()->setB();
+        for (FocusBlurWindow* w : all)
+            if (w->coveredScreen() != QGuiApplication::screens()[1])
+                log.watch(w);
         if (fade)
             engine()->frontWindowChanged(Platform::WindowHandle(world.browserWindow),
                                          Platform::WindowHandle(world.editorWindow));
+        if (running) {
+            // Held halfway; the fade carried on from there is a short one.
+            QTRY_VERIFY(engine()->runningAnimation());
+            engine()->runningAnimation()->pause();
+            engine()->runningAnimation()->setCurrentTime(500);
+            engine()->setAnimationDuration(0.05);
+        }
         sysapi::testing::input::movePointer(centreOfScreen(0));
         facade->setOpacity(30);
         QTRY_COMPARE(engine()->currentPhase(), FocusBlurManager::Phase::Idle);
@@ -792,9 +854,11 @@ private slots:
         const QList<FocusBlurWindow*> shown = engine()->frontSetIndex() == 0 ? engine()->setA() : engine()->setB();
         QVERIFY(shown[1]->isVisible());
         QVERIFY(fuzzy(shown[1]->immediateOpacity(), 0.3));
-        for (const auto& set : {engine()->setA(), engine()->setB()})
-            for (int i : {0, 2})
-                QVERIFY(!set[i]->isVisible());
+        for (FocusBlurWindow* w : all)
+            if (w->coveredScreen() != QGuiApplication::screens()[1])
+                QVERIFY2(!w->isVisible() && !log.mapped(w),
+                         qPrintable(QStringLiteral("a layer of screen %1 mapped")
+                                        .arg(QGuiApplication::screens().indexOf(w->coveredScreen()))));
     }
 
     // A layer that went clear while mapped keeps its picture until a compositing manager has
@@ -854,6 +918,38 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(log.hid(&w), 5000);
         QVERIFY2(placed.elapsed() >= 900, qPrintable(QStringLiteral("unmapped %1 ms after it was placed again")
                                                           .arg(placed.elapsed())));
+    }
+
+    // A layer placed clear to come in stays mapped while its picture is not at the window server,
+    // however long that takes (a busy machine): unmapped when its second at 0 runs out, it would
+    // show nothing once given its opacity until it had painted again. Its second then counts
+    // from its picture on, so that what it was placed for has that second to give it a value.
+    void aLayerWaitingForItsPictureStaysMapped()
+    {
+        FocusBlurWindow w(QGuiApplication::screens()[0]);
+        LayerLog log;
+        log.watch(&w);
+        w.setFullOpacity(0.6);
+        w.setUpdatesEnabled(false);   // its picture held back
+        w.showMapped();
+        QVERIFY(w.isVisible());
+        // A timer started after its second and due later: once it fires, that second is up.
+        bool pastItsSecond = false;
+        QTimer::singleShot(1200, &w, [&pastItsSecond] { pastItsSecond = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(pastItsSecond, 10000);
+        QVERIFY(!w.isPresented());
+        QVERIFY(w.isVisible() && !log.hid(&w));
+
+        QElapsedTimer sincePicture;
+        connect(&w, &FocusBlurWindow::presented, &w, [&] {
+            if (!sincePicture.isValid())
+                sincePicture.start();
+        });
+        w.setUpdatesEnabled(true);
+        QTRY_VERIFY(w.isPresented());
+        QTRY_VERIFY_WITH_TIMEOUT(log.hid(&w), 10000);
+        QVERIFY2(sincePicture.elapsed() >= 900, qPrintable(QStringLiteral("unmapped %1 ms after its picture")
+                                                                .arg(sincePicture.elapsed())));
     }
 
     // The alpha value is reckoned against the picture the window server holds: a new full
@@ -962,6 +1058,7 @@ private slots:
     void aColourRecoloursBothSetsInPlace()
     {
         facade->setEnabled(true);
+        QTRY_VERIFY(fuzzy(engine()->setA()[1]->immediateOpacity(), 0.6));
         const Number before = numberOf(engine()->setA()[1]);
         const qsizetype place = orderIndex(before);
         facade->setColor(QColor(200, 30, 10));

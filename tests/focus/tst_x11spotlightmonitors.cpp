@@ -4,9 +4,13 @@
 // either monitor. They stay there when the window manager raises the window chosen by Alt+Tab
 // only once Alt is released (fluxbox, icewm), when a client raises or lowers a window with
 // XCirculateSubwindows, and beside another program that keeps a window of its own directly
-// below the front frame, without the two taking the place from each other without end.
+// below the front frame, without the two taking the place from each other without end. With
+// "current monitor only" an opacity change keeps to the monitor in use wherever the pointer is.
+// A change of the primary monitor builds the layers anew, and each monitor shows the old build
+// or the new one throughout, read on the screen and recorded at the server.
 
 #include "tests/common/dummyxorg.h"
+#include "tests/focus/layerrecorder.h"
 #include "tests/focus/screensampler.h"
 #include "tests/focus/spotlightdesktop.h"
 
@@ -22,10 +26,27 @@
 #include <QSignalSpy>
 #include <QSocketNotifier>
 #include <QTest>
+#include <QVariantAnimation>
+
+#include <utility>
 
 using namespace spotlightdesktop;
 
 namespace {
+
+// The two monitors, side by side.
+const QRect kLeftMonitor(0, 0, 1024, 768);
+const QRect kRightMonitor(1024, 0, 1024, 768);
+
+// The spotlight's layers that cover a monitor, by window number.
+QList<quint32> layersOn(const QRect& monitor)
+{
+    QList<quint32> out;
+    for (FocusBlurWindow* layer : layers())
+        if (layer->coveredScreen() && layer->coveredScreen()->geometry() == monitor)
+            out.append(quint32(layer->winId()));
+    return out;
+}
 
 // Two windows on the left monitor (0..1023), one on the right one (1024..2047).
 struct Shown {
@@ -117,12 +138,14 @@ private:
         return w;
     }
     // The three windows, managed and activated in turn: the right one, the other left one, then
-    // the left one, in front.
+    // the left one, in front, once the spotlight has been told so (a report that came later
+    // would place the layer anew, on the monitor the pointer is on then).
     struct Windows {
         xcb_window_t left = 0, otherLeft = 0, right = 0;
     };
     Windows showManaged()
     {
+        QSignalSpy reports(AppActivationMonitor::instance(), &AppActivationMonitor::appActivated);
         Windows w;
         const std::pair<xcb_window_t*, const Shown*> order[] = {
             {&w.right, &kRight}, {&w.otherLeft, &kOtherLeft}, {&w.left, &kLeft}};
@@ -131,6 +154,8 @@ private:
             if (!client.activateWhenManaged(*window))
                 return {};
         }
+        if (!QTest::qWaitFor([&] { return lastReported(reports, w.left); }, 20000))
+            return {};
         return w;
     }
 
@@ -225,16 +250,21 @@ private slots:
     // With "current monitor" on (the default) the layer covers the monitor the pointer was on as
     // it was placed. An opacity change made while the pointer is on the other monitor keeps it
     // there: read every few milliseconds, the window behind on the left is dimmed throughout,
-    // and then at the new opacity, while the right one stays clear.
+    // and then at the new opacity, while the right one stays clear and no layer of the right
+    // monitor is ever mapped. Also during a running cross-fade of a second, which the change
+    // carries on from where it is.
     void anOpacityChangeKeepsToTheMonitorInUse_data()
     {
         QTest::addColumn<bool>("fade");
-        QTest::newRow("cross-fade off") << false;
-        QTest::newRow("cross-fade on") << true;
+        QTest::addColumn<bool>("running");
+        QTest::newRow("cross-fade off") << false << false;
+        QTest::newRow("cross-fade on") << true << false;
+        QTest::newRow("during a running cross-fade") << true << true;
     }
     void anOpacityChangeKeepsToTheMonitorInUse()
     {
         QFETCH(bool, fade);
+        QFETCH(bool, running);
         QVERIFY(wm.start(client));
         const Windows w = showManaged();
         QVERIFY(w.left);
@@ -242,26 +272,110 @@ private slots:
         const QPoint leftDesktop(500, 700), rightDesktop(1700, 700);   // no window there
         QCursor::setPos(leftDesktop);
         QTRY_COMPARE_WITH_TIMEOUT(QCursor::pos(), leftDesktop, 20000);
+        LayerRecorder recorder;
+        QVERIFY(recorder.recording());
         FocusBlur spotlight;
         switchOn(spotlight, fade);
+        // The lit window on the left, and the one behind it.
+        const Shown* lit = &kLeft;
+        const Shown* behind = &kOtherLeft;
         const auto coveredLeftOnly = [&](double opacity) {
-            return x11desktop::dimmed(client.pixel(kOtherLeft.area.center()).value_or(0), kOtherLeft.colour, opacity)
+            return x11desktop::dimmed(client.pixel(behind->area.center()).value_or(0), behind->colour, opacity)
                 && client.pixel(kRight.area.center()).value_or(0) == kRight.colour
-                && client.pixel(kLeft.area.center()).value_or(0) == kLeft.colour;
+                && client.pixel(lit->area.center()).value_or(0) == lit->colour;
         };
         QTRY_VERIFY_WITH_TIMEOUT(coveredLeftOnly(kOpacity), 20000);
+        if (running) {
+            // A fade of a second towards the other window on the left, held where it is.
+            spotlight.setAnimationDuration(1000);
+            std::swap(lit, behind);
+            QSignalSpy reports(AppActivationMonitor::instance(), &AppActivationMonitor::appActivated);
+            client.activate(w.otherLeft);
+            QTRY_VERIFY_WITH_TIMEOUT(lastReported(reports, w.otherLeft) && FocusBlurManager::instance()->runningAnimation(), 20000);
+            FocusBlurManager::instance()->runningAnimation()->pause();
+        }
 
         QCursor::setPos(rightDesktop);
         QTRY_COMPARE_WITH_TIMEOUT(QCursor::pos(), rightDesktop, 20000);
-        ScreenSampler sampler({kOtherLeft.area.center()});
+        ScreenSampler sampler({behind->area.center(), kRight.area.center()});
         QTRY_VERIFY_WITH_TIMEOUT(sampler.count() > 0, 20000);
         const qsizetype first = sampler.count() - 1;
         spotlight.setOpacity(30);
         QTRY_VERIFY_WITH_TIMEOUT(coveredLeftOnly(0.3), 20000);
+        QStringList seen;
         const QList<QList<quint32>> reads = sampler.since(first);
-        for (qsizetype r = 0; r < reads.size(); ++r)
-            QVERIFY2(!x11desktop::dimmed(reads[r].value(0), kOtherLeft.colour, 0.0),
-                     qPrintable(QStringLiteral("read %1: the window behind on the left at full colour").arg(r)));
+        for (qsizetype r = 0; r < reads.size(); ++r) {
+            if (!running && x11desktop::dimmed(reads[r].value(0), behind->colour, 0.0))
+                seen << QStringLiteral("read %1: the window behind on the left at full colour").arg(r);
+            if (!x11desktop::dimmed(reads[r].value(1), kRight.colour, 0.0))
+                seen << QStringLiteral("read %1: the right window dimmed").arg(r);
+        }
+        QVERIFY(recorder.catchUp());
+        for (const LayerRecorder::Entry& e : recorder.entries(layersOn(kRightMonitor)))
+            if (e.kind == LayerRecorder::Kind::Map)
+                seen << QStringLiteral("a layer of the right monitor mapped at %1 ms").arg(e.timeMs);
+        QVERIFY2(seen.isEmpty(), qPrintable(seen.mid(0, 8).join(QLatin1String(", "))));
+    }
+
+    // A change of the primary monitor builds the layers anew: they take over from those they
+    // replace in one write. At the server no moment has a layer of each build covering a monitor,
+    // nor none where one covered it, and every read of the screen shows it as it was. With
+    // "current monitor" off and on.
+    void aChangeOfThePrimaryMonitorShowsOneBuildOrTheOther_data()
+    {
+        QTest::addColumn<bool>("currentOnly");
+        QTest::newRow("every monitor") << false;
+        QTest::newRow("current monitor only") << true;
+    }
+    void aChangeOfThePrimaryMonitorShowsOneBuildOrTheOther()
+    {
+        QFETCH(bool, currentOnly);
+        const auto primaryIs = [](int output) {
+            return QGuiApplication::primaryScreen()->geometry().x() == (output == 0 ? 0 : kRightMonitor.x());
+        };
+        QVERIFY(dummyxorg::xrandr({QStringLiteral("--output"), dummyxorg::output(0), QStringLiteral("--primary")}));
+        QTRY_VERIFY_WITH_TIMEOUT(primaryIs(0), 20000);
+        QVERIFY(wm.start(client));
+        const Windows w = showManaged();
+        QVERIFY(w.left);
+        CSetting::GetInstance()->EnableFocusBlurCurrentMonitor(currentOnly);
+        QCursor::setPos(QPoint(500, 700));
+        QTRY_COMPARE_WITH_TIMEOUT(QCursor::pos(), QPoint(500, 700), 20000);
+        LayerRecorder recorder;
+        QVERIFY(recorder.recording());
+        ScreenSampler sampler({kLeft.area.center(), kOtherLeft.area.center(), kRight.area.center()});
+        // The left window lit; the other two dimmed, or the right one clear with the layer on the
+        // left monitor only.
+        const auto asItWas = [&](const QList<quint32>& read) {
+            return read.size() == 3 && read[0] == kLeft.colour && dimmed(read[1], kOtherLeft.colour)
+                && (currentOnly ? read[2] == kRight.colour : dimmed(read[2], kRight.colour));
+        };
+        FocusBlur spotlight;
+        switchOn(spotlight);
+        QTRY_VERIFY_WITH_TIMEOUT(idle() && asItWas(sampler.latest()), 20000);
+        for (int output : {1, 0}) {
+            const QList<quint32> left = layersOn(kLeftMonitor), right = layersOn(kRightMonitor);
+            const LayersNow built;
+            const qsizetype first = sampler.count();
+            QVERIFY(dummyxorg::xrandr({QStringLiteral("--output"), dummyxorg::output(output), QStringLiteral("--primary")}));
+            QTRY_VERIFY_WITH_TIMEOUT(primaryIs(output) && built.gone() && idle() && asItWas(sampler.latest()), 20000);
+            const QList<LayerRecorder::Builds> areas = {{left, layersOn(kLeftMonitor)}, {right, layersOn(kRightMonitor)}};
+            QStringList seen;
+            const QList<QList<quint32>> reads = sampler.since(first);
+            for (qsizetype r = 0; r < reads.size(); ++r)
+                if (!asItWas(reads[r]))
+                    seen << QStringLiteral("read %1: %2 %3 %4")
+                                .arg(r)
+                                .arg(reads[r].value(0), 6, 16, QLatin1Char('0'))
+                                .arg(reads[r].value(1), 6, 16, QLatin1Char('0'))
+                                .arg(reads[r].value(2), 6, 16, QLatin1Char('0'));
+            QVERIFY(recorder.catchUp());
+            const QList<LayerRecorder::Entry> entries =
+                recorder.entries(areas[0].before + areas[0].after + areas[1].before + areas[1].after);
+            seen += LayerRecorder::bothOrNeither(entries, areas) + LayerRecorder::valuesBeforeAPicture(entries);
+            QVERIFY2(seen.isEmpty(), qPrintable(QStringLiteral("%1 made primary: %2")
+                                                    .arg(dummyxorg::output(output), seen.mid(0, 8).join(QLatin1String(", ")))));
+        }
     }
 
     // Without a window manager the server carries out XCirculateSubwindows itself: lowering the
@@ -274,10 +388,7 @@ private slots:
         // Switched on once the front window is known, so nothing else moves the layers later.
         QSignalSpy reports(AppActivationMonitor::instance(), &AppActivationMonitor::appActivated);
         client.announceActive(right);
-        const auto reported = [&] {
-            return !reports.isEmpty() && reports.constLast().at(1).value<Platform::WindowHandle>().number() == right;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(reported(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(lastReported(reports, right), 20000);
         FocusBlur spotlight;
         switchOn(spotlight);
         QTRY_VERIFY_WITH_TIMEOUT(bothLayersDirectlyBelow(right) && onlyLit(right), 20000);

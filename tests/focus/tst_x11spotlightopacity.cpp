@@ -12,19 +12,19 @@
 #include "tests/focus/layerrecorder.h"
 #include "tests/focus/screensampler.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QVariantAnimation>
 
 using namespace spotlightdesktop;
 
 namespace {
 
 // How far a channel read may stray from what the reads before and after span, or go back on its
-// way; during a fade, the read before may be a read old.
+// way; during a fade, whose steps a compositing manager may take in a frame apart.
 constexpr int kTolerance = 4;
 constexpr int kFadeTolerance = 10;
-// How recent the read before a step during a fade must be to stand for what the screen showed.
-constexpr qint64 kFreshNs = 12'000'000;
 
 int channel(quint32 colour, int shift)
 {
@@ -63,8 +63,10 @@ QStringList outsideOrBack(const QList<QList<quint32>>& reads, const QList<quint3
 class TestX11SpotlightOpacity : public QObject, protected ThreeWindows {
     Q_OBJECT
 
-    // Steps the opacity while the reader runs; with duringAFade each step comes a little into
-    // a cross-fade a click started.
+    // Steps the opacity while the reader runs; with duringAFade each step comes up to half way into
+    // a cross-fade a click started, held there until the screen shows it (a compositing manager
+    // draws the values written a moment later), so that the read before the step is what the
+    // screen showed at it.
     void stepThrough(bool fade, bool duringAFade, const QString& compositingManager = QStringLiteral("xcompmgr"))
     {
         x11desktop::Compositor compositor;
@@ -78,7 +80,6 @@ class TestX11SpotlightOpacity : public QObject, protected ThreeWindows {
         QTRY_VERIFY_WITH_TIMEOUT(settled(sampler.latest(), front, kOpacity), 20000);
 
         int percent = int(kOpacity * 100);
-        int checked = 0;
         // A frame outside shows only now and then: the steps go round twice (once during fades,
         // each of which takes longer).
         const int steps[] = {40, 60, 80, 60, 20, 80, 40, 60, 30, 70, 50, 60};
@@ -86,34 +87,32 @@ class TestX11SpotlightOpacity : public QObject, protected ThreeWindows {
         for (int step = 0; step < count; ++step) {
             const int to = steps[step % std::size(steps)];
             if (duringAFade) {
-                // A click starts a fade of 200 ms; the step comes a little into it, from what the
-                // screen shows then.
+                // A long fade, so that it is caught running however busy the machine; the step
+                // carries it on as one of 200 ms.
+                spotlight.setAnimationDuration(10000);
                 front = (front + 1 + step % 2) % kWindows;
+                QSignalSpy reports(AppActivationMonitor::instance(), &AppActivationMonitor::appActivated);
                 QVERIFY(sysapi::testing::x11::click(kAreas[front].center()));
-                QTRY_VERIFY_WITH_TIMEOUT(FocusBlurManager::instance()->isFading(), 20000);
-                QTest::qWait(20 + 10 * (step % 4));
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    lastReported(reports, windows[front]) && FocusBlurManager::instance()->runningAnimation(), 20000);
+                QVariantAnimation* running = FocusBlurManager::instance()->runningAnimation();
+                running->pause();
+                // 0 % (the incoming layer still clear), 10, 30 or 50 % in.
+                const int tenths[] = {0, 1, 3, 5};
+                running->setCurrentTime(running->duration() * tenths[step % 4] / 10);
+                spotlight.setAnimationDuration(200);
+                QTRY_VERIFY_WITH_TIMEOUT(sameColours(sampler.latest(), expectedRead()), 20000);
             }
-            // A read from now: during a fade the screen moves on while the reader waits.
-            const qsizetype earlier = sampler.count();
-            QVERIFY(QTest::qWaitFor([&] { return sampler.count() > earlier; }, 20000));
             const qsizetype first = sampler.count();
-            const QList<quint32> before = sampler.since(first - 1).value(0);
-            const qint64 readAt = sampler.timesSince(first - 1).value(0);
+            const QList<quint32> before = sampler.latest();
             spotlight.setOpacity(to);
-            // On a busy machine the reader may not have read for a while: what the screen showed
-            // at the step is unknown then.
-            const bool known = !duringAFade || ScreenSampler::nowNs() - readAt < kFreshNs;
-            QTRY_VERIFY_WITH_TIMEOUT(settled(sampler.latest(), front, to / 100.0), 20000);
-            checked += known;
-            // During a fade the read before the step may be a few milliseconds old.
-            const QStringList seen = !known ? QStringList()
-                                            : outsideOrBack(sampler.since(first), before, sampler.latest(),
-                                                            duringAFade ? kFadeTolerance : kTolerance);
+            QTRY_VERIFY_WITH_TIMEOUT(idle() && settled(sampler.latest(), front, to / 100.0), 20000);
+            const QStringList seen = outsideOrBack(sampler.since(first), before, sampler.latest(),
+                                                   duringAFade ? kFadeTolerance : kTolerance);
             QVERIFY2(seen.isEmpty(), qPrintable(QStringLiteral("%1 to %2 %: %3")
                                                     .arg(percent).arg(to).arg(seen.mid(0, 12).join(", "))));
             percent = to;
         }
-        QVERIFY2(checked >= 3, qPrintable(QStringLiteral("%1 steps read").arg(checked)));
     }
 
     // Steps the opacity a second after the last step each time.
@@ -133,7 +132,6 @@ class TestX11SpotlightOpacity : public QObject, protected ThreeWindows {
         QList<quint32> layerNumbers;
         for (FocusBlurWindow* layer : layers())
             layerNumbers.append(quint32(layer->winId()));
-        const auto idle = [] { return FocusBlurManager::instance()->currentPhase() == FocusBlurManager::Phase::Idle; };
         int percent = int(kOpacity * 100);
         for (int to : {40, 70, 50}) {
             // The layer the last step left clear went clear as the engine came to rest; a second

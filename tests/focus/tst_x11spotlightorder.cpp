@@ -3,7 +3,8 @@
 // out: a compositing manager draws a layer from what the server holds when it comes to it, so a
 // value that overtakes a picture, or a map that overtakes a value, shows a frame outside both
 // states. The toolkit sends the maps and pictures on its connection, the values go on another
-// one; each must be at the server before what depends on it is sent.
+// one; each must be at the server before what depends on it is sent. Layers built anew take over
+// from those they replace in one write, so that no moment has both or neither.
 
 #include "tests/focus/threewindows.h"
 
@@ -13,6 +14,8 @@
 #include "tests/focus/screensampler.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 using namespace spotlightdesktop;
 
@@ -28,6 +31,14 @@ QList<quint32> numbers(const QList<FocusBlurWindow*>& layers)
     for (FocusBlurWindow* layer : layers)
         out.append(quint32(layer->winId()));
     return out;
+}
+
+// Whether every layer of the set that is not in front is unmapped.
+bool clearSetUnmapped()
+{
+    FocusBlurManager* engine = FocusBlurManager::instance();
+    const QList<FocusBlurWindow*> clear = engine->frontSetIndex() == 0 ? engine->setB() : engine->setA();
+    return std::none_of(clear.cbegin(), clear.cend(), [](FocusBlurWindow* l) { return l && l->isVisible(); });
 }
 
 } // namespace
@@ -50,7 +61,7 @@ class TestX11SpotlightOrder : public QObject, protected ThreeWindows {
         for (int round = 0; round < 3; ++round) {
             FocusBlur spotlight;
             switchOn(spotlight, true);
-            QTRY_VERIFY_WITH_TIMEOUT(settled(sampler.latest(), front), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(idle() && settled(sampler.latest(), front), 20000);
             layerNumbers += numbers(layers());
             const int next = (front + 1 + round % 2) % kWindows;
             const qsizetype first = sampler.count();
@@ -68,6 +79,9 @@ class TestX11SpotlightOrder : public QObject, protected ThreeWindows {
             front = next;
             spotlight.setEnabled(false);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // Off on the screen too, before the next round reads it: a compositing manager draws
+            // the layers' going a moment later.
+            QTRY_VERIFY_WITH_TIMEOUT(nothingDimmed(sampler.latest()), 20000);
         }
         QVERIFY(recorder.catchUp());
         const QStringList seen = LayerRecorder::valuesBeforeAPicture(recorder.entries(layerNumbers));
@@ -141,9 +155,8 @@ private slots:
         QVERIFY(recorder.recording());
         FocusBlur spotlight;
         switchOn(spotlight, true);
-        QTRY_VERIFY_WITH_TIMEOUT(FocusBlurManager::instance()->currentPhase() == FocusBlurManager::Phase::Idle, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 20000);
         const QList<quint32> layerNumbers = numbers(layers());
-        const auto idle = [] { return FocusBlurManager::instance()->currentPhase() == FocusBlurManager::Phase::Idle; };
         int front = kWindows - 1;
         const int steps[] = {40, 70, 30, 60, 80, 50};
         for (int i = 0; i < int(std::size(steps)); ++i) {
@@ -154,7 +167,8 @@ private slots:
                 QTRY_VERIFY_WITH_TIMEOUT(FocusBlurManager::instance()->isFading(), 20000);
                 QTest::qWait(30);
             } else if (i == 4) {
-                QTest::qWait(1200);   // the clear layer has been unmapped
+                // The clear set's layer has been unmapped.
+                QTRY_VERIFY_WITH_TIMEOUT(clearSetUnmapped(), 20000);
             }
             spotlight.setOpacity(steps[i]);
             QTRY_VERIFY_WITH_TIMEOUT(idle() && settled(readNow(), front, steps[i] / 100.0), 20000);
@@ -164,6 +178,58 @@ private slots:
         const QStringList seen = LayerRecorder::picturesSoonAfterAClear(entries, kClearTakenInMs)
             + LayerRecorder::valuesBeforeAPicture(entries);
         QVERIFY2(seen.isEmpty(), qPrintable(seen.mid(0, 8).join(", ")));
+    }
+
+    // Layers built anew (the current-monitor option switched, as the Focus page does, on the one
+    // monitor there is) take over from those they replace in one write: at the server no moment
+    // has a layer of each build covering the screen, nor none, no layer gets a value before its
+    // picture, and every read of the screen shows it as it was.
+    void aRebuildShowsOneBuildOrTheOther_data()
+    {
+        QTest::addColumn<QString>("compositingManager");
+        QTest::newRow("xcompmgr") << QStringLiteral("xcompmgr");
+        QTest::newRow("picom") << QStringLiteral("picom");
+    }
+    void aRebuildShowsOneBuildOrTheOther()
+    {
+        QFETCH(QString, compositingManager);
+        x11desktop::Compositor compositor;
+        showThree(QStringLiteral("openbox"), compositor, compositingManager);
+        if (QTest::currentTestFailed())
+            return;
+        LayerRecorder recorder;
+        QVERIFY(recorder.recording());
+        ScreenSampler sampler(points());
+        FocusBlur spotlight;
+        switchOn(spotlight);
+        const int front = kWindows - 1;
+        QTRY_VERIFY_WITH_TIMEOUT(idle() && settled(sampler.latest(), front), 20000);
+        CSetting* settings = CSetting::GetInstance();
+        // Switched on and off twice, back to how it was.
+        for (int round = 0; round < 4; ++round) {
+            const QList<quint32> before = numbers(layers());
+            const LayersNow built;
+            const qsizetype first = sampler.count();
+            settings->EnableFocusBlurCurrentMonitor(!settings->IsFocusBlurCurrentMonitor());
+            FocusBlurManager::instance()->refreshScreens();
+            QTRY_VERIFY_WITH_TIMEOUT(built.gone() && idle() && settled(sampler.latest(), front), 20000);
+            const QList<quint32> after = numbers(layers());
+            QStringList seen;
+            const QList<QList<quint32>> reads = sampler.since(first);
+            for (qsizetype r = 0; r < reads.size(); ++r) {
+                if (settled(reads[r], front))
+                    continue;
+                QStringList points;
+                for (quint32 c : reads[r])
+                    points << hex(c);
+                seen << QStringLiteral("read %1: %2").arg(r).arg(points.join(QLatin1Char(' ')));
+            }
+            QVERIFY(recorder.catchUp());
+            const QList<LayerRecorder::Entry> entries = recorder.entries(before + after);
+            seen += LayerRecorder::bothOrNeither(entries, {{before, after}})
+                + LayerRecorder::valuesBeforeAPicture(entries);
+            QVERIFY2(seen.isEmpty(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(seen.mid(0, 8).join(", "))));
+        }
     }
 };
 

@@ -21,15 +21,6 @@ using namespace spotlightdesktop;
 
 namespace {
 
-// Whether two colours read differ by a few levels per channel at most.
-bool sameColour(quint32 a, quint32 b)
-{
-    for (int shift : {0, 8, 16})
-        if (qAbs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 4)
-            return false;
-    return true;
-}
-
 // How far a channel read may stray from the settled reads while a fade runs.
 constexpr int kFadeTolerance = 10;
 
