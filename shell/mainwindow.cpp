@@ -18,6 +18,7 @@
 #include "shell/feedback.h"
 #include "menu/contextmenu.h"
 #include "menu/menubarstatus.h"
+#include "sysapi/windows.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -185,6 +186,9 @@ MainWindow::~MainWindow()
 void MainWindow::ShowForegroundWindow()
 {
     OSXHelper::showDockIcon();
+    // Minimized once and brought back by the window manager, a hidden window would map minimized.
+    if (!isVisible())
+        sysapi::windows::clearMinimizedStart(sysapi::windows::numberForView(winId()));
     showNormal();
     raise();
     activateWindow();

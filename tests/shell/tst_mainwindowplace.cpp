@@ -52,9 +52,71 @@ public:
         xcb_flush(m_c.get());
     }
 
+    // Asks the window manager to bring the window to the front, as a pager or a task list does:
+    // a minimized window comes back.
+    void askToActivate(WId window)
+    {
+        xc::Atoms atoms(m_c.get());
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = xcb_window_t(window);
+        ev.type = atoms.get("_NET_ACTIVE_WINDOW");
+        ev.data.data32[0] = 2;   // from a pager
+        ev.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_c.get(), 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&ev));
+        xcb_flush(m_c.get());
+    }
+
+    // The window's state as the window manager keeps it (WM_STATE): 1 normal, 3 minimized, 0
+    // withdrawn or not told.
+    quint32 wmState(WId window)
+    {
+        xc::Atoms atoms(m_c.get());
+        const xcb_atom_t wmState = atoms.get("WM_STATE");
+        const xc::Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+            m_c.get(), xcb_get_property(m_c.get(), 0, xcb_window_t(window), wmState, wmState, 0, 2), nullptr));
+        if (!r || xcb_get_property_value_length(r.get()) < 4)
+            return 0;
+        return *static_cast<const quint32*>(xcb_get_property_value(r.get()));
+    }
+
+    // Mapped with every ancestor: the window manager shows it.
+    bool viewable(WId window)
+    {
+        const xc::Reply<xcb_get_window_attributes_reply_t> r(xcb_get_window_attributes_reply(
+            m_c.get(), xcb_get_window_attributes(m_c.get(), xcb_window_t(window)), nullptr));
+        return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
+    // On screen in its normal state, as the window manager shows it.
+    bool showsNormally(WId window) { return viewable(window) && wmState(window) == kNormalState; }
+
+    static constexpr quint32 kNormalState = 1;
+    static constexpr quint32 kIconicState = 3;
+
 private:
     xc::ConnectionPtr m_c;
     xcb_window_t m_root;
+};
+
+// The window states the window system reported for a window, the last one first.
+class ReportedStates : public QObject {
+public:
+    explicit ReportedStates(QWindow* window) { window->installEventFilter(this); }
+    bool last(Qt::WindowStates state) const { return !m_states.isEmpty() && m_states.last() == state; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange && event->spontaneous())
+            m_states.append(static_cast<QWindow*>(watched)->windowStates());
+        return false;
+    }
+
+private:
+    QList<Qt::WindowStates> m_states;
 };
 
 bool xdotool(const QStringList& arguments)
@@ -126,6 +188,53 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shown(window), 20000);
         QVERIFY(QTest::qWaitFor([&] { return desktop.position(window.winId()) == left; }, 20000));
         QCOMPARE(window.pos(), left);
+    }
+
+    // Minimized by its own button, brought back by the window manager and closed: shown again
+    // (a second start, the menu's "Show window"), it is on screen in its normal state. So is a
+    // window shown while it is minimized.
+    void showsNormallyAfterAMinimize()
+    {
+        LocalEndpoints servers;
+        Desktop desktop;
+        MainWindow window;
+        window.ShowForegroundWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window), 20000);
+        const WId id = window.winId();
+        QVERIFY(QTest::qWaitFor([&] { return desktop.showsNormally(id); }, 20000));
+        const ReportedStates reported(window.windowHandle());
+
+        auto* minimize = window.findChild<QPushButton*>(QStringLiteral("minButton"));
+        QVERIFY(minimize && minimize->isVisible());
+        minimize->click();
+        // Brought back only once the program knows, as by a user.
+        QVERIFY2(QTest::qWaitFor([&] { return reported.last(Qt::WindowMinimized); }, 20000),
+                 "the window manager never minimized the window");
+
+        desktop.askToActivate(id);
+        QVERIFY2(QTest::qWaitFor([&] { return desktop.showsNormally(id); }, 20000),
+                 "the window manager never brought the window back");
+        QVERIFY2(QTest::qWaitFor([&] { return reported.last(Qt::WindowNoState); }, 20000),
+                 "the window manager's restore never reached the program");
+
+        auto* close = window.findChild<QPushButton*>(QStringLiteral("closeButton"));
+        QVERIFY(close);
+        close->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 20000);
+        QVERIFY(QTest::qWaitFor([&] { return !desktop.viewable(id); }, 20000));
+
+        window.ShowForegroundWindow();
+        QVERIFY2(QTest::qWaitFor([&] { return desktop.showsNormally(id); }, 20000),
+                 qPrintable(QStringLiteral("shown again, the window is %1 with WM_STATE %2")
+                                .arg(desktop.viewable(id) ? "viewable" : "not viewable")
+                                .arg(desktop.wmState(id))));
+        QVERIFY(!window.isMinimized());
+
+        minimize->click();
+        QVERIFY(QTest::qWaitFor([&] { return desktop.wmState(id) == Desktop::kIconicState; }, 20000));
+        window.ShowForegroundWindow();
+        QVERIFY2(QTest::qWaitFor([&] { return desktop.showsNormally(id); }, 20000),
+                 "shown while minimized, the window stays minimized");
     }
 };
 
