@@ -1,13 +1,20 @@
 // The main window on an X desktop (Xvfb with openbox): moved, closed and shown again, it comes
-// back where the user left it, not where the window manager places a new window.
+// back where the user left it, not where the window manager places a new window; minimized and
+// brought back, it shows in its normal state; under a break it takes no key.
 
 #include "shell/mainwindow.h"
+#include "breaks/lockscreenwindow.h"
+#include "breaks/timer.h"
 #include "core/csetting.h"
+#include "shell/sidebar.h"
+#include "tests/core/settingsfixture.h"
 #include "sysapi/x11connection.h"
 #include "tests/common/windowmanagerfirst.h"
 #include "tests/common/localendpoints.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -117,6 +124,25 @@ protected:
 
 private:
     QList<Qt::WindowStates> m_states;
+};
+
+// The key releases the window system hands a window, each once.
+class KeyReleases : public QObject {
+public:
+    explicit KeyReleases(QWindow* window) : m_window(window) { QCoreApplication::instance()->installEventFilter(this); }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::KeyRelease)
+            ++m_count;
+        return false;
+    }
+
+private:
+    QWindow* m_window;
+    int m_count = 0;
 };
 
 bool xdotool(const QStringList& arguments)
@@ -235,6 +261,53 @@ private slots:
         window.ShowForegroundWindow();
         QVERIFY2(QTest::qWaitFor([&] { return desktop.showsNormally(id); }, 20000),
                  "shown while minimized, the window stays minimized");
+    }
+
+    // A break covers the window without taking the keyboard, so keys still come to the window,
+    // where the focus stays: none of them changes anything there while the break shows. Once it
+    // is over they act again, on the control that had the focus.
+    void keysDuringABreakChangeNothingUnderIt()
+    {
+        LocalEndpoints servers;
+        CSetting* settings = CSetting::GetInstance();
+        settings->EnablePomodoro(false);
+        QVERIFY(saveAndWait(*settings));
+        const QString pomodoroSaved = QStringLiteral("enable_pomodoro");
+        MainWindow window;
+        window.ShowForegroundWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window) && window.isActiveWindow(), 20000);
+        window.findChild<Sidebar*>()->SwitchPage(Sidebar::Timer);
+        auto* timer = window.findChild<Timer*>();
+        auto* pomodoro = timer->findChild<QAbstractButton*>(QStringLiteral("mode_btn"));
+        QVERIFY(pomodoro && pomodoro->isVisible() && !pomodoro->isChecked());
+        pomodoro->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(pomodoro->hasFocus(), 20000);
+        // The window takes the keys: Space turns the switch on.
+        QVERIFY(xdotool({"key", "space"}));
+        QTRY_COMPARE_WITH_TIMEOUT(fileValue("rest", pomodoroSaved), QStringLiteral("1"), 20000);
+
+        timer->OnTimerFinished();
+        QList<QPointer<LockScreenWindow>> breakWindows;
+        for (LockScreenWindow* breakWindow : timer->breakWindows())
+            breakWindows.append(breakWindow);
+        QVERIFY(!breakWindows.isEmpty());
+        for (const QPointer<LockScreenWindow>& breakWindow : breakWindows)
+            QTRY_VERIFY_WITH_TIMEOUT(breakWindow->windowHandle() && breakWindow->windowHandle()->isExposed(), 20000);
+        // A click on the break window, away from its buttons, gives it no keyboard either.
+        const QPoint corner = breakWindows.first()->mapToGlobal(QPoint(10, 10));
+        QVERIFY(xdotool({"mousemove", QString::number(corner.x()), QString::number(corner.y()), "click", "1"}));
+        const KeyReleases reached(window.windowHandle());
+        QVERIFY(xdotool({"key", "space", "Tab", "space", "Return"}));
+        QTRY_COMPARE_WITH_TIMEOUT(reached.count(), 4, 20000);
+        QVERIFY(pomodoro->isChecked());
+        QCOMPARE(QApplication::focusWidget(), pomodoro);
+        QCOMPARE(fileValue("rest", pomodoroSaved), QStringLiteral("1"));
+
+        timer->CloseAllLockScreen();
+        for (const QPointer<LockScreenWindow>& breakWindow : breakWindows)
+            QTRY_VERIFY_WITH_TIMEOUT(!breakWindow, 20000);
+        QVERIFY(xdotool({"key", "space"}));
+        QTRY_COMPARE_WITH_TIMEOUT(fileValue("rest", pomodoroSaved), QStringLiteral("0"), 20000);
     }
 };
 
