@@ -6,6 +6,7 @@
 #include "breaks/lockscreenwindow.h"
 #include "breaks/timer.h"
 #include "core/csetting.h"
+#include "menu/contextmenumodel.h"
 #include "shell/sidebar.h"
 #include "tests/core/settingsfixture.h"
 #include "sysapi/x11connection.h"
@@ -216,11 +217,18 @@ private slots:
         QCOMPARE(window.pos(), left);
     }
 
+    void showsNormallyAfterAMinimize_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("a second start") << false;
+        QTest::newRow("the menu's Show window") << true;
+    }
     // Minimized by its own button, brought back by the window manager and closed: shown again
     // (a second start, the menu's "Show window"), it is on screen in its normal state. So is a
     // window shown while it is minimized.
     void showsNormallyAfterAMinimize()
     {
+        QFETCH(bool, fromMenu);
         LocalEndpoints servers;
         Desktop desktop;
         MainWindow window;
@@ -249,8 +257,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 20000);
         QVERIFY(QTest::qWaitFor([&] { return !desktop.viewable(id); }, 20000));
 
-        window.ShowForegroundWindow();
-        QVERIFY2(QTest::qWaitFor([&] { return desktop.showsNormally(id); }, 20000),
+        const auto showAgain = [&] {
+            if (fromMenu)
+                ContextMenuModel::Dispatch({ContextMenuModel::ShowWindow});
+            else
+                window.ShowForegroundWindow();   // what a second start asks of the running copy
+        };
+        showAgain();
+        QVERIFY2(QTest::qWaitFor([&] { return desktop.showsNormally(id); }, 10000),
                  qPrintable(QStringLiteral("shown again, the window is %1 with WM_STATE %2")
                                 .arg(desktop.viewable(id) ? "viewable" : "not viewable")
                                 .arg(desktop.wmState(id))));
@@ -258,8 +272,8 @@ private slots:
 
         minimize->click();
         QVERIFY(QTest::qWaitFor([&] { return desktop.wmState(id) == Desktop::kIconicState; }, 20000));
-        window.ShowForegroundWindow();
-        QVERIFY2(QTest::qWaitFor([&] { return desktop.showsNormally(id); }, 20000),
+        showAgain();
+        QVERIFY2(QTest::qWaitFor([&] { return desktop.showsNormally(id); }, 10000),
                  "shown while minimized, the window stays minimized");
     }
 
