@@ -23,6 +23,9 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace xc = sysapi::x11;
 
 namespace {
@@ -45,37 +48,11 @@ public:
     }
 
     // Asks the window manager to close the window, as a pager or `wmctrl -c` does.
-    void askToClose(WId window)
-    {
-        xc::Atoms atoms(m_c.get());
-        xcb_client_message_event_t ev{};
-        ev.response_type = XCB_CLIENT_MESSAGE;
-        ev.format = 32;
-        ev.window = xcb_window_t(window);
-        ev.type = atoms.get("_NET_CLOSE_WINDOW");
-        ev.data.data32[0] = XCB_CURRENT_TIME;
-        ev.data.data32[1] = 2;   // from a pager
-        xcb_send_event(m_c.get(), 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&ev));
-        xcb_flush(m_c.get());
-    }
+    void askToClose(WId window) { askFromAPager(window, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, kFromAPager}); }
 
     // Asks the window manager to bring the window to the front, as a pager or a task list does:
     // a minimized window comes back.
-    void askToActivate(WId window)
-    {
-        xc::Atoms atoms(m_c.get());
-        xcb_client_message_event_t ev{};
-        ev.response_type = XCB_CLIENT_MESSAGE;
-        ev.format = 32;
-        ev.window = xcb_window_t(window);
-        ev.type = atoms.get("_NET_ACTIVE_WINDOW");
-        ev.data.data32[0] = 2;   // from a pager
-        ev.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(m_c.get(), 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&ev));
-        xcb_flush(m_c.get());
-    }
+    void askToActivate(WId window) { askFromAPager(window, "_NET_ACTIVE_WINDOW", {kFromAPager, XCB_CURRENT_TIME}); }
 
     // The window's state as the window manager keeps it (WM_STATE): 1 normal, 3 minimized, 0
     // withdrawn or not told.
@@ -105,6 +82,22 @@ public:
     static constexpr quint32 kIconicState = 3;
 
 private:
+    static constexpr quint32 kFromAPager = 2;
+
+    void askFromAPager(WId window, const char* message, std::initializer_list<quint32> data)
+    {
+        xc::Atoms atoms(m_c.get());
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = xcb_window_t(window);
+        ev.type = atoms.get(message);
+        std::copy(data.begin(), data.end(), ev.data.data32);
+        xcb_send_event(m_c.get(), 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&ev));
+        xcb_flush(m_c.get());
+    }
+
     xc::ConnectionPtr m_c;
     xcb_window_t m_root;
 };
