@@ -1,5 +1,6 @@
 #include "customkeysequenceedit.h"
 #include "core/qhelper.h"
+#include "keyboardfocus.h"
 #include "platform/qhotkey.h"
 
 #include <QAction>
@@ -24,6 +25,7 @@ CustomKeySequenceEdit::CustomKeySequenceEdit(QWidget* parent)
         this, &QLineEdit::textChanged, this,
         [this](const QString& text) { m_clearAction->setVisible(!text.isEmpty()); }, Qt::DirectConnection);
     m_clearAction->setVisible(false);
+    keyboardfocus::follow(this);
 }
 
 CustomKeySequenceEdit::~CustomKeySequenceEdit() = default;
@@ -73,6 +75,10 @@ void CustomKeySequenceEdit::setHotkey(QHotkey* hotkey)
 
 void CustomKeySequenceEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (hasFocus() && !m_chosen) {
+        event->ignore();   // a focus the program handed over takes no chord
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Shift:
     case Qt::Key_Control:
@@ -106,7 +112,10 @@ void CustomKeySequenceEdit::changeEvent(QEvent* event)
 void CustomKeySequenceEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    setRecording(true);
+    const keyboardfocus::Mover mover = keyboardfocus::moverOf(event->reason());
+    if (mover != keyboardfocus::Mover::Unchanged)
+        m_chosen = mover != keyboardfocus::Mover::Program;
+    setRecording(m_chosen);
 }
 
 void CustomKeySequenceEdit::focusOutEvent(QFocusEvent* event)
@@ -115,11 +124,21 @@ void CustomKeySequenceEdit::focusOutEvent(QFocusEvent* event)
     setRecording(false);
 }
 
+// A click on a field that the program handed the focus to chooses it all the same.
+void CustomKeySequenceEdit::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (hasFocus()) {
+        m_chosen = true;
+        setRecording(true);
+    }
+}
+
 // A hidden field may keep the focus (when nothing else takes it); it records only while shown.
 void CustomKeySequenceEdit::showEvent(QShowEvent* event)
 {
     QLineEdit::showEvent(event);
-    setRecording(hasFocus());
+    setRecording(hasFocus() && m_chosen);
 }
 
 void CustomKeySequenceEdit::hideEvent(QHideEvent* event)

@@ -1,8 +1,9 @@
 #pragma once
 // A read-only field that captures one key chord (modifiers plus one key) for a global hotkey,
-// shows it in the platform's notation and offers a trailing clear button. While it has the
-// keyboard focus it records: the program's own hotkeys are suspended, so that a chord in use
-// reaches the field instead of firing.
+// shows it in the platform's notation and offers a trailing clear button. While it holds the
+// focus that the user gave it (a click, Tab or Shift+Tab) it records: the program's own hotkeys
+// are suspended, so that a chord in use reaches the field instead of firing. A focus the program
+// handed it (a page shown, the control before it hidden) records nothing until it is clicked.
 
 #include "sysapi/hotkeys.h"
 
@@ -42,6 +43,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -52,5 +54,7 @@ private:
     QKeySequence m_keySequence;
     QAction* m_clearAction = nullptr;
     QPointer<QHotkey> m_hotkey;
+    // The user gave the field the focus it holds (or held when its window went to the back).
+    bool m_chosen = false;
     std::optional<sysapi::hotkeys::Suspension> m_recording;
 };

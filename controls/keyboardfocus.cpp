@@ -1,5 +1,6 @@
 #include "keyboardfocus.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QWidget>
+#include <QtMath>
 
 namespace keyboardfocus {
 
@@ -16,12 +18,27 @@ namespace {
 
 constexpr char kProperty[] = "keyboardFocus";
 constexpr char kFollowerName[] = "keyboardFocusFollower";
+constexpr char kKeyWatchName[] = "keyboardFocusKeyWatch";
 constexpr qreal kRingWidth = 2.0;
 
-// Set on a window while a Tab key pressed in it is being handled. Qt also gives the focus "by
-// Tab" when the widget holding it is hidden (another page shown by a click, say): only a focus
-// that comes while the key is down is the keyboard's.
-constexpr char kTabKeyProperty[] = "_sfl_tabKeyDown";
+// Keys that move the focus: Tab and Backtab from stop to stop, the arrows within a row of
+// buttons (which moves it "by Tab" or "by Backtab" too).
+bool movesFocus(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    switch (static_cast<const QKeyEvent*>(event)->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool isTabKey(const QEvent* event)
 {
@@ -31,6 +48,44 @@ bool isTabKey(const QEvent* event)
     return key == Qt::Key_Tab || key == Qt::Key_Backtab;
 }
 
+// Knows, for every window of the program, whether a key that moves the focus is being handled.
+// Qt gives the focus "by Tab" also when the widget holding it hides (another page shown by a
+// click): only a focus that comes while such a key is down is the keyboard's, wherever the key
+// was pressed (a header button, a value being typed, a dialog).
+class KeyWatch : public QObject {
+public:
+    static KeyWatch* instance()
+    {
+        auto* watch = qApp->findChild<KeyWatch*>(QLatin1String(kKeyWatchName), Qt::FindDirectChildrenOnly);
+        return watch ? watch : new KeyWatch;
+    }
+    bool keyDown() const { return m_keyDown; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (!movesFocus(event))
+            return false;
+        // The focus moves while the press is handled. A release, or the next turn of the event
+        // loop, ends it: a click that the window system delivers together with the key (in one
+        // batch, before anything queued runs) comes after the release.
+        m_keyDown = event->type() == QEvent::KeyPress;
+        if (m_keyDown)
+            QMetaObject::invokeMethod(this, [this] { m_keyDown = false; }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    KeyWatch()
+        : QObject(qApp)
+    {
+        setObjectName(QLatin1String(kKeyWatchName));
+        qApp->installEventFilter(this);
+    }
+
+    bool m_keyDown = false;
+};
+
 // Watches one widget's focus events and keeps its "keyboardFocus" property: true while it holds
 // the focus the keyboard brought.
 class Follower : public QObject {
@@ -39,6 +94,7 @@ public:
         : QObject(widget)
         , m_widget(widget)
     {
+        KeyWatch::instance();
         setObjectName(QLatin1String(kFollowerName));
         widget->setProperty(kProperty, false);
         widget->installEventFilter(this);
@@ -51,42 +107,27 @@ protected:
             return false;
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
             note(event->type() == QEvent::FocusIn, static_cast<QFocusEvent*>(event)->reason());
-        else if (isTabKey(event))
+        else if (isTabKey(event) && m_widget->hasFocus())
             noteTabKey();
         return false;
     }
 
 private:
+    // The only stop of a window keeps the focus when Tab is pressed: the keyboard has reached it
+    // all the same. Had the focus moved on, its going out said so by now.
     void noteTabKey()
     {
-        QWidget* window = m_widget->window();
-        window->setProperty(kTabKeyProperty, true);
-        QMetaObject::invokeMethod(
-            window, [window] { window->setProperty(kTabKeyProperty, QVariant()); }, Qt::QueuedConnection);
-        // The only stop of a window keeps the focus when Tab is pressed: the keyboard has reached
-        // it all the same. Had the focus moved on, its going out said so by now.
         m_byKeyboard = true;
         QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
     }
 
     void note(bool in, Qt::FocusReason reason)
     {
-        switch (reason) {
-        case Qt::TabFocusReason:
-        case Qt::BacktabFocusReason:
-            m_byKeyboard = in && m_widget->window()->property(kTabKeyProperty).toBool();
-            break;
-        case Qt::ShortcutFocusReason:
-            m_byKeyboard = in;
-            break;
-        case Qt::ActiveWindowFocusReason:
-        case Qt::PopupFocusReason:
-            // The window went and came back, or a list opened and closed: the focus stayed put.
-            break;
-        default:
-            m_byKeyboard = false;
-            break;
-        }
+        // A list that opens takes the focus into its pop-up, for a reason of its own; the focus
+        // comes back as it was when the list closes.
+        const Mover mover = !in && QApplication::activePopupWidget() ? Mover::Unchanged : moverOf(reason);
+        if (mover != Mover::Unchanged)
+            m_byKeyboard = in && mover == Mover::Keyboard;
         refresh();
         if (in && m_byKeyboard)
             bringIntoView();
@@ -117,11 +158,42 @@ private:
     bool m_byKeyboard = false;
 };
 
+qreal luminance(const QColor& c)
+{
+    const auto channel = [](qreal v) { return v <= 0.03928 ? v / 12.92 : qPow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
 } // namespace
+
+Mover moverOf(Qt::FocusReason reason)
+{
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+        return KeyWatch::instance()->keyDown() ? Mover::Keyboard : Mover::Program;
+    case Qt::ShortcutFocusReason:
+        return Mover::Keyboard;
+    case Qt::MouseFocusReason:
+        return Mover::Mouse;
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+        return Mover::Unchanged;
+    default:
+        return Mover::Program;
+    }
+}
+
+qreal contrast(const QColor& a, const QColor& b)
+{
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
 
 QColor ringColor()
 {
-    return QColor(0x16, 0x9E, 0xB2);
+    return QColor(0x0F, 0x7E, 0x8E);
 }
 
 void follow(QWidget* widget)

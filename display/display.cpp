@@ -378,15 +378,18 @@ void Display::OnClickChangeBrightness(int percent)
     StoreMenuChoice(false, percent);
 }
 
+// Like a hotkey, a menu choice acts on what the screens show, the period in force, whichever
+// period the page shows (it may be hidden): the refresh then shows that period with the choice.
 void Display::StoreMenuChoice(bool colorTemp, int value)
 {
     CSetting* settings = CSetting::GetInstance();
     const QString id = settings->GetCurrentScreenId();
     const EnumDisplayMode mode = DisplayCtrl::StoredMode(id);
+    const bool night = displayCtrl.IsNight();
     if (colorTemp)
-        nightShown ? settings->SetNightColorTemp(id, mode, value) : settings->SetColorTemp(id, mode, value);
+        night ? settings->SetNightColorTemp(id, mode, value) : settings->SetColorTemp(id, mode, value);
     else
-        nightShown ? settings->SetNightBrightness(id, mode, value) : settings->SetBrightness(id, mode, value);
+        night ? settings->SetNightBrightness(id, mode, value) : settings->SetBrightness(id, mode, value);
     settings->SaveSetting();
     displayCtrl.SetGammaDirty(true);
     // The values in force become the target at once, so the choice shows with the schedule off.

@@ -108,26 +108,28 @@ void Display::OnDisplayConfigChangedEvent(const QVariant& data)
         UpdatePanel(true);
 }
 
+// A hotkey acts on what the screens show, the period in force, whichever period the page shows
+// (it may be hidden): the refresh then shows that period with the new value.
 void Display::OnDisplayHotkeyEvent(const QVariant& data)
 {
-    displayCtrl.OnHotKey(data.toInt(), nightShown);
+    displayCtrl.OnHotKey(data.toInt(), displayCtrl.IsNight());
     UpdatePanel(true);
 }
 
 // The labels follow the screens through a transition only while the screens show the period the
 // page shows, the one in force: putting that period back after a preview of the other one would
-// write its values beside the other period's handles.
+// write its values beside the other period's handles. A report queued before the latest target
+// (a step of a slider, say) reached the screens would put the value before it back: it waits
+// for the report of that target.
 void Display::UpdateDisplayTipsSlots(bool)
 {
     if (nightShown != displayCtrl.IsNight())
         return;
-    const QMap<QString, ScreenValue> values = displayCtrl.GetLastScreenValue();
-    const QString current = CSetting::GetInstance()->GetCurrentScreenId();
-    auto it = current == kAllScreens ? values.cbegin() : values.constFind(current);
-    if (it == values.cend())
+    const auto applied = displayCtrl.LastValueTowardsTarget(CSetting::GetInstance()->GetCurrentScreenId());
+    if (!applied)
         return;
-    ui->colortemp_label->setNumber(int(it->colorTemp));
-    ui->brightness_label->setNumber(int(it->brightness));
+    ui->colortemp_label->setNumber(int(applied->colorTemp));
+    ui->brightness_label->setNumber(int(applied->brightness));
 }
 
 void Display::OnAppActivateEvent(QString, Platform::WindowHandle, Platform::WindowHandle)

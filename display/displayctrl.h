@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -73,6 +74,10 @@ public:
     bool IsNight() const;
     // The values last handed to the displays, per screen id.
     QMap<QString, ScreenValue> GetLastScreenValue();
+    // The values last handed to a screen ("screen": the first screen in the map of those), or
+    // none while a target set for that screen since waits for the transition thread: until it
+    // is taken up, they are from before it. A step towards the target counts. Any thread.
+    std::optional<ScreenValue> LastValueTowardsTarget(const QString& screenId);
     std::unique_ptr<IDisplayInfoProvider> CreateDisplayInfoProvider() const;
     BackendRegistration* FindBackend(const QString& id);
     QString GetScreenIdByDeviceId(const QString& id);
@@ -247,6 +252,10 @@ private:
     std::mutex valueMutex;
     QMap<QString, ScreenValue> currentValues;
     QMap<QString, ScreenValue> targetValues;
+    // Under valueMutex, per screen id: how many targets were set, and the count of the one the
+    // values last applied were a step towards.
+    QHash<QString, quint64> targetsSet;
+    QHash<QString, quint64> targetsTakenUp;
     QList<DisplayInfo> displays;
     std::atomic<bool> gammaDirty {false};
     // Targets set on other threads, and their count when the last day/night step began. A step

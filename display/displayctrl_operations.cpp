@@ -271,9 +271,13 @@ void DisplayCtrl::SetTargetTransitionValue(const QString& screenId, double color
     {
         std::lock_guard<std::mutex> lock(valueMutex);
         targetValues[screenId] = {colorTemp, brightness, mode};
+        ++targetsSet[screenId];
         if (screenId == kAllScreens)
-            for (auto it = targetValues.begin(); it != targetValues.end(); ++it)
+            for (auto it = targetValues.begin(); it != targetValues.end(); ++it) {
                 it.value() = {colorTemp, brightness, mode};
+                if (it.key() != kAllScreens)
+                    ++targetsSet[it.key()];
+            }
     }
     // The thread's own day/night step sets targets from the values it has just read; one set
     // here may fall between another step's reading and its setting.

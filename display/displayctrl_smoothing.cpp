@@ -59,9 +59,11 @@ bool DisplayCtrl::IsGammaDirty(const QString& screenId, const ColorBrightnessMap
 bool DisplayCtrl::DidSmoothColorTemp(const QString& screenId)
 {
     ScreenValue target;
+    quint64 targetCount = 0;
     {
         std::lock_guard<std::mutex> lock(valueMutex);
         target = targetValues[screenId];
+        targetCount = targetsSet.value(screenId);
     }
     if (!IsGammaDirty(screenId, target.config(), target.mode))
         return false;
@@ -96,6 +98,7 @@ bool DisplayCtrl::DidSmoothColorTemp(const QString& screenId)
     {
         std::lock_guard<std::mutex> lock(valueMutex);
         currentValues[screenId] = {next.colorTemp, next.brightness, target.mode};
+        targetsTakenUp[screenId] = targetCount;
     }
     const bool reached = next.colorTemp == target.colorTemp && next.brightness == target.brightness;
     emit UpdateDisplayTips(reached);

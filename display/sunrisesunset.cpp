@@ -2,6 +2,7 @@
 
 #include "ui_sunrise_sunset.h"
 
+#include "controls/keyboardfocus.h"
 #include "core/csetting.h"
 #include "core/qhelper.h"
 #include "display.h"
@@ -40,6 +41,7 @@ SunriseSunset::SunriseSunset(QWidget* parent)
 
     InitCtrls();
     qhelper::ApplyStyle(this, QList<QString>{QStringLiteral("sunrise_sunset.qss"), QStringLiteral("common.qss")});
+    keyboardfocus::followAll(this);
 
     if (auto* page = qobject_cast<Display*>(parent)) {
         connect(this, &SunriseSunset::notifyTransitionPreview, page, &Display::TransitionPreview);

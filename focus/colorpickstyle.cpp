@@ -2,34 +2,13 @@
 
 #include "controls/keyboardfocus.h"
 
-#include <QtMath>
-
 namespace focusstyle {
-
-namespace {
-
-// A contrast of 3 to 1 is what a mark needs to be seen beside a colour.
-constexpr qreal kEnoughContrast = 3.0;
-
-qreal luminance(const QColor& c)
-{
-    const auto channel = [](qreal v) { return v <= 0.03928 ? v / 12.92 : qPow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-qreal contrast(const QColor& a, const QColor& b)
-{
-    const qreal la = luminance(a);
-    const qreal lb = luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
-}
-
-} // namespace
 
 QColor focusRingOn(const QColor& c)
 {
+    using keyboardfocus::contrast;
     const QColor ring = keyboardfocus::ringColor();
-    if (contrast(ring, c) >= kEnoughContrast)
+    if (contrast(ring, c) >= keyboardfocus::kEnoughContrast)
         return ring;
     const QColor dark(0x1F, 0x29, 0x37);
     const QColor white(Qt::white);

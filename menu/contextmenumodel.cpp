@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include "display/displaymodeindex.h"
+#include "display/solartimes.h"
 
 #include <QMenu>
 
@@ -138,17 +139,18 @@ QList<ContextMenuModel::Item> displayModeEntries(CSetting* settings)
     return out;
 }
 
-using StoredDayValue = bool (CSetting::*)(const QString&, EnumDisplayMode, int&);
+using StoredValue = bool (CSetting::*)(const QString&, EnumDisplayMode, int&);
 
-// Value entries from `from` to `to`; the one equal to the stored day value of the current
-// screen's mode is checked (modes without values leave 0, so none is).
-QList<ContextMenuModel::Item> valueEntries(CSetting* settings, StoredDayValue read, int from, int to, int step,
-                                           const QString& format, ContextMenuModel::ActionId id)
+// Value entries from `from` to `to`; the one equal to the current screen's stored value of its
+// mode for the period in force, what the screens show and what a choice changes, is checked
+// (modes without values leave 0, so none is).
+QList<ContextMenuModel::Item> valueEntries(CSetting* settings, StoredValue day, StoredValue night, int from, int to,
+                                           int step, const QString& format, ContextMenuModel::ActionId id)
 {
     QString screenId;
     const EnumDisplayMode mode = currentMode(settings, screenId);
     int stored = 0;
-    (settings->*read)(screenId, mode, stored);
+    (settings->*(dayTimeUtils::CurrentIsNightTime() ? night : day))(screenId, mode, stored);
     QList<ContextMenuModel::Item> out;
     for (int value = from; value <= to; value += step)
         out.append(valueCommand(format.arg(value), id, value, true, value == stored));
@@ -212,11 +214,11 @@ QList<ContextMenuModel::Item> ContextMenuModel::Build()
     menu.append(separator());
     menu.append(submenu(QCoreApplication::translate("QObject", "Display mode"), true, displayModeEntries(settings)));
     menu.append(submenu(QCoreApplication::translate("QObject", "Brightness"), true,
-                        valueEntries(settings, &CSetting::GetBrightness, 10, 100, 10, QStringLiteral("%1%"),
-                                     SetBrightness)));
+                        valueEntries(settings, &CSetting::GetBrightness, &CSetting::GetNightBrightness, 10, 100,
+                                     10, QStringLiteral("%1%"), SetBrightness)));
     menu.append(submenu(QCoreApplication::translate("QObject", "Color temperature"), true,
-                        valueEntries(settings, &CSetting::GetColorTemp, 1500, 6500, 500, QStringLiteral("%1K"),
-                                     SetColorTemperature)));
+                        valueEntries(settings, &CSetting::GetColorTemp, &CSetting::GetNightColorTemp, 1500,
+                                     6500, 500, QStringLiteral("%1K"), SetColorTemperature)));
     menu.append(separator());
     menu.append(command(QCoreApplication::translate("QObject", "Options"), OpenOptions));
     menu.append(command(QCoreApplication::translate("QObject", "Feedback"), OpenFeedback));

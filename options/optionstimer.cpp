@@ -14,6 +14,7 @@
 
 #include <QEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -594,7 +595,23 @@ bool OptionsTimer::eventFilter(QObject* watched, QEvent* event)
         updateCustomImageOverlayGeometry();
     else if (shownOrResized && watched == ui->gradientCard)
         updateGradientPickerButtonPosition();
+    else if (event->type() == QEvent::KeyPress && watched == ui->gradientCard
+             && arrowToCustomImageWithoutFolder(static_cast<QKeyEvent*>(event)->key())) {
+        ui->card4_btn->setFocus(Qt::TabFocusReason);
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+// An arrow key moves within the row of cards and chooses the card it reaches. The Custom Image
+// card without a folder would ask for one at once: the arrow only moves to it, and Space chooses
+// it.
+bool OptionsTimer::arrowToCustomImageWithoutFolder(int key) const
+{
+    if (hasConfiguredCustomImage())
+        return false;
+    const bool customOnTheRight = ui->card4_btn->mapTo(this, QPoint()).x() > ui->gradientCard->mapTo(this, QPoint()).x();
+    return key == (customOnTheRight ? Qt::Key_Right : Qt::Key_Left);
 }
 
 void OptionsTimer::on_gradientCard_toggled(bool checked)

@@ -46,6 +46,7 @@ public:
     void updateGradientPickerButtonPosition();
     bool selectWallpaperFolder();
     bool hasConfiguredCustomImage() const;
+    bool arrowToCustomImageWithoutFolder(int key) const;
 
     // The style sheet of the gradient card for a preset number (row 1 outside 1 to 20).
     static QString gradientCardStyle(int preset);

@@ -2,6 +2,7 @@
 
 #include "ui_feedback.h"
 
+#include "controls/keyboardfocus.h"
 #include "controls/tiplabel.h"
 #include "core/csetting.h"
 #include "core/qhelper.h"
@@ -36,6 +37,9 @@ Feedback::Feedback(QWidget* parent)
     titleWidget = ui->header;
     setupTitleBar(false, false);
     qhelper::ApplyStyle(this, QStringLiteral("feedback.qss"));
+    // Tab moves on from the message to the next field rather than typing a tab into it.
+    ui->feedbackTextEdit->setTabChangesFocus(true);
+    keyboardfocus::followAll(this);
     connect(networkManager, &QNetworkAccessManager::finished, this, &Feedback::onNetworkReply);
     InitCtrls();
 }

@@ -2,6 +2,7 @@
 
 #include "ui_mainwindow.h"
 
+#include "controls/keyboardfocus.h"
 #include "core/csetting.h"
 #include "core/dialoghook.h"
 #include "core/eventbus.h"
@@ -77,6 +78,8 @@ void MainWindow::setupFrame()
     titleWidget = ui->header;
     // From here on the native close button posts "app_close".
     setupTitleBar(true, true);
+    // Where the header shows (no native title bar), its buttons are stops of the Tab chain.
+    keyboardfocus::followAll(ui->header);
 }
 
 void MainWindow::connectNavigation()

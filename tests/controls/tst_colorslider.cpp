@@ -195,6 +195,9 @@ private slots:
         QTest::newRow("repeats with unmarked releases")
             << QStringList{"PL:+50", "RL:+50", "W w-1:+50", "PL:+50", "RL:+50", "W w-1:+50", "PL:+50", "RL:+50",
                            "W w-1:+50", "W 1:+50 -47"};
+        // Pressed again before the wait ran out and held from then on: the run goes on.
+        QTest::newRow("the key pressed again in the wait, then held")
+            << QStringList{"PL:+50", "RL:+50", "W w-1:+50", "PL:+50", "W w:+50", "F:+50 -48"};
         QTest::newRow("the same key again after the run ended begins another")
             << QStringList{"PL:+50", "RL:+50", "W w:+50 -49", "PL:+50 -49 +49", "RL:+50 -49 +49",
                            "W w:+50 -49 +49 -48"};

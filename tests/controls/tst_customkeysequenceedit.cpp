@@ -1,4 +1,5 @@
 #include "controls/customkeysequenceedit.h"
+#include "controls/keyboardfocus.h"
 #include "platform/qhotkey.h"
 #include "sysapi/testing/hotkeys_driver.h"
 #include "sysapi/world.h"
@@ -8,6 +9,7 @@
 #include <QIcon>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
@@ -283,8 +285,8 @@ private slots:
         QVERIFY(row.edit->text().isEmpty());
     }
 
-    // While the field has the focus it records: the program's hotkeys are suspended, so a chord
-    // in use reaches the field. However the recording ends, they are back.
+    // While the field has the focus a click gave it, it records: the program's hotkeys are
+    // suspended, so a chord in use reaches the field. However the recording ends, they are back.
     void recordingSuspendsTheHotkeys_data()
     {
         QTest::addColumn<QString>("end");
@@ -310,7 +312,7 @@ private slots:
         button->setFocus();
         QCOMPARE(drv::press(chordOf(kCtrlAltR)), drv::Delivered::Us);
 
-        row.edit->setFocus();
+        QTest::mouseClick(row.edit, Qt::LeftButton);
         QVERIFY(row.edit->hasFocus());
         QCOMPARE(drv::press(chordOf(kCtrlAltR)), drv::Delivered::Nobody);
         QTest::keyClick(row.edit, Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
@@ -348,7 +350,7 @@ private slots:
         layout->addWidget(edit);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        edit->setFocus();
+        QTest::mouseClick(edit, Qt::LeftButton);
         QCOMPARE(drv::press(chordOf(kCtrlAltR)), drv::Delivered::Nobody);
 
         edit->hide();
@@ -356,6 +358,86 @@ private slots:
         QCOMPARE(drv::press(chordOf(kCtrlAltR)), drv::Delivered::Us);
         edit->show();
         QCOMPARE(drv::press(chordOf(kCtrlAltR)), drv::Delivered::Nobody);
+    }
+
+    // Only a focus the user gives records: a click, or the Tab key forward or back. A focus the
+    // program hands over (another page shown, the control that held it hidden, a setFocus of its
+    // own) records nothing and takes no chord, the program's hotkeys stay on, and no mark shows;
+    // a click then chooses the field.
+    void onlyTheUsersFocusRecords_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("records");
+        QTest::newRow("a click") << QStringLiteral("click") << true;
+        QTest::newRow("the Tab key") << QStringLiteral("tab") << true;
+        QTest::newRow("Shift+Tab") << QStringLiteral("backtab") << true;
+        QTest::newRow("the control that held it hides") << QStringLiteral("hide") << false;
+        QTest::newRow("the page that held it goes") << QStringLiteral("page") << false;
+        QTest::newRow("the program's setFocus") << QStringLiteral("program") << false;
+    }
+    void onlyTheUsersFocusRecords()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, records);
+        QHotkey inUse;
+        QSignalSpy fired(&inUse, &QHotkey::activated);
+        QVERIFY(inUse.setShortcut(kCtrlAltR, true));
+
+        // The button before the field: on the same page, or on a page of its own before it.
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* pages = new QStackedWidget;
+        layout->addWidget(pages);
+        auto* page = new QWidget;
+        auto* pageLayout = new QVBoxLayout(page);
+        auto* before = new QPushButton(QStringLiteral("before"));
+        if (how == QLatin1String("page"))
+            pages->addWidget(before);
+        else
+            pageLayout->addWidget(before);
+        HotkeyRow row;
+        pageLayout->addWidget(row.edit);
+        pages->addWidget(page);
+        pages->setCurrentWidget(how == QLatin1String("page") ? static_cast<QWidget*>(before) : page);
+        auto* after = new QPushButton(QStringLiteral("after"));
+        layout->addWidget(after);
+        QWidget::setTabOrder(before, row.edit);
+        QWidget::setTabOrder(row.edit, after);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        if (how == QLatin1String("click")) {
+            QTest::mouseClick(row.edit, Qt::LeftButton);
+        } else if (how == QLatin1String("tab")) {
+            before->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(before, Qt::Key_Tab);
+        } else if (how == QLatin1String("backtab")) {
+            after->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(after, Qt::Key_Backtab);
+        } else if (how == QLatin1String("hide")) {
+            before->setFocus(Qt::MouseFocusReason);
+            before->hide();
+        } else if (how == QLatin1String("page")) {
+            before->setFocus(Qt::MouseFocusReason);
+            pages->setCurrentWidget(page);
+        } else {
+            row.edit->setFocus();
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(row.edit->hasFocus());
+        QCOMPARE(drv::press(chordOf(kCtrlAltR)), records ? drv::Delivered::Nobody : drv::Delivered::Us);
+        QCOMPARE(keyboardfocus::shown(row.edit), how == QLatin1String("tab") || how == QLatin1String("backtab"));
+        QTest::keyClick(row.edit, Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(row.edit->keySequence(), records ? QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N) : QKeySequence());
+        if (records)
+            return;
+
+        QTest::mouseClick(row.edit, Qt::LeftButton);
+        QCOMPARE(drv::press(chordOf(kCtrlAltR)), drv::Delivered::Nobody);
+        QTest::keyClick(row.edit, Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(row.edit->keySequence(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
+        QVERIFY(!keyboardfocus::shown(row.edit));
+        QCOMPARE(fired.count(), 1);
     }
 };
 

@@ -315,41 +315,47 @@ private slots:
             QVERIFY(tablesShow(d, kDayT, kDayB));
     }
 
-    // A menu choice is stored for the shown period and applied at once, schedule or not.
+    // A menu choice is stored for the period in force, what the screens show, and applied at
+    // once, schedule or not, whichever period the page shows; the page then shows that period.
     void menuChoicesStoreAndApply_data()
     {
         QTest::addColumn<bool>("schedule");
-        QTest::addColumn<bool>("night");
+        QTest::addColumn<bool>("nightInForce");
+        QTest::addColumn<bool>("otherShown");
         QTest::addColumn<bool>("colorTemp");
-        QTest::newRow("colour, schedule off") << false << false << true;
-        QTest::newRow("brightness, schedule off") << false << false << false;
-        QTest::newRow("colour, schedule on") << true << false << true;
-        QTest::newRow("colour, night shown by day") << true << true << true;
-        QTest::newRow("brightness, night shown by day") << true << true << false;
+        QTest::newRow("colour, schedule off") << false << false << false << true;
+        QTest::newRow("brightness, schedule off") << false << false << false << false;
+        QTest::newRow("colour, schedule on") << true << false << false << true;
+        QTest::newRow("colour, night shown by day") << true << false << true << true;
+        QTest::newRow("brightness, night shown by day") << true << false << true << false;
+        QTest::newRow("brightness, day shown at night") << true << true << true << false;
     }
     void menuChoicesStoreAndApply()
     {
         QFETCH(bool, schedule);
-        QFETCH(bool, night);
+        QFETCH(bool, nightInForce);
+        QFETCH(bool, otherShown);
         QFETCH(bool, colorTemp);
+        resetAll(QDateTime(QDate(2024, 3, 12), nightInForce ? QTime(23, 30) : QTime(12, 0)));
         settings()->SetEnableSunset(schedule);
         Display page;
         DisplayCtrl& ctrl = page.displayController();
         PAGE_SETTLE(ctrl);
-        if (night)
-            click(page, "night_btn");
+        if (otherShown)
+            click(page, nightInForce ? "day_btn" : "night_btn");
         PostCounter stateChanged(Events::DisplayStateChanged);
+        const int chosen = colorTemp ? 3000 : 50;
         EventBus::instance()->post(colorTemp ? Events::DisplayColorTempChanged : Events::DisplayBrightnessChanged,
-                                   colorTemp ? 3000 : 50);
+                                   chosen);
         QCOMPARE(stateChanged.count, 1);
-        QCOMPARE(storedValue(kAll, DM_Health, night, colorTemp), colorTemp ? 3000 : 50);
-        QCOMPARE(storedValue(kAll, DM_Health, !night, colorTemp), colorTemp ? (night ? kDayT : kNightT)
-                                                                            : (night ? kDayB : kNightB));
-        // The refresh reads the period in force again: by day the day values show, and are
-        // on the screens.
-        QVERIFY(!page.isNightShown());
-        const double t = colorTemp && !night ? 3000 : kDayT;
-        const double b = !colorTemp && !night ? 50 : kDayB;
+        QCOMPARE(storedValue(kAll, DM_Health, nightInForce, colorTemp), chosen);
+        QCOMPARE(savedValue(kAll, nightInForce, colorTemp), chosen);
+        QCOMPARE(storedValue(kAll, DM_Health, !nightInForce, colorTemp),
+                 colorTemp ? (nightInForce ? kDayT : kNightT) : (nightInForce ? kDayB : kNightB));
+        // The page shows the period in force with the choice, and the screens show it.
+        QCOMPARE(page.isNightShown(), nightInForce);
+        const double t = colorTemp ? chosen : (nightInForce ? kNightT : kDayT);
+        const double b = !colorTemp ? chosen : (nightInForce ? kNightB : kDayB);
         QCOMPARE(text(page, "colortemp_label"), QString("%1K").arg(t));
         QCOMPARE(text(page, "brightness_label"), QString("%1%").arg(b));
         PAGE_SETTLE(ctrl);

@@ -25,7 +25,7 @@ using namespace pagefixture;
 
 namespace {
 
-constexpr int kDayT = 5000, kDayB = 90;
+constexpr int kDayT = 5000, kDayB = 90, kNightT = 3700, kNightB = 80;
 
 // Runs on the worker's thread once it runs its event loop, so the thread has started and its
 // start-up call to the page has been posted.
@@ -71,17 +71,42 @@ private slots:
         QCOMPARE(text(page, "colortemp_label"), QString("%1K").arg(stored));
     }
 
-    // The hotkey changes the period the page shows.
-    void hotkeyChangesTheShownPeriod()
+    // A hotkey acts on what the screens show, the period in force, whichever period the page
+    // shows: the file and the screens take the new value, and the page shows that period with it.
+    void aHotkeyActsOnThePeriodInForce_data()
     {
+        QTest::addColumn<bool>("nightInForce");
+        QTest::addColumn<int>("type");
+        QTest::newRow("day in force, night shown, brightness down") << false << int(DecreaseBrightness);
+        QTest::newRow("night in force, day shown, colour temperature up") << true << int(IncreaseColorTemp);
+    }
+    void aHotkeyActsOnThePeriodInForce()
+    {
+        QFETCH(bool, nightInForce);
+        QFETCH(int, type);
+        resetAll(QDateTime(QDate(2024, 3, 12), nightInForce ? QTime(23, 30) : QTime(12, 0)));
+        settings()->EnableSmooth(false);
         Display page;
-        click(page, "night_btn");
-        EventBus::instance()->post(Events::DisplayHotkey, int(DecreaseBrightness));
-        QCOMPARE(storedValue(kAll, DM_Health, true, false), 75);
-        QCOMPARE(storedValue(kAll, DM_Health, false, false), kDayB);
-        // The refresh reads the period in force again.
-        QVERIFY(!page.isNightShown());
-        QCOMPARE(text(page, "brightness_label"), QString("%1%").arg(kDayB));
+        DisplayCtrl& ctrl = page.displayController();
+        PAGE_SETTLE(ctrl);
+        click(page, nightInForce ? "day_btn" : "night_btn");
+        const bool colorTemp = type == IncreaseColorTemp;
+        const int t = nightInForce ? kNightT : kDayT;
+        const int b = nightInForce ? kNightB : kDayB;
+        const int stepped = colorTemp ? t + 50 : b - 5;
+
+        EventBus::instance()->post(Events::DisplayHotkey, type);
+        QCOMPARE(storedValue(kAll, DM_Health, nightInForce, colorTemp), stepped);
+        QCOMPARE(savedValue(kAll, nightInForce, colorTemp), stepped);
+        QCOMPARE(storedValue(kAll, DM_Health, !nightInForce, colorTemp),
+                 colorTemp ? (nightInForce ? kDayT : kNightT) : (nightInForce ? kDayB : kNightB));
+        QCOMPARE(page.isNightShown(), nightInForce);
+        const QString label = colorTemp ? QString("%1K").arg(stepped) : QString("%1%").arg(stepped);
+        QCOMPARE(text(page, colorTemp ? "colortemp_label" : "brightness_label"), label);
+        PAGE_SETTLE(ctrl);
+        for (quint32 d : drv::numbers())
+            QVERIFY(tablesShow(d, colorTemp ? stepped : t, colorTemp ? b : stepped));
+        QCOMPARE(text(page, colorTemp ? "colortemp_label" : "brightness_label"), label);
     }
 
     void advApiRetargets()

@@ -103,6 +103,29 @@ private:
     int& m_count;
 };
 
+// The next table write of every display waits at its gate until let go, at the latest when
+// this goes.
+class HeldWrites {
+public:
+    HeldWrites()
+        : m_displays(drv::numbers())
+    {
+        for (quint32 d : std::as_const(m_displays))
+            drv::holdNextWrite(d);
+    }
+    ~HeldWrites() { letGo(); }
+    HeldWrites(const HeldWrites&) = delete;
+    HeldWrites& operator=(const HeldWrites&) = delete;
+    void letGo()
+    {
+        for (quint32 d : std::as_const(m_displays))
+            drv::releaseWrite(d);
+    }
+
+private:
+    QList<quint32> m_displays;
+};
+
 // Everything a page test starts from, with the clock standing still.
 void resetStill(const QDateTime& now)
 {
@@ -227,6 +250,47 @@ private slots:
         const int ownB = health(night, false);
         QVERIFY(t != ownT || b != ownB);
         QVERIFY(all ? tablesShow(displays[0], t, b) : tablesShow(displays[0], ownT, ownB));
+    }
+
+    // A report of the screens queued before a step and handled after it, while the screens have
+    // not yet taken the step, leaves the step's value on its label; the report of the step that
+    // follows says it again.
+    void aReportQueuedBeforeAStepLeavesItsValue_data()
+    {
+        QTest::addColumn<bool>("colorTemp");
+        QTest::newRow("colour") << true;
+        QTest::newRow("brightness") << false;
+    }
+    void aReportQueuedBeforeAStepLeavesItsValue()
+    {
+        QFETCH(bool, colorTemp);
+        settings()->EnableSmooth(false);
+        Display page;
+        DisplayCtrl& ctrl = page.displayController();
+        PAGE_SETTLE(ctrl);
+        ColorSlider* s = sliderOf(page, colorTemp);
+        const int value = valueAt(colorTemp, s->value() - 1);
+        PostCounter stateChanged(Events::DisplayStateChanged);
+        HeldWrites held;
+
+        // Queued as a pass of the transition thread queues it.
+        emit ctrl.UpdateDisplayTips(true);
+        sendKey(s, QEvent::KeyPress, Qt::Key_Left);
+        QCOMPARE(labelOf(page, colorTemp), labelFor(colorTemp, value));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(labelOf(page, colorTemp), labelFor(colorTemp, value));
+
+        held.letGo();
+        sendKey(s, QEvent::KeyRelease, Qt::Key_Left);
+        keyStaysUp();
+        QVERIFY(QTest::qWaitFor([&] { return stateChanged.count == 1; }));
+        PAGE_SETTLE(ctrl);
+        const double t = colorTemp ? value : kDayT;
+        const double b = colorTemp ? kDayB : value;
+        for (quint32 d : drv::numbers())
+            QVERIFY(tablesShow(d, t, b));
+        QCOMPARE(labelOf(page, colorTemp), labelFor(colorTemp, value));
+        QCOMPARE(labelOf(page, !colorTemp), labelFor(!colorTemp, health(false, !colorTemp)));
     }
 
     // A held key repeats, as presses alone, as presses and releases marked as repeats, or, as a

@@ -3,17 +3,20 @@
 // and for the brightness alike. A key held down is repeated by the server itself, as a release
 // and a press each time: the hold is one run, saved once, the screen never going back to the
 // tint in force during it; "Preview mode" shows once, by the slider; the labels keep the values
-// of the period shown.
+// of the period shown. A display hotkey, typed while the page shows the period not in force,
+// acts on the period the screen shows.
 
 #include "displaypagefixture.h"
 
 #include "colorbrightnesspercentconvert.h"
 #include "controls/tiplabel.h"
 #include "core/eventnames.h"
+#include "options/optionshotkey.h"
 #include "sysapi/testing/x11server_driver.h"
 #include "tests/core/settingsfixture.h"
 #include "tests/platform/x11desktop.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -22,6 +25,9 @@
 #include <QThread>
 
 #include <cmath>
+#include <cstdlib>
+
+#include <xcb/xcb.h>
 
 namespace x11 = sysapi::testing::x11;
 
@@ -77,13 +83,67 @@ int fileValueOf(bool night, bool colorTemp)
     return pagefixture::savedValue(pagefixture::kAll, night, colorTemp);
 }
 
+// A point in the stream of events the server sends the program: a property of the program's
+// window changed over a connection of the test's own, which the server reports to the program
+// after every event it sent it before.
+class StreamMark : public QAbstractNativeEventFilter {
+public:
+    explicit StreamMark(WId window)
+        : m_window(xcb_window_t(window))
+        , m_c(xcb_connect(nullptr, nullptr))
+    {
+        static const char name[] = "SFL_TEST_STREAM_MARK";
+        if (auto* reply = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, sizeof name - 1, name), nullptr)) {
+            m_atom = reply->atom;
+            std::free(reply);
+        }
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~StreamMark() override
+    {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+        xcb_disconnect(m_c);
+    }
+    StreamMark(const StreamMark&) = delete;
+    StreamMark& operator=(const StreamMark&) = delete;
+
+    bool ok() const { return m_atom != XCB_ATOM_NONE; }
+    void post()
+    {
+        ++m_posted;
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, m_atom, XCB_ATOM_CARDINAL, 32, 1, &m_posted);
+        xcb_flush(m_c);
+    }
+    // The program has handled the last mark posted.
+    bool reached() const { return m_seen >= m_posted; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (type == "xcb_generic_event_t" && (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (changed->window == m_window && changed->atom == m_atom)
+                ++m_seen;
+        }
+        return false;
+    }
+
+private:
+    xcb_window_t m_window;
+    xcb_connection_t* m_c;
+    xcb_atom_t m_atom = XCB_ATOM_NONE;
+    quint32 m_posted = 0;
+    quint32 m_seen = 0;
+};
+
 // Lets the program run for ms while the key is held. Busy, it reads its input the way a program
 // does that waits on other work for a while and handles the input that came meanwhile after it:
 // each repeat's release is then handled apart from its press, and the toolkit, which marks a
 // release as a repeat's only when it sees the press waiting behind it, leaves it unmarked, as it
-// left most of them where a held key was seen to end its run at every repeat. A release is never
-// left without its press behind it.
-void run(int ms, bool busy, const KeyLog& keys)
+// left most of them where a held key was seen to end its run at every repeat. Every key event
+// the server sent up to the end of each wait is set aside with the rest, however late a busy
+// machine lets it arrive. A release is never left without its press behind it.
+void run(int ms, bool busy, const KeyLog& keys, StreamMark& mark)
 {
     if (!busy) {
         QTest::qWait(ms);
@@ -96,6 +156,11 @@ void run(int ms, bool busy, const KeyLog& keys)
         while (!waiting.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             QThread::msleep(5);
+        }
+        mark.post();
+        while (!mark.reached() && running.elapsed() < 10 * ms) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QThread::msleep(1);
         }
         do
             QCoreApplication::processEvents();
@@ -128,10 +193,10 @@ private slots:
         head = heads.first();
         QVERIFY(x11::setGamma(head.crtc, x11::identityRamp(x11::gammaSize(head.crtc))));
         sysapi::World::instance().reset();
-        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2024, 3, 12), QTime(12, 0)));
     }
     void init()
     {
+        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2024, 3, 12), QTime(12, 0)));
         DisplayCtrlFixture::resetSettings();
         CSetting::GetInstance()->EnableSmooth(false);
     }
@@ -217,6 +282,8 @@ private slots:
         };
 
         KeyLog keys(s);
+        StreamMark mark(page.winId());
+        QVERIFY(mark.ok());
         auto* tip = pagefixture::child<TipLabel>(&page, "previewTip");
         pagefixture::PostCounter stateChanged(Events::DisplayStateChanged);
         const quint64 saves = CSetting::GetInstance()->SaveRequestCount();
@@ -226,7 +293,7 @@ private slots:
         {
             const x11desktop::HeldKey left(QStringLiteral("Left"));
             QVERIFY(left.held());
-            run(1000, unmarked, keys);
+            run(1000, unmarked, keys, mark);
         }
         QTRY_VERIFY_WITH_TIMEOUT(stateChanged.count > 0, 20000);
         QTest::qWait(300);   // nothing more follows
@@ -275,6 +342,40 @@ private slots:
         PAGE_SETTLE(page.displayController());
         QCOMPARE(pagefixture::text(page, "colortemp_label"), QString("%1K").arg(t));
         QCOMPARE(pagefixture::text(page, "brightness_label"), QString("%1%").arg(b));
+    }
+
+    // A first start at night, the schedule on, the day's values shown on the page, the
+    // "Increase brightness" hotkey typed: the night's brightness goes up, in the file, in the
+    // output's table and beside the handle, and the page shows the night; the day keeps its
+    // value.
+    void aHotkeyActsOnWhatTheScreenShows()
+    {
+        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2024, 3, 12), QTime(23, 30)));
+        CSetting* settings = CSetting::GetInstance();
+        settings->SetEnableSunset(true);
+        settings->SetBrightnessIncHotKey(QStringLiteral("Ctrl+Alt+B"));
+        // It registers the stored hotkeys, as at a start.
+        const OptionsHotkey hotkeys;
+        Display page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page, 20000));
+        QTRY_VERIFY_WITH_TIMEOUT(crtcShows(head.crtc, 3700, 80), 20000);
+        QVERIFY(page.isNightShown());
+        pagefixture::click(page, "day_btn");
+        QVERIFY(!page.isNightShown());
+        QCOMPARE(pagefixture::text(page, "brightness_label"), QStringLiteral("90%"));
+        pagefixture::PostCounter pressed(Events::DisplayHotkey);
+
+        QVERIFY(x11desktop::typeChord(QStringLiteral("ctrl+alt+b")));
+        QTRY_COMPARE_WITH_TIMEOUT(pressed.count, 1, 20000);
+        QCOMPARE(fileValueOf(true, false), 85);
+        QCOMPARE(fileValueOf(false, false), 90);
+        QTRY_VERIFY_WITH_TIMEOUT(crtcShows(head.crtc, 3700, 85), 20000);
+        PAGE_SETTLE(page.displayController());
+        QVERIFY(crtcShows(head.crtc, 3700, 85));
+        QVERIFY(page.isNightShown());
+        QCOMPARE(pagefixture::text(page, "brightness_label"), QStringLiteral("85%"));
+        QCOMPARE(pagefixture::text(page, "colortemp_label"), QStringLiteral("3700K"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "core/csetting.h"
 #include "core/languagemanager.h"
 #include "display/displaymodeindex.h"
+#include "sysapi/testing/clock_driver.h"
 #include "tests/core/settingsfixture.h"
 
 #include <QTest>
@@ -63,7 +64,10 @@ private slots:
     {
         resetTimerState();
         CSetting::GetInstance()->SetCurrentScreenId("screen");
+        // By day: the checked values are then the day's, whatever the real time.
+        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2024, 3, 12), QTime(12, 0)));
     }
+    void cleanup() { sysapi::testing::clock::useRealTime(); }
 
     void timerStates_data()
     {
@@ -202,18 +206,32 @@ private slots:
         QCOMPARE(checkedIn(menu, "Color temperature"), temperatures);
     }
 
-    // Only the day value counts.
-    void nightValuesCheckNothing()
+    // The values of the period in force are checked: the day's by day, the night's at night.
+    void theValuesInForceAreChecked_data()
     {
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QStringList>("brightness");
+        QTest::addColumn<QStringList>("temperature");
+        QTest::newRow("by day") << QTime(12, 0) << QStringList{"40%"} << QStringList{"2500K"};
+        QTest::newRow("at night") << QTime(23, 30) << QStringList{"70%"} << QStringList{"2000K"};
+    }
+    void theValuesInForceAreChecked()
+    {
+        QFETCH(QTime, time);
+        QFETCH(QStringList, brightness);
+        QFETCH(QStringList, temperature);
         CSetting* s = CSetting::GetInstance();
+        s->SetEnableSunset(true);
+        s->EnableAutoLocation(false);
+        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2024, 3, 12), time));
         s->SetScreenWorkType("screen", DM_Movie);
-        s->SetBrightness("screen", DM_Movie, 35);
+        s->SetBrightness("screen", DM_Movie, 40);
         s->SetNightBrightness("screen", DM_Movie, 70);
+        s->SetColorTemp("screen", DM_Movie, 2500);
         s->SetNightColorTemp("screen", DM_Movie, 2000);
-        s->SetColorTemp("screen", DM_Movie, 2100);
         const QList<Item> menu = ContextMenuModel::Build();
-        QCOMPARE(checkedIn(menu, "Brightness"), QStringList{});
-        QCOMPARE(checkedIn(menu, "Color temperature"), QStringList{});
+        QCOMPARE(checkedIn(menu, "Brightness"), brightness);
+        QCOMPARE(checkedIn(menu, "Color temperature"), temperature);
         QCOMPARE(checkedIn(menu, "Display mode"), QStringList{"Movie"});
     }
 

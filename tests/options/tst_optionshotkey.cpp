@@ -157,9 +157,9 @@ private slots:
         }
     }
 
-    // A chord that another row holds can be typed into a field: while the field records, the
-    // page's hotkeys are suspended, and they are back when the focus leaves it. Both rows then
-    // share the chord.
+    // A chord that another row holds can be typed into a field: while the field records (it was
+    // clicked), the page's hotkeys are suspended, and they are back when the focus leaves it.
+    // Both rows then share the chord.
     void aChordInUseCanBeTyped()
     {
         QVERIFY(loadSettingsText("[hotkey]\ndec_brightness_hk=Ctrl+Alt+B\n"));
@@ -167,7 +167,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w.window));
         BusRecorder bus({Events::DisplayHotkey});
         CustomKeySequenceEdit* edit = w.field("keyIncreaseColorTemp");
-        edit->setFocus();
+        QTest::mouseClick(edit, Qt::LeftButton);
         QVERIFY(edit->hasFocus());
 
         QCOMPARE(drv::press(chordOf("Ctrl+Alt+B")), drv::Delivered::Nobody);
@@ -206,7 +206,7 @@ private slots:
         QVERIFY(loadSettingsText("[hotkey]\ndec_brightness_hk=Ctrl+Alt+B\nreading_hk=Ctrl+Alt+R\n"));
         hotkeypage::Window w;
         QVERIFY(QTest::qWaitForWindowActive(&w.window));
-        w.field("keyIncreaseColorTemp")->setFocus();
+        QTest::mouseClick(w.field("keyIncreaseColorTemp"), Qt::LeftButton);
         QVERIFY(drv::holdAsOtherApplication(chordOf("Ctrl+Alt+B")));
         heldByOthers << chordOf("Ctrl+Alt+B");
         w.elsewhere->setFocus();

@@ -1,24 +1,41 @@
-// The keyboard's focus in the main window as the program builds it, page by page and tab by tab:
-// every stop of the Tab chain is a control that acts on keys, shows the focus the Tab key
-// brings to it along its own rounded shape (never as a square frame), and shows nothing when a
-// click, or the window coming to the front, gives it the focus.
+// The keyboard's focus in the main window as the program builds it, page by page and tab by tab,
+// and in its dialogs: every stop of the Tab chain is a control that acts on keys and shows the
+// focus the keyboard brings to it (Tab or Shift+Tab from any kind of stop, an arrow within a
+// row, a list opened and closed by keys) along its own rounded shape, never as a square frame,
+// standing out at least 3 to 1 from what the mark covers. It shows nothing when a click, the
+// window coming to the front or the program gives it the focus, and a focus the program hands
+// over (a tab or a page changed by the mouse) records no hotkey.
 
 #include "shell/mainwindow.h"
 
 #include "controls/colorslider.h"
+#include "controls/customkeysequenceedit.h"
 #include "controls/keyboardfocus.h"
 #include "controls/switch.h"
+#include "controls/valuestepper.h"
 #include "core/csetting.h"
+#include "core/dialoghook.h"
+#include "display/sunrisesunset.h"
 #include "focus/colorpickstyle.h"
+#include "platform/qhotkey.h"
+#include "shell/feedback.h"
 #include "shell/rightcontent.h"
+#include "sysapi/testing/hotkeys_driver.h"
+#include "focusstops.h"
 #include "tests/common/localendpoints.h"
+#include "tests/core/settingsfixture.h"
+#include "tools/gallery/focusmark.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -26,67 +43,140 @@
 
 namespace {
 
-// A pixel differs when one of its channels moves by more than this (antialiased edges drawn
-// twice may move by a little).
-constexpr int kTolerance = 24;
+using focusstops::child;
+using focusstops::inSight;
+using focusstops::nameOf;
+
 // A mark a user can see changes at least this many pixels, by at least this much.
 constexpr int kVisiblePixels = 16;
 constexpr int kVisibleChange = 80;
 // Room around a control that its ring may take.
 constexpr int kReach = 4;
 
-int channelChange(QRgb a, QRgb b)
-{
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)),
-                     std::abs(qAlpha(a) - qAlpha(b))});
-}
+using gallery::FocusMark;
+namespace hotkeys = sysapi::testing::hotkeys;
 
-struct Difference {
-    QList<QPoint> points;   // pixels that differ, in the pictures' coordinates
-    int strongest = 0;
-    QRect bounds() const
-    {
-        QRect r;
-        for (const QPoint& p : points)
-            r = r.united(QRect(p, QSize(1, 1)));
-        return r;
-    }
-    bool contains(const QPoint& p) const { return points.contains(p); }
-};
-
-Difference differenceOf(const QImage& a, const QImage& b)
+FocusMark markOf(const QImage& focused, const QImage& plain)
 {
-    Difference d;
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
-        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
-            const int change = channelChange(a.pixel(x, y), b.pixel(x, y));
-            if (change > kTolerance)
-                d.points << QPoint(x, y);
-            d.strongest = std::max(d.strongest, change);
-        }
-    return d;
+    return gallery::focusMarkOf(focused, plain);
 }
 
 // Whether a control answers keys: a stop that is anything else does nothing.
 bool actsOnKeys(const QWidget* w)
 {
     return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractSlider*>(w)
-        || qobject_cast<const QComboBox*>(w) || qobject_cast<const QLineEdit*>(w);
+        || qobject_cast<const QComboBox*>(w) || qobject_cast<const QLineEdit*>(w)
+        || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QPlainTextEdit*>(w);
 }
 
-QString nameOf(const QWidget* w)
+// A control as its window draws it, with the room around it that its mark may take.
+QImage pictureIn(QWidget* window, const QWidget* w)
 {
-    return QStringLiteral("%1#%2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+    QCoreApplication::processEvents();
+    const QRect area = QRect(w->mapTo(window, QPoint(0, 0)), w->size()).adjusted(-kReach, -kReach, kReach, kReach);
+    return window->grab(area).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-// Whether a control lies inside the part of each scroll area around it that shows.
-bool inSight(const QWidget* w)
+// What is wrong with what the stop shows now that the keyboard brought the focus to it: it is
+// out of sight, it shows no mark, a square frame or one too faint to see, or it moves with the
+// focus. The stop loses the focus on the way.
+QStringList faultsOfMark(QWidget* window, QWidget* stop)
 {
-    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (const auto* area = qobject_cast<const QScrollArea*>(p))
-            if (!area->viewport()->rect().contains(QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size())))
-                return false;
-    return true;
+    const QString name = nameOf(stop);
+    if (!stop->hasFocus())
+        return {QStringLiteral("%1 did not get the focus (%2 has it)")
+                    .arg(name, QApplication::focusWidget() ? nameOf(QApplication::focusWidget()) : QStringLiteral("nothing"))};
+    QStringList faults;
+    if (!inSight(stop))
+        faults << QStringLiteral("%1 is out of sight").arg(name);
+    const QRect place = stop->geometry();
+    const QImage focused = pictureIn(window, stop);
+    stop->clearFocus();
+    const QImage plain = pictureIn(window, stop);
+    if (stop->geometry() != place)
+        faults << QStringLiteral("%1 moves with the focus").arg(name);
+    const FocusMark mark = markOf(focused, plain);
+    if (mark.points.size() < kVisiblePixels || mark.strongest < kVisibleChange)
+        faults << QStringLiteral("%1 shows no focus (%2 pixels change, by at most %3)")
+                      .arg(name)
+                      .arg(mark.points.size())
+                      .arg(mark.strongest);
+    else if (mark.squareCorners())
+        faults << QStringLiteral("%1 shows its focus as a square frame (%2 x %3)")
+                      .arg(name)
+                      .arg(mark.bounds().width())
+                      .arg(mark.bounds().height());
+    else if (!mark.enoughContrast())
+        faults << QStringLiteral("%1 shows a faint focus: %2 of %3 pixels stand out 3 to 1 (median %4:1)")
+                      .arg(name)
+                      .arg(mark.standingOut)
+                      .arg(mark.points.size())
+                      .arg(mark.medianContrast, 0, 'f', 2);
+    return faults;
+}
+
+// What is wrong with the ring a button of one colour shows now that the keyboard brought the
+// focus to it, beyond faultsOfMark: the ring must stand out from the button's own face as well
+// (a card's dark fill, a chosen pill), not only from what lies around the button.
+QStringList faultsOfRingOnItsFace(QWidget* window, QWidget* button)
+{
+    const QImage focused = pictureIn(window, button);
+    const QStringList faults = faultsOfMark(window, button);
+    if (!faults.isEmpty())
+        return faults;
+    const QImage plain = pictureIn(window, button);
+    const QColor face = plain.pixelColor(kReach + 8, kReach + button->height() / 2);
+    const FocusMark mark = markOf(focused, plain);
+    int standingOut = 0;
+    for (const QPoint& p : mark.points)
+        standingOut += keyboardfocus::contrast(focused.pixelColor(p), face) >= keyboardfocus::kEnoughContrast;
+    FocusMark onFace = mark;
+    onFace.standingOut = standingOut;
+    if (onFace.enoughContrast())
+        return {};
+    return {QStringLiteral("%1 shows a ring that does not stand out from its face %2: %3 of %4 pixels")
+                .arg(nameOf(button), face.name())
+                .arg(standingOut)
+                .arg(mark.points.size())};
+}
+
+// A key pressed where the focus is.
+void press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* at = QApplication::focusWidget();
+    QTest::keyClick(at ? at : window, key, modifiers);
+}
+
+// The Tab key, pressed where the focus is, from the first stop inside `within` round to it again.
+QList<QWidget*> stopsOf(QWidget* window, QWidget* within)
+{
+    QList<QWidget*> seen;
+    for (int i = 0; i < 80; ++i) {
+        press(window, Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || seen.contains(now))
+            break;
+        if (within->isAncestorOf(now) || !seen.isEmpty())
+            seen << now;
+    }
+    return seen;
+}
+
+// Each stop, reached by Tab from the one before it and by Shift+Tab from the one after it.
+QStringList faultsAlong(QWidget* window, const QList<QWidget*>& stops)
+{
+    QStringList faults;
+    for (int i = 0; i < stops.size(); ++i) {
+        QWidget* stop = stops.at(i);
+        stops.at((i + stops.size() - 1) % stops.size())->setFocus(Qt::MouseFocusReason);
+        press(window, Qt::Key_Tab);
+        faults << faultsOfMark(window, stop);
+        stops.at((i + 1) % stops.size())->setFocus(Qt::MouseFocusReason);
+        press(window, Qt::Key_Backtab);
+        for (const QString& fault : faultsOfMark(window, stop))
+            faults << QStringLiteral("by Shift+Tab: ") + fault;
+    }
+    return faults;
 }
 
 // The main window, built as the program builds it, shown and in front.
@@ -108,31 +198,11 @@ struct Program {
             p->findChild<QAbstractButton*>(tab)->click();
         QTest::qWait(120);   // switches slide into place
     }
-    // Where a control is drawn in the window, with the room around it its mark may take.
-    QRect area(const QWidget* w) const
-    {
-        return QRect(w->mapTo(&window, QPoint(0, 0)), w->size()).adjusted(-kReach, -kReach, kReach, kReach);
-    }
-    QImage picture(QWidget* w)
-    {
-        QCoreApplication::processEvents();
-        return window.grab(area(w)).toImage().convertToFormat(QImage::Format_ARGB32);
-    }
-    // The Tab key, pressed where the focus is, from the page's first stop round to it again.
-    QList<QWidget*> stops(QWidget* page)
-    {
-        QList<QWidget*> seen;
-        for (int i = 0; i < 80; ++i) {
-            QWidget* at = QApplication::focusWidget();
-            QTest::keyClick(at ? at : &window, Qt::Key_Tab);
-            QWidget* now = QApplication::focusWidget();
-            if (!now || seen.contains(now))
-                break;
-            if (page->isAncestorOf(now) || !seen.isEmpty())
-                seen << now;
-        }
-        return seen;
-    }
+    // The header with its minimize and close buttons, as a desktop without a native title bar
+    // shows it (this platform has one and hides the header).
+    void showHeader() { child(&window, QStringLiteral("header"))->show(); }
+    QImage picture(QWidget* w) { return pictureIn(&window, w); }
+    QList<QWidget*> stops(QWidget* within) { return stopsOf(&window, within); }
 };
 
 // The chosen tab's pill belongs to the page's chain too: it is a stop of the Options and Focus
@@ -152,6 +222,8 @@ void addRows()
     QTest::newRow("options, hotkeys") << QStringLiteral("options") << QStringLiteral("tab4_btn");
 }
 
+const QString kChordInUse = QStringLiteral("Ctrl+Alt+B");
+
 } // namespace
 
 class TestFocusMarks : public QObject {
@@ -163,8 +235,17 @@ private slots:
         QCoreApplication::setApplicationVersion("2.5.1");
         CSetting::GetInstance()->EnableAutoUpdate(false);
     }
-    // The Day and Night choice shows.
-    void init() { CSetting::GetInstance()->SetEnableSunset(true); }
+    // The Day and Night choice shows; the schedule's times are typed in, not looked up; the
+    // sounds can be heard beforehand.
+    void init()
+    {
+        CSetting* settings = CSetting::GetInstance();
+        settings->SetEnableSunset(true);
+        settings->EnableAutoLocation(false);
+        settings->SetPlayBreakStartSoundEnabled(true);
+        settings->SetPlayBreakEndSoundEnabled(true);
+    }
+    void cleanup() { dialoghook::clearAnswers(); }
 
     // Each stop on the way round acts on keys; the window itself is no stop.
     void everyStopActs_data() { addRows(); }
@@ -180,9 +261,11 @@ private slots:
             QVERIFY2(actsOnKeys(stop), qPrintable(QStringLiteral("%1 is a stop but no control: nothing there acts on its keys").arg(nameOf(stop))));
     }
 
-    // Reached by the Tab key, each stop looks different, and only around itself: a ring whose
-    // corners are round, not a square frame; nothing moves. Given the focus by a click it looks
-    // as it does without it (a text field shows its caret and frame whenever it holds the focus).
+    // Reached by Tab or Shift+Tab, each stop looks different, and only around itself: a ring
+    // whose corners are round, not a square frame, that stands out from what it covers; nothing
+    // moves.
+    // Given the focus by a click it looks as it does without it (a text field shows its caret
+    // whenever it holds the focus).
     void theTabKeysFocusShows_data() { addRows(); }
     void theTabKeysFocusShows()
     {
@@ -192,47 +275,290 @@ private slots:
         program.show(page, tab);
         const QList<QWidget*> stops = program.stops(program.page(page));
         QVERIFY(!stops.isEmpty());
-        QStringList faults;
-        for (int i = 0; i < stops.size(); ++i) {
-            QWidget* stop = stops.at(i);
-            const QString name = nameOf(stop);
-            // From the stop before, or on the only stop, where the focus stays.
-            QWidget* before = stops.at((i + stops.size() - 1) % stops.size());
-            before->setFocus(Qt::MouseFocusReason);
-            QTest::keyClick(before, Qt::Key_Tab);
-            QVERIFY2(stop->hasFocus(), qPrintable(name));
-            if (!inSight(stop))
-                faults << QStringLiteral("%1 is out of sight").arg(name);
-            const QRect place = stop->geometry();
-            const QImage focused = program.picture(stop);
-            stop->clearFocus();
+        // Each by Tab from the stop before and by Shift+Tab from the one after (on the only
+        // stop, the focus stays where it is).
+        QStringList faults = faultsAlong(&program.window, stops);
+        for (QWidget* stop : stops) {
             const QImage plain = program.picture(stop);
-            if (stop->geometry() != place)
-                faults << QStringLiteral("%1 moves with the focus").arg(name);
             stop->setFocus(Qt::MouseFocusReason);
-            const QImage clicked = program.picture(stop);
-
-            const Difference mark = differenceOf(focused, plain);
-            if (mark.points.size() < kVisiblePixels || mark.strongest < kVisibleChange) {
-                faults << QStringLiteral("%1 shows no focus (%2 pixels change, by at most %3)")
-                              .arg(name)
-                              .arg(mark.points.size())
-                              .arg(mark.strongest);
-                continue;
-            }
-            const QRect bounds = mark.bounds();
-            for (const QPoint& corner : {bounds.topLeft(), bounds.topRight(), bounds.bottomLeft(), bounds.bottomRight()})
-                if (mark.contains(corner)) {
-                    faults << QStringLiteral("%1 shows its focus as a square frame (%2 x %3)")
-                                  .arg(name)
-                                  .arg(bounds.width())
-                                  .arg(bounds.height());
-                    break;
-                }
-            if (!qobject_cast<QLineEdit*>(stop) && !differenceOf(clicked, plain).points.isEmpty())
-                faults << QStringLiteral("%1 shows the focus a click gave it").arg(name);
+            if (!qobject_cast<QLineEdit*>(stop) && !markOf(program.picture(stop), plain).points.isEmpty())
+                faults << QStringLiteral("%1 shows the focus a click gave it").arg(nameOf(stop));
+            stop->clearFocus();
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
+    // Tab and Shift+Tab from every kind of stop that is not itself a page's control: the
+    // header's buttons (into the page, also onto a control scrolled out of sight, and onto the
+    // only stop of a page) and a value being typed into a stepper. The control reached shows
+    // its ring and is in sight.
+    void fromEveryKindOfStop_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("from");   // a header button, or "typing:" and a stepper
+        QTest::addColumn<bool>("back");
+        QTest::newRow("display, Tab from the header") << "display" << QString() << "closeButton" << false;
+        QTest::newRow("display, Shift+Tab from the header") << "display" << QString() << "minButton" << true;
+        QTest::newRow("timer, Tab from the header") << "timer" << QString() << "closeButton" << false;
+        QTest::newRow("timer, Shift+Tab from the header") << "timer" << QString() << "minButton" << true;
+        QTest::newRow("options timer, Shift+Tab from the header") << "options" << "tab2_btn" << "minButton" << true;
+        QTest::newRow("options hotkeys, Tab from the header") << "options" << "tab4_btn" << "closeButton" << false;
+        QTest::newRow("timer, Shift+Tab from a value typed") << "timer" << QString() << "typing:interval_edit" << true;
+        QTest::newRow("options timer, Tab from a value typed") << "options" << "tab2_btn" << "typing:spinInactiveMinutes" << false;
+        QTest::newRow("options timer, Shift+Tab from a value typed") << "options" << "tab2_btn" << "typing:spinInactiveMinutes" << true;
+        QTest::newRow("reading band, Tab from a value typed") << "focus" << "focus_read_btn" << "typing:heightSpinBox" << false;
+        QTest::newRow("spotlight, Shift+Tab from a value typed") << "focus" << "focus_blur_btn" << "typing:animationSpinbox" << true;
+    }
+    void fromEveryKindOfStop()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, tab);
+        QFETCH(QString, from);
+        QFETCH(bool, back);
+        Program program;
+        program.showHeader();
+        program.show(page, tab);
+        QWidget* within = program.page(page);
+        if (from.startsWith(QLatin1String("typing:"))) {
+            auto* stepper = child<ValueStepper>(within, from.mid(7));
+            QVERIFY(stepper && stepper->isVisible());
+            auto* edit = stepper->findChild<QLineEdit*>();
+            QTest::mouseClick(edit, Qt::LeftButton);
+            QVERIFY(stepper->isEditing() && edit->hasFocus());
+        } else {
+            QWidget* button = child(&program.window, from);
+            QVERIFY(button && button->isVisible());
+            // A header button holds the focus the keyboard brought: it shows it too.
+            button->setFocus(Qt::MouseFocusReason);
+            press(&program.window, back ? Qt::Key_Tab : Qt::Key_Backtab);
+            press(&program.window, back ? Qt::Key_Backtab : Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), button);
+            const QStringList faults = faultsOfMark(&program.window, button);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+            button->setFocus(Qt::MouseFocusReason);
+        }
+        press(&program.window, back ? Qt::Key_Backtab : Qt::Key_Tab);
+        QWidget* reached = QApplication::focusWidget();
+        QVERIFY(reached);
+        QVERIFY2(within->isAncestorOf(reached), qPrintable(nameOf(reached)));
+        QVERIFY2(keyboardfocus::shown(reached), qPrintable(nameOf(reached)));
+        const QStringList faults = faultsOfMark(&program.window, reached);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
+    // An arrow key moves the focus within a row of pills or buttons (and chooses the one it
+    // reaches): the ring goes with it, back and forth. The Custom Image card has no folder yet:
+    // the arrow only moves there, and no folder is asked for. (The gradient card's face is a
+    // gradient of any colours: its ring stands out from what lies around it.)
+    void arrowsMoveTheRingAlongARow_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("firstHasOneColour");
+        const int right = Qt::Key_Right;
+        const int down = Qt::Key_Down;
+        QTest::newRow("day and night") << "display" << QString() << "day_btn" << "night_btn" << right << true;
+        QTest::newRow("modes, along") << "display" << QString() << "health_btn" << "game_btn" << right << true;
+        QTest::newRow("modes, down") << "display" << QString() << "health_btn" << "editing_btn" << down << true;
+        QTest::newRow("options tabs") << "options" << "tab1_btn" << "tab1_btn" << "tab2_btn" << right << true;
+        QTest::newRow("focus tabs") << "focus" << "focus_read_btn" << "focus_read_btn" << "focus_blur_btn" << right << true;
+        QTest::newRow("mini window") << "options" << "tab2_btn" << "miniProgressBar" << "miniWindow" << right << true;
+        QTest::newRow("notifications") << "options" << "tab2_btn" << "professionalNotification"
+                                       << "simplifiedNotification" << right << true;
+        QTest::newRow("where it shows") << "options" << "tab2_btn" << "notifyLeftBtn" << "notifyCenterBtn" << right << true;
+        QTest::newRow("lock") << "options" << "tab2_btn" << "flexible_btn" << "strict_btn" << right << true;
+        QTest::newRow("break screen background") << "options" << "tab2_btn" << "gradientCard" << "card4_btn" << right << false;
+    }
+    void arrowsMoveTheRingAlongARow()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, tab);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(int, key);
+        QFETCH(bool, firstHasOneColour);
+        CSetting::GetInstance()->EnableCustomWallpaper(false);
+        CSetting::GetInstance()->SetLockWallpaperPath(QString());
+        int foldersAsked = 0;
+        dialoghook::answerFolders([&foldersAsked](const dialoghook::FolderRequest&) {
+            ++foldersAsked;
+            return QString();
+        });
+        Program program;
+        program.show(page, tab);
+        QWidget* within = program.page(page);
+        auto* from = child<QAbstractButton>(within, first);
+        auto* to = child<QAbstractButton>(within, second);
+        QVERIFY(from && to);
+        from->click();   // the row's choice is where the keys start
+        const Qt::Key back = key == Qt::Key_Right ? Qt::Key_Left : Qt::Key_Up;
+        from->setFocus(Qt::MouseFocusReason);
+        press(&program.window, Qt::Key(key));
+        QStringList faults = faultsOfRingOnItsFace(&program.window, to);
+        to->setFocus(Qt::MouseFocusReason);
+        press(&program.window, back);
+        faults << (firstHasOneColour ? faultsOfRingOnItsFace(&program.window, from) : faultsOfMark(&program.window, from));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        QCOMPARE(foldersAsked, 0);
+        QVERIFY(!CSetting::GetInstance()->IsEnableCustomWallper());
+    }
+
+    // A list opened by a key and closed by another leaves the ring on its box.
+    void aListOpenedAndClosedByKeysKeepsItsRing_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("list");
+        QTest::newRow("delay") << "options" << "tab2_btn" << "comboDelayTimes";
+        QTest::newRow("sounds") << "options" << "tab2_btn" << "comboSoundPair";
+    }
+    void aListOpenedAndClosedByKeysKeepsItsRing()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, tab);
+        QFETCH(QString, list);
+        Program program;
+        program.show(page, tab);
+        auto* box = child<QComboBox>(program.page(page), list);
+        QVERIFY(box);
+        for (int i = 0; i < 80 && !box->hasFocus(); ++i)
+            press(&program.window, Qt::Key_Tab);
+        QVERIFY(keyboardfocus::shown(box));
+        press(&program.window, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(box->view()->isVisible());
+        press(&program.window, Qt::Key_Down);
+        press(&program.window, Qt::Key_Return);
+        QTRY_VERIFY(!box->view()->isVisible());
+        // This platform takes the window out of the front when the list closes, a moment
+        // later: it comes to the front again, as a desktop keeps it there.
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(&program.window);
+        const QStringList faults = faultsOfMark(&program.window, box);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
+    // The schedule dialog and the feedback window: every stop, by Tab and by Shift+Tab (and the
+    // radio buttons by the arrows), shows its ring; in the feedback window the Tab key leaves
+    // the message rather than typing a tab.
+    void everyStopOfADialogShows_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("schedule") << QStringLiteral("schedule");
+        QTest::newRow("feedback") << QStringLiteral("feedback");
+    }
+    void everyStopOfADialogShows()
+    {
+        QFETCH(QString, dialog);
+        Program program;
+        std::unique_ptr<QWidget> window;
+        if (dialog == QLatin1String("schedule"))
+            window.reset(new SunriseSunset(program.page(QStringLiteral("display"))));
+        else
+            window.reset(new Feedback(&program.window));
+        // Its own header with the close button, as a desktop without a native title bar shows it.
+        child(window.get(), QStringLiteral("header"))->show();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        const QList<QWidget*> stops = stopsOf(window.get(), window.get());
+        QStringList names;
+        for (const QWidget* stop : stops)
+            names << nameOf(stop);
+        for (const char* expected : dialog == QLatin1String("schedule")
+                 ? QList<const char*>{"closeButton", "RadioButton", "sunriseTimeHour_edit", "hoursComboBox",
+                                      "previewButton", "saveButton", "cancelButton"}
+                 : QList<const char*>{"closeButton", "feedbackTextEdit", "emailLineEdit", "submitButton"})
+            QVERIFY2(names.join(' ').contains(QLatin1String(expected)), qPrintable(names.join(QStringLiteral(", "))));
+        QStringList faults = faultsAlong(window.get(), stops);
+        // The arrows move between the two radio buttons.
+        if (auto* location = window->findChild<QRadioButton*>(QStringLiteral("locationRadioButton"))) {
+            auto* custom = window->findChild<QRadioButton*>(QStringLiteral("customRadioButton"));
+            location->setFocus(Qt::MouseFocusReason);
+            press(window.get(), Qt::Key_Right);
+            faults << faultsOfMark(window.get(), custom);
+            custom->setFocus(Qt::MouseFocusReason);
+            press(window.get(), Qt::Key_Left);
+            faults << faultsOfMark(window.get(), location);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+
+        if (auto* text = window->findChild<QPlainTextEdit*>()) {
+            QTest::mouseClick(text->viewport(), Qt::LeftButton);
+            QTest::keyClicks(text, QStringLiteral("ab"));
+            press(window.get(), Qt::Key_Tab);
+            QCOMPARE(text->toPlainText(), QStringLiteral("ab"));
+            QVERIFY(!text->hasFocus());
+            QVERIFY(keyboardfocus::shown(QApplication::focusWidget()));
+        }
+    }
+
+    // The focus moves by itself when the control holding it hides (a tab or a page changed by
+    // the mouse). Where it lands, nothing records: a chord pressed then changes no hotkey, the
+    // settings file stays as it was, the program's own hotkey still acts, and no mark shows.
+    void aFocusHandedOverRecordsNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a switch on Timer, then the Display and Hotkeys tabs") << QStringLiteral("options");
+        QTest::newRow("Preview on Reading Focus by Tab, then the Spotlight tab") << QStringLiteral("focus");
+        QTest::newRow("a field clicked, then another page and back") << QStringLiteral("pages");
+    }
+    void aFocusHandedOverRecordsNothing()
+    {
+        QFETCH(QString, how);
+        CSetting* settings = CSetting::GetInstance();
+        settings->SetBrightnessIncHotKey(kChordInUse);
+        settings->SetFocusBlurHotKey(QStringLiteral("Ctrl+Alt+Shift+J"));
+        Program program;
+        QWidget* options = program.page(QStringLiteral("options"));
+        QWidget* sidebar = child(&program.window, QStringLiteral("sidebar"));
+        if (how == QLatin1String("options")) {
+            program.show(QStringLiteral("options"), QStringLiteral("tab2_btn"));
+            auto* hours = child<Switch>(options, QStringLiteral("check24HourFormat"));
+            QTest::mouseClick(hours, Qt::LeftButton, {}, QPoint(hours->width() - 12, hours->height() / 2));
+            QVERIFY(hours->hasFocus());
+            QTest::mouseClick(child(options, QStringLiteral("tab3_btn")), Qt::LeftButton);
+            QTest::mouseClick(child(options, QStringLiteral("tab4_btn")), Qt::LeftButton);
+        } else if (how == QLatin1String("focus")) {
+            // The Spotlight's field was clicked before: the page gives the focus back to it.
+            program.show(QStringLiteral("focus"), QStringLiteral("focus_blur_btn"));
+            QWidget* focus = program.page(QStringLiteral("focus"));
+            QTest::mouseClick(child(child(focus, QStringLiteral("focus_blur")), QStringLiteral("keySequenceEdit")),
+                              Qt::LeftButton);
+            QTest::mouseClick(child(focus, QStringLiteral("focus_read_btn")), Qt::LeftButton);
+            QWidget* preview = child(child(focus, QStringLiteral("focus_read")), QStringLiteral("previewButton"));
+            for (int i = 0; i < 80 && !preview->hasFocus(); ++i)
+                press(&program.window, Qt::Key_Tab);
+            QVERIFY(preview->hasFocus());
+            QTest::mouseClick(child(focus, QStringLiteral("focus_blur_btn")), Qt::LeftButton);
+        } else {
+            program.show(QStringLiteral("options"), QStringLiteral("tab4_btn"));
+            QTest::mouseClick(child(options, QStringLiteral("keyIncreaseBrightness")), Qt::LeftButton);
+            QTest::mouseClick(child(sidebar, QStringLiteral("display_btn")), Qt::LeftButton);
+            auto* schedule = child<Switch>(program.page(QStringLiteral("display")), QStringLiteral("daynight_btn"));
+            QTest::mouseClick(schedule, Qt::LeftButton, {}, QPoint(schedule->width() - 12, schedule->height() / 2));
+            QTest::mouseClick(child(sidebar, QStringLiteral("options_btn")), Qt::LeftButton);
+            QVERIFY(options->isVisible());
+        }
+        QCoreApplication::processEvents();
+        QWidget* holder = QApplication::focusWidget();
+        // The focus lands on a hotkey field: where it would record.
+        QVERIFY2(qobject_cast<CustomKeySequenceEdit*>(holder), holder ? qPrintable(nameOf(holder)) : "nothing");
+        QVERIFY2(!keyboardfocus::shown(holder), qPrintable(nameOf(holder)));
+        const QList<CustomKeySequenceEdit*> fields = program.window.findChildren<CustomKeySequenceEdit*>();
+        QList<QKeySequence> chords;
+        for (const CustomKeySequenceEdit* field : fields)
+            chords << field->keySequence();
+        const QByteArray file = readSettingsFile();
+
+        QTest::keyClick(holder, Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
+        for (int i = 0; i < fields.size(); ++i)
+            QVERIFY2(fields.at(i)->keySequence() == chords.at(i), qPrintable(nameOf(fields.at(i)) + " took the chord"));
+        QCOMPARE(readSettingsFile(), file);
+        QCOMPARE(hotkeys::press(*QHotkey::nativeChord(QKeySequence(kChordInUse))), hotkeys::Delivered::Us);
     }
 
     // What the window does by itself and what the mouse does, once the Tab key has been used:
@@ -247,7 +573,7 @@ private slots:
         QVERIFY(first);
         const QImage given = program.picture(first);
         first->clearFocus();
-        QVERIFY2(differenceOf(given, program.picture(first)).points.isEmpty(), qPrintable(nameOf(first)));
+        QVERIFY2(markOf(given, program.picture(first)).points.isEmpty(), qPrintable(nameOf(first)));
 
         QWidget* display = program.page(QStringLiteral("display"));
         const QList<QWidget*> stops = program.stops(display);
@@ -257,26 +583,24 @@ private slots:
         QApplication::setActiveWindow(nullptr);
         QApplication::setActiveWindow(&program.window);
         QVERIFY(reached->hasFocus());
-        QVERIFY2(differenceOf(shown, program.picture(reached)).points.isEmpty(), qPrintable(nameOf(reached)));
+        QVERIFY2(markOf(shown, program.picture(reached)).points.isEmpty(), qPrintable(nameOf(reached)));
 
         auto* slider = program.window.findChild<ColorSlider*>(QStringLiteral("brightness_slider"));
         auto* schedule = program.window.findChild<Switch*>(QStringLiteral("daynight_btn"));
         slider->clearFocus();
-        const QImage sliderPlain = program.picture(slider);
         QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 2, slider->height() / 2));
         QVERIFY(slider->hasFocus());
         slider->clearFocus();
         const QImage sliderMoved = program.picture(slider);
         slider->setFocus(Qt::MouseFocusReason);
-        QVERIFY(differenceOf(program.picture(slider), sliderMoved).points.isEmpty());
-        Q_UNUSED(sliderPlain);
+        QVERIFY(markOf(program.picture(slider), sliderMoved).points.isEmpty());
 
         const QPoint track(schedule->width() - 12, schedule->height() / 2);
         const QImage before = program.picture(schedule);
         QTest::mouseClick(schedule, Qt::LeftButton, {}, track);
         QTest::mouseClick(schedule, Qt::LeftButton, {}, track);
         QTest::qWait(120);
-        QVERIFY(differenceOf(program.picture(schedule), before).points.isEmpty());
+        QVERIFY(markOf(program.picture(schedule), before).points.isEmpty());
 
         // A control with the focus hides (the schedule switched off hides the Day and Night
         // choice): the focus moves on by itself, as the Tab key would move it.
@@ -288,7 +612,7 @@ private slots:
         QVERIFY(moved && moved != day && moved->isVisible());
         const QImage movedShown = program.picture(moved);
         moved->clearFocus();
-        QVERIFY2(differenceOf(movedShown, program.picture(moved)).points.isEmpty(), qPrintable(nameOf(moved)));
+        QVERIFY2(markOf(movedShown, program.picture(moved)).points.isEmpty(), qPrintable(nameOf(moved)));
     }
 
     // Seen on the same pass: the Timer options scroll with the page's own slim bar.
@@ -327,12 +651,12 @@ private slots:
         const QImage focused = box->grab().toImage().convertToFormat(QImage::Format_ARGB32);
         box->clearFocus();
         const QImage plain = box->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        const Difference mark = differenceOf(focused, plain);
+        const FocusMark mark = markOf(focused, plain);
         QVERIFY2(mark.points.size() >= 2 * (50 + 24), qPrintable(QString::number(mark.points.size())));
         // Along the whole edge, clearly.
         QVERIFY2(mark.strongest >= kVisibleChange, qPrintable(QString::number(mark.strongest)));
-        const QColor ring = focusstyle::focusRingOn(colour);
-        QVERIFY(channelChange(ring.rgb(), colour.rgb()) >= kVisibleChange);
+        QVERIFY2(mark.enoughContrast(), qPrintable(QString::number(mark.standingOut)));
+        QVERIFY(keyboardfocus::contrast(focusstyle::focusRingOn(colour), colour) >= keyboardfocus::kEnoughContrast);
     }
 };
 

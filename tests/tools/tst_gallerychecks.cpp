@@ -1,10 +1,12 @@
 // The gallery's picture checks find what they are there to find: a text wider or taller than
 // its widget (a button's padding is no room for its text), an open list that cuts an entry or
 // scrolls though it fits on the screen, an English text in a translated run,
-// a character no font draws, and a resource that is missing or does not decode, in rendered and
-// in screen-grabbed pictures; and they stay quiet where all is well.
+// a character no font draws, a resource that is missing or does not decode, in rendered and
+// in screen-grabbed pictures, and a focus mark that is a square frame or too faint to see; and
+// they stay quiet where all is well.
 
 #include "checks.h"
+#include "focusmark.h"
 #include "gallery.h"
 
 #include "controls/switch.h"
@@ -15,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
@@ -82,6 +85,51 @@ const char kGermanTs[] = R"(<?xml version="1.0" encoding="utf-8"?>
 class TestGalleryChecks : public QObject {
     Q_OBJECT
 private slots:
+    // A mark measured from the pictures with and without it: a ring stands out when as much of
+    // it as a line 1 px wide all round is at least 3 to 1 against what it covers.
+    void focusMarks_data()
+    {
+        QTest::addColumn<QColor>("ring");
+        QTest::addColumn<QColor>("under");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("radius");
+        QTest::addColumn<bool>("enough");
+        QTest::addColumn<bool>("square");
+        const QColor teal(0x0F, 0x7E, 0x8E), lightTeal(0x16, 0x9E, 0xB2), grey(0xEA, 0xE8, 0xE8);
+        const QColor navy(0x31, 0x34, 0x5F), dark(0x1F, 0x29, 0x37);
+        QTest::newRow("teal on a grey row") << teal << grey << 2 << 8 << true << false;
+        QTest::newRow("light teal on a grey row") << lightTeal << grey << 2 << 8 << false << false;
+        QTest::newRow("light teal, 1 px, on a pale field") << lightTeal << QColor(0xF9, 0xFA, 0xFB) << 1 << 4 << false
+                                                            << false;
+        QTest::newRow("white on a navy card") << QColor(Qt::white) << navy << 2 << 14 << true << false;
+        QTest::newRow("dark on a navy card") << dark << navy << 2 << 14 << false << false;
+        QTest::newRow("a round knob") << teal << QColor(Qt::white) << 2 << 10 << true << false;
+        QTest::newRow("a square frame") << teal << QColor(Qt::white) << 2 << 0 << true << true;
+    }
+    void focusMarks()
+    {
+        QFETCH(QColor, ring);
+        QFETCH(QColor, under);
+        QFETCH(int, width);
+        QFETCH(int, radius);
+        QFETCH(bool, enough);
+        QFETCH(bool, square);
+        QImage plain(60, 28, QImage::Format_ARGB32);
+        plain.fill(under);
+        QImage focused = plain;
+        QPainter painter(&focused);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(ring, width));
+        const qreal half = width / 2.0;
+        const QRectF shape = radius == 10 ? QRectF(20, 4, 20, 20) : QRectF(4, 4, 52, 20);
+        painter.drawRoundedRect(shape.adjusted(half, half, -half, -half), radius, radius);
+        painter.end();
+        const gallery::FocusMark mark = gallery::focusMarkOf(focused, plain);
+        QVERIFY(!mark.points.isEmpty());
+        QCOMPARE(mark.enoughContrast(), enough);
+        QCOMPARE(mark.squareCorners(), square);
+    }
+
     void initTestCase()
     {
         gallery::watchResources();

@@ -17,7 +17,7 @@ namespace gallery {
 
 struct Finding {
     QString kind;    // "cut off", "touches its edge", "list cut", "untranslated", "no glyph", "missing resource",
-                     // "no focus mark", "square focus frame"; "elided" is a note
+                     // "no focus mark", "square focus frame", "faint focus mark"; "elided" is a note
     QString where;   // the widget, as Class#objectName under its window
     QString text;
     QString detail;

@@ -3,6 +3,8 @@
 
 #include "gallery.h"
 
+#include "focusmark.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -44,33 +46,6 @@ QString where(const QWidget* w)
     return QStringLiteral("%1#%2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
 }
 
-// The pixels that differ; their bounding box's corners stay unchanged for a rounded ring.
-struct Change {
-    int pixels = 0;
-    bool squareCorners = false;
-};
-
-Change changeOf(const QImage& a, const QImage& b)
-{
-    Change c;
-    QRect box;
-    auto differs = [&](int x, int y) {
-        const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-        return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))})
-            > kTolerance;
-    };
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
-        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
-            if (differs(x, y)) {
-                ++c.pixels;
-                box = box.united(QRect(x, y, 1, 1));
-            }
-    if (c.pixels)
-        for (const QPoint& p : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
-            c.squareCorners |= differs(p.x(), p.y());
-    return c;
-}
-
 } // namespace
 
 void shootFocusMarks(Shooter& shooter, QWidget* window, QWidget* page, const QString& name)
@@ -97,13 +72,19 @@ void shootFocusMarks(Shooter& shooter, QWidget* window, QWidget* page, const QSt
         stop->clearFocus();
         const QImage plain = pictureOf(shooter, window, stop);
         stop->setFocus(Qt::MouseFocusReason);
-        const Change change = changeOf(focused, plain);
-        if (change.pixels == 0)
+        const FocusMark mark = focusMarkOf(focused, plain, kTolerance);
+        if (mark.points.isEmpty())
             shooter.note(Finding{QStringLiteral("no focus mark"), where(stop), QString(),
                                  QStringLiteral("looks the same with the keyboard's focus")});
-        else if (change.squareCorners)
+        else if (mark.squareCorners())
             shooter.note(Finding{QStringLiteral("square focus frame"), where(stop), QString(),
                                  QStringLiteral("the focus shows as a frame with square corners")});
+        else if (!mark.enoughContrast())
+            shooter.note(Finding{QStringLiteral("faint focus mark"), where(stop), QString(),
+                                 QStringLiteral("%1 of %2 pixels stand out 3 to 1 from what they cover (median %3:1)")
+                                     .arg(mark.standingOut)
+                                     .arg(mark.points.size())
+                                     .arg(mark.medianContrast, 0, 'f', 2)});
         pairs << qMakePair(focused, plain);
     }
 

@@ -122,6 +122,7 @@ void dialogs(gallery::Shooter& shooter)
         auto* dialog = new SunriseSunset(host.page);
         shooter.shoot(dialog, QStringLiteral("sunrise_sunset_custom"));
         gallery::shootLists(shooter, dialog, QStringLiteral("sunrise_sunset_custom"));
+        gallery::shootFocusMarks(shooter, dialog, dialog, QStringLiteral("sunrise_sunset_focus"));
         click(dialog, "previewButton");
         shooter.shoot(dialog, QStringLiteral("sunrise_sunset_preview"));
         click(dialog, "previewButton");

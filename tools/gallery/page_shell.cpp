@@ -50,6 +50,7 @@ void feedbackDialog(gallery::Shooter& shooter, LocalEndpoints& servers, MainWind
     dialog.move(200, 200);
     gallery::settle();
     shooter.save(shooter.render(&dialog), QStringLiteral("feedback"));
+    gallery::shootFocusMarks(shooter, &dialog, &dialog, QStringLiteral("feedback_focus"));
 
     // Submit with an empty message: the tip asks for one.
     dialog.findChild<QPushButton*>(QStringLiteral("submitButton"))->click();

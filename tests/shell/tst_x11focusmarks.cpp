@@ -1,0 +1,253 @@
+// The keyboard's focus in the main window on a real X desktop (Xvfb with openbox), where the
+// window keeps its own header with the minimize and close buttons: keys typed and clicks made
+// through XTEST with xdotool. Every stop the keys reach from a start or from the header shows its
+// ring and is in sight, a list opened and closed by keys keeps it, and a chord pressed after the
+// mouse changed the tab or the page changes no hotkey: the program's own hotkey acts.
+
+#include "shell/mainwindow.h"
+
+#include "controls/customkeysequenceedit.h"
+#include "controls/keyboardfocus.h"
+#include "core/csetting.h"
+#include "core/eventnames.h"
+#include "core/hotkeytype.h"
+#include "shell/rightcontent.h"
+#include "focusstops.h"
+#include "tests/common/localendpoints.h"
+#include "tests/common/windowmanagerfirst.h"
+#include "tests/core/settingsfixture.h"
+#include "tests/options/optionsfixture.h"
+#include "tests/platform/x11desktop.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace {
+
+using focusstops::inSight;
+using focusstops::nameOf;
+
+constexpr int kWaitMs = 20000;
+
+// A click on the middle of a widget (or at a point of it), as a user clicks.
+bool click(const QWidget* w, QPoint at = QPoint(-1, -1))
+{
+    const QPoint global = w->mapToGlobal(at.x() < 0 ? w->rect().center() : at);
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(global.x()),
+                                                         QString::number(global.y()), QStringLiteral("click"),
+                                                         QStringLiteral("1")}) == 0;
+}
+
+// A key typed, and the focus moved off where it was.
+bool moveFocus(const QString& key)
+{
+    QWidget* before = QApplication::focusWidget();
+    return x11desktop::typeChord(key)
+        && QTest::qWaitFor([before] { return QApplication::focusWidget() != before; }, kWaitMs);
+}
+
+// The hotkeys the settings file holds, as its lines.
+QByteArrayList storedHotkeys()
+{
+    QByteArrayList lines;
+    for (const QByteArray& line : readSettingsFile().split('\n'))
+        if (line.contains("_hk"))
+            lines << line;
+    return lines;
+}
+
+QList<int> hotkeyValues(const BusRecorder& bus)
+{
+    QList<int> out;
+    for (const QVariant& v : bus.payloads(Events::DisplayHotkey))
+        out << v.toInt();
+    return out;
+}
+
+// The main window as the program builds it, shown and in front.
+struct Program {
+    LocalEndpoints servers;
+    MainWindow window;
+    Program() { window.ShowForegroundWindow(); }
+    bool ready() { return QTest::qWaitForWindowActive(&window, kWaitMs); }
+    QWidget* page(const QString& name) const
+    {
+        return window.findChild<RightContent*>(QStringLiteral("content"))->stack()->findChild<QWidget*>(name);
+    }
+    template <typename T = QWidget>
+    T* child(const QString& name) const
+    {
+        return window.findChild<T*>(name);
+    }
+    // A page by its button in the sidebar, and a tab of it, chosen by the mouse.
+    bool choose(const QString& pageButton, const QString& tab = QString())
+    {
+        auto* button = child(QStringLiteral("sidebar"))->findChild<QAbstractButton*>(pageButton);
+        if (!click(button) || !QTest::qWaitFor([button] { return button->isChecked(); }, kWaitMs))
+            return false;
+        if (tab.isEmpty())
+            return true;
+        auto* pill = child<QAbstractButton>(tab);
+        return QTest::qWaitFor([pill] { return pill->isVisible(); }, kWaitMs) && click(pill)
+            && QTest::qWaitFor([pill] { return pill->isChecked(); }, kWaitMs);
+    }
+};
+
+} // namespace
+
+class TestX11FocusMarks : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QApplication::setQuitOnLastWindowClosed(false);
+        QCoreApplication::setApplicationVersion("2.5.1");
+    }
+    void init()
+    {
+        CSetting* settings = CSetting::GetInstance();
+        settings->EnableAutoUpdate(false);
+        settings->EnableClose2Tray(true);
+        settings->SetEnableSunset(true);
+        settings->EnableAutoLocation(false);
+    }
+
+    // From a start, the Tab key goes through the header's buttons into the page: each stop
+    // shows its ring, the first ones of the page too (the colour slider).
+    void fromAStartEveryStopShowsItsRing()
+    {
+        Program program;
+        QVERIFY(program.ready());
+        QWidget* display = program.page(QStringLiteral("display"));
+        QStringList faults;
+        int inPage = 0;
+        for (int i = 0; i < 12 && inPage < 3; ++i) {
+            QVERIFY(moveFocus(QStringLiteral("Tab")));
+            QWidget* at = QApplication::focusWidget();
+            inPage += display->isAncestorOf(at);
+            if (!keyboardfocus::shown(at))
+                faults << nameOf(at);
+        }
+        QCOMPARE(inPage, 3);
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("no ring on ") + faults.join(QStringLiteral(", "))));
+    }
+
+    // Shift+Tab from the header reaches a page's last stop: in sight, with its ring. On the
+    // Timer page that is its only stop.
+    void shiftTabFromTheHeader_data()
+    {
+        QTest::addColumn<QString>("pageButton");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("options, timer") << "options_btn" << "tab2_btn" << "options";
+        QTest::newRow("timer") << "timer_btn" << QString() << "timer";
+    }
+    void shiftTabFromTheHeader()
+    {
+        QFETCH(QString, pageButton);
+        QFETCH(QString, tab);
+        QFETCH(QString, page);
+        Program program;
+        QVERIFY(program.ready());
+        QVERIFY(program.choose(pageButton, tab));
+        auto* minimize = program.child(QStringLiteral("minButton"));
+        QVERIFY(minimize->isVisible());
+        int presses = 0;
+        do
+            QVERIFY(moveFocus(QStringLiteral("Tab")));
+        while (!minimize->hasFocus() && ++presses < 60);
+        QVERIFY(keyboardfocus::shown(minimize));
+        QVERIFY(moveFocus(QStringLiteral("shift+Tab")));
+        QWidget* reached = QApplication::focusWidget();
+        QVERIFY2(program.page(page)->isAncestorOf(reached), qPrintable(nameOf(reached)));
+        QVERIFY2(keyboardfocus::shown(reached), qPrintable(nameOf(reached)));
+        QVERIFY2(inSight(reached), qPrintable(nameOf(reached)));
+    }
+
+    // A list opened by a key and closed by another leaves the ring on its box.
+    void aListOpenedAndClosedByKeysKeepsItsRing()
+    {
+        Program program;
+        QVERIFY(program.ready());
+        QVERIFY(program.choose(QStringLiteral("options_btn"), QStringLiteral("tab2_btn")));
+        auto* box = program.child<QComboBox>(QStringLiteral("comboDelayTimes"));
+        for (int i = 0; i < 60 && !box->hasFocus(); ++i)
+            QVERIFY(moveFocus(QStringLiteral("Tab")));
+        QVERIFY(keyboardfocus::shown(box));
+        QVERIFY(x11desktop::typeChord(QStringLiteral("alt+Down")));
+        QTRY_VERIFY_WITH_TIMEOUT(box->view()->isVisible(), kWaitMs);
+        QVERIFY(x11desktop::typeChord(QStringLiteral("Down")));
+        QVERIFY(x11desktop::typeChord(QStringLiteral("Return")));
+        QTRY_VERIFY_WITH_TIMEOUT(!box->view()->isVisible(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), kWaitMs);
+        QVERIFY(keyboardfocus::shown(box));
+    }
+
+    // The mouse changes the tab or the page while a control holds the focus, which moves on by
+    // itself onto a hotkey field. A chord typed then is no hotkey of the field's: the fields and
+    // the hotkeys in the settings file stay as they were, and the program's own hotkey, typed
+    // next, acts.
+    void aChordAfterTheMouseChangedTheTab_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a switch clicked, then two tabs") << QStringLiteral("tabs");
+        QTest::newRow("a field clicked, then another page and back") << QStringLiteral("pages");
+    }
+    void aChordAfterTheMouseChangedTheTab()
+    {
+        QFETCH(QString, how);
+        QVERIFY(loadSettingsText("[hotkey]\ninc_brightness_hk=Ctrl+Alt+B\n"));
+        Program program;
+        QVERIFY(program.ready());
+        if (how == QLatin1String("tabs")) {
+            QVERIFY(program.choose(QStringLiteral("options_btn"), QStringLiteral("tab2_btn")));
+            auto* translucent = program.child(QStringLiteral("checkAutoTranslucent"));
+            QVERIFY(click(translucent, QPoint(translucent->width() - 12, translucent->height() / 2)));
+            QTRY_VERIFY_WITH_TIMEOUT(translucent->hasFocus(), kWaitMs);
+            QVERIFY(program.choose(QStringLiteral("options_btn"), QStringLiteral("tab3_btn")));
+            QVERIFY(program.choose(QStringLiteral("options_btn"), QStringLiteral("tab4_btn")));
+        } else {
+            QVERIFY(program.choose(QStringLiteral("options_btn"), QStringLiteral("tab4_btn")));
+            auto* field = program.child(QStringLiteral("keyIncreaseColorTemp"));
+            QVERIFY(click(field));
+            QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus(), kWaitMs);
+            QVERIFY(program.choose(QStringLiteral("display_btn")));
+            auto* schedule = program.child(QStringLiteral("daynight_btn"));
+            QVERIFY(click(schedule, QPoint(schedule->width() - 12, schedule->height() / 2)));
+            QTRY_VERIFY_WITH_TIMEOUT(schedule->hasFocus(), kWaitMs);
+            QVERIFY(program.choose(QStringLiteral("options_btn")));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<CustomKeySequenceEdit*>(QApplication::focusWidget()), kWaitMs);
+        QWidget* holder = QApplication::focusWidget();
+        QVERIFY2(!keyboardfocus::shown(holder), qPrintable(nameOf(holder)));
+        const QList<CustomKeySequenceEdit*> fields = program.window.findChildren<CustomKeySequenceEdit*>();
+        QList<QKeySequence> chords;
+        for (const CustomKeySequenceEdit* field : fields)
+            chords << field->keySequence();
+        const QByteArrayList stored = storedHotkeys();
+        QVERIFY(stored.contains("inc_brightness_hk=Ctrl+Alt+B"));
+        BusRecorder bus({Events::DisplayHotkey});
+
+        QVERIFY(x11desktop::typeChord(QStringLiteral("ctrl+alt+n")));
+        // The server hands the keys over in order: once the hotkey has acted, the chord before
+        // it has reached the window.
+        QVERIFY(x11desktop::typeChord(QStringLiteral("ctrl+alt+b")));
+        QTRY_COMPARE_WITH_TIMEOUT(hotkeyValues(bus), QList<int>{IncreaseBrightness}, kWaitMs);
+        for (int i = 0; i < fields.size(); ++i)
+            QVERIFY2(fields.at(i)->keySequence() == chords.at(i), qPrintable(nameOf(fields.at(i)) + " took the chord"));
+        QCOMPARE(storedHotkeys(), stored);
+        QCOMPARE(QApplication::focusWidget(), holder);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    return windowmanagerfirst::run<TestX11FocusMarks>(argc, argv);
+}
+
+#include "tst_x11focusmarks.moc"
