@@ -263,6 +263,9 @@ private slots:
                                 .arg(desktop.wmState(id))));
         QVERIFY(!window.isMinimized());
 
+        // Minimized once the program has seen its window mapped: the activation it asks for then
+        // reaches the window manager before the minimize, so it does not bring the window back.
+        QTRY_VERIFY_WITH_TIMEOUT(shown(window), 20000);
         minimize->click();
         QVERIFY(QTest::qWaitFor([&] { return desktop.wmState(id) == Desktop::kIconicState; }, 20000));
         showAgain();
