@@ -1,6 +1,7 @@
 #include "lockscreenwindow.h"
 #include "ui_lockscreenwindow.h"
 
+#include "breaks/coveredkeyguard.h"
 #include "breaks/gradientpresets.h"
 #include "core/csetting.h"
 #include "core/qhelper.h"
@@ -84,6 +85,8 @@ LockScreenWindow::LockScreenWindow(QScreen* screen, int breakSeconds, int skipWa
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
     qhelper::ApplyStyle(this, QStringLiteral("lock_screen.qss"));
+    // It never takes the keyboard: what it covers takes no key while it shows.
+    new CoveredKeyGuard(this);
 
     // The native window is made here, while new panels become non-activating.
     OSXHelper::enableNonactivatingPanelSwizzle();

@@ -56,7 +56,11 @@ void Feedback::InitCtrls()
 
 void Feedback::ShowTip(QString tip)
 {
-    const QPoint point = ui->submitButton->mapToGlobal(QPoint(ui->submitButton->width() / 2, 0));
+    // From the dialog's own position, not mapToGlobal: on X11 the native window of a dialog that
+    // has just opened can keep the position it had before the window manager took it in (the
+    // corner of the screen) until the dialog is moved.
+    const QPoint point =
+        geometry().topLeft() + ui->submitButton->mapTo(this, QPoint(ui->submitButton->width() / 2, 0));
     tipLabel->showTip(tip, point, kTipTimeoutMs);
 }
 

@@ -19,6 +19,7 @@
 #include "shell/feedback.h"
 #include "menu/contextmenu.h"
 #include "menu/menubarstatus.h"
+#include "sysapi/windows.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -188,6 +189,9 @@ MainWindow::~MainWindow()
 void MainWindow::ShowForegroundWindow()
 {
     OSXHelper::showDockIcon();
+    // Minimized once and brought back by the window manager, a hidden window would map minimized.
+    if (!isVisible())
+        sysapi::windows::clearMinimizedStart(sysapi::windows::numberForView(winId()));
     showNormal();
     raise();
     activateWindow();

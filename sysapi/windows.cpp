@@ -561,6 +561,19 @@ bool preventsActivation(Number n)
     return readOwn<bool>("windows.preventsActivation", n, false, [](const Own& o) { return o.preventsActivation; });
 }
 
+void clearMinimizedStart(Number n)
+{
+    {
+        Locked l("windows.clearMinimizedStart");
+        if (!own(n))
+            return;
+        World::instance().log("windows.clearMinimizedStart", QString::number(n));
+    }
+    // The X requests run without the lock.
+    if (x11::Desktop* d = detail::desktop())
+        d->clearMinimizedStart(n);
+}
+
 bool isVisible(Number n)
 {
     return readOwn<bool>("windows.isVisible", n, false, [](const Own& o) { return detail::ownOnScreen(o); });

@@ -127,6 +127,11 @@ void setTitlebarTransparent(Number number, bool transparent);
 bool setPreventsActivation(Number number, bool prevents);
 bool preventsActivation(Number number);
 
+// Our hidden window is shown next in its normal state, not minimized. On a real X11 desktop a
+// window minimized once and brought back by the window manager still asks to start minimized
+// (Qt leaves its start-state hint as it was), so the next show would leave it minimized.
+void clearMinimizedStart(Number number);
+
 // On screen: our window is on screen while its QWindow is visible.
 bool isVisible(Number number);
 // Brings the window to the front of its level, even when the application is inactive.

@@ -280,6 +280,27 @@ void Desktop::setOpacities(const QList<std::pair<Number, double>>& values)
     drainQueued();
 }
 
+void Desktop::clearMinimizedStart(Number window)
+{
+    // WM_HINTS: flags, input, initial state, ...; the state counts when its flag is set.
+    constexpr int kFlags = 0;
+    constexpr int kInitialState = 2;
+    constexpr quint32 kStateHint = 1u << 1;
+    constexpr quint32 kNormalState = 1;
+    constexpr quint32 kIconicState = 3;
+    xcb_connection_t* c = m_connection.get();
+    const Reply<xcb_get_property_reply_t> r(
+        xcb_get_property_reply(c, ask(c, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 9), nullptr));
+    QList<quint32> hints = cardinals(r.get());
+    if (hints.size() > kInitialState && (hints[kFlags] & kStateHint) && hints[kInitialState] == kIconicState) {
+        hints[kInitialState] = kNormalState;
+        sysapi::x11::check(c, xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS,
+                                                          XCB_ATOM_WM_HINTS, 32, quint32(hints.size()),
+                                                          hints.constData()));
+    }
+    drainQueued();
+}
+
 bool Desktop::send(Number window, Order order, Number sibling)
 {
     xcb_connection_t* c = m_connection.get();

@@ -65,6 +65,11 @@ public:
     // compositing manager takes them in together and draws them in one frame.
     void setOpacities(const QList<std::pair<Number, double>>& values);
 
+    // Our hidden window maps in its normal state: drops a start-minimized hint (WM_HINTS) that
+    // the window manager would follow at the next map. Done before the call returns, so a map the
+    // toolkit asks for afterwards on its own connection finds the hint gone.
+    void clearMinimizedStart(Number window);
+
     // Whether a compositing manager runs, so a window's alpha channel blends it with what is
     // below it. Followed through the owner of the compositing selection; without the XFIXES
     // extension, as found at start.

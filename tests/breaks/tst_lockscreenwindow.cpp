@@ -21,6 +21,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
@@ -444,6 +445,43 @@ private slots:
         }
         QVERIFY(w->isVisible());
         QVERIFY(countdownTimerOf(w)->isActive());
+    }
+
+    // The break windows cover every other window and never take the keyboard: while one shows,
+    // no key acts on a covered window, where the focus stays. A break window's own controls take
+    // their keys.
+    void keysReachOnlyTheBreakWindowsWhileOneShows()
+    {
+        QWidget covered;
+        auto* field = new QLineEdit(&covered);
+        auto* next = new QLineEdit(&covered);
+        covered.show();
+        covered.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&covered));
+        field->setFocus();
+        QVERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("a"));
+        QCOMPARE(field->text(), QStringLiteral("a"));
+
+        LockScreenWindow* first = makeOnWide();
+        LockScreenWindow* second = make(screenNamed(QStringLiteral("Left")), 60);
+        first->show();
+        second->show();
+        QTest::keyClicks(field, QStringLiteral("bc"));
+        QTest::keyClick(field, Qt::Key_Tab);
+        QTest::keyClicks(next, QStringLiteral("d"));
+        QCOMPARE(field->text(), QStringLiteral("a"));
+        QVERIFY(next->text().isEmpty());
+        QVERIFY(field->hasFocus());
+        QTest::keyClick(lockOf(second), Qt::Key_Space);
+        QCOMPARE(sysapi::testing::session::lockRequests(), 1);
+
+        first->close();
+        QTest::keyClicks(field, QStringLiteral("e"));
+        QCOMPARE(field->text(), QStringLiteral("a"));
+        second->close();
+        QTest::keyClicks(field, QStringLiteral("f"));
+        QCOMPARE(field->text(), QStringLiteral("af"));
     }
 
     void lockButtonLocksTheSession()

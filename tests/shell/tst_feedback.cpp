@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <qpa/qplatformwindow.h>
 
 namespace {
 
@@ -221,6 +222,33 @@ private slots:
         }
         // Qt sends the request once more when the connection drops before any answer.
         QVERIFY(servers.feedback.records().size() >= 1);
+    }
+
+    // On X11 the native window of a dialog just taken in by the window manager can still hold
+    // the position it was made at (the screen's corner) while the dialog is elsewhere, until it
+    // is moved. The bubble goes above Submit where the dialog shows it all the same.
+    void failureTipStandsAboveSubmitWhereverQtPlacesTheNativeWindow()
+    {
+        LocalEndpoints servers;
+        servers.feedback.setMode(LocalHttpServer::Mode::Close);
+        Form form;
+        form.dialog.move(300, 100);
+        form.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form.dialog));
+        const QPoint anchor =
+            form.dialog.geometry().topLeft() + form.submit->mapTo(&form.dialog, QPoint(form.submit->width() / 2, 0));
+        // Only the native window's record, as the X11 platform leaves it: no move reaches the dialog.
+        form.dialog.windowHandle()->handle()->QPlatformWindow::setGeometry(QRect(QPoint(0, 0), form.dialog.size()));
+        QCOMPARE(form.dialog.pos(), QPoint(300, 100));
+        QCOMPARE(form.dialog.mapToGlobal(QPoint(0, 0)), QPoint(0, 0));
+
+        form.fill("Please add a dark theme.", "");
+        form.submit->click();
+        QTRY_COMPARE(form.tip->text(), kFailed);
+        QVERIFY(form.tip->isVisible());
+        const QRect tip = form.tip->geometry();
+        QCOMPARE(tip.x() + tip.width() / 2, anchor.x());
+        QCOMPARE(tip.y() + tip.height(), anchor.y());
     }
 
     void dialogStaysOpenAfterSuccess()
