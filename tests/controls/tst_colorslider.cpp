@@ -215,6 +215,9 @@ private slots:
     void aRunOfKeys()
     {
         QFETCH(QStringList, steps);
+        // Before the window: a run still held when a row fails ends as the window goes, and
+        // its end is logged.
+        QStringList log;
         QWidget window;
         auto* s = new ColorSlider(&window);
         s->setGeometry(20, 60, 291, 20);
@@ -227,7 +230,6 @@ private slots:
         s->setFocus();
         QVERIFY(s->hasFocus());
         sysapi::testing::clock::setMonotonic(1000);
-        QStringList log;
         connect(s, &ColorSlider::keyStepPress, this, [&](int v) { log << QString("+%1").arg(v); });
         connect(s, &ColorSlider::keyStepRelease, this, [&](int v) { log << QString("-%1").arg(v); });
         const QHash<char, int> keys{{'L', Qt::Key_Left}, {'G', Qt::Key_Right}, {'S', Qt::Key_Shift}};
