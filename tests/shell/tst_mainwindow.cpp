@@ -96,6 +96,17 @@ bool dockIconShown()
     return sysapi::apps::activationPolicy() == sysapi::apps::ActivationPolicy::Regular;
 }
 
+// The event loop until the program quits, or `missed` after 5 s. The guard goes with the call:
+// an exit left pending would end every later event loop of the test at once.
+int runUntilQuit(int missed)
+{
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [missed] { QCoreApplication::exit(missed); });
+    guard.start(5000);
+    return QCoreApplication::exec();
+}
+
 // Notes whether the menu-bar menu was still open or settling when a window first showed.
 class ShowWatcher : public QObject {
 public:
@@ -269,12 +280,7 @@ private slots:
         window.show();
         EventBus::instance()->post(Events::AppExiting);
         QVERIFY(window.isVisible());
-        QTimer guard;
-        guard.setSingleShot(true);
-        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
-        guard.start(5000);
-        QCOMPARE(QCoreApplication::exec(), 0);
-        QVERIFY(guard.isActive());
+        QCOMPARE(runUntilQuit(3), 0);
     }
 
     // The quit is queued on the application object: it happens even if the window went first.
@@ -284,8 +290,7 @@ private slots:
             MainWindow window;
             EventBus::instance()->post(Events::AppExiting);
         }
-        QTimer::singleShot(5000, [] { QCoreApplication::exit(5); });
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(runUntilQuit(5), 0);
     }
 
     void showForegroundWindowAfterHideAndMinimise()
@@ -360,25 +365,28 @@ private slots:
             shownBeforeDialog = window.isVisible();
             return int(QDialog::Rejected);
         });
+        // Started before the menu closes, so it never counts less than the time since the close.
+        QElapsedTimer sinceClose;
         drv::whenMenuOpens([&](drv::Menu m) {
             EventBus::instance()->post(event);
             QCoreApplication::processEvents();
             QVERIFY(!window.isVisible());
+            sinceClose.start();
             drv::dismiss(m);
         });
         ShowWatcher watcher(window);
         QVERIFY(drv::clickButton(drv::statusItems().first()));
-        QElapsedTimer sinceClose;
-        sinceClose.start();
-        // Generous: on a loaded machine the settle and the job's turn can come late.
-        QTRY_VERIFY_WITH_TIMEOUT(watcher.shown, 30000);
+        QVERIFY2(sinceClose.isValid(), "the menu's script did not run");
+        // Generous, as on a loaded machine the settle and the job's turn can come late, and
+        // waited once: each row ends within its own time.
+        QVERIFY2(QTest::qWaitFor([&] { return watcher.shown; }, 30000), "the window was not shown");
         QVERIFY(window.isVisible());
         // Shown once the menu had closed and settled, however late this thread got to run.
         QVERIFY(!watcher.menuBusyAtShow);
         QVERIFY(sinceClose.elapsed() >= kSettleMs - 5);
         QCOMPARE(pages(window)->currentWidget()->objectName(), page);
         if (event == "ui_feedback") {
-            QTRY_VERIFY_WITH_TIMEOUT(shownBeforeDialog, 30000);
+            QVERIFY2(QTest::qWaitFor([&] { return shownBeforeDialog; }, 30000), "the dialog did not run");
             QVERIFY(!ran);   // destroyed when the run returned
         } else {
             QVERIFY(!shownBeforeDialog);
