@@ -123,7 +123,7 @@ private slots:
 
         Instance next;
         next.start();
-        QVERIFY(!next.waitFor("serving ", 5000).isEmpty());
+        QVERIFY(!next.waitFor("serving ").isEmpty());
         QCOMPARE(runSecond().first, 0);
         QCOMPARE(next.waitFor("activated"), QStringLiteral("activated"));
     }
@@ -165,7 +165,7 @@ private slots:
         QProcess second;
         second.setProcessEnvironment(env);
         second.start(QStringLiteral(SFL_SINGLEAPP_HELPER), {Key});
-        QVERIFY(second.waitForFinished(10000));
+        QVERIFY(second.waitForFinished(LineMs));
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(first.waitFor("activated"), QStringLiteral("activated"));
         QVERIFY(!squatter.hasPendingConnections());
@@ -248,7 +248,7 @@ private slots:
         QProcess second;
         second.setProcessEnvironment(env);
         second.start(QStringLiteral(SFL_SINGLEAPP_HELPER), {Key});
-        QVERIFY(second.waitForFinished(10000));
+        QVERIFY(second.waitForFinished(LineMs));
         QCOMPARE(QString::fromLocal8Bit(second.readAllStandardOutput()).trimmed(), QStringLiteral("running"));
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(first.waitFor("activated"), QStringLiteral("activated"));

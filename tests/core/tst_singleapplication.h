@@ -24,6 +24,8 @@ inline QString busyNotice(qint64 pid)
     return QFileInfo(SFL_SINGLEAPP_HELPER).fileName() + " waits its turn: the running copy (pid " + QString::number(pid)
         + ") does not answer yet; this start goes on once it answers or ends";
 }
+// A copy's next line, or its end: a start alone takes seconds on a busy machine.
+constexpr int LineMs = 30000;
 // Long enough for a start that waits out a copy on its way out and then serves.
 constexpr int DecisionMs = 60000;
 // A start says a live copy is busy after this, in the tests that wait for it to say so: later
@@ -59,8 +61,8 @@ struct Instance {
     }
     void signal(int number) const { ::kill(pid_t(process->processId()), number); }
     // Waits for the next stdout line starting with prefix; returns it, or empty on timeout.
-    QString waitFor(const QString& prefix, int ms = 5000) { return waitForAny({prefix}, ms); }
-    QString waitForAny(const QStringList& prefixes, int ms = 5000)
+    QString waitFor(const QString& prefix, int ms = LineMs) { return waitForAny({prefix}, ms); }
+    QString waitForAny(const QStringList& prefixes, int ms = LineMs)
     {
         QDeadlineTimer deadline(ms);
         forever {
@@ -96,7 +98,7 @@ inline std::pair<int, QString> runSecond(const QString& key = Key, QString* err 
 {
     QProcess p;
     p.start(QStringLiteral(SFL_SINGLEAPP_HELPER), {key});
-    if (!p.waitForFinished(10000))
+    if (!p.waitForFinished(LineMs))
         return {-1, QString()};
     if (err)
         *err = QString::fromLocal8Bit(p.readAllStandardError());

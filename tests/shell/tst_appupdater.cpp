@@ -343,12 +343,15 @@ private slots:
         });
         QTRY_VERIFY(sent > 1000);
         delete updater;
+        // Counted here rather than from `sent`: a notice can be handled on this thread before
+        // its sender has returned and counted it.
+        const qsizetype handledBeforeGone = events.events.size();
         const int sentBeforeGone = sent;
         QTRY_VERIFY(sent > sentBeforeGone + 1000 || sent >= 200000);
         stop = true;
         framework.join();
         drainQueuedCalls();
-        QVERIFY(events.events.size() <= sentBeforeGone);
+        QCOMPARE(events.events.size(), handledBeforeGone);
     }
 
     void withoutControllerEveryOperationGivesItsDefault()
