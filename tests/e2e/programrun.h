@@ -99,19 +99,22 @@ struct OwnRun {
 };
 
 // Runs this test's own program again with env, as a start of the program on the same home, and
-// waits up to ms for it to end (then it is killed).
+// waits up to ms for it to end (then it is killed, and its output says so).
 inline OwnRun runOwnProgram(const QProcessEnvironment& env, const QStringList& arguments, int ms)
 {
     QProcess process;
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QCoreApplication::applicationFilePath(), arguments);
-    if (!process.waitForFinished(ms)) {
+    const bool ended = process.waitForFinished(ms);
+    if (!ended) {
         process.kill();
         process.waitForFinished();
     }
     OwnRun run;
     run.output = QString::fromLocal8Bit(process.readAll());
+    if (!ended)
+        run.output += QStringLiteral("\n(killed: still running after %1 ms)").arg(ms);
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return run;
 }

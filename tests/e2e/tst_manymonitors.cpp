@@ -116,12 +116,20 @@ bool eachShowsItsOwn(const QList<displays::DisplayNumber>& numbers)
     return true;
 }
 
+// Each wait of a start (the monitors showing their settings, a change reaching them and the
+// file): seconds on a busy machine.
+constexpr int kStartWaitMs = 30000;
+// A whole start, its quit included (on a busy machine the save of a large file takes ten
+// seconds or more): beyond its own waits, so a failing start tells its own failure, and short
+// enough that the four starts of the longest part end within the test's time even if each fails.
+constexpr int kStartMs = 60000;
+
 // This test's own program as a start of the program: see OneStart.
 OwnRun startProgram(const QString& meanwhile = QStringLiteral("1"))
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kStartVariable), meanwhile);
-    return runOwnProgram(env, {}, 30000);
+    return runOwnProgram(env, {}, kStartMs);
 }
 
 // What a damaged file holds: nothing a reader takes for text.
@@ -167,7 +175,8 @@ private slots:
         const QList<displays::DisplayNumber> numbers = displays::numbers();
         ProgramRun run(app);
         run.start();
-        QTRY_VERIFY_WITH_TIMEOUT(eachShowsItsOwn(numbers), 20000);
+        QVERIFY2(QTest::qWaitFor([&] { return eachShowsItsOwn(numbers); }, kStartWaitMs),
+                 "the monitors do not show their own settings");
 
         const QString meanwhile = qEnvironmentVariable(kStartVariable);
         if (meanwhile != QLatin1String("1")) {
@@ -193,8 +202,11 @@ private slots:
             const quint64 saves = settings->SaveRequestCount();
             QVERIFY(chooseInMenuBar({QStringLiteral("Brightness"), QStringLiteral("50%")}));
             const displays::Tables dimmed = DisplayCtrlFixture::expectedTables(atHand()[0].kelvin, 50);
-            QTRY_VERIFY_WITH_TIMEOUT(DisplayCtrlFixture::sameTables(displays::tables(numbers[0]), dimmed), 20000);
-            QTRY_VERIFY(settings->SaveRequestCount() > saves);
+            QVERIFY2(QTest::qWaitFor([&] { return DisplayCtrlFixture::sameTables(displays::tables(numbers[0]), dimmed); },
+                                     kStartWaitMs),
+                     "the panel was not dimmed");
+            QVERIFY2(QTest::qWaitFor([&] { return settings->SaveRequestCount() > saves; }, kStartWaitMs),
+                     "the change was not saved");
             QVERIFY(settings->WaitForSaved());
             // The save of that change lists every monitor, each as the start read it.
             const KIniWrap::Sections after = settingsRead().ReadAll();
