@@ -113,15 +113,17 @@ private slots:
         QCOMPARE(shownTitle(), QString("10:00"));
         const int writes = titleWrites();
         QString shownWhileOpen;
+        // Started in the script, before the menu closes: it never counts less than the time
+        // since the close, however late this thread runs afterwards.
+        QElapsedTimer sinceClose;
         drv::whenMenuOpens([&](drv::Menu m) {
             status->setTitle("09:59");
             status->setTitle("09:58");
             shownWhileOpen = shownTitle();
+            sinceClose.start();
             drv::dismiss(m);
         });
         drv::clickButton(item);
-        QElapsedTimer sinceClose;
-        sinceClose.start();
         QCOMPARE(shownWhileOpen, QString("10:00"));
         QCOMPARE(status->title(), QString("09:58"));
         QCOMPARE(shownTitle(), QString("10:00"));
@@ -149,17 +151,17 @@ private slots:
         drv::clickButton(item);
 
         bool stillHeldWhileOpen = false;
+        QElapsedTimer sinceClose;
         drv::whenMenuOpens([&](drv::Menu m) {
             QTest::qWait(kSettleMs + 100);   // the first settle falls due while this menu is open
             stillHeldWhileOpen = shownTitle() == "A" && status->isNativeMenuOpen();
+            sinceClose.start();
             drv::dismiss(m);
         });
         if (byClick)
             QVERIFY(drv::clickButton(item));
         else
             QVERIFY(drv::openMenu(item));
-        QElapsedTimer sinceClose;
-        sinceClose.start();
         QVERIFY(stillHeldWhileOpen);
         QCOMPARE(shownTitle(), QString("A"));
         QTRY_COMPARE(shownTitle(), QString("B"));
@@ -196,6 +198,7 @@ private slots:
         QStringList log;
         QList<int> seenAt;
         QList<bool> menuBusy;   // per job: the menu still open or settling when it ran
+        QElapsedTimer sinceClose;
         drv::whenMenuOpens([&](drv::Menu m) {
             status->runAfterNativeMenuIdle([&] {
                 log << "1";
@@ -208,11 +211,10 @@ private slots:
                 seenAt << events.count;
                 menuBusy << status->isNativeMenuLifecycleActive();
             });
+            sinceClose.start();
             drv::dismiss(m);
         });
         drv::clickButton(item);
-        QElapsedTimer sinceClose;
-        sinceClose.start();
         QVERIFY(log.isEmpty());
         QTRY_COMPARE(log.size(), 2);
         QCOMPARE(menuBusy, (QList<bool>{false, false}));
@@ -232,10 +234,12 @@ private slots:
         QObject receiver;
         connect(EventBus::instance(), &EventBus::eventPosted, &receiver,
                 [&] { menuBusy << status->isNativeMenuLifecycleActive(); });
-        drv::whenMenuOpens([](drv::Menu m) { QVERIFY(drv::chooseItem(m, QStringList{"Options"})); });
-        drv::clickButton(item);
         QElapsedTimer sinceClose;
-        sinceClose.start();
+        drv::whenMenuOpens([&](drv::Menu m) {
+            sinceClose.start();
+            QVERIFY(drv::chooseItem(m, QStringList{"Options"}));
+        });
+        drv::clickButton(item);
         QVERIFY(posted.isEmpty());
         QTRY_COMPARE(posted.size(), 1);
         QCOMPARE(menuBusy, QList<bool>{false});
