@@ -1,9 +1,10 @@
 #include "platform/threadtimer.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
-#include <QThread>
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
+
 #include <atomic>
 #include <memory>
 
@@ -61,14 +62,18 @@ private slots:
         ThreadTimer timer;
         QObject onTimerThread;
         onTimerThread.moveToThread(timer.timerThread());
-        QMetaObject::invokeMethod(&onTimerThread, [] { QThread::msleep(400); }, Qt::QueuedConnection);
-        QElapsedTimer clock;
-        clock.start();
+        // The timer thread stays busy until stop() has returned here: a stop() that waited for
+        // that thread would return only once the busy call gave up, after it.
+        QSemaphore stopReturned;
+        std::atomic<bool> gaveUp = false;
+        QMetaObject::invokeMethod(
+            &onTimerThread, [&] { gaveUp = !stopReturned.tryAcquire(1, 10000); }, Qt::QueuedConnection);
         timer.stop();
-        QVERIFY2(clock.elapsed() < 200, "stop() of a timer that never started made a cross-thread call");
-        // The sleeping call must end before the object is moved back / destroyed.
+        stopReturned.release();
+        // The busy call must end before the object is moved back / destroyed.
         QMetaObject::invokeMethod(&onTimerThread, [] {}, Qt::BlockingQueuedConnection);
         onTimerThread.moveToThread(nullptr);
+        QVERIFY2(!gaveUp, "stop() of a timer that never started waited for the timer thread");
     }
 
     void startOnARunningTimerRestartsWithTheNewInterval()
