@@ -1,6 +1,7 @@
 #pragma once
-// Runs a test object under a window manager (openbox) that starts before the application
-// connects, as on a desktop: Qt learns what the window manager supports when it connects.
+// Runs a test object under a window manager that starts before the application connects, as on
+// a desktop: Qt learns what the window manager supports when it connects. openbox unless
+// SFL_TEST_WM names fluxbox or icewm, which raise and focus in their own ways.
 
 #include "sysapi/x11connection.h"
 
@@ -43,12 +44,19 @@ inline bool waitUntilManaging()
     return ready;
 }
 
-// The test's main: 2 when the window manager does not start, 3 when it never manages windows.
+// The test's main: 2 when the window manager is unknown or does not start, 3 when it never
+// manages windows.
 template <typename Test>
 int run(int argc, char** argv)
 {
+    const QString name = qEnvironmentVariable("SFL_TEST_WM", QStringLiteral("openbox"));
+    QStringList arguments;
+    if (name == QLatin1String("openbox"))
+        arguments = {QStringLiteral("--sm-disable")};
+    else if (name != QLatin1String("fluxbox") && name != QLatin1String("icewm"))
+        return 2;
     QProcess wm;
-    wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    wm.start(name, arguments);
     if (!wm.waitForStarted())
         return 2;
     int result = 3;

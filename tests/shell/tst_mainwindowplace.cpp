@@ -67,6 +67,17 @@ public:
         return *static_cast<const quint32*>(xcb_get_property_value(r.get()));
     }
 
+    // Whether the window manager has made the window its active one (_NET_ACTIVE_WINDOW).
+    bool active(WId window)
+    {
+        xc::Atoms atoms(m_c.get());
+        const xc::Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+            m_c.get(), xcb_get_property(m_c.get(), 0, m_root, atoms.get("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
+            nullptr));
+        return r && xcb_get_property_value_length(r.get()) == 4
+            && *static_cast<const xcb_window_t*>(xcb_get_property_value(r.get())) == xcb_window_t(window);
+    }
+
     // Mapped with every ancestor: the window manager shows it.
     bool viewable(WId window)
     {
@@ -74,6 +85,10 @@ public:
             m_c.get(), xcb_get_window_attributes(m_c.get(), xcb_window_t(window)), nullptr));
         return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
     }
+
+    // Unmapped and let go by the window manager: only then may a window be mapped again, as a
+    // window manager (icewm) still letting it go would not take the new map in.
+    bool withdrawn(WId window) { return !viewable(window) && wmState(window) == 0; }
 
     // On screen in its normal state, as the window manager shows it.
     bool showsNormally(WId window) { return viewable(window) && wmState(window) == kNormalState; }
@@ -203,6 +218,8 @@ private slots:
             QVERIFY(xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
         }
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 20000);
+        QVERIFY2(QTest::qWaitFor([&] { return desktop.withdrawn(window.winId()); }, 20000),
+                 "closed, the window was never let go by the window manager");
 
         window.ShowForegroundWindow();
         QTRY_VERIFY_WITH_TIMEOUT(shown(window), 20000);
@@ -248,7 +265,12 @@ private slots:
         QVERIFY(close);
         close->click();
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 20000);
-        QVERIFY(QTest::qWaitFor([&] { return !desktop.viewable(id); }, 20000));
+        QVERIFY2(QTest::qWaitFor([&] { return desktop.withdrawn(id); }, 20000),
+                 "closed, the window was never let go by the window manager");
+        // Qt holds a closed window as the focus window a moment; shown again within it, as no
+        // user is that quick, the window would never become the application's active one.
+        QVERIFY2(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() != window.windowHandle(); }, 20000),
+                 "closed, the window kept the focus");
 
         const auto showAgain = [&] {
             if (fromMenu)
@@ -263,11 +285,18 @@ private slots:
                                 .arg(desktop.wmState(id))));
         QVERIFY(!window.isMinimized());
 
-        // Minimized once the program has seen its window mapped: the activation it asks for then
-        // reaches the window manager before the minimize, so it does not bring the window back.
+        // Minimized once the window manager has made the window active: some (icewm) carry out an
+        // activation a moment after it came, which would bring back a window minimized meanwhile.
         QTRY_VERIFY_WITH_TIMEOUT(shown(window), 20000);
+        QVERIFY2(QTest::qWaitFor([&] { return desktop.active(id) && window.isActiveWindow(); }, 20000),
+                 qPrintable(QStringLiteral("shown again, the window is %1 to the window manager and %2 to the program")
+                                .arg(desktop.active(id) ? "active" : "not active")
+                                .arg(window.isActiveWindow() ? "active" : "not active")));
         minimize->click();
-        QVERIFY(QTest::qWaitFor([&] { return desktop.wmState(id) == Desktop::kIconicState; }, 20000));
+        QVERIFY2(QTest::qWaitFor([&] { return desktop.wmState(id) == Desktop::kIconicState; }, 20000),
+                 qPrintable(QStringLiteral("minimized again, the window is %1 with WM_STATE %2")
+                                .arg(desktop.viewable(id) ? "viewable" : "not viewable")
+                                .arg(desktop.wmState(id))));
         showAgain();
         QVERIFY2(QTest::qWaitFor([&] { return desktop.showsNormally(id); }, 10000),
                  "shown while minimized, the window stays minimized");
