@@ -377,6 +377,17 @@ function(sfl_add_test name)
   set(${name}_TESTS ${_entries} PARENT_SCOPE)
 endfunction()
 
+# sfl_test_under_window_managers(<test> <wm>...): the X11 test <test> (a single CTest entry of
+# sfl_add_test, XVFB) again under each other window manager, as <test>_<wm>.
+function(sfl_test_under_window_managers name)
+  foreach(_wm ${ARGN})
+    add_test(NAME ${name}_${_wm}
+             COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-test.sh xvfb offscreen
+                     ${CMAKE_BINARY_DIR}/testhome/${name}_${_wm} $<TARGET_FILE:${name}>)
+    set_tests_properties(${name}_${_wm} PROPERTIES TIMEOUT 300 ENVIRONMENT "SFL_TEST_WM=${_wm}")
+  endforeach()
+endfunction()
+
 # sfl_glob_tests([LIBS libs...]): one test per tst_*.cpp of the current folder; a file
 # tst_x.screens.json beside tst_x.cpp gives that test a multi-screen layout.
 function(sfl_glob_tests)

@@ -1,6 +1,6 @@
-// The main window on an X desktop (Xvfb with openbox): moved, closed and shown again, it comes
-// back where the user left it, not where the window manager places a new window; minimized and
-// brought back, it shows in its normal state; under a break it takes no key.
+// The main window on an X desktop (Xvfb with openbox, fluxbox or icewm): moved, closed and shown
+// again, it comes back where the user left it, not where the window manager places a new window;
+// minimized and brought back, it shows in its normal state; under a break it takes no key.
 
 #include "shell/mainwindow.h"
 #include "breaks/lockscreenwindow.h"

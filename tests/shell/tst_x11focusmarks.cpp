@@ -1,8 +1,8 @@
-// The keyboard's focus in the main window on a real X desktop (Xvfb with openbox), where the
-// window keeps its own header with the minimize and close buttons: keys typed and clicks made
-// through XTEST with xdotool. Every stop the keys reach from a start or from the header shows its
-// ring and is in sight, a list opened and closed by keys keeps it, and a chord pressed after the
-// mouse changed the tab or the page changes no hotkey: the program's own hotkey acts.
+// The keyboard's focus in the main window on a real X desktop (Xvfb with openbox, fluxbox or
+// icewm), where the window keeps its own header with the minimize and close buttons: keys typed and
+// clicks made through XTEST with xdotool. Every stop the keys reach from a start or from the header
+// shows its ring and is in sight, a list opened and closed by keys keeps it, and a chord pressed
+// after the mouse changed the tab or the page changes no hotkey: the program's own hotkey acts.
 
 #include "shell/mainwindow.h"
 
@@ -72,7 +72,15 @@ struct Program {
     LocalEndpoints servers;
     MainWindow window;
     Program() { window.ShowForegroundWindow(); }
-    bool ready() { return QTest::qWaitForWindowActive(&window, kWaitMs); }
+    // Active to the program and to the window manager, which (fluxbox) may set the focus again
+    // once it has made the window active, so a key typed next reaches it.
+    bool ready()
+    {
+        x11desktop::Client desktop;
+        return QTest::qWaitForWindowActive(&window, kWaitMs)
+            && QTest::qWaitFor([&] { return desktop.activeWindow() == window.winId(); }, kWaitMs)
+            && window.isActiveWindow();
+    }
     QWidget* page(const QString& name) const
     {
         return window.findChild<RightContent*>(QStringLiteral("content"))->stack()->findChild<QWidget*>(name);
