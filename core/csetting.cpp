@@ -981,9 +981,11 @@ std::optional<CSetting::CutEnd> CSetting::cutShort(KIniWrap& ini)
     // A file by hand may end as it likes; one the program wrote (its sections in the order a
     // save writes them, one of them whole), as the program ends it.
     bool written = false;
-    const KIniWrap::Sections& sections = ini.ReadAll();
-    for (auto it = sections.cbegin(); ini.SectionsInOrder() && it != sections.cend() && !written; ++it)
-        lacksWrittenKeys(it.key(), it.value(), &written);
+    if (ini.SectionsInOrder()) {
+        const KIniWrap::Sections& sections = ini.ReadAll();
+        for (auto it = sections.cbegin(); it != sections.cend() && !written; ++it)
+            lacksWrittenKeys(it.key(), it.value(), &written);
+    }
     if (records().second == 0 && !(written && (ini.EndsWithinALine() || endsEarly())))
         return std::nullopt;
     ini.DropUnfinishedLine();

@@ -127,6 +127,17 @@ QStringList goneFrom(const KIniWrap::Sections& sections, const QStringList& ids)
     return gone;
 }
 
+// Removes the copies of the settings file kept aside, files and folders; false when one stays.
+bool removeKeptCopies()
+{
+    QDir folder(settingsFolder());
+    bool removed = true;
+    for (const QString& name : folder.entryList({"settings.dat.unreadable-*"}, QDir::AllEntries | QDir::NoDotAndDotDot))
+        removed &= QFileInfo(folder.filePath(name)).isDir() ? QDir(folder.filePath(name)).removeRecursively()
+                                                             : folder.remove(name);
+    return removed;
+}
+
 } // namespace
 
 class TestScreenRecords : public QObject {
@@ -401,8 +412,7 @@ private slots:
         QDir folder(QFileInfo(settingsFile()).absolutePath());
         if (meanwhile == "folder")
             QCOMPARE(readFileAt(folder.filePath("settings.dat.unreadable-20260302T090000Z/notes")), QByteArray("the user's"));
-        for (const QString& name : folder.entryList({"settings.dat.unreadable-*"}, QDir::AllEntries | QDir::NoDotAndDotDot))
-            QVERIFY(QFileInfo(folder.filePath(name)).isDir() ? QDir(folder.filePath(name)).removeRecursively() : folder.remove(name));
+        QVERIFY(removeKeptCopies());
     }
 
     void aFileCutShortKeepsWhatItHolds_data()
@@ -445,11 +455,7 @@ private slots:
         QFETCH(bool, running);
         const qint64 now = kStart.toSecsSinceEpoch();
         sysapi::testing::clock::setLocalNow(kStart);
-        auto removeCopies = qScopeGuard([] {
-            QDir folder(settingsFolder());
-            for (const QString& name : folder.entryList({"settings.dat.unreadable-*"}, QDir::Files))
-                folder.remove(name);
-        });
+        auto removeCopies = qScopeGuard([] { removeKeptCopies(); });
         const QString atHand = monitorId(0x10);
         QList<Monitor> monitors {seenRecord(atHand, 90, now, "a0a0a0a0")};
         for (int i = 0; i < 100; ++i)

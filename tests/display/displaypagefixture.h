@@ -25,6 +25,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <QDateTime>
+
 #include <ctime>
 
 namespace pagefixture {
@@ -32,6 +34,19 @@ namespace pagefixture {
 namespace drv = sysapi::testing::displays;
 
 inline const QString kAll = QStringLiteral("screen");
+
+// The Health values by default: day 5000 K / 90 %, night 3700 K / 80 %.
+constexpr int kDayT = 5000, kDayB = 90, kNightT = 3700, kNightB = 80;
+
+// The Health value by default of a period and dimension.
+inline int health(bool night, bool colorTemp)
+{
+    return colorTemp ? (night ? kNightT : kDayT) : (night ? kNightB : kDayB);
+}
+
+// Noon, by day, and half past eleven, at night, under the schedule's default times.
+inline const QDateTime kNoon(QDate(2024, 3, 12), QTime(12, 0));
+inline const QDateTime kMidnight(QDate(2024, 3, 12), QTime(23, 30));
 
 inline CSetting* settings()
 {

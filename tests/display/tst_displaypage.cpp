@@ -19,9 +19,6 @@
 using namespace pagefixture;
 
 namespace {
-// The Health values by default: day 5000 K / 90 %, night 3700 K / 80 %.
-constexpr int kDayT = 5000, kDayB = 90, kNightT = 3700, kNightB = 80;
-
 const QStringList kModeButtons{"pause_btn",  "health_btn",  "game_btn",    "movie_btn",
                                "office_btn", "editing_btn", "reading_btn", "custom_btn"};
 } // namespace
@@ -336,7 +333,7 @@ private slots:
         QFETCH(bool, nightInForce);
         QFETCH(bool, otherShown);
         QFETCH(bool, colorTemp);
-        resetAll(QDateTime(QDate(2024, 3, 12), nightInForce ? QTime(23, 30) : QTime(12, 0)));
+        resetAll(nightInForce ? kMidnight : kNoon);
         settings()->SetEnableSunset(schedule);
         Display page;
         DisplayCtrl& ctrl = page.displayController();
@@ -350,12 +347,11 @@ private slots:
         QCOMPARE(stateChanged.count, 1);
         QCOMPARE(storedValue(kAll, DM_Health, nightInForce, colorTemp), chosen);
         QCOMPARE(savedValue(kAll, nightInForce, colorTemp), chosen);
-        QCOMPARE(storedValue(kAll, DM_Health, !nightInForce, colorTemp),
-                 colorTemp ? (nightInForce ? kDayT : kNightT) : (nightInForce ? kDayB : kNightB));
+        QCOMPARE(storedValue(kAll, DM_Health, !nightInForce, colorTemp), health(!nightInForce, colorTemp));
         // The page shows the period in force with the choice, and the screens show it.
         QCOMPARE(page.isNightShown(), nightInForce);
-        const double t = colorTemp ? chosen : (nightInForce ? kNightT : kDayT);
-        const double b = !colorTemp ? chosen : (nightInForce ? kNightB : kDayB);
+        const double t = colorTemp ? chosen : health(nightInForce, true);
+        const double b = !colorTemp ? chosen : health(nightInForce, false);
         QCOMPARE(text(page, "colortemp_label"), QString("%1K").arg(t));
         QCOMPARE(text(page, "brightness_label"), QString("%1%").arg(b));
         PAGE_SETTLE(ctrl);

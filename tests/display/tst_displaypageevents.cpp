@@ -25,8 +25,6 @@ using namespace pagefixture;
 
 namespace {
 
-constexpr int kDayT = 5000, kDayB = 90, kNightT = 3700, kNightB = 80;
-
 // Runs on the worker's thread once it runs its event loop, so the thread has started and its
 // start-up call to the page has been posted.
 void waitForWorkerLoop(Display& page)
@@ -84,22 +82,21 @@ private slots:
     {
         QFETCH(bool, nightInForce);
         QFETCH(int, type);
-        resetAll(QDateTime(QDate(2024, 3, 12), nightInForce ? QTime(23, 30) : QTime(12, 0)));
+        resetAll(nightInForce ? kMidnight : kNoon);
         settings()->EnableSmooth(false);
         Display page;
         DisplayCtrl& ctrl = page.displayController();
         PAGE_SETTLE(ctrl);
         click(page, nightInForce ? "day_btn" : "night_btn");
         const bool colorTemp = type == IncreaseColorTemp;
-        const int t = nightInForce ? kNightT : kDayT;
-        const int b = nightInForce ? kNightB : kDayB;
+        const int t = health(nightInForce, true);
+        const int b = health(nightInForce, false);
         const int stepped = colorTemp ? t + 50 : b - 5;
 
         EventBus::instance()->post(Events::DisplayHotkey, type);
         QCOMPARE(storedValue(kAll, DM_Health, nightInForce, colorTemp), stepped);
         QCOMPARE(savedValue(kAll, nightInForce, colorTemp), stepped);
-        QCOMPARE(storedValue(kAll, DM_Health, !nightInForce, colorTemp),
-                 colorTemp ? (nightInForce ? kDayT : kNightT) : (nightInForce ? kDayB : kNightB));
+        QCOMPARE(storedValue(kAll, DM_Health, !nightInForce, colorTemp), health(!nightInForce, colorTemp));
         QCOMPARE(page.isNightShown(), nightInForce);
         const QString label = colorTemp ? QString("%1K").arg(stepped) : QString("%1%").arg(stepped);
         QCOMPARE(text(page, colorTemp ? "colortemp_label" : "brightness_label"), label);
@@ -283,7 +280,7 @@ private slots:
     {
         QFETCH(bool, nightInForce);
         QFETCH(bool, nightShown);
-        resetAll(QDateTime(QDate(2024, 3, 12), nightInForce ? QTime(23, 30) : QTime(12, 0)));
+        resetAll(nightInForce ? kMidnight : kNoon);
         settings()->EnableSmooth(false);
         Display page;
         DisplayCtrl& ctrl = page.displayController();

@@ -22,18 +22,6 @@
 using namespace pagefixture;
 
 namespace {
-// The Health values by default: day 5000 K / 90 %, night 3700 K / 80 %.
-constexpr int kDayT = 5000, kDayB = 90, kNightT = 3700, kNightB = 80;
-
-const QDateTime kNoon(QDate(2024, 3, 12), QTime(12, 0));
-const QDateTime kMidnight(QDate(2024, 3, 12), QTime(23, 30));
-
-// The Health value by default of a period and dimension.
-int health(bool night, bool colorTemp)
-{
-    return colorTemp ? (night ? kNightT : kDayT) : (night ? kNightB : kDayB);
-}
-
 ColorSlider* sliderOf(const Display& page, bool colorTemp)
 {
     return slider(page, colorTemp ? "colortemp_slider" : "brightness_slider");

@@ -143,11 +143,12 @@ private:
 // left most of them where a held key was seen to end its run at every repeat. Every key event
 // the server sent up to the end of each wait is set aside with the rest, however late a busy
 // machine lets it arrive. A release is never left without its press behind it.
-void run(int ms, bool busy, const KeyLog& keys, StreamMark& mark)
+// False when the server's mark did not come back in time.
+bool run(int ms, bool busy, const KeyLog& keys, StreamMark& mark)
 {
     if (!busy) {
         QTest::qWait(ms);
-        return;
+        return true;
     }
     QElapsedTimer running;
     running.start();
@@ -162,10 +163,13 @@ void run(int ms, bool busy, const KeyLog& keys, StreamMark& mark)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             QThread::msleep(1);
         }
+        if (!mark.reached())
+            return false;
         do
             QCoreApplication::processEvents();
         while (keys.up && running.elapsed() < 10 * ms);
     }
+    return true;
 }
 
 bool xset(const QStringList& arguments)
@@ -293,7 +297,7 @@ private slots:
         {
             const x11desktop::HeldKey left(QStringLiteral("Left"));
             QVERIFY(left.held());
-            run(1000, unmarked, keys, mark);
+            QVERIFY2(run(1000, unmarked, keys, mark), "the X server's mark after the keys never came back");
         }
         QTRY_VERIFY_WITH_TIMEOUT(stateChanged.count > 0, 20000);
         QTest::qWait(300);   // nothing more follows

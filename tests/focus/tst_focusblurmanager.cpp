@@ -833,10 +833,12 @@ private slots:
         engine()->setAnimationDuration(running ? 1.0 : 0.05);
         LayerLog log;
         layerMovedToTheBrowser(log);   // on screen 1, under the pointer
-        const QList<FocusBlurWindow*> all = engine()->setA() + engine()->setB();
-        for (FocusBlurWindow* w : all)
+        QList<FocusBlurWindow*> elsewhere;   // the layers of the other screens
+        for (FocusBlurWindow* w : engine()->setA() + engine()->setB())
             if (w->coveredScreen() != QGuiApplication::screens()[1])
-                log.watch(w);
+                elsewhere << w;
+        for (FocusBlurWindow* w : elsewhere)
+            log.watch(w);
         if (fade)
             engine()->frontWindowChanged(Platform::WindowHandle(world.browserWindow),
                                          Platform::WindowHandle(world.editorWindow));
@@ -854,11 +856,10 @@ private slots:
         const QList<FocusBlurWindow*> shown = engine()->frontSetIndex() == 0 ? engine()->setA() : engine()->setB();
         QVERIFY(shown[1]->isVisible());
         QVERIFY(fuzzy(shown[1]->immediateOpacity(), 0.3));
-        for (FocusBlurWindow* w : all)
-            if (w->coveredScreen() != QGuiApplication::screens()[1])
-                QVERIFY2(!w->isVisible() && !log.mapped(w),
-                         qPrintable(QStringLiteral("a layer of screen %1 mapped")
-                                        .arg(QGuiApplication::screens().indexOf(w->coveredScreen()))));
+        for (FocusBlurWindow* w : elsewhere)
+            QVERIFY2(!w->isVisible() && !log.mapped(w),
+                     qPrintable(QStringLiteral("a layer of screen %1 mapped")
+                                    .arg(QGuiApplication::screens().indexOf(w->coveredScreen()))));
     }
 
     // A layer that went clear while mapped keeps its picture until a compositing manager has

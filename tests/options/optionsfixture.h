@@ -3,6 +3,7 @@
 // posted on the event bus.
 
 #include "core/eventbus.h"
+#include "core/eventnames.h"
 #include "tests/core/settingsfixture.h"
 
 #include <QList>
@@ -59,6 +60,15 @@ public:
         return out;
     }
 };
+
+// The display hotkeys posted, by their numbers.
+inline QList<int> hotkeyValues(const BusRecorder& bus)
+{
+    QList<int> out;
+    for (const QVariant& v : bus.payloads(Events::DisplayHotkey))
+        out << v.toInt();
+    return out;
+}
 
 // Writes the file and loads it into the store. Keys missing from the file keep their value in
 // memory, so callers list every key they depend on.

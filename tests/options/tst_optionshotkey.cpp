@@ -47,14 +47,6 @@ CustomKeySequenceEdit* field(OptionsHotkey& page, const char* name)
     return page.findChild<CustomKeySequenceEdit*>(QLatin1String(name));
 }
 
-QList<int> hotkeyValues(const BusRecorder& bus)
-{
-    QList<int> out;
-    for (const QVariant& v : bus.payloads(Events::DisplayHotkey))
-        out << v.toInt();
-    return out;
-}
-
 // Every hotkey text empty, in memory and in the file.
 bool clearStoredHotkeys()
 {

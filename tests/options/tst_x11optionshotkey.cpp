@@ -21,14 +21,6 @@ namespace {
 constexpr quint16 kCtrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
 constexpr int kBadAccess = 10;
 
-QList<int> hotkeyValues(const BusRecorder& bus)
-{
-    QList<int> out;
-    for (const QVariant& v : bus.payloads(Events::DisplayHotkey))
-        out << v.toInt();
-    return out;
-}
-
 // The hotkey of the page that holds the sequence.
 QHotkey* hotkeyOf(const OptionsHotkey* page, const QString& portableText)
 {

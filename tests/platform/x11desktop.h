@@ -314,9 +314,11 @@ public:
     }
     // Waits while this process goes on reading the X server: a window manager that ends hands
     // every window back and may wait for their clients, this one among them.
+    // Each turn also waits a moment for it directly, which sees its end whether or not an event
+    // loop watches it (none does for a process started before the application).
     bool waitUntilFinished(int ms)
     {
-        return QTest::qWaitFor([this] { return state() == QProcess::NotRunning; }, ms);
+        return QTest::qWaitFor([this] { return state() == QProcess::NotRunning || waitForFinished(10); }, ms);
     }
 };
 

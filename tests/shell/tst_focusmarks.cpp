@@ -56,10 +56,7 @@ constexpr int kReach = 4;
 using gallery::FocusMark;
 namespace hotkeys = sysapi::testing::hotkeys;
 
-FocusMark markOf(const QImage& focused, const QImage& plain)
-{
-    return gallery::focusMarkOf(focused, plain);
-}
+using gallery::focusMarkOf;
 
 // Whether a control answers keys: a stop that is anything else does nothing.
 bool actsOnKeys(const QWidget* w)
@@ -85,7 +82,7 @@ QStringList faultsOfMark(QWidget* window, QWidget* stop)
     const QString name = nameOf(stop);
     if (!stop->hasFocus())
         return {QStringLiteral("%1 did not get the focus (%2 has it)")
-                    .arg(name, QApplication::focusWidget() ? nameOf(QApplication::focusWidget()) : QStringLiteral("nothing"))};
+                    .arg(name, nameOf(QApplication::focusWidget()))};
     QStringList faults;
     if (!inSight(stop))
         faults << QStringLiteral("%1 is out of sight").arg(name);
@@ -95,7 +92,7 @@ QStringList faultsOfMark(QWidget* window, QWidget* stop)
     const QImage plain = pictureIn(window, stop);
     if (stop->geometry() != place)
         faults << QStringLiteral("%1 moves with the focus").arg(name);
-    const FocusMark mark = markOf(focused, plain);
+    const FocusMark mark = focusMarkOf(focused, plain);
     if (mark.points.size() < kVisiblePixels || mark.strongest < kVisibleChange)
         faults << QStringLiteral("%1 shows no focus (%2 pixels change, by at most %3)")
                       .arg(name)
@@ -126,7 +123,7 @@ QStringList faultsOfRingOnItsFace(QWidget* window, QWidget* button)
         return faults;
     const QImage plain = pictureIn(window, button);
     const QColor face = plain.pixelColor(kReach + 8, kReach + button->height() / 2);
-    const FocusMark mark = markOf(focused, plain);
+    const FocusMark mark = focusMarkOf(focused, plain);
     int standingOut = 0;
     for (const QPoint& p : mark.points)
         standingOut += keyboardfocus::contrast(focused.pixelColor(p), face) >= keyboardfocus::kEnoughContrast;
@@ -281,7 +278,7 @@ private slots:
         for (QWidget* stop : stops) {
             const QImage plain = program.picture(stop);
             stop->setFocus(Qt::MouseFocusReason);
-            if (!qobject_cast<QLineEdit*>(stop) && !markOf(program.picture(stop), plain).points.isEmpty())
+            if (!qobject_cast<QLineEdit*>(stop) && !focusMarkOf(program.picture(stop), plain).points.isEmpty())
                 faults << QStringLiteral("%1 shows the focus a click gave it").arg(nameOf(stop));
             stop->clearFocus();
         }
@@ -546,7 +543,7 @@ private slots:
         QCoreApplication::processEvents();
         QWidget* holder = QApplication::focusWidget();
         // The focus lands on a hotkey field: where it would record.
-        QVERIFY2(qobject_cast<CustomKeySequenceEdit*>(holder), holder ? qPrintable(nameOf(holder)) : "nothing");
+        QVERIFY2(qobject_cast<CustomKeySequenceEdit*>(holder), qPrintable(nameOf(holder)));
         QVERIFY2(!keyboardfocus::shown(holder), qPrintable(nameOf(holder)));
         const QList<CustomKeySequenceEdit*> fields = program.window.findChildren<CustomKeySequenceEdit*>();
         QList<QKeySequence> chords;
@@ -573,7 +570,7 @@ private slots:
         QVERIFY(first);
         const QImage given = program.picture(first);
         first->clearFocus();
-        QVERIFY2(markOf(given, program.picture(first)).points.isEmpty(), qPrintable(nameOf(first)));
+        QVERIFY2(focusMarkOf(given, program.picture(first)).points.isEmpty(), qPrintable(nameOf(first)));
 
         QWidget* display = program.page(QStringLiteral("display"));
         const QList<QWidget*> stops = program.stops(display);
@@ -583,7 +580,7 @@ private slots:
         QApplication::setActiveWindow(nullptr);
         QApplication::setActiveWindow(&program.window);
         QVERIFY(reached->hasFocus());
-        QVERIFY2(markOf(shown, program.picture(reached)).points.isEmpty(), qPrintable(nameOf(reached)));
+        QVERIFY2(focusMarkOf(shown, program.picture(reached)).points.isEmpty(), qPrintable(nameOf(reached)));
 
         auto* slider = program.window.findChild<ColorSlider*>(QStringLiteral("brightness_slider"));
         auto* schedule = program.window.findChild<Switch*>(QStringLiteral("daynight_btn"));
@@ -593,14 +590,14 @@ private slots:
         slider->clearFocus();
         const QImage sliderMoved = program.picture(slider);
         slider->setFocus(Qt::MouseFocusReason);
-        QVERIFY(markOf(program.picture(slider), sliderMoved).points.isEmpty());
+        QVERIFY(focusMarkOf(program.picture(slider), sliderMoved).points.isEmpty());
 
         const QPoint track(schedule->width() - 12, schedule->height() / 2);
         const QImage before = program.picture(schedule);
         QTest::mouseClick(schedule, Qt::LeftButton, {}, track);
         QTest::mouseClick(schedule, Qt::LeftButton, {}, track);
         QTest::qWait(120);
-        QVERIFY(markOf(program.picture(schedule), before).points.isEmpty());
+        QVERIFY(focusMarkOf(program.picture(schedule), before).points.isEmpty());
 
         // A control with the focus hides (the schedule switched off hides the Day and Night
         // choice): the focus moves on by itself, as the Tab key would move it.
@@ -612,7 +609,7 @@ private slots:
         QVERIFY(moved && moved != day && moved->isVisible());
         const QImage movedShown = program.picture(moved);
         moved->clearFocus();
-        QVERIFY2(markOf(movedShown, program.picture(moved)).points.isEmpty(), qPrintable(nameOf(moved)));
+        QVERIFY2(focusMarkOf(movedShown, program.picture(moved)).points.isEmpty(), qPrintable(nameOf(moved)));
     }
 
     // Seen on the same pass: the Timer options scroll with the page's own slim bar.
@@ -651,7 +648,7 @@ private slots:
         const QImage focused = box->grab().toImage().convertToFormat(QImage::Format_ARGB32);
         box->clearFocus();
         const QImage plain = box->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        const FocusMark mark = markOf(focused, plain);
+        const FocusMark mark = focusMarkOf(focused, plain);
         QVERIFY2(mark.points.size() >= 2 * (50 + 24), qPrintable(QString::number(mark.points.size())));
         // Along the whole edge, clearly.
         QVERIFY2(mark.strongest >= kVisibleChange, qPrintable(QString::number(mark.strongest)));

@@ -12,6 +12,7 @@
 #include "sysapi/x11connection.h"
 #include "tests/common/windowmanagerfirst.h"
 #include "tests/common/localendpoints.h"
+#include "tests/platform/x11desktop.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,9 +23,6 @@
 #include <QThread>
 
 #include <xcb/xcb.h>
-
-#include <algorithm>
-#include <initializer_list>
 
 namespace xc = sysapi::x11;
 
@@ -48,11 +46,24 @@ public:
     }
 
     // Asks the window manager to close the window, as a pager or `wmctrl -c` does.
-    void askToClose(WId window) { askFromAPager(window, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, kFromAPager}); }
+    void askToClose(WId window)
+    {
+        xc::Atoms atoms(m_c.get());
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = xcb_window_t(window);
+        ev.type = atoms.get("_NET_CLOSE_WINDOW");
+        ev.data.data32[0] = XCB_CURRENT_TIME;
+        ev.data.data32[1] = 2;   // from a pager
+        xcb_send_event(m_c.get(), 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&ev));
+        xcb_flush(m_c.get());
+    }
 
     // Asks the window manager to bring the window to the front, as a pager or a task list does:
     // a minimized window comes back.
-    void askToActivate(WId window) { askFromAPager(window, "_NET_ACTIVE_WINDOW", {kFromAPager, XCB_CURRENT_TIME}); }
+    void askToActivate(WId window) { m_client.activate(xcb_window_t(window)); }
 
     // The window's state as the window manager keeps it (WM_STATE): 1 normal, 3 minimized, 0
     // withdrawn or not told.
@@ -67,24 +78,11 @@ public:
         return *static_cast<const quint32*>(xcb_get_property_value(r.get()));
     }
 
-    // Whether the window manager has made the window its active one (_NET_ACTIVE_WINDOW).
-    bool active(WId window)
-    {
-        xc::Atoms atoms(m_c.get());
-        const xc::Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
-            m_c.get(), xcb_get_property(m_c.get(), 0, m_root, atoms.get("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
-            nullptr));
-        return r && xcb_get_property_value_length(r.get()) == 4
-            && *static_cast<const xcb_window_t*>(xcb_get_property_value(r.get())) == xcb_window_t(window);
-    }
+    // Whether the window manager has made the window its active one.
+    bool active(WId window) { return m_client.activeWindow() == xcb_window_t(window); }
 
     // Mapped with every ancestor: the window manager shows it.
-    bool viewable(WId window)
-    {
-        const xc::Reply<xcb_get_window_attributes_reply_t> r(xcb_get_window_attributes_reply(
-            m_c.get(), xcb_get_window_attributes(m_c.get(), xcb_window_t(window)), nullptr));
-        return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
-    }
+    bool viewable(WId window) { return m_client.isViewable(xcb_window_t(window)); }
 
     // Unmapped and let go by the window manager: only then may a window be mapped again, as a
     // window manager (icewm) still letting it go would not take the new map in.
@@ -97,24 +95,9 @@ public:
     static constexpr quint32 kIconicState = 3;
 
 private:
-    static constexpr quint32 kFromAPager = 2;
-
-    void askFromAPager(WId window, const char* message, std::initializer_list<quint32> data)
-    {
-        xc::Atoms atoms(m_c.get());
-        xcb_client_message_event_t ev{};
-        ev.response_type = XCB_CLIENT_MESSAGE;
-        ev.format = 32;
-        ev.window = xcb_window_t(window);
-        ev.type = atoms.get(message);
-        std::copy(data.begin(), data.end(), ev.data.data32);
-        xcb_send_event(m_c.get(), 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&ev));
-        xcb_flush(m_c.get());
-    }
-
     xc::ConnectionPtr m_c;
     xcb_window_t m_root;
+    x11desktop::Client m_client;
 };
 
 // The window states the window system reported for a window, the last one first.

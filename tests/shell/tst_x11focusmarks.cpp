@@ -12,6 +12,7 @@
 #include "core/eventnames.h"
 #include "core/hotkeytype.h"
 #include "shell/rightcontent.h"
+#include "sysapi/testing/x11server_driver.h"
 #include "focusstops.h"
 #include "tests/common/localendpoints.h"
 #include "tests/common/windowmanagerfirst.h"
@@ -35,10 +36,7 @@ constexpr int kWaitMs = 20000;
 // A click on the middle of a widget (or at a point of it), as a user clicks.
 bool click(const QWidget* w, QPoint at = QPoint(-1, -1))
 {
-    const QPoint global = w->mapToGlobal(at.x() < 0 ? w->rect().center() : at);
-    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(global.x()),
-                                                         QString::number(global.y()), QStringLiteral("click"),
-                                                         QStringLiteral("1")}) == 0;
+    return sysapi::testing::x11::click(w->mapToGlobal(at.x() < 0 ? w->rect().center() : at));
 }
 
 // A key typed, and the focus moved off where it was.
@@ -57,14 +55,6 @@ QByteArrayList storedHotkeys()
         if (line.contains("_hk"))
             lines << line;
     return lines;
-}
-
-QList<int> hotkeyValues(const BusRecorder& bus)
-{
-    QList<int> out;
-    for (const QVariant& v : bus.payloads(Events::DisplayHotkey))
-        out << v.toInt();
-    return out;
 }
 
 // The main window as the program builds it, shown and in front.
@@ -88,7 +78,7 @@ struct Program {
     template <typename T = QWidget>
     T* child(const QString& name) const
     {
-        return window.findChild<T*>(name);
+        return focusstops::child<T>(&window, name);
     }
     // A page by its button in the sidebar, and a tab of it, chosen by the mouse.
     bool choose(const QString& pageButton, const QString& tab = QString())

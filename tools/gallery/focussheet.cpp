@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kRoom = 4;      // around a stop, where its ring may reach
 constexpr int kGap = 12;      // between the pictures on the sheet
-constexpr int kTolerance = 24;
 
 void pressTab(QWidget* window)
 {
@@ -72,7 +71,7 @@ void shootFocusMarks(Shooter& shooter, QWidget* window, QWidget* page, const QSt
         stop->clearFocus();
         const QImage plain = pictureOf(shooter, window, stop);
         stop->setFocus(Qt::MouseFocusReason);
-        const FocusMark mark = focusMarkOf(focused, plain, kTolerance);
+        const FocusMark mark = focusMarkOf(focused, plain);
         if (mark.points.isEmpty())
             shooter.note(Finding{QStringLiteral("no focus mark"), where(stop), QString(),
                                  QStringLiteral("looks the same with the keyboard's focus")});
