@@ -16,6 +16,8 @@
 #include "tests/common/localendpoints.h"
 #include "tests/core/eventrecorder.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -149,6 +151,56 @@ private slots:
         sleep ? session::wakeDisplays() : session::unlockSession();
         QTRY_COMPARE(postedNames(recorder), (QStringList{Events::SystemLocked, Events::SystemUnlocked}));
         QCOMPARE(timeText(*timer), QStringLiteral("45:00"));
+    }
+
+    // While a break shows, a key changes nothing in the main window under it, where the focus
+    // stays; once the break is over, however it ended, the next key acts there, before the
+    // closed break windows are deleted.
+    void keysActAgainOnceTheBreakIsOver_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("the break runs out") << QStringLiteral("runs out");
+        QTest::newRow("the break is skipped") << QStringLiteral("skipped");
+        QTest::newRow("the screen is unlocked") << QStringLiteral("unlocked");
+    }
+    void keysActAgainOnceTheBreakIsOver()
+    {
+        QFETCH(QString, end);
+        CSetting* s = CSetting::GetInstance();
+        s->EnableRestTimer(true);
+        s->EnableAutoRestartTimer(true);
+        s->SetEasyWorkDuration(1);
+        MainWindow window;
+        window.ShowForegroundWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.findChild<Sidebar*>()->SwitchPage(Sidebar::Timer);
+        Timer* timer = window.findChild<Timer*>();
+        auto* pomodoro = timer->findChild<QAbstractButton*>(QStringLiteral("mode_btn"));
+        QVERIFY(pomodoro && pomodoro->isVisible() && !pomodoro->isChecked());
+        pomodoro->setFocus(Qt::TabFocusReason);
+        QVERIFY(pomodoro->hasFocus());
+        const auto typeSpace = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); };
+
+        tick(*timer, 60);
+        const QList<LockScreenWindow*> breakWindows = timer->breakWindows();
+        QCOMPARE(breakWindows.size(), 2);
+        typeSpace();
+        QVERIFY2(!pomodoro->isChecked(), "a key reached the window under the break");
+        QCOMPARE(QApplication::focusWidget(), pomodoro);
+
+        if (end == QLatin1String("runs out")) {
+            runBreakOut(*timer);
+        } else if (end == QLatin1String("skipped")) {
+            breakfixture::completeHold(breakWindows.first());
+        } else {
+            session::lockSession();
+            session::unlockSession();
+            QTRY_VERIFY_WITH_TIMEOUT(timer->breakWindows().isEmpty(), 10000);
+        }
+        QVERIFY(timer->breakWindows().isEmpty());
+        QCOMPARE(timeText(*timer), QStringLiteral("01:00"));
+        typeSpace();
+        QVERIFY2(pomodoro->isChecked(), "once the break was over, a key still did not reach the window");
     }
 
     // The Timer page takes the inactivity monitor's signals directly.

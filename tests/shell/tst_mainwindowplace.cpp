@@ -78,6 +78,20 @@ public:
         return *static_cast<const quint32*>(xcb_get_property_value(r.get()));
     }
 
+    // The state the program asks its window to be mapped in (WM_HINTS initial_state): 1 normal,
+    // 3 minimized, 0 when it asks for none.
+    quint32 initialState(WId window)
+    {
+        constexpr quint32 kStateHint = 1u << 1;
+        const xc::Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+            m_c.get(), xcb_get_property(m_c.get(), 0, xcb_window_t(window), XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9),
+            nullptr));
+        if (!r || xcb_get_property_value_length(r.get()) < 12)
+            return 0;
+        const auto* hints = static_cast<const quint32*>(xcb_get_property_value(r.get()));
+        return (hints[0] & kStateHint) ? hints[2] : 0;
+    }
+
     // Whether the window manager has made the window its active one.
     bool active(WId window) { return m_client.activeWindow() == xcb_window_t(window); }
 
@@ -266,6 +280,11 @@ private slots:
                  qPrintable(QStringLiteral("shown again, the window is %1 with WM_STATE %2")
                                 .arg(desktop.viewable(id) ? "viewable" : "not viewable")
                                 .arg(desktop.wmState(id))));
+        // A window asking to start minimized is mapped minimized; some window managers (fluxbox)
+        // then bring it back on the activation that follows, a moment later. The hint the
+        // program leaves is what every one of them acts on at the next map.
+        QVERIFY2(desktop.initialState(id) != Desktop::kIconicState,
+                 "shown again, the window still asks the window manager to map it minimized");
         QVERIFY(!window.isMinimized());
 
         // Minimized once the window manager has made the window active: some (icewm) carry out an
