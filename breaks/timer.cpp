@@ -134,15 +134,20 @@ void Timer::OnTimerChanged(QString timeString, int remainingTotalSeconds)
     const QString& text = timeString;   // the countdown's own text of s
     if (s == kReminderSeconds && IsAllowReminder())
         ShowReminderPop(false);
-    ui->timer_text->setText(text);
     UpdateMenuBarTitle(text);
 
     // The share of the current run that has passed; a resume or a snooze starts a new run.
     const qint64 d = countdown->durationMs() / 1000;
     const int percent = d > 0 ? int(100 - (qint64(s) * 100) / d) : 0;
-    if (countdown->status() == CountdownTimer::Running && floatWindow)
-        floatWindow->update(text, percent);
+    showTime(text, percent);
+}
+
+void Timer::showTime(const QString& text, int percent)
+{
+    ui->timer_text->setText(text);
     ui->timer_progressBar->setValue(percent);
+    if (floatWindow)
+        floatWindow->update(text, percent);
 }
 
 void Timer::OnTimerStateChanged(CountdownTimer::TimerStatus status)
@@ -342,6 +347,8 @@ void Timer::CreateFloatWindow()
         return;
     const FloatWindow::FloatMode mode = settings->IsEnableFloatProgress() ? FloatWindow::ProgressMode : FloatWindow::ClockMode;
     floatWindow = std::make_unique<FloatWindow>(nullptr, mode);
+    // A new window shows the time the page shows, not its form's until the next second.
+    floatWindow->update(ui->timer_text->text(), ui->timer_progressBar->value());
     floatWindow->show();
 }
 
@@ -506,12 +513,9 @@ void Timer::UpdateTimerPanel(CountdownTimer::TimerStatus status)
         ui->stop_btn->show();
         break;
     case CountdownTimer::Stopped:
-        ui->timer_text->setText(QStringLiteral("00:00"));
+        showTime(QStringLiteral("00:00"), 0);
         ui->stop_btn->hide();
         ui->start_btn->show();
-        ui->timer_progressBar->setValue(0);
-        if (floatWindow)
-            floatWindow->update(QStringLiteral("00:00"), 0);
         break;
     case CountdownTimer::Paused:
         break;

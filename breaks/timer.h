@@ -105,6 +105,8 @@ private:
     // Continues a paused period; unlike a start, it keeps the snoozes taken.
     void resumeCountdown();
     void destroyFloatWindow();
+    // The time left and the share of the run passed, on the page and in the mini window alike.
+    void showTime(const QString& text, int percent);
 
     std::unique_ptr<Ui::Timer> ui;
     std::unique_ptr<CountdownTimer> countdown;

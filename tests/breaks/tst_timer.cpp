@@ -6,6 +6,7 @@
 
 #include "breaks/floatwindow.h"
 #include "controls/switch.h"
+#include "controls/valuestepper.h"
 #include "core/eventbus.h"
 #include "core/eventnames.h"
 #include "menu/menubarstatus.h"
@@ -16,6 +17,7 @@
 #include "sysapi/testing/session_driver.h"
 #include "tests/core/eventrecorder.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -57,6 +59,26 @@ void post(const QString& event, const QVariant& payload = QVariant())
 {
     EventBus::instance()->post(event, payload);
 }
+
+// Every text the mini window's clock showed, read at each of its paints.
+class PaintedTexts : public QObject {
+public:
+    PaintedTexts() { QCoreApplication::instance()->installEventFilter(this); }
+    QStringList texts() const { return m_texts; }
+    bool lastIs(const QString& text) const { return !m_texts.isEmpty() && m_texts.last() == text; }
+    void clear() { m_texts.clear(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("timeLabel_w"))
+            m_texts.append(static_cast<QLabel*>(watched)->text());
+        return false;
+    }
+
+private:
+    QStringList m_texts;
+};
 
 } // namespace
 
@@ -536,6 +558,83 @@ private slots:
         post(Events::TimerConfigChanged);
         QVERIFY(!strip);
         QVERIFY(!t->floatingWindow());
+    }
+
+    // Whatever changes the period, the mini window shows in the same turn what the page shows,
+    // before any second has passed, and never "00:00" on the way to a new period.
+    void miniWindowShowsEachNewPeriodAtOnce_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Restart timer") << QStringLiteral("restart") << QStringLiteral("45:00");
+        QTest::newRow("Stop") << QStringLiteral("stop") << QStringLiteral("00:00");
+        QTest::newRow("Start after a new work time") << QStringLiteral("start") << QStringLiteral("30:00");
+        QTest::newRow("Delay") << QStringLiteral("delay") << QStringLiteral("40:00");
+        QTest::newRow("Delay while paused") << QStringLiteral("paused delay") << QStringLiteral("40:00");
+        QTest::newRow("Pause and Resume") << QStringLiteral("pause") << QStringLiteral("35:00");
+        QTest::newRow("a skipped break") << QStringLiteral("skip") << QStringLiteral("45:00");
+        QTest::newRow("pomodoro mode switched on") << QStringLiteral("pomodoro") << QStringLiteral("25:00");
+        QTest::newRow("the mini window switched on") << QStringLiteral("mini window") << QStringLiteral("35:00");
+    }
+    void miniWindowShowsEachNewPeriodAtOnce()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, shown);
+        CSetting* s = CSetting::GetInstance();
+        s->EnableRestTimer(true);
+        s->EnableFloatWnd(change != QLatin1String("mini window"));
+        auto t = make();
+        tick(*t, 600);
+        QCOMPARE(timeText(*t), QStringLiteral("35:00"));
+        const auto miniLabel = [&]() -> QLabel* {
+            return t->floatingWindow() ? t->floatingWindow()->findChild<QLabel*>(QStringLiteral("timeLabel_w")) : nullptr;
+        };
+        PaintedTexts painted;
+        if (miniLabel())
+            QVERIFY2(QTest::qWaitFor([&] { return painted.lastIs(QStringLiteral("35:00")); }, 10000),
+                     "the mini window was never painted");
+
+        if (change == QLatin1String("restart")) {
+            post(Events::TimerRestart);   // as the menu's "Restart timer" does
+        } else if (change == QLatin1String("stop")) {
+            button(t.get(), "stop_btn")->click();
+        } else if (change == QLatin1String("start")) {
+            button(t.get(), "stop_btn")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(painted.lastIs(QStringLiteral("00:00")), 10000);
+            t->findChild<ValueStepper*>(QStringLiteral("interval_edit"))->setValue(30);
+            painted.clear();
+            button(t.get(), "start_btn")->click();
+        } else if (change == QLatin1String("delay")) {
+            post(Events::TimerDelay, 5);
+        } else if (change == QLatin1String("paused delay")) {
+            post(Events::TimerPaused, 10);
+            post(Events::TimerDelay, 5);
+        } else if (change == QLatin1String("pause")) {
+            post(Events::TimerPaused, 10);
+            post(Events::TimerResume);
+        } else if (change == QLatin1String("skip")) {
+            tick(*t, 35 * 60);
+            QCOMPARE(t->breakWindows().size(), 2);
+            QTRY_VERIFY_WITH_TIMEOUT(painted.lastIs(QStringLiteral("00:00")), 10000);
+            painted.clear();
+            breakfixture::completeHold(t->breakWindows().first());
+            QVERIFY(t->breakWindows().isEmpty());
+        } else if (change == QLatin1String("pomodoro")) {
+            t->findChild<QAbstractButton*>(QStringLiteral("mode_btn"))->click();
+        } else {
+            s->EnableFloatWnd(true);
+            post(Events::TimerConfigChanged);
+        }
+
+        // In the same turn, before the clock has moved on.
+        QVERIFY(miniLabel());
+        QCOMPARE(timeText(*t), shown);
+        QCOMPARE(miniLabel()->text(), shown);
+        QVERIFY2(QTest::qWaitFor([&] { return painted.lastIs(shown); }, 10000),
+                 qPrintable(QStringLiteral("the mini window showed %1").arg(painted.texts().join(QLatin1String(", ")))));
+        if (shown != QLatin1String("00:00"))
+            QVERIFY2(!painted.texts().contains(QStringLiteral("00:00")),
+                     qPrintable(QStringLiteral("the mini window showed %1").arg(painted.texts().join(QLatin1String(", ")))));
     }
 
     // The countdown goes into the menu-bar title only while the item shows text.
