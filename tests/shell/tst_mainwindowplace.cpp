@@ -231,8 +231,8 @@ private slots:
         QTest::newRow("the menu's Show window") << true;
     }
     // Minimized by its own button, brought back by the window manager and closed: shown again
-    // (a second start, the menu's "Show window"), it is on screen in its normal state. So is a
-    // window shown while it is minimized.
+    // (a second start, the menu's "Show window"), it is on screen in its normal state and no
+    // longer asks to be mapped minimized. So is a window shown while it is minimized.
     void showsNormallyAfterAMinimize()
     {
         QFETCH(bool, fromMenu);
