@@ -12,6 +12,7 @@
 #include "tests/core/settingsfixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -210,6 +211,29 @@ private slots:
         // The one scrolled page scrolls from wherever the pointer rests on it.
         if (page == QLatin1String("options") && tab == QLatin1String("tab2_btn"))
             QVERIFY2(scrolled > 10, qPrintable(QString::number(scrolled)));
+    }
+
+    // An open list takes the wheel over its own rows: they scroll, and the choice stays.
+    void anOpenListScrollsItsRows()
+    {
+        Program program;
+        QWidget* options = program.show(QStringLiteral("options"), QStringLiteral("tab1_btn"));
+        auto* box = options->findChild<QComboBox*>(QStringLiteral("comboLanguage"));
+        QVERIFY(box && box->isVisible());
+        box->setMaxVisibleItems(3);
+        box->setCurrentIndex(0);
+        const quint64 saves = CSetting::GetInstance()->SaveRequestCount();
+        box->showPopup();
+        QAbstractItemView* view = box->view();
+        QTRY_VERIFY(view->isVisible());
+        QScrollBar* bar = view->verticalScrollBar();
+        QVERIFY2(bar->maximum() > 0, "the open list shows all its rows");
+        const int before = bar->value();
+        roll(view->window(), view->viewport()->mapToGlobal(view->viewport()->rect().center()), -kNotch);
+        QVERIFY2(bar->value() > before, "the open list did not scroll");
+        box->hidePopup();
+        QCOMPARE(box->currentIndex(), 0);
+        QCOMPARE(CSetting::GetInstance()->SaveRequestCount(), saves);
     }
 };
 
