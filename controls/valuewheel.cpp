@@ -15,6 +15,15 @@ namespace {
 
 constexpr char kWheelRuleName[] = "sfl_valuewheel_rule";
 
+// Whether the wheel would change the value the widget holds.
+bool takesValueFromWheel(const QWidget* widget)
+{
+    if (qobject_cast<const QScrollBar*>(widget))
+        return false;   // a scroll bar is the page's own
+    return qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
+        || qobject_cast<const QComboBox*>(widget) || qobject_cast<const ValueStepper*>(widget);
+}
+
 // Passes a wheel event meant for a value control on to the control's parent: left unaccepted,
 // the application offers it to each parent in turn, and the control never sees it.
 class WheelRule : public QObject {
@@ -43,14 +52,6 @@ void install()
 {
     if (!qApp->findChild<WheelRule*>(QLatin1String(kWheelRuleName), Qt::FindDirectChildrenOnly))
         new WheelRule;
-}
-
-bool takesValueFromWheel(const QWidget* widget)
-{
-    if (qobject_cast<const QScrollBar*>(widget))
-        return false;   // a scroll bar is the page's own
-    return qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
-        || qobject_cast<const QComboBox*>(widget) || qobject_cast<const ValueStepper*>(widget);
 }
 
 } // namespace valuewheel

@@ -3,14 +3,9 @@
 // spin box that it rolls over leaves it to what holds it, as a real wheel's event goes on to the
 // parent that takes it (a scrolled page); an open list's own pop-up still scrolls its rows.
 
-class QWidget;
-
 namespace valuewheel {
 
 // From now on, for every window of the program (once, however often it is called).
 void install();
-
-// Whether the wheel would change the value the widget holds.
-bool takesValueFromWheel(const QWidget* widget);
 
 } // namespace valuewheel
