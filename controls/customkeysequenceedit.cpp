@@ -4,6 +4,7 @@
 #include "platform/qhotkey.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QStyle>
 
@@ -79,6 +80,11 @@ void CustomKeySequenceEdit::keyPressEvent(QKeyEvent* event)
         event->ignore();   // a focus the program handed over takes no chord
         return;
     }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_recording) {
+        endRecording();
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Shift:
     case Qt::Key_Control:
@@ -121,6 +127,9 @@ void CustomKeySequenceEdit::focusInEvent(QFocusEvent* event)
 void CustomKeySequenceEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
+    // Back in front, the window gives the field its focus again, but the user did not choose it.
+    if (event->reason() == Qt::ActiveWindowFocusReason)
+        m_chosen = false;
     setRecording(false);
 }
 
@@ -147,6 +156,26 @@ void CustomKeySequenceEdit::hideEvent(QHideEvent* event)
     setRecording(false);
 }
 
+// While the field records, a click anywhere else in the program ends the recording. A click on
+// what takes no focus (the page around the fields, a tab's pill) leaves the focus in the field,
+// which then holds it as a focus the program handed over: it takes no chord until clicked.
+bool CustomKeySequenceEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        && watched->isWidgetType() && m_recording) {
+        auto* clicked = static_cast<QWidget*>(watched);
+        if (clicked != this && !isAncestorOf(clicked))
+            endRecording();
+    }
+    return QLineEdit::eventFilter(watched, event);
+}
+
+void CustomKeySequenceEdit::endRecording()
+{
+    m_chosen = false;
+    setRecording(false);
+}
+
 void CustomKeySequenceEdit::retranslate()
 {
     setPlaceholderText(tr("Press Hotkey"));
@@ -157,8 +186,12 @@ void CustomKeySequenceEdit::retranslate()
 
 void CustomKeySequenceEdit::setRecording(bool recording)
 {
-    if (!recording)
+    if (!recording) {
+        if (m_recording)
+            qApp->removeEventFilter(this);
         m_recording.reset();
-    else if (!m_recording)
+    } else if (!m_recording) {
         m_recording.emplace();
+        qApp->installEventFilter(this);
+    }
 }

@@ -4,6 +4,8 @@
 // focus that the user gave it (a click, Tab or Shift+Tab) it records: the program's own hotkeys
 // are suspended, so that a chord in use reaches the field instead of firing. A focus the program
 // handed it (a page shown, the control before it hidden) records nothing until it is clicked.
+// A click anywhere outside it, Escape or its window going to the back ends the recording; the
+// chord stays as it was typed.
 
 #include "sysapi/hotkeys.h"
 
@@ -46,15 +48,17 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void retranslate();
     void setRecording(bool recording);
+    void endRecording();
 
     QKeySequence m_keySequence;
     QAction* m_clearAction = nullptr;
     QPointer<QHotkey> m_hotkey;
-    // The user gave the field the focus it holds (or held when its window went to the back).
+    // The user gave the field the focus it holds, and has not ended its recording since.
     bool m_chosen = false;
     std::optional<sysapi::hotkeys::Suspension> m_recording;
 };

@@ -4,6 +4,7 @@
 
 #include "breaks/timer.h"
 #include "controls/keyboardfocus.h"
+#include "controls/valuewheel.h"
 #include "core/qhelper.h"
 #include "display/display.h"
 #include "focus/focus.h"
@@ -63,6 +64,8 @@ void RightContent::addPage(QWidget* page, const QString& objectName)
     page->setObjectName(objectName);
     // Every control on the page shows the focus the keyboard brings to it.
     keyboardfocus::followAll(page);
+    // The wheel over a page and its dialogs scrolls and changes no value.
+    valuewheel::install();
     qhelper::AddStackPage(ui->stackedWidget, page);
 }
 

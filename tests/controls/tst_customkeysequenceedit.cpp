@@ -338,6 +338,82 @@ private slots:
         QCOMPARE(fired.count(), 2);
     }
 
+    // A click anywhere outside the recording field (beside it on the page, on a tab's pill that
+    // takes no focus from a click, on another window of the program), Escape, or its window
+    // going to the back ends the recording for good: the chord typed stays, the program's hotkeys
+    // are back, and a chord pressed next is no chord of the field's, even once its window is in
+    // front again. A click on the field records again.
+    void aClickElsewhereOrEscapeEndsTheRecording_data()
+    {
+        QTest::addColumn<QString>("end");
+        for (const char* end : {"click beside", "click on a pill", "click on another window of ours", "Escape",
+                                "window to the back and again to the front"})
+            QTest::newRow(end) << QString::fromLatin1(end);
+    }
+    void aClickElsewhereOrEscapeEndsTheRecording()
+    {
+        QFETCH(QString, end);
+        QHotkey inUse;
+        QSignalSpy fired(&inUse, &QHotkey::activated);
+        QVERIFY(inUse.setShortcut(kCtrlAltR, true));
+        const QKeySequence typed(Qt::CTRL | Qt::ALT | Qt::Key_N);
+
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* pill = new QPushButton(QStringLiteral("pill"));
+        pill->setFocusPolicy(Qt::TabFocus);
+        pill->setCheckable(true);
+        pill->setChecked(true);
+        layout->addWidget(pill);
+        auto* beside = new QWidget;
+        beside->setMinimumHeight(40);
+        layout->addWidget(beside);
+        HotkeyRow row(&window);
+        layout->addWidget(row.edit);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QWidget other;
+        other.resize(100, 60);
+
+        QTest::mouseClick(row.edit, Qt::LeftButton);
+        QCOMPARE(drv::press(chordOf(kCtrlAltR)), drv::Delivered::Nobody);
+        QTest::keyClick(row.edit, Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(row.edit->keySequence(), typed);
+        QSignalSpy changed(row.edit, &CustomKeySequenceEdit::keySequenceChanged);
+
+        if (end == QLatin1String("click beside")) {
+            QTest::mouseClick(beside, Qt::LeftButton);
+        } else if (end == QLatin1String("click on a pill")) {
+            QTest::mouseClick(pill, Qt::LeftButton);
+        } else if (end == QLatin1String("click on another window of ours")) {
+            other.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&other));
+            QTest::mouseClick(&other, Qt::LeftButton);
+        } else if (end == QLatin1String("Escape")) {
+            QTest::keyClick(row.edit, Qt::Key_Escape);
+            QVERIFY(row.edit->hasFocus());
+        } else {
+            other.show();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
+        // Back in front, the window gives the field its focus again.
+        if (!window.isActiveWindow()) {
+            other.hide();
+            QApplication::setActiveWindow(&window);
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+        }
+        QTRY_VERIFY2(row.edit->hasFocus(), "the field holds the focus");
+        QCOMPARE(drv::press(chordOf(kCtrlAltR)), drv::Delivered::Us);
+        QCOMPARE(fired.count(), 1);
+        QTest::keyClick(row.edit, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(row.edit->keySequence(), typed);
+        QCOMPARE(row.edit->text(), nativeText(typed));
+        QCOMPARE(changed.count(), 0);
+
+        QTest::mouseClick(row.edit, Qt::LeftButton);
+        QCOMPARE(drv::press(chordOf(kCtrlAltR)), drv::Delivered::Nobody);
+    }
+
     // A hidden field with nothing else to take the focus keeps it, yet does not record; shown
     // again, it records again.
     void aHiddenFieldRecordsOnlyWhenShownAgain()

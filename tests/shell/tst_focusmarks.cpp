@@ -4,7 +4,8 @@
 // row, a list opened and closed by keys) along its own rounded shape, never as a square frame,
 // standing out at least 3 to 1 from what the mark covers. It shows nothing when a click, the
 // window coming to the front or the program gives it the focus, and a focus the program hands
-// over (a tab or a page changed by the mouse) records no hotkey.
+// over (a tab or a page changed by the mouse) records no hotkey; a field's recording ends at a
+// click beside it or Escape.
 
 #include "shell/mainwindow.h"
 
@@ -220,6 +221,16 @@ void addRows()
 }
 
 const QString kChordInUse = QStringLiteral("Ctrl+Alt+B");
+
+// The hotkeys the settings file holds, as its lines.
+QByteArrayList storedHotkeys()
+{
+    QByteArrayList lines;
+    for (const QByteArray& line : readSettingsFile().split('\n'))
+        if (line.contains("_hk"))
+            lines << line;
+    return lines;
+}
 
 } // namespace
 
@@ -556,6 +567,91 @@ private slots:
             QVERIFY2(fields.at(i)->keySequence() == chords.at(i), qPrintable(nameOf(fields.at(i)) + " took the chord"));
         QCOMPARE(readSettingsFile(), file);
         QCOMPARE(hotkeys::press(*QHotkey::nativeChord(QKeySequence(kChordInUse))), hotkeys::Delivered::Us);
+    }
+
+    // A field clicked records a chord; a click on the page beside the fields, a click on the
+    // current tab's pill or Escape ends the recording: the chord stays as typed, in the field and
+    // in the settings file, the program's own hotkey acts again, and a chord pressed next is no
+    // hotkey of any field's.
+    void aRecordingEndsBesideTheField_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("end");
+        const struct {
+            const char* row;
+            const char* page;
+            const char* tab;
+            const char* field;
+        } fields[] = {
+            {"hotkeys options", "options", "tab4_btn", "keyIncreaseColorTemp"},
+            {"reading band", "focus", "focus_read_btn", "focus_read"},
+            {"spotlight", "focus", "focus_blur_btn", "focus_blur"},
+        };
+        for (const auto& f : fields)
+            for (const char* end : {"click beside", "click on the pill", "Escape"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(f.row), QLatin1String(end))))
+                    << QString::fromLatin1(f.page) << QString::fromLatin1(f.tab) << QString::fromLatin1(f.field)
+                    << QString::fromLatin1(end);
+    }
+    void aRecordingEndsBesideTheField()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, tab);
+        QFETCH(QString, field);
+        QFETCH(QString, end);
+        CSetting::GetInstance()->SetBrightnessIncHotKey(kChordInUse);
+        Program program;
+        program.show(page, tab);
+        QWidget* shown = program.page(page);
+        // A focus page's field is the one on its settings page.
+        auto* edit = page == QLatin1String("focus")
+            ? child<CustomKeySequenceEdit>(child(shown, field), QStringLiteral("keySequenceEdit"))
+            : child<CustomKeySequenceEdit>(shown, field);
+        QVERIFY(edit && edit->isVisible());
+        const QKeySequence inUse(kChordInUse);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QCOMPARE(hotkeys::press(*QHotkey::nativeChord(inUse)), hotkeys::Delivered::Nobody);
+        QTest::keyClick(edit, Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
+        const QKeySequence typed(Qt::CTRL | Qt::ALT | Qt::Key_N);
+        QCOMPARE(edit->keySequence(), typed);
+        const QList<CustomKeySequenceEdit*> fields = program.window.findChildren<CustomKeySequenceEdit*>();
+        QList<QKeySequence> chords;
+        for (const CustomKeySequenceEdit* f : fields)
+            chords << f->keySequence();
+        const QByteArrayList stored = storedHotkeys();
+        QVERIFY(stored.join().contains("Ctrl+Alt+N"));
+
+        if (end == QLatin1String("click beside")) {
+            // Left of the field, on its row: the first point that is none of the page's controls.
+            QWidget* beside = nullptr;
+            QPoint at;
+            for (int x = -4; x > -edit->x() - 200 && !beside; x -= 4) {
+                at = edit->mapTo(&program.window, QPoint(x, edit->height() / 2));
+                QWidget* under = program.window.childAt(at);
+                if (under && under != edit && !(under->focusPolicy() & Qt::ClickFocus)
+                    && !qobject_cast<QAbstractButton*>(under))
+                    beside = under;
+            }
+            QVERIFY2(beside, "nothing beside the field");
+            QTest::mouseClick(beside, Qt::LeftButton, {}, beside->mapFrom(&program.window, at));
+        } else if (end == QLatin1String("click on the pill")) {
+            auto* pill = child<QAbstractButton>(shown, tab);
+            QVERIFY(pill->isChecked());
+            QTest::mouseClick(pill, Qt::LeftButton);
+            QVERIFY(edit->isVisible());
+        } else {
+            QTest::keyClick(edit, Qt::Key_Escape);
+        }
+        QCOMPARE(hotkeys::press(*QHotkey::nativeChord(inUse)), hotkeys::Delivered::Us);
+        QWidget* holder = QApplication::focusWidget();
+        QVERIFY(holder);
+        QTest::keyClick(holder, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+        for (int i = 0; i < fields.size(); ++i)
+            QVERIFY2(fields.at(i)->keySequence() == chords.at(i), qPrintable(nameOf(fields.at(i)) + " took the chord"));
+        // The hotkey acted: the brightness it raised is saved, the hotkeys are not.
+        QCOMPARE(storedHotkeys(), stored);
     }
 
     // What the window does by itself and what the mouse does, once the Tab key has been used:

@@ -2,7 +2,8 @@
 // icewm), where the window keeps its own header with the minimize and close buttons: keys typed and
 // clicks made through XTEST with xdotool. Every stop the keys reach from a start or from the header
 // shows its ring and is in sight, a list opened and closed by keys keeps it, and a chord pressed
-// after the mouse changed the tab or the page changes no hotkey: the program's own hotkey acts.
+// after the mouse changed the tab or the page, or clicked beside a recording field, changes no
+// hotkey: the program's own hotkey acts.
 
 #include "shell/mainwindow.h"
 
@@ -55,6 +56,35 @@ QByteArrayList storedHotkeys()
         if (line.contains("_hk"))
             lines << line;
     return lines;
+}
+
+// Whether a click has reached a widget: its button came up there.
+class ClickSeen : public QObject {
+public:
+    explicit ClickSeen(QWidget* widget)
+    {
+        widget->installEventFilter(this);
+    }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        seen = seen || event->type() == QEvent::MouseButtonRelease;
+        return false;
+    }
+};
+
+// The first point left of a widget, on its row, that none of the window's controls takes.
+QWidget* besideOf(QWidget* window, const QWidget* w, QPoint* at)
+{
+    for (int x = -4; x > -w->x() - 200; x -= 4) {
+        *at = w->mapTo(window, QPoint(x, w->height() / 2));
+        QWidget* under = window->childAt(*at);
+        if (under && under != w && !(under->focusPolicy() & Qt::ClickFocus) && !qobject_cast<QAbstractButton*>(under))
+            return under;
+    }
+    return nullptr;
 }
 
 // The main window as the program builds it, shown and in front.
@@ -240,6 +270,75 @@ private slots:
             QVERIFY2(fields.at(i)->keySequence() == chords.at(i), qPrintable(nameOf(fields.at(i)) + " took the chord"));
         QCOMPARE(storedHotkeys(), stored);
         QCOMPARE(QApplication::focusWidget(), holder);
+    }
+
+    // A field clicked records a chord typed; a click beside it then (on the page around the
+    // fields, or on the current tab's pill, which take no focus) ends the recording: the program's
+    // hotkey typed next acts, and the fields and the settings file keep the chord typed before.
+    void aClickBesideEndsTheRecording_data()
+    {
+        QTest::addColumn<QString>("pageButton");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("onThePill");
+        QTest::newRow("hotkeys options, the page beside") << "options_btn" << "tab4_btn" << "keyIncreaseColorTemp" << false;
+        QTest::newRow("hotkeys options, the current pill") << "options_btn" << "tab4_btn" << "keyIncreaseColorTemp" << true;
+        QTest::newRow("spotlight, the page beside") << "focus_btn" << "focus_blur_btn" << "focus_blur" << false;
+    }
+    void aClickBesideEndsTheRecording()
+    {
+        QFETCH(QString, pageButton);
+        QFETCH(QString, tab);
+        QFETCH(QString, field);
+        QFETCH(bool, onThePill);
+        QVERIFY(loadSettingsText("[hotkey]\ninc_brightness_hk=Ctrl+Alt+B\n"));
+        Program program;
+        QVERIFY(program.ready());
+        QVERIFY(program.choose(pageButton, tab));
+        auto* edit = pageButton == QLatin1String("focus_btn")
+            ? focusstops::child<CustomKeySequenceEdit>(program.child(field), QStringLiteral("keySequenceEdit"))
+            : program.child<CustomKeySequenceEdit>(field);
+        QVERIFY(edit);
+        QTRY_VERIFY_WITH_TIMEOUT(edit->isVisible(), kWaitMs);
+        QVERIFY(click(edit));
+        QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus(), kWaitMs);
+        const QKeySequence typed(QStringLiteral("Ctrl+Alt+N"));
+        QVERIFY(x11desktop::typeChord(QStringLiteral("ctrl+alt+n")));
+        QTRY_COMPARE_WITH_TIMEOUT(edit->keySequence(), typed, kWaitMs);
+        const QList<CustomKeySequenceEdit*> fields = program.window.findChildren<CustomKeySequenceEdit*>();
+        QList<QKeySequence> chords;
+        for (const CustomKeySequenceEdit* f : fields)
+            chords << f->keySequence();
+        const QByteArrayList stored = storedHotkeys();
+        QVERIFY(stored.contains("inc_brightness_hk=Ctrl+Alt+B"));
+        QVERIFY(stored.join().contains("Ctrl+Alt+N"));
+
+        QWidget* target = nullptr;
+        QPoint at;
+        if (onThePill) {
+            target = program.child(tab);
+            at = target->mapTo(&program.window, target->rect().center());
+        } else {
+            target = besideOf(&program.window, edit, &at);
+            QVERIFY2(target, "nothing beside the field");
+        }
+        ClickSeen clicked(target);
+        QVERIFY(sysapi::testing::x11::click(program.window.mapToGlobal(at)));
+        QTRY_VERIFY2_WITH_TIMEOUT(clicked.seen, qPrintable(nameOf(target) + " got no click"), kWaitMs);
+
+        BusRecorder bus({Events::DisplayHotkey});
+        const auto fieldsChanged = [&] {
+            for (int i = 0; i < fields.size(); ++i)
+                if (fields.at(i)->keySequence() != chords.at(i))
+                    return true;
+            return false;
+        };
+        QVERIFY(x11desktop::typeChord(QStringLiteral("ctrl+alt+b")));
+        QTRY_VERIFY_WITH_TIMEOUT(!hotkeyValues(bus).isEmpty() || fieldsChanged(), kWaitMs);
+        for (int i = 0; i < fields.size(); ++i)
+            QVERIFY2(fields.at(i)->keySequence() == chords.at(i), qPrintable(nameOf(fields.at(i)) + " took the chord"));
+        QCOMPARE(hotkeyValues(bus), QList<int>{IncreaseBrightness});
+        QCOMPARE(storedHotkeys(), stored);
     }
 };
 
