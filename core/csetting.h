@@ -431,6 +431,8 @@ private:
         WaitingScreens waiting;
         QStringList connected;
         QString currentScreenId = QStringLiteral("screen");
+        // The keys the start read that no save writes (a later version's, a hand's), by section.
+        KIniWrap::Sections unknown;
 
         // common
         bool antiDisturb = true;
@@ -576,6 +578,12 @@ private:
     // section no save writes, nor for the list of monitors (see cutShort). whole: the section
     // is one a save writes and holds every such key.
     static bool lacksWrittenKeys(const QString& name, const KIniWrap::Section& section, bool* whole = nullptr);
+    // The keys every save writes in each of the store's own sections, by section.
+    static const QHash<QString, QStringList>& ownKeys();
+    // The keys of ini that no save writes, by section; the list of monitors is written anew.
+    static KIniWrap::Sections unknownKeys(const KIniWrap& ini);
+    // Writes each key of sections that ini lacks.
+    static void addMissing(KIniWrap& ini, const KIniWrap::Sections& sections);
     // How a file read into ini was cut short at its end, and how many monitors' records it still
     // holds; nullopt when it was not. A file the program writes ends with the list of monitors,
     // which names every record it holds, and each of its lines with a line break: one whose
