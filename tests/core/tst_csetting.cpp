@@ -268,6 +268,7 @@ enum class FileState {
     SymlinkIntoMissingFolder,
     SymlinkToMissingFile,
     SymlinkIntoFolderNotMade,
+    SymlinkToMissingFileInReadOnlyFolder,
     SymlinkToRegular,
     SymlinkToUnreadable,
     ReadOnlyFolder,
@@ -834,6 +835,10 @@ private slots:
                                           << folderRefuses.arg(QRegularExpression::escape(settingsFolder())) << false;
         QTest::newRow("symlink into a read-only folder")
             << FileState::SymlinkIntoReadOnlyFolder << true << false << folderRefuses.arg(".*/dotfiles") << false;
+        QTest::newRow("symlink to a missing file in a read-only folder")
+            << FileState::SymlinkToMissingFileInReadOnlyFolder << false << false
+            << folderRefuses.arg(".*/dotfiles") + "there is no settings file until a later save, which the next change makes$"
+            << false;
         QTest::newRow("read-only file") << FileState::ReadOnlyFile << true << false << notSaved << false;
         QTest::newRow("full disk") << FileState::FullDisk << true << false
                                    << notSaved + " to .*/settings\\.dat: writing a temporary file in .*; the file there is "
@@ -903,6 +908,11 @@ private slots:
             break;
         case FileState::SymlinkToMissingFile:
             QVERIFY(QDir().mkpath(elsewhere));
+            QVERIFY(QFile::link("../dotfiles/soflumina.ini", dat));
+            break;
+        case FileState::SymlinkToMissingFileInReadOnlyFolder:
+            QVERIFY(QDir().mkpath(elsewhere));
+            QVERIFY(QFile::setPermissions(elsewhere, QFile::ReadOwner | QFile::ExeOwner));
             QVERIFY(QFile::link("../dotfiles/soflumina.ini", dat));
             break;
         case FileState::SymlinkIntoFolderNotMade:
@@ -1018,8 +1028,9 @@ private slots:
             break;
         }
         case FileState::SymlinkIntoFolderNotMade:
+        case FileState::SymlinkToMissingFileInReadOnlyFolder:
             QVERIFY(QFileInfo(dat).isSymLink());
-            QVERIFY(!QFileInfo::exists(elsewhere + "/soflumina"));
+            QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
             break;
         case FileState::SymlinkToRegular:
             QVERIFY(QFileInfo(dat).isSymLink());

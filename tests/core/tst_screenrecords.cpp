@@ -462,10 +462,11 @@ private slots:
         for (int i = 0; i < 100; ++i)
             monitors << seenRecord(monitorId(quint32(0x1000 + i)), 10 + i % 90, now - (2 + i) * kDay,
                                    QStringLiteral("c%1").arg(i, 7, 10, QLatin1Char('0')));
-        // Keys the program does not know: a later version's, in its own sections, and a hand's.
-        QByteArray unknown = "[notes]\nwho=me\nwhy=to remember\n[rest]\n";
+        // Keys the program does not know, where the cuts in [rest] lose them: a later version's,
+        // at the end of its own section, and a hand's section after it.
+        QByteArray unknown = "[rest_notes]\nwho=me\nwhy=to remember\n[rest]\n";
         for (int i = 0; i < 30; ++i)
-            unknown += QByteArray("later_") + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
+            unknown += QByteArray("zz_later_") + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
         QVERIFY(writeSettingsFile(monitorfile::settingsText({}, monitors) + unknown));
         {
             auto store = loadSettings();
