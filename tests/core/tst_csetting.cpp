@@ -964,19 +964,18 @@ private slots:
             QCOMPARE(store->GetLang(), loadsUserValues ? QString("de_DE") : QString("en_us"));
             QCOMPARE(store->GetWorkDuration(), loadsUserValues ? 50u : 25u);
             store->SetEasyWorkDuration(33);
-            if (!warning.isEmpty())
-                expectOneWarning(warning);
-            else
-                QTest::failOnWarning(QRegularExpression("[Ss]ettings"));
+            const SettingsWarnings warnings;
             std::optional<WriteLimit> limit;
             if (state == FileState::FullDisk || state == FileState::FullDiskUnreadable)
                 limit.emplace(64);
             const bool result = saveAndWait(*store);
             limit.reset();
+            SFL_VERIFY_SETTINGS_WARNINGS(warnings, warning);
             QCOMPARE(result, saved);
             if (saved) {
-                // Later saves find a readable file: nothing more is moved aside.
+                // Later saves find a readable file: nothing more is moved aside, or told.
                 QVERIFY(saveAndWait(*store));
+                SFL_VERIFY_SETTINGS_WARNINGS(warnings, warning);
             }
         }
         QFile::setPermissions(settingsFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
