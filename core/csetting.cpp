@@ -552,9 +552,10 @@ std::optional<QString> CSetting::writeFile(const QString& path, const Stored& va
         const QString kept = keptAsideNotice(path, state, trouble, recovered, aside);
         if (saved) {
             // Said of a file cut short: what the program holds may be much more than it held.
+            const qsizetype records = recordIds(ini.ReadAll()).size();
             const QString holds = recovered.isEmpty()
                 ? QString()
-                : QStringLiteral(" with every setting the program holds and ") + monitorRecords(recordIds(ini.ReadAll()).size());
+                : QStringLiteral(" with every setting the program holds and ") + monitorRecords(records);
             qWarning("%s and a new one is written%s", qPrintable(kept), qPrintable(holds));
             return std::nullopt;
         }
@@ -976,8 +977,9 @@ KIniWrap::Sections CSetting::unknownKeys(const KIniWrap& ini)
             continue;
         const bool record = isMonitorRecord(s.key());
         const QStringList known = own.value(s.key());
+        const auto& values = recordKeys();
         for (auto k = s->cbegin(); k != s->cend(); ++k) {
-            const bool written = record ? (std::find(recordKeys().cbegin(), recordKeys().cend(), k.key()) != recordKeys().cend()
+            const bool written = record ? (std::find(values.cbegin(), values.cend(), k.key()) != values.cend()
                                            || k.key() == kLastSeenKey || k.key() == kModelKey)
                                         : known.contains(k.key());
             if (!written)

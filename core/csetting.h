@@ -59,10 +59,13 @@ public:
     // bytes writes nothing. False only when no save can be made (no settings path).
     // A write that fails leaves the file on disk as it was, keeps the values in memory for the
     // next save and warns, with the reason, once while the same failure lasts. A file that
-    // could not be read (a folder in its place too), or that was cut short, is first kept
-    // beside it ("settings.dat.unreadable-<date>"; a link there is what moves), never
-    // overwritten; the warning says why it could not be read or how it was cut and what was
-    // recovered, what it is kept as, and whether the new file could be written. Normal exit
+    // could not be read (anything but a regular file in its place too: a folder, a pipe, a
+    // device, which is never read from), or that was cut short, is first kept beside it
+    // ("settings.dat.unreadable-<date>"; a link there is what moves), never overwritten; the
+    // warning says why it could not be read or how it was cut, what was recovered and what the
+    // new file holds, what it is kept as, and whether the new file could be written. A file cut
+    // short keeps the keys no save writes that the load read. A link into a folder that does not
+    // exist is written through: the folder is made, owner-only, and that is told. Normal exit
     // writes what is pending.
     bool SaveSetting();
     // Waits until the saves this store asked for so far are on disk (or failed); true when the

@@ -274,10 +274,10 @@ bool makeFolderALinkLeadsInto(const QString& path, QString* made, QString* why)
         return true;
     // The folders missing, the outermost last.
     QStringList missing;
-    for (QString folder = QFileInfo(file).absolutePath(); !QFileInfo(folder).exists(); folder = QFileInfo(folder).absolutePath()) {
-        if (QFileInfo(folder).isSymLink() || missing.contains(folder))
-            break;
+    QString folder = QFileInfo(file).absolutePath();
+    while (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink() && !missing.contains(folder)) {
         missing.append(folder);
+        folder = QFileInfo(folder).absolutePath();
     }
     for (qsizetype i = missing.size() - 1; i >= 0; --i) {
         const QByteArray name = QFile::encodeName(missing[i]);

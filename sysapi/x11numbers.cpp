@@ -276,7 +276,8 @@ bool writeNumbers(const QString& path, QList<Identity>& remembered, QString* why
     QString notMade;
     if (!files::makeFolderALinkLeadsInto(path, &madeFolder, &notMade)) {
         if (why)
-            *why = QStringLiteral("it is a link to %1, whose folder is missing: %2").arg(QFileInfo(path).symLinkTarget(), notMade);
+            *why = QStringLiteral("it is a link to %1, whose folder is missing: %2")
+                       .arg(QFileInfo(path).symLinkTarget(), notMade);
         return false;
     }
     if (!madeFolder.isEmpty())
