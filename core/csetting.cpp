@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStandardPaths>
 #include <QUuid>
 #include <algorithm>
@@ -118,6 +119,18 @@ const std::array<QString, ScreenData::kFieldCount>& recordKeys()
         auto* names = new std::array<QString, ScreenData::kFieldCount>;
         for (int i = 0; i < ScreenData::kFieldCount; ++i)
             (*names)[std::size_t(i)] = ScreenData::KeyName(i);
+        return names;
+    }();
+    return *keys;
+}
+
+// The keys a save writes in a monitor's record. Never freed, as a save may run while static
+// objects go at exit.
+const QSet<QString>& recordKeySet()
+{
+    static const auto* keys = [] {
+        auto* names = new QSet<QString>(recordKeys().cbegin(), recordKeys().cend());
+        *names << kLastSeenKey << kModelKey;
         return names;
     }();
     return *keys;
@@ -482,7 +495,16 @@ bool CSetting::postSaveHoldingSaveLock()
     if (path.isEmpty())
         return false;
     ++m_saveRequests;
-    SettingsWriter::instance().post(this, [this, path, values = std::move(snapshot)] { return tellSaveResult(writeFile(path, values)); });
+    SettingsWriter::instance().post(this, [this, path, values = std::move(snapshot)] {
+        KIniWrap::Sections unknown;
+        const std::optional<QString> failure = writeFile(path, values, unknown);
+        if (!failure) {
+            // What a later save keeps should the file be damaged meanwhile: what is there now.
+            std::lock_guard<std::mutex> guard(m_mutex);
+            std::swap(m_stored.unknown, unknown);
+        }
+        return tellSaveResult(failure);
+    });
     return true;
 }
 
@@ -495,7 +517,7 @@ bool CSetting::tellSaveResult(const std::optional<QString>& failure)
     return !failure;
 }
 
-std::optional<QString> CSetting::writeFile(const QString& path, const Stored& values)
+std::optional<QString> CSetting::writeFile(const QString& path, const Stored& values, KIniWrap::Sections& unknown)
 {
     // Never a file elsewhere: without its folder the settings are not saved at all.
     const QString folder = QFileInfo(path).absolutePath();
@@ -551,6 +573,7 @@ std::optional<QString> CSetting::writeFile(const QString& path, const Stored& va
         // Told once the new file's fate is known: each copy kept aside is a cause of its own.
         const QString kept = keptAsideNotice(path, state, trouble, recovered, aside);
         if (saved) {
+            unknown = unknownKeys(ini);
             // Said of a file cut short: what the program holds may be much more than it held.
             const qsizetype records = recordIds(ini.ReadAll()).size();
             const QString holds = recovered.isEmpty()
@@ -563,8 +586,10 @@ std::optional<QString> CSetting::writeFile(const QString& path, const Stored& va
                               "later save, which the next change makes")
             .arg(kept, why);
     }
-    if (saved)
+    if (saved) {
+        unknown = unknownKeys(ini);
         return std::nullopt;
+    }
     // Told as what is on disk now: the file as it was, or none at all (a link that leads nowhere
     // is no file).
     const bool there = QFileInfo::exists(path);
@@ -977,11 +1002,8 @@ KIniWrap::Sections CSetting::unknownKeys(const KIniWrap& ini)
             continue;
         const bool record = isMonitorRecord(s.key());
         const QStringList known = own.value(s.key());
-        const auto& values = recordKeys();
         for (auto k = s->cbegin(); k != s->cend(); ++k) {
-            const bool written = record ? (std::find(values.cbegin(), values.cend(), k.key()) != values.cend()
-                                           || k.key() == kLastSeenKey || k.key() == kModelKey)
-                                        : known.contains(k.key());
+            const bool written = record ? recordKeySet().contains(k.key()) : known.contains(k.key());
             if (!written)
                 unknown[s.key()].insert(k.key(), k.value());
         }

@@ -64,7 +64,7 @@ public:
     // ("settings.dat.unreadable-<date>"; a link there is what moves), never overwritten; the
     // warning says why it could not be read or how it was cut, what was recovered and what the
     // new file holds, what it is kept as, and whether the new file could be written. A file cut
-    // short keeps the keys no save writes that the load read. A link into a folder that does not
+    // short keeps the keys no save writes that the load or the last save read. A link into a folder that does not
     // exist is written through: the folder is made, owner-only, and that is told. Normal exit
     // writes what is pending.
     bool SaveSetting();
@@ -434,7 +434,8 @@ private:
         WaitingScreens waiting;
         QStringList connected;
         QString currentScreenId = QStringLiteral("screen");
-        // The keys the start read that no save writes (a later version's, a hand's), by section.
+        // The keys no save writes (a later version's, a hand's) that the load or the last save
+        // that worked read, by section.
         KIniWrap::Sections unknown;
 
         // common
@@ -607,8 +608,9 @@ private:
     // False when there is no settings path.
     bool postSaveHoldingSaveLock();
     // The file work of a save, on the writer's thread: nullopt when the file holds the values,
-    // else the warning that says why it does not.
-    static std::optional<QString> writeFile(const QString& path, const Stored& values);
+    // and then unknown the keys no save writes that it holds; else the warning that says why it
+    // does not.
+    static std::optional<QString> writeFile(const QString& path, const Stored& values, KIniWrap::Sections& unknown);
     // Warns of a failed save unless it is the failure told last, so a cause that lasts is told
     // once however often the save is tried; a save that worked ends it. True for that.
     bool tellSaveResult(const std::optional<QString>& failure);

@@ -589,6 +589,37 @@ private slots:
         QCOMPARE(readSettingsFile(), written);
     }
 
+    // Keys the program does not know that were added while it runs (by hand, or by a later
+    // version) stay once a save has read them: a cut after that keeps them too.
+    void keysAddedWhileTheProgramRunsStayThroughACut()
+    {
+        sysapi::testing::clock::setLocalNow(kStart);
+        auto cleanUp = qScopeGuard([] { removeSettingsAndKeptCopies(); });
+        auto store = loadSettings();
+        QVERIFY(saveAndWait(*store));
+        KIniWrap added;
+        QVERIFY(added.LoadFile(settingsFile(), KIniWrap::Utf8));
+        QVERIFY(added.Write("rest", "zz_later", 7));
+        QVERIFY(added.Write("rest_notes", "who", "me"));
+        QVERIFY(added.SaveFile(settingsFile(), KIniWrap::Utf8));
+        store->SetWorkDuration(40);
+        QVERIFY(saveAndWait(*store));
+        QCOMPARE(fileSections().value("rest_notes").value("who"), QString("me"));
+
+        const QByteArray full = readSettingsFile();
+        const qsizetype cutAt = full.indexOf("\nlong_delay=");
+        QVERIFY(cutAt > 0);
+        QVERIFY(writeSettingsFile(full.left(cutAt + 4)));
+        const SettingsWarnings warnings;
+        store->SetWorkDuration(45);
+        QVERIFY(saveAndWait(*store));
+        SFL_VERIFY_SETTINGS_WARNINGS(warnings, "was cut short: it ends within its section \\[rest\\]; ");
+        const KIniWrap::Sections saved = fileSections();
+        QCOMPARE(saved.value("rest").value("zz_later"), QString("7"));
+        QCOMPARE(saved.value("rest_notes").value("who"), QString("me"));
+        QCOMPARE(saved.value("rest").value("work_duration"), QString("45"));
+    }
+
     void aRecordChangedMeanwhileIsWrittenAsHeld_data()
     {
         QTest::addColumn<QString>("from");
