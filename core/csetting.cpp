@@ -541,8 +541,9 @@ std::optional<QString> CSetting::writeFile(const QString& path, const Stored& va
         trouble = cut->how;
         recovered = QStringLiteral("the settings before the cut were recovered, with ") + monitorRecords(cut->records);
     }
-    // What the start read of keys it does not know (a later version's, a hand's) is all there is
-    // of them once the file is damaged: it is written back where the file lost it.
+    // What the load or the last save read of keys the store does not know (a later version's, a
+    // hand's) is all there is of them once the file is damaged: it is written back where the
+    // file lost it.
     if (!state.isEmpty())
         addMissing(ini, values.unknown);
     writeAll(ini, values);
