@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStandardPaths>
 #include <QUuid>
 #include <algorithm>
@@ -123,12 +124,24 @@ const std::array<QString, ScreenData::kFieldCount>& recordKeys()
     return *keys;
 }
 
+// The keys a save writes in a monitor's record. Never freed, as a save may run while static
+// objects go at exit.
+const QSet<QString>& recordKeySet()
+{
+    static const auto* keys = [] {
+        auto* names = new QSet<QString>(recordKeys().cbegin(), recordKeys().cend());
+        *names << kLastSeenKey << kModelKey;
+        return names;
+    }();
+    return *keys;
+}
+
 // Something is at path that a save would replace, or that stands where the file goes, without
-// having been read: a file with content, or a folder.
+// having been read: a file with content, or anything that is no regular file (a folder, a pipe...).
 bool holdsUnread(const QString& path)
 {
     const QFileInfo info(path);
-    return (info.isFile() && info.size() > 0) || info.isDir();
+    return (info.isFile() && info.size() > 0) || !sysapi::files::notARegularFile(path).isEmpty();
 }
 
 // Whether a section of that name is a monitor's record (the all-monitors one is not).
@@ -418,6 +431,7 @@ void CSetting::ReadSettings()
     cutShort(ini);
     Stored values;
     readAll(ini, values);
+    values.unknown = unknownKeys(ini);
     // The earlier form kept the password recoverable: replace it and get it off the disk with
     // the first save, which the monitors at hand make at the latest.
     const bool upgraded = upgradeLegacyPassword(values);
@@ -481,7 +495,16 @@ bool CSetting::postSaveHoldingSaveLock()
     if (path.isEmpty())
         return false;
     ++m_saveRequests;
-    SettingsWriter::instance().post(this, [this, path, values = std::move(snapshot)] { return tellSaveResult(writeFile(path, values)); });
+    SettingsWriter::instance().post(this, [this, path, values = std::move(snapshot)] {
+        KIniWrap::Sections unknown;
+        const std::optional<QString> failure = writeFile(path, values, unknown);
+        if (!failure) {
+            // What a later save keeps should the file be damaged meanwhile: what is there now.
+            std::lock_guard<std::mutex> guard(m_mutex);
+            std::swap(m_stored.unknown, unknown);
+        }
+        return tellSaveResult(failure);
+    });
     return true;
 }
 
@@ -494,7 +517,7 @@ bool CSetting::tellSaveResult(const std::optional<QString>& failure)
     return !failure;
 }
 
-std::optional<QString> CSetting::writeFile(const QString& path, const Stored& values)
+std::optional<QString> CSetting::writeFile(const QString& path, const Stored& values, KIniWrap::Sections& unknown)
 {
     // Never a file elsewhere: without its folder the settings are not saved at all.
     const QString folder = QFileInfo(path).absolutePath();
@@ -518,8 +541,25 @@ std::optional<QString> CSetting::writeFile(const QString& path, const Stored& va
         trouble = cut->how;
         recovered = QStringLiteral("the settings before the cut were recovered, with ") + monitorRecords(cut->records);
     }
+    // What the load or the last save read of keys the store does not know (a later version's, a
+    // hand's) is all there is of them once the file is damaged: it is written back where the
+    // file lost it.
+    if (!state.isEmpty())
+        addMissing(ini, values.unknown);
     writeAll(ini, values);
     keepScreensWithinBound(ini, values.connected);
+
+    // A link into a folder that is not there (yet) is written through: its folder is made.
+    QString madeFolder;
+    QString notMade;
+    if (!sysapi::files::makeFolderALinkLeadsInto(path, &madeFolder, &notMade))
+        return QStringLiteral("Settings could not be saved to %1: it is a link to %2, whose folder is missing: %3; there "
+                              "is no settings file until a later save, which the next change makes")
+            .arg(path, QFileInfo(path).symLinkTarget(), notMade);
+    if (!madeFolder.isEmpty())
+        qWarning("Settings file %s is a link to %s, whose folder was missing: %s is made, readable by you only, and the "
+                 "settings are written there",
+                 qPrintable(path), qPrintable(QFileInfo(path).symLinkTarget()), qPrintable(madeFolder));
 
     QString aside;
     if (!state.isEmpty()) {
@@ -534,17 +574,26 @@ std::optional<QString> CSetting::writeFile(const QString& path, const Stored& va
         // Told once the new file's fate is known: each copy kept aside is a cause of its own.
         const QString kept = keptAsideNotice(path, state, trouble, recovered, aside);
         if (saved) {
-            qWarning("%s and a new one is written", qPrintable(kept));
+            unknown = unknownKeys(ini);
+            // Said of a file cut short: what the program holds may be much more than it held.
+            const qsizetype records = recordIds(ini.ReadAll()).size();
+            const QString holds = recovered.isEmpty()
+                ? QString()
+                : QStringLiteral(" with every setting the program holds and ") + monitorRecords(records);
+            qWarning("%s and a new one is written%s", qPrintable(kept), qPrintable(holds));
             return std::nullopt;
         }
         return QStringLiteral("%1, but a new one could not be written: %2; there is no settings file until a "
                               "later save, which the next change makes")
             .arg(kept, why);
     }
-    if (saved)
+    if (saved) {
+        unknown = unknownKeys(ini);
         return std::nullopt;
-    // Told as what is on disk now: the file as it was, or none at all.
-    const bool there = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+    }
+    // Told as what is on disk now: the file as it was, or none at all (a link that leads nowhere
+    // is no file).
+    const bool there = QFileInfo::exists(path);
     return QStringLiteral("Settings could not be saved to %1: %2; %3")
         .arg(path, why,
              there ? QStringLiteral("the file there is unchanged")
@@ -924,22 +973,59 @@ bool CSetting::isOwnSection(const QString& name)
     return std::any_of(table.begin(), table.end(), [&](const KeyDef& def) { return name == QLatin1String(def.section); });
 }
 
-bool CSetting::lacksWrittenKeys(const QString& name, const KIniWrap::Section& section, bool* whole)
+const QHash<QString, QStringList>& CSetting::ownKeys()
 {
-    // The keys every save writes in each of the store's own sections: those a save of the
-    // built-in defaults writes. Never freed, as a save may run while static objects go at exit.
-    static const auto* ownKeys = [] {
+    // Those a save of the built-in defaults writes. Never freed, as a save may run while static
+    // objects go at exit.
+    static const auto* keys = [] {
         KIniWrap ini;
         Stored defaults;
         defaults.screens.insert(kScreenAll, ScreenData());
         writeAll(ini, defaults);
-        auto* keys = new QHash<QString, QStringList>;
+        auto* made = new QHash<QString, QStringList>;
         const KIniWrap::Sections& sections = ini.ReadAll();
         for (auto it = sections.cbegin(); it != sections.cend(); ++it)
             if (it.key() != kScreenList)
-                keys->insert(it.key(), it->keys());
-        return keys;
+                made->insert(it.key(), it->keys());
+        return made;
     }();
+    return *keys;
+}
+
+KIniWrap::Sections CSetting::unknownKeys(const KIniWrap& ini)
+{
+    const QHash<QString, QStringList>& own = ownKeys();
+    KIniWrap::Sections unknown;
+    const KIniWrap::Sections& sections = ini.ReadAll();
+    for (auto s = sections.cbegin(); s != sections.cend(); ++s) {
+        // The list is written anew from the records.
+        if (s.key() == kScreenList)
+            continue;
+        const bool record = isMonitorRecord(s.key());
+        const QStringList known = own.value(s.key());
+        for (auto k = s->cbegin(); k != s->cend(); ++k) {
+            const bool written = record ? recordKeySet().contains(k.key()) : known.contains(k.key());
+            if (!written)
+                unknown[s.key()].insert(k.key(), k.value());
+        }
+    }
+    return unknown;
+}
+
+void CSetting::addMissing(KIniWrap& ini, const KIniWrap::Sections& sections)
+{
+    for (auto s = sections.cbegin(); s != sections.cend(); ++s) {
+        const KIniWrap::Section held = ini.ReadAll().value(s.key());
+        for (auto k = s->cbegin(); k != s->cend(); ++k)
+            if (!held.contains(k.key()))
+                ini.Write(s.key(), k.key(), k.value());
+    }
+}
+
+bool CSetting::lacksWrittenKeys(const QString& name, const KIniWrap::Section& section, bool* whole)
+{
+    // The keys every save writes in each of the store's own sections.
+    const QHash<QString, QStringList>& own = ownKeys();
     const auto lacksAny = [&section](const auto& keys) {
         return std::any_of(keys.begin(), keys.end(), [&section](const QString& key) { return !section.contains(key); });
     };
@@ -948,9 +1034,9 @@ bool CSetting::lacksWrittenKeys(const QString& name, const KIniWrap::Section& se
     if (isMonitorRecord(name)) {
         written = true;
         lacks = lacksAny(recordKeys());
-    } else if (const auto own = ownKeys->constFind(name); own != ownKeys->cend()) {
+    } else if (const auto keys = own.constFind(name); keys != own.cend()) {
         written = true;
-        lacks = lacksAny(*own);
+        lacks = lacksAny(*keys);
     }
     if (whole)
         *whole = written && !lacks;
@@ -986,10 +1072,12 @@ std::optional<CSetting::CutEnd> CSetting::cutShort(KIniWrap& ini)
         for (auto it = sections.cbegin(); it != sections.cend() && !written; ++it)
             lacksWrittenKeys(it.key(), it.value(), &written);
     }
-    if (records().second == 0 && !(written && (ini.EndsWithinALine() || endsEarly())))
+    // A line of the list cut in its value still names its record.
+    const qsizetype missed = records().second;
+    if (missed == 0 && !(written && (ini.EndsWithinALine() || endsEarly())))
         return std::nullopt;
     ini.DropUnfinishedLine();
-    const auto [held, missed] = records();
+    const qsizetype held = records().first;
     QStringList how;
     if (missed > 0)
         how << QStringLiteral("its list of monitors misses %1 of the %2 it holds")

@@ -59,11 +59,14 @@ public:
     // bytes writes nothing. False only when no save can be made (no settings path).
     // A write that fails leaves the file on disk as it was, keeps the values in memory for the
     // next save and warns, with the reason, once while the same failure lasts. A file that
-    // could not be read (a folder in its place too), or that was cut short, is first kept
-    // beside it ("settings.dat.unreadable-<date>"; a link there is what moves), never
-    // overwritten; the warning says why it could not be read or how it was cut and what was
-    // recovered, what it is kept as, and whether the new file could be written. Normal exit
-    // writes what is pending.
+    // could not be read (anything but a regular file in its place too: a folder, a pipe, a
+    // device, which is never read from), or that was cut short, is first kept beside it
+    // ("settings.dat.unreadable-<date>"; a link there is what moves), never overwritten; the
+    // warning says why it could not be read or how it was cut, what was recovered and what the
+    // new file holds, what it is kept as, and whether the new file could be written. The new
+    // file keeps the keys no save writes that the load or the last save read. A link into a
+    // folder that does not exist is written through: the folder is made, owner-only, and that
+    // is told. Normal exit writes what is pending.
     bool SaveSetting();
     // Waits until the saves this store asked for so far are on disk (or failed); true when the
     // file holds the values of the last of them. For code that needs a save's result.
@@ -431,6 +434,9 @@ private:
         WaitingScreens waiting;
         QStringList connected;
         QString currentScreenId = QStringLiteral("screen");
+        // The keys no save writes (a later version's, a hand's) that the load or the last save
+        // that worked read, by section.
+        KIniWrap::Sections unknown;
 
         // common
         bool antiDisturb = true;
@@ -576,6 +582,12 @@ private:
     // section no save writes, nor for the list of monitors (see cutShort). whole: the section
     // is one a save writes and holds every such key.
     static bool lacksWrittenKeys(const QString& name, const KIniWrap::Section& section, bool* whole = nullptr);
+    // The keys every save writes in each of the store's own sections, by section.
+    static const QHash<QString, QStringList>& ownKeys();
+    // The keys of ini that no save writes, by section; the list of monitors is written anew.
+    static KIniWrap::Sections unknownKeys(const KIniWrap& ini);
+    // Writes each key of sections that ini lacks.
+    static void addMissing(KIniWrap& ini, const KIniWrap::Sections& sections);
     // How a file read into ini was cut short at its end, and how many monitors' records it still
     // holds; nullopt when it was not. A file the program writes ends with the list of monitors,
     // which names every record it holds, and each of its lines with a line break: one whose
@@ -596,8 +608,9 @@ private:
     // False when there is no settings path.
     bool postSaveHoldingSaveLock();
     // The file work of a save, on the writer's thread: nullopt when the file holds the values,
-    // else the warning that says why it does not.
-    static std::optional<QString> writeFile(const QString& path, const Stored& values);
+    // and then unknown the keys no save writes that it holds; else the warning that says why it
+    // does not.
+    static std::optional<QString> writeFile(const QString& path, const Stored& values, KIniWrap::Sections& unknown);
     // Warns of a failed save unless it is the failure told last, so a cause that lasts is told
     // once however often the save is tried; a save that worked ends it. True for that.
     bool tellSaveResult(const std::optional<QString>& failure);

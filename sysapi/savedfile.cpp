@@ -253,7 +253,48 @@ QString notARegularFile(const QString& path)
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
         return {};
-    return S_ISDIR(st.st_mode) ? QStringLiteral("it is a folder") : QStringLiteral("it is not a regular file");
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("it is a folder");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("it is a named pipe");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("it is a socket");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("it is a device");
+    return QStringLiteral("it is not a regular file");
+}
+
+bool makeFolderALinkLeadsInto(const QString& path, QString* made, QString* why)
+{
+    made->clear();
+    if (!QFileInfo(path).isSymLink())
+        return true;
+    const QString file = fileToReplace(path, Links::Follow);
+    if (file.isEmpty())
+        return true;
+    // The folders missing, the outermost last.
+    QStringList missing;
+    QString folder = QFileInfo(file).absolutePath();
+    while (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink() && !missing.contains(folder)) {
+        missing.append(folder);
+        folder = QFileInfo(folder).absolutePath();
+    }
+    for (qsizetype i = missing.size() - 1; i >= 0; --i) {
+        const QByteArray name = QFile::encodeName(missing[i]);
+        if (::mkdir(name.constData(), S_IRWXU) != 0) {
+            // Made meanwhile by someone else: left as it is.
+            if (errno == EEXIST)
+                continue;
+            if (why)
+                *why = QStringLiteral("making the folder %1: %2").arg(missing[i], qt_error_string(errno));
+            return false;
+        }
+        // Whatever the umask: only its owner looks in.
+        ::chmod(name.constData(), S_IRWXU);
+        if (made->isEmpty())
+            *made = missing[i];
+    }
+    return true;
 }
 
 bool holds(const QString& path, const QByteArray& bytes)

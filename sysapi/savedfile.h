@@ -40,10 +40,20 @@ bool replace(const QString& path, Links links, const QByteArray& bytes, mode_t m
 // maxBytes. Every reader of a file of ours that must not be led elsewhere reads through here.
 std::optional<QByteArray> readOwn(const QString& path, qint64 maxBytes);
 
-// Why what is at path (at the end of its links) is no file to read, in a user's words: "it is a
-// folder" or "it is not a regular file" (a pipe, a device...); empty for a regular file or for
-// nothing there. Every reader of a file of ours that tells why it did not read it asks here.
+// Why what is at path (at the end of its links) is no file to read, in a user's words, saying
+// what it is: "it is a folder", "it is a named pipe", "it is a socket", "it is a device";
+// empty for a regular file or for nothing there (a link that leads nowhere included). Every
+// reader of a file of ours that tells why it did not read it, and every writer that keeps such a
+// thing aside before writing a file in its place, asks here.
 QString notARegularFile(const QString& path);
+
+// Before a write through the link at path (Links::Follow) that leads into a folder that does not
+// exist (a link a dotfile manager left before making its folder, or one to a folder since
+// removed), makes that folder and those missing above it, each readable by its owner only, so
+// the file is written where the link leads. made names the first folder made, empty when none
+// was missing (or path is no link); false, and why (the folder and the system's reason), when it
+// could not be made.
+bool makeFolderALinkLeadsInto(const QString& path, QString* made, QString* why = nullptr);
 
 // Whether a regular file at the name itself (a link there is not followed) holds exactly bytes:
 // replacing it with them would change nothing.

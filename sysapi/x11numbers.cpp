@@ -271,6 +271,19 @@ bool writeNumbers(const QString& path, QList<Identity>& remembered, QString* why
     }
     if (remembered.isEmpty())
         return removeDataFile(files::fileToReplace(path, kNumbersLinks), why);
+    // A link into a folder that is not there (yet) is written through, as the settings file's.
+    QString madeFolder;
+    QString notMade;
+    if (!files::makeFolderALinkLeadsInto(path, &madeFolder, &notMade)) {
+        if (why)
+            *why = QStringLiteral("it is a link to %1, whose folder is missing: %2")
+                       .arg(QFileInfo(path).symLinkTarget(), notMade);
+        return false;
+    }
+    if (!madeFolder.isEmpty())
+        qWarning("The numbers of monitors file %s is a link to %s, whose folder was missing: %s is made, readable by you "
+                 "only, and the numbers are written there",
+                 qPrintable(path), qPrintable(QFileInfo(path).symLinkTarget()), qPrintable(madeFolder));
     // Made in one buffer: each large one is fresh memory, costly to touch.
     QByteArray file;
     file.reserve(bytes + 1);

@@ -1,7 +1,9 @@
 #pragma once
 // Warnings said while one of these lives are kept in its list instead of printed; other messages
-// go on as before. GUI thread; one at a time.
+// go on as before. Made and read on the GUI thread, one at a time; a warning may come from any
+// thread (read the list once what said it has ended).
 
+#include <QMutex>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -31,11 +33,14 @@ private:
     static void record(QtMsgType type, const QMessageLogContext& context, const QString& text)
     {
         RecordedWarnings* self = current();
-        if (type == QtWarningMsg)
+        if (type == QtWarningMsg) {
+            const QMutexLocker lock(&self->m_mutex);
             self->warnings.append(text);
+        }
         else
             self->m_previous(type, context, text);
     }
 
     QtMessageHandler m_previous = nullptr;
+    QMutex m_mutex;
 };

@@ -6,6 +6,8 @@
 #include "core/screendata.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -64,6 +66,23 @@ inline QByteArray settingsTextWithin(const QStringList& screenLines, QList<Monit
             break;
     }
     return settingsText(screenLines, monitors);
+}
+
+// Removes whatever is at file (a file, a link, a folder with what is in it) and every copy of it
+// kept aside beside it; false when something stays. A test row calls it when it ends, pass or
+// fail, so the next row starts from nothing.
+inline bool removeFileAndKeptCopies(const QString& file)
+{
+    const QFileInfo info(file);
+    QDir folder = info.absoluteDir();
+    bool removed = true;
+    const QStringList names = folder.entryList({info.fileName(), info.fileName() + QStringLiteral(".unreadable-*")},
+                                               QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QFileInfo at(folder.filePath(name));
+        removed &= at.isDir() && !at.isSymLink() ? QDir(at.filePath()).removeRecursively() : folder.remove(name);
+    }
+    return removed;
 }
 
 } // namespace monitorfile

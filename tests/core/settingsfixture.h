@@ -6,9 +6,11 @@
 
 #include "core/csetting.h"
 #include "core/kiniwrap.h"
+#include "tests/common/recordedwarnings.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <memory>
 
@@ -78,3 +80,36 @@ inline QString fileValue(const QString& section, const QString& key)
     ini.LoadFile(settingsFile(), KIniWrap::Utf8);
     return ini.Read(section, key, QStringLiteral("<missing>"));
 }
+
+// What saves said of the settings while one of these lives, checked by the test on its own
+// thread. A save warns on the writer's thread: a warning QtTest turned into a failure there
+// (failOnWarning) would fail the test on that thread and make QtTest's event loop there, a child
+// of the application, which lives on another.
+class SettingsWarnings {
+public:
+    // Empty when exactly one warning about the settings was said and it matches pattern (none
+    // at all for an empty pattern); else what was said.
+    QString mismatch(const QString& pattern = QString()) const
+    {
+        CSetting::WaitForAllSaves();
+        QStringList told;
+        for (const QString& warning : m_recorded.warnings)
+            if (warning.contains(QRegularExpression(QStringLiteral("[Ss]ettings"))))
+                told << warning;
+        if (pattern.isEmpty() ? told.isEmpty() : told.size() == 1 && told.first().contains(QRegularExpression(pattern)))
+            return QString();
+        return QStringLiteral("expected %1; told: %2")
+            .arg(pattern.isEmpty() ? QStringLiteral("no warning") : QStringLiteral("one warning matching ") + pattern,
+                 told.isEmpty() ? QStringLiteral("nothing") : told.join(QLatin1Char('\n')));
+    }
+
+private:
+    RecordedWarnings m_recorded;
+};
+
+// Fails the test unless the settings warnings said so far are as mismatch() expects.
+#define SFL_VERIFY_SETTINGS_WARNINGS(warnings, ...)                                                                    \
+    do {                                                                                                               \
+        const QString sflMismatch = (warnings).mismatch(__VA_ARGS__);                                                  \
+        QVERIFY2(sflMismatch.isEmpty(), qPrintable(sflMismatch));                                                      \
+    } while (false)

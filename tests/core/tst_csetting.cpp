@@ -262,8 +262,13 @@ enum class FileState {
     WriteOnly,
     NothingReadable,
     Folder,
+    Fifo,
     SymlinkToFifo,
     SymlinkToDevice,
+    SymlinkIntoMissingFolder,
+    SymlinkToMissingFile,
+    SymlinkIntoFolderNotMade,
+    SymlinkToMissingFileInReadOnlyFolder,
     SymlinkToRegular,
     SymlinkToUnreadable,
     ReadOnlyFolder,
@@ -797,9 +802,30 @@ private slots:
         QTest::newRow("nothing readable") << FileState::NothingReadable << false << true << unreadable.arg("it is not text") << true;
         // A folder stands where the file goes: it is kept aside as a whole.
         QTest::newRow("a folder") << FileState::Folder << false << true << unreadable.arg("it is a folder") << true;
-        QTest::newRow("symlink to a fifo") << FileState::SymlinkToFifo << false << false << notSaved << false;
-        QTest::newRow("symlink to a device") << FileState::SymlinkToDevice << false << false << notSaved << false;
+        // Anything but a regular file is never read and kept aside (a link to one as the link), and
+        // a new file takes the name: every change is saved.
+        QTest::newRow("a fifo") << FileState::Fifo << false << true << unreadable.arg("it is a named pipe") << true;
+        QTest::newRow("symlink to a fifo") << FileState::SymlinkToFifo << false << true << unreadable.arg("it is a named pipe")
+                                           << true;
+        QTest::newRow("symlink to a device") << FileState::SymlinkToDevice << false << true << unreadable.arg("it is a device")
+                                             << true;
         QTest::newRow("symlink to a regular file") << FileState::SymlinkToRegular << true << true << QString() << false;
+        // A link whose file is not there yet is written through; its missing folders are made,
+        // for the owner only, and that is told.
+        QTest::newRow("symlink into a missing folder")
+            << FileState::SymlinkIntoMissingFolder << false << true
+            << "^Settings file .*/settings\\.dat is a link to .*/dotfiles/soflumina/soflumina\\.ini, whose folder was "
+               "missing: .*/dotfiles is made, readable by you only, and the settings are written there$"
+            << false;
+        QTest::newRow("symlink to a missing file") << FileState::SymlinkToMissingFile << false << true << QString() << false;
+        // No file there, none claimed.
+        QTest::newRow("symlink into a folder that cannot be made")
+            << FileState::SymlinkIntoFolderNotMade << false << false
+            << "^Settings could not be saved to .*/settings\\.dat: it is a link to .*/dotfiles/soflumina/soflumina\\.ini, "
+               "whose folder is missing: making the folder .*/dotfiles/soflumina: "
+                   + QRegularExpression::escape(qt_error_string(EACCES))
+                   + "; there is no settings file until a later save, which the next change makes$"
+            << false;
         QTest::newRow("symlink to an unreadable file")
             << FileState::SymlinkToUnreadable << false << true << unreadable.arg("it holds no line of settings") << true;
         // The file takes writes, its folder refuses a new one: the warning names the folder.
@@ -809,6 +835,10 @@ private slots:
                                           << folderRefuses.arg(QRegularExpression::escape(settingsFolder())) << false;
         QTest::newRow("symlink into a read-only folder")
             << FileState::SymlinkIntoReadOnlyFolder << true << false << folderRefuses.arg(".*/dotfiles") << false;
+        QTest::newRow("symlink to a missing file in a read-only folder")
+            << FileState::SymlinkToMissingFileInReadOnlyFolder << false << false
+            << folderRefuses.arg(".*/dotfiles") + "there is no settings file until a later save, which the next change makes$"
+            << false;
         QTest::newRow("read-only file") << FileState::ReadOnlyFile << true << false << notSaved << false;
         QTest::newRow("full disk") << FileState::FullDisk << true << false
                                    << notSaved + " to .*/settings\\.dat: writing a temporary file in .*; the file there is "
@@ -838,7 +868,7 @@ private slots:
         QDir(settingsFolder()).removeRecursively();
         QVERIFY(QDir().mkpath(settingsFolder()));
         const QString dat = settingsFile();
-        const QString elsewhere = settingsFolder() + "/../dotfiles";
+        const QString elsewhere = QDir::cleanPath(settingsFolder() + "/../dotfiles");
         QByteArray original = kUserFile;
         auto restore = qScopeGuard([&] {
             QFile::setPermissions(settingsFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -866,9 +896,29 @@ private slots:
             QVERIFY(QDir().mkpath(dat));
             QVERIFY(writeFileAt(dat + "/inside", original));
             break;
+        case FileState::Fifo:
+            QVERIFY(::mkfifo(QFile::encodeName(dat).constData(), 0600) == 0);
+            break;
         case FileState::SymlinkToFifo:
             QVERIFY(::mkfifo(QFile::encodeName(settingsFolder() + "/fifo").constData(), 0600) == 0);
             QVERIFY(QFile::link(settingsFolder() + "/fifo", dat));
+            break;
+        case FileState::SymlinkIntoMissingFolder:
+            QVERIFY(QFile::link("../dotfiles/soflumina/soflumina.ini", dat));
+            break;
+        case FileState::SymlinkToMissingFile:
+            QVERIFY(QDir().mkpath(elsewhere));
+            QVERIFY(QFile::link("../dotfiles/soflumina.ini", dat));
+            break;
+        case FileState::SymlinkToMissingFileInReadOnlyFolder:
+            QVERIFY(QDir().mkpath(elsewhere));
+            QVERIFY(QFile::setPermissions(elsewhere, QFile::ReadOwner | QFile::ExeOwner));
+            QVERIFY(QFile::link("../dotfiles/soflumina.ini", dat));
+            break;
+        case FileState::SymlinkIntoFolderNotMade:
+            QVERIFY(QDir().mkpath(elsewhere));
+            QVERIFY(QFile::setPermissions(elsewhere, QFile::ReadOwner | QFile::ExeOwner));
+            QVERIFY(QFile::link("../dotfiles/soflumina/soflumina.ini", dat));
             break;
         case FileState::SymlinkToDevice:
             // Our own node with the numbers of the null device: if anything replaced it, only it is lost.
@@ -914,19 +964,18 @@ private slots:
             QCOMPARE(store->GetLang(), loadsUserValues ? QString("de_DE") : QString("en_us"));
             QCOMPARE(store->GetWorkDuration(), loadsUserValues ? 50u : 25u);
             store->SetEasyWorkDuration(33);
-            if (!warning.isEmpty())
-                expectOneWarning(warning);
-            else
-                QTest::failOnWarning(QRegularExpression("[Ss]ettings"));
+            const SettingsWarnings warnings;
             std::optional<WriteLimit> limit;
             if (state == FileState::FullDisk || state == FileState::FullDiskUnreadable)
                 limit.emplace(64);
             const bool result = saveAndWait(*store);
             limit.reset();
+            SFL_VERIFY_SETTINGS_WARNINGS(warnings, warning);
             QCOMPARE(result, saved);
             if (saved) {
-                // Later saves find a readable file: nothing more is moved aside.
+                // Later saves find a readable file: nothing more is moved aside, or told.
                 QVERIFY(saveAndWait(*store));
+                SFL_VERIFY_SETTINGS_WARNINGS(warnings, warning);
             }
         }
         QFile::setPermissions(settingsFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -941,14 +990,47 @@ private slots:
             QVERIFY(QFileInfo(dat).isFile());
             break;
         }
+        case FileState::Fifo:
         case FileState::SymlinkToFifo:
         case FileState::SymlinkToDevice: {
-            QVERIFY(QFileInfo(dat).isSymLink());
+            // What was there is kept aside as it was (a link as the link, still leading to what it
+            // did), and our own private file takes the name.
+            const QString aside = settingsFolder() + "/settings.dat.unreadable-20260102T030405Z";
+            QCOMPARE(asideFiles(), QStringList {QFileInfo(aside).fileName()});
+            QCOMPARE(QFileInfo(aside).isSymLink(), state != FileState::Fifo);
             struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(aside).constData(), &st), 0);
+            QVERIFY(state == FileState::SymlinkToDevice ? S_ISCHR(st.st_mode) : S_ISFIFO(st.st_mode));
+            QVERIFY(!QFileInfo(dat).isSymLink());
             QCOMPARE(::stat(QFile::encodeName(dat).constData(), &st), 0);
-            QVERIFY(state == FileState::SymlinkToFifo ? S_ISFIFO(st.st_mode) : S_ISCHR(st.st_mode));
+            QVERIFY(S_ISREG(st.st_mode));
+            QCOMPARE(st.st_mode & 0777, mode_t(0600));
+            QCOMPARE(::stat(QFile::encodeName(settingsFolder()).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 0777, mode_t(0700));
             break;
         }
+        case FileState::SymlinkIntoMissingFolder:
+        case FileState::SymlinkToMissingFile: {
+            // The link stays and leads to the file written, private, in private folders made.
+            QVERIFY(QFileInfo(dat).isSymLink());
+            const QString target = QFileInfo(dat).symLinkTarget();
+            QVERIFY(QFileInfo(target).isFile());
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 0777, mode_t(0600));
+            if (state == FileState::SymlinkIntoMissingFolder) {
+                for (const QString& folder : {elsewhere, elsewhere + "/soflumina"}) {
+                    QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+                    QCOMPARE(st.st_mode & 0777, mode_t(0700));
+                }
+            }
+            break;
+        }
+        case FileState::SymlinkIntoFolderNotMade:
+        case FileState::SymlinkToMissingFileInReadOnlyFolder:
+            QVERIFY(QFileInfo(dat).isSymLink());
+            QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+            break;
         case FileState::SymlinkToRegular:
             QVERIFY(QFileInfo(dat).isSymLink());
             QCOMPARE(fileValue("mine", "note"), QString("keep me"));

@@ -168,7 +168,7 @@ private slots:
         QTest::addColumn<QString>("why");
         QTest::newRow("no file") << "none" << QByteArray() << QString();
         QTest::newRow("a folder") << "folder" << QByteArray() << "it is a folder";
-        QTest::newRow("a pipe") << "pipe" << QByteArray() << "it is not a regular file";
+        QTest::newRow("a pipe") << "pipe" << QByteArray() << "it is a named pipe";
         QTest::newRow("write-only") << "write-only" << QByteArray("[a]\nk=1\n") << qt_error_string(EACCES);
         QTest::newRow("one byte over 2 MiB") << "file" << QByteArray(KIniWrap::kMaxFileSize + 1, 'x') << "it is larger than 2 MiB";
         QTest::newRow("empty") << "file" << QByteArray() << "it is empty";

@@ -127,15 +127,12 @@ QStringList goneFrom(const KIniWrap::Sections& sections, const QStringList& ids)
     return gone;
 }
 
-// Removes the copies of the settings file kept aside, files and folders; false when one stays.
-bool removeKeptCopies()
+// Removes whatever is at the settings file's name and the copies of it kept aside, files and
+// folders; false when one stays.
+bool removeSettingsAndKeptCopies()
 {
-    QDir folder(settingsFolder());
-    bool removed = true;
-    for (const QString& name : folder.entryList({"settings.dat.unreadable-*"}, QDir::AllEntries | QDir::NoDotAndDotDot))
-        removed &= QFileInfo(folder.filePath(name)).isDir() ? QDir(folder.filePath(name)).removeRecursively()
-                                                             : folder.remove(name);
-    return removed;
+    CSetting::WaitForAllSaves();
+    return monitorfile::removeFileAndKeptCopies(settingsFile());
 }
 
 } // namespace
@@ -368,6 +365,7 @@ private slots:
         QFETCH(QString, meanwhile);
         const qint64 now = kStart.toSecsSinceEpoch();
         sysapi::testing::clock::setLocalNow(kStart);
+        auto cleanUp = qScopeGuard([] { removeSettingsAndKeptCopies(); });
         QList<Monitor> monitors;
         for (int i = 0; i < 300; ++i)
             monitors << seenRecord(monitorId(quint32(i)), 10 + i % 90, now - (2 + i) * kDay,
@@ -380,24 +378,24 @@ private slots:
 
         auto store = loadSettings();
         store->NoteConnectedScreens(connected(atHand));
+        QString told;
         if (meanwhile == "removed") {
             removeSettingsFile();
         } else if (meanwhile == "not text") {
             QVERIFY(writeSettingsFile(QByteArray(4096, '\0')));
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be read: it is not text; it is kept as "
-                                                                  ".*unreadable-20260302T090000Z and a new one is written$"));
+            told = "could not be read: it is not text; it is kept as .*unreadable-20260302T090000Z and a new one is written$";
         } else if (meanwhile == "folder") {
             removeSettingsFile();
             QVERIFY(QDir().mkpath(settingsFile()));
             QVERIFY(writeFileAt(settingsFile() + "/notes", "the user's"));
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be read: it is a folder; it is kept as "
-                                                                  ".*unreadable-20260302T090000Z and a new one is written$"));
+            told = "could not be read: it is a folder; it is kept as .*unreadable-20260302T090000Z and a new one is written$";
         } else {
             QVERIFY(writeSettingsFile(text.left(text.size() / 3)));
         }
-        QTest::failOnWarning(QRegularExpression("[Ss]ettings"));
+        const SettingsWarnings warnings;
         store->SetBrightness(atHand[1], DM_Health, 66);
         QVERIFY(saveAndWait(*store));
+        SFL_VERIFY_SETTINGS_WARNINGS(warnings, told);
 
         // Each record reads back as it was; what a section that is still there holds of it stays.
         const KIniWrap::Sections after = fileSections();
@@ -412,7 +410,6 @@ private slots:
         QDir folder(QFileInfo(settingsFile()).absolutePath());
         if (meanwhile == "folder")
             QCOMPARE(readFileAt(folder.filePath("settings.dat.unreadable-20260302T090000Z/notes")), QByteArray("the user's"));
-        QVERIFY(removeKeptCopies());
     }
 
     void aFileCutShortKeepsWhatItHolds_data()
@@ -435,6 +432,8 @@ private slots:
             {"inside [screen], in a value", "screen's value", section},
             {"inside [rest], in a key", "rest's key", section},
             {"inside [rest], at a line's end", "rest, line's end", section},
+            // The only damage: the list's last line lost its value.
+            {"inside its very last value", "last value", "its last line is cut"},
         };
         for (const auto& cut : cuts) {
             QTest::addRow("%s, before a start", cut.name) << cut.where << cut.how << false;
@@ -442,12 +441,14 @@ private slots:
         }
     }
 
-    // A file the program wrote (a hundred monitors, the one at hand at 33 % and 6500 K) cut short
-    // before a start or while the program runs. A start reads every record whose section is
-    // left, found by its own section where the list misses it, with its values and when it was
-    // last seen as stored, and every setting before the cut; a number cut short is not taken.
-    // The first save tells what was recovered, keeps the file as it found it aside, and writes
-    // every record and setting it holds, each record listed; the next start finds it whole.
+    // A file the program wrote (a hundred monitors, the one at hand at 33 % and 6500 K, keys of a
+    // later version and a section by hand) cut short before a start or while the program runs.
+    // A start reads every record whose section is left, found by its own section where the list
+    // misses it, with its values and when it was last seen as stored, and every setting before
+    // the cut; a number cut short is not taken. The first save tells what was recovered and what
+    // the new file holds, keeps the file as it found it aside, and writes every record and
+    // setting it holds, each record listed, and every key it does not know that it read; the
+    // next start finds it whole.
     void aFileCutShortKeepsWhatItHolds()
     {
         QFETCH(QString, where);
@@ -455,13 +456,18 @@ private slots:
         QFETCH(bool, running);
         const qint64 now = kStart.toSecsSinceEpoch();
         sysapi::testing::clock::setLocalNow(kStart);
-        auto removeCopies = qScopeGuard([] { removeKeptCopies(); });
+        auto cleanUp = qScopeGuard([] { removeSettingsAndKeptCopies(); });
         const QString atHand = monitorId(0x10);
         QList<Monitor> monitors {seenRecord(atHand, 90, now, "a0a0a0a0")};
         for (int i = 0; i < 100; ++i)
             monitors << seenRecord(monitorId(quint32(0x1000 + i)), 10 + i % 90, now - (2 + i) * kDay,
                                    QStringLiteral("c%1").arg(i, 7, 10, QLatin1Char('0')));
-        QVERIFY(writeSettingsFile(monitorfile::settingsText({}, monitors)));
+        // Keys the program does not know, where the cuts in [rest] lose them: a later version's,
+        // at the end of its own section, and a hand's section after it.
+        QByteArray unknown = "[rest_notes]\nwho=me\nwhy=to remember\n[rest]\n";
+        for (int i = 0; i < 30; ++i)
+            unknown += QByteArray("zz_later_") + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
+        QVERIFY(writeSettingsFile(monitorfile::settingsText({}, monitors) + unknown));
         {
             auto store = loadSettings();
             store->NoteConnectedScreens(connected({atHand}));
@@ -483,15 +489,19 @@ private slots:
                                 : where == "record's value" ? after("\nhealth_brightness=3", after("[" + atHand.toUtf8() + "]\n"))
                                 : where == "screen's value" ? after("\nhealth_brightness=9", after("[screen]\n"))
                                 : where == "rest's key"     ? after("\nlong_delay=") - 4
+                                : where == "last value"     ? full.size() - 2
                                                             : after("\nlong_delay=4\n");
         QVERIFY(cutAt > 0);
         const QByteArray cut = full.left(cutAt);
         QCOMPARE(cut.endsWith('\n'), where == "rest, line's end");
 
-        // What the file still holds: its whole lines.
+        // What the file still holds: its whole lines. A line of the list cut in its value still
+        // names its record.
         KIniWrap left;
         left.Parse(QString::fromUtf8(cut.left(cut.lastIndexOf('\n') + 1)));
         const KIniWrap::Sections held = left.ReadAll();
+        KIniWrap named;
+        named.Parse(QString::fromUtf8(cut));
         KIniWrap whole;
         whole.Parse(QString::fromUtf8(full));
         qsizetype records = 0;
@@ -500,25 +510,34 @@ private slots:
             if (it.key() == kAll || !ScreenData::IsValidScreenId(it.key()))
                 continue;
             ++records;
-            if (!held.value("screens").contains(it.key()))
+            if (!named.ReadAll().value("screens").contains(it.key()))
                 ++missed;
         }
         const qsizetype header = cut.lastIndexOf("\n[") + 2;
         const QString lastSection = QString::fromUtf8(cut.mid(header, cut.indexOf(']', header) - header));
-        const QString recovered = records == 0 ? QStringLiteral("no monitor's record")
-                                  : records == 1 ? QStringLiteral("1 monitor's record")
-                                                 : QStringLiteral("%1 monitors' records").arg(records);
+        const auto monitorRecords = [](qsizetype count) {
+            return count == 0 ? QStringLiteral("no monitor's record")
+                   : count == 1 ? QStringLiteral("1 monitor's record")
+                                : QStringLiteral("%1 monitors' records").arg(count);
+        };
+        // What a start reads: before the cut, what the file still holds; while it runs, all.
+        const KIniWrap::Sections read = running ? whole.ReadAll() : held;
+        // The new file holds every record read, and the monitor at hand's.
+        QSet<QString> kept {atHand};
+        for (auto it = read.cbegin(); it != read.cend(); ++it)
+            if (it.key() != kAll && ScreenData::IsValidScreenId(it.key()))
+                kept.insert(it.key());
         const QString told = QStringLiteral("^Settings file .*/settings\\.dat was cut short: ")
             + QRegularExpression::escape(QString(how)
                                              .replace("<missed>", QString::number(missed))
                                              .replace("<records>", records == 1 ? QStringLiteral("1 record")
                                                                                 : QStringLiteral("%1 records").arg(records))
                                              .replace("<section>", lastSection))
-            + QStringLiteral("; the settings before the cut were recovered, with ") + recovered
-            + QStringLiteral("; it is kept as .*/settings\\.dat\\.unreadable-20260302T090000Z and a new one is written$");
+            + QStringLiteral("; the settings before the cut were recovered, with ") + monitorRecords(records)
+            + QStringLiteral("; it is kept as .*/settings\\.dat\\.unreadable-20260302T090000Z and a new one is written "
+                             "with every setting the program holds and ")
+            + monitorRecords(kept.size()) + QLatin1Char('$');
 
-        // What a start reads: before the cut, what the file still holds; while it runs, all.
-        const KIniWrap::Sections read = running ? whole.ReadAll() : held;
         std::unique_ptr<LoadedSetting> store;
         if (running) {
             store = loadSettings();
@@ -532,10 +551,10 @@ private slots:
         QCOMPARE(store->GetLang(), read.value("common").value("lang", "en_us"));
         QCOMPARE(store->IsEnable24Format(), read.value("rest").value("24_format", "1") == "1");
         QCOMPARE(store->GetWorkDuration(), read.value("rest").value("work_duration", "25").toUInt());
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(told));
-        QTest::failOnWarning(QRegularExpression("[Ss]ettings"));
+        const SettingsWarnings warnings;
         store->SetFocusHeight(120);
         QVERIFY(saveAndWait(*store));
+        SFL_VERIFY_SETTINGS_WARNINGS(warnings, told);
 
         QCOMPARE(readFileAt(settingsFolder() + "/settings.dat.unreadable-20260302T090000Z"), cut);
         const KIniWrap::Sections saved = fileSections();
@@ -554,12 +573,51 @@ private slots:
             QVERIFY2(it.key() == kAll || !ScreenData::IsValidScreenId(it.key()) || saved.value("screens").contains(it.key()),
                      qPrintable(it.key()));
         QCOMPARE(saved.value("focus").value("height"), QString("120"));
+        // Every key it does not know that the start read stays.
+        KIniWrap unknownKeys;
+        unknownKeys.Parse(QString::fromUtf8(unknown));
+        const KIniWrap::Sections notKnown = unknownKeys.ReadAll();
+        for (auto s = notKnown.cbegin(); s != notKnown.cend(); ++s)
+            for (auto k = s->cbegin(); k != s->cend(); ++k)
+                if (read.value(s.key()).contains(k.key()))
+                    QVERIFY2(saved.value(s.key()).value(k.key()) == k.value(), qPrintable(s.key() + '/' + k.key()));
 
         // The next start finds nothing to tell, and its save nothing to change.
         const QByteArray written = readSettingsFile();
         auto restarted = loadSettings();
         QVERIFY(saveAndWait(*restarted));
         QCOMPARE(readSettingsFile(), written);
+    }
+
+    // Keys the program does not know that were added while it runs (by hand, or by a later
+    // version) stay once a save has read them: a cut after that keeps them too.
+    void keysAddedWhileTheProgramRunsStayThroughACut()
+    {
+        sysapi::testing::clock::setLocalNow(kStart);
+        auto cleanUp = qScopeGuard([] { removeSettingsAndKeptCopies(); });
+        auto store = loadSettings();
+        QVERIFY(saveAndWait(*store));
+        KIniWrap added;
+        QVERIFY(added.LoadFile(settingsFile(), KIniWrap::Utf8));
+        QVERIFY(added.Write("rest", "zz_later", 7));
+        QVERIFY(added.Write("rest_notes", "who", "me"));
+        QVERIFY(added.SaveFile(settingsFile(), KIniWrap::Utf8));
+        store->SetWorkDuration(40);
+        QVERIFY(saveAndWait(*store));
+        QCOMPARE(fileSections().value("rest_notes").value("who"), QString("me"));
+
+        const QByteArray full = readSettingsFile();
+        const qsizetype cutAt = full.indexOf("\nlong_delay=");
+        QVERIFY(cutAt > 0);
+        QVERIFY(writeSettingsFile(full.left(cutAt + 4)));
+        const SettingsWarnings warnings;
+        store->SetWorkDuration(45);
+        QVERIFY(saveAndWait(*store));
+        SFL_VERIFY_SETTINGS_WARNINGS(warnings, "was cut short: it ends within its section \\[rest\\]; ");
+        const KIniWrap::Sections saved = fileSections();
+        QCOMPARE(saved.value("rest").value("zz_later"), QString("7"));
+        QCOMPARE(saved.value("rest_notes").value("who"), QString("me"));
+        QCOMPARE(saved.value("rest").value("work_duration"), QString("45"));
     }
 
     void aRecordChangedMeanwhileIsWrittenAsHeld_data()

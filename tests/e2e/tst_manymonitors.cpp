@@ -19,6 +19,7 @@
 #include "tests/core/monitorfile.h"
 #include "tests/display/displayctrlfixture.h"
 
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -229,6 +230,7 @@ private:
     // Two starts on a file that lists others other monitors before those at hand.
     void twoStarts(int others)
     {
+        auto cleanUp = qScopeGuard([] { monitorfile::removeFileAndKeptCopies(settingsFile()); });
         QVERIFY(QDir().mkpath(QFileInfo(settingsFile()).absolutePath()));
         QFile file(settingsFile());
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -299,6 +301,8 @@ private slots:
     void theFileGoesWhileTheProgramRuns()
     {
         QFETCH(QString, meanwhile);
+        // Pass or fail, the next row starts from nothing: a copy left would be taken for its own.
+        auto cleanUp = qScopeGuard([] { monitorfile::removeFileAndKeptCopies(settingsFile()); });
         const KIniWrap::Sections before = writeListingFile(300, ids);
         QCOMPARE(before.value("screens").size(), 300 + 4);
         const OwnRun run = startProgram(meanwhile);
@@ -322,7 +326,11 @@ private slots:
             const QString told = meanwhile == "folder" ? "could not be read: it is a folder; "
                                                        : "was cut short: its list of monitors misses ";
             QVERIFY2(run.output.contains(told), qPrintable(run.output));
-            QVERIFY2(run.output.contains("it is kept as " + folder.filePath(kept.first()) + " and a new one is written"),
+            // What the new file holds is told, not only what the cut one held.
+            const QString written = meanwhile == "folder"
+                ? QString()
+                : QStringLiteral(" with every setting the program holds and 304 monitors' records");
+            QVERIFY2(run.output.contains("it is kept as " + folder.filePath(kept.first()) + " and a new one is written" + written),
                      qPrintable(run.output));
             if (meanwhile == "folder") {
                 QFile notes(folder.filePath(kept.first() + "/notes"));
@@ -350,6 +358,7 @@ private slots:
     // settings again, and the file found is kept aside.
     void aFileCutShortBeforeAStart()
     {
+        auto cleanUp = qScopeGuard([] { monitorfile::removeFileAndKeptCopies(settingsFile()); });
         const KIniWrap::Sections before = writeListingFile(300, ids);
         QCOMPARE(before.value("screens").size(), 300 + 4);
         const OwnRun first = startProgram();
@@ -367,7 +376,8 @@ private slots:
         QVERIFY2(run.output.contains(QRegularExpression(
                      "was cut short: its list of monitors misses \\d+ of the 304 records it holds; the settings before "
                      "the cut were recovered, with 304 monitors' records; it is kept as "
-                     + QRegularExpression::escape(folder.filePath(kept.first())) + " and a new one is written")),
+                     + QRegularExpression::escape(folder.filePath(kept.first()))
+                     + " and a new one is written with every setting the program holds and 304 monitors' records")),
                  qPrintable(run.output));
         const KIniWrap ini = settingsRead();
         QCOMPARE(ini.ReadAll().value("screens").size(), 300 + 5);

@@ -516,8 +516,8 @@ private slots:
         QTest::newRow("a link to a sound file") << "link" << sound << QString() << 1;
         QTest::newRow("a link to garbage") << "link" << QByteArray("garbage") << "it is not JSON (.*)" << 0;
         QTest::newRow("a link to nothing") << "dangling link" << QByteArray() << QString() << 0;
-        QTest::newRow("a pipe") << "pipe" << QByteArray() << "it is not a regular file" << 0;
-        QTest::newRow("a link to a pipe") << "link to a pipe" << QByteArray() << "it is not a regular file" << 0;
+        QTest::newRow("a pipe") << "pipe" << QByteArray() << "it is a named pipe" << 0;
+        QTest::newRow("a link to a pipe") << "link to a pipe" << QByteArray() << "it is a named pipe" << 0;
         QTest::newRow("a folder") << "folder" << QByteArray() << "it is a folder" << 0;
     }
     void whatAStartFindsAtTheName()
@@ -611,6 +611,39 @@ private slots:
         QCOMPARE(x11::readNumbers(target), remembered);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
                  (QStringList{"display-numbers.json", "dotfiles"}));
+    }
+
+    // A link at the name into a folder that is not there (a dotfile manager's, its folder not
+    // made yet): the write goes through it, the folders it needs are made for the owner only,
+    // and that is told; the link stays, and the next write tells nothing.
+    void aLinkIntoAMissingFolderIsWrittenThrough()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("display-numbers.json"));
+        const QString target = dir.filePath(QStringLiteral("dotfiles/soflumina/numbers.json"));
+        QVERIFY(QFile::link(QStringLiteral("dotfiles/soflumina/numbers.json"), path));
+        sysapi::FailureNotice notice;
+        QList<x11::Identity> remembered;
+        QVERIFY(!x11::loadNumbers(path, remembered, notice));
+        QCOMPARE(number({on("DP-2", kTwin), on("DP-3", kTwin)}, remembered), (QList{kFirst, kSecond}));
+
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^The numbers of monitors file %1 is a link to %2, whose folder "
+                                                               "was missing: %3 is made, readable by you only, and the "
+                                                               "numbers are written there$")
+                                                    .arg(QRegularExpression::escape(path), QRegularExpression::escape(target),
+                                                         QRegularExpression::escape(dir.filePath("dotfiles")))));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        QString why;
+        QVERIFY2(x11::writeNumbers(path, remembered, &why), qPrintable(why));
+        QCOMPARE(kindOf(path), QStringLiteral("link"));
+        QCOMPARE(x11::readNumbers(path), remembered);
+        for (const char* folder : {"dotfiles", "dotfiles/soflumina"}) {
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(dir.filePath(folder)).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 0777, mode_t(0700));
+        }
+        QVERIFY2(x11::writeNumbers(path, remembered, &why), qPrintable(why));
     }
 
     // A file not read whole at the name when the numbers are written (one another program put
