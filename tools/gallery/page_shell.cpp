@@ -32,6 +32,14 @@ void mainWindow(gallery::Shooter& shooter, MainWindow& window)
         gallery::settle();
         shooter.shoot(&window, QString::fromLatin1(tab.name));
     }
+    // The Options page's other tabs at the main window's fixed size, which their pages must fit.
+    sidebar->SwitchPage(Sidebar::Options);
+    const char* const optionTabs[] = {"timer", "display", "hotkeys"};
+    for (int i = 0; i < 3; ++i) {
+        window.findChild<QPushButton*>(QStringLiteral("tab%1_btn").arg(i + 2))->click();
+        gallery::settle(150);   // the switches slide into place
+        shooter.shoot(&window, QStringLiteral("main_options_%1").arg(QLatin1String(optionTabs[i])));
+    }
 }
 
 void aboutPage(gallery::Shooter& shooter)
