@@ -160,6 +160,7 @@ bool hasCheckedText(const QLabel* label)
     return !label->text().isEmpty() && label->pixmap().isNull() && !label->inherits("TipLabel");
 }
 
+// Whether the layout, or one nested in it, places w.
 bool holds(QLayout* layout, const QWidget* w)
 {
     for (int i = 0; i < layout->count(); ++i) {
@@ -192,9 +193,9 @@ void checkLabel(const QLabel* label, QList<Finding>& out)
     // A label its layout holds at its measured minimum has just room for its text; one the layout
     // squeezes below it loses the end of its last glyph however little it is short, so its width
     // is measured to the fraction of a pixel and given no slack.
-    const bool short_ = squeezed(label);
+    const bool outOfRoom = squeezed(label);
     int slack = kSlack;
-    if (short_) {
+    if (outOfRoom) {
         slack = 0;
         if (!rich && !label->wordWrap()) {
             const QFontMetricsF fmf(label->font());
@@ -205,7 +206,7 @@ void checkLabel(const QLabel* label, QList<Finding>& out)
         }
     }
     if (need.width() > box.width() + slack)
-        out << cutOff(label, shown, need.width(), box.width(), short_ ? "wide, its layout out of room" : "wide");
+        out << cutOff(label, shown, need.width(), box.width(), outOfRoom ? "wide, its layout out of room" : "wide");
     else if (need.height() > box.height() + kSlack + (label->wordWrap() || rich ? 0 : fm.descent()))
         out << cutOff(label, shown, need.height(), box.height(), "high");
 }
@@ -458,7 +459,7 @@ void checkRoom(const QWidget* w, const QWidget* root, QList<Finding>& out)
     else if (const auto* edit = qobject_cast<const QLineEdit*>(w))
         text = edit->text().isEmpty() ? edit->placeholderText() : edit->text();
 
-    QRect shown = area;   // the part of the text still in view, in held's coordinates
+    QRect shown = area;   // the part of the text in view so far, in held's coordinates
     for (const QWidget* held = w; held != root && !held->isWindow(); held = held->parentWidget()) {
         const QWidget* parent = held->parentWidget();
         if (!parent)
