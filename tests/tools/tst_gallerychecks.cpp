@@ -1,5 +1,6 @@
 // The gallery's picture checks find what they are there to find: a text wider or taller than
-// its widget (a button's padding is no room for its text), an open list that cuts an entry or
+// its widget (a button's padding is no room for its text), one covered by a sibling, running
+// past its parent or squeezed by a row out of room, an open list that cuts an entry or
 // scrolls though it fits on the screen, an English text in a translated run,
 // a character no font draws, a resource that is missing or does not decode, in rendered and
 // in screen-grabbed pictures, and a focus mark that is a square frame or too faint to see; and
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTemporaryDir>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QTest>
 
@@ -235,6 +237,62 @@ private slots:
         QCOMPARE(kinds(found), expected);
         for (const Finding& f : found)
             QCOMPARE(f.failing(), f.kind != QLatin1String("elided"));
+    }
+
+    // A text shows whole only where no sibling lies over it, every widget holding it has room
+    // for it, and its layout gives it at least what it measured: a label that its own rect would
+    // hold is still reported when a sibling placed by hand covers it, when it runs past its
+    // parent, or when a row out of room squeezes it by a pixel.
+    void room_data()
+    {
+        QTest::addColumn<int>("fieldGap");     // from the label's end to a field placed by hand; 0: none
+        QTest::addColumn<int>("parentShort");  // how far the label's parent ends before the label does
+        QTest::addColumn<int>("rowShort");     // how many pixels a row of label and field lacks
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("fits beside its field") << 6 << 0 << 0 << QStringList();
+        QTest::newRow("field placed over its end") << -20 << 0 << 0 << QStringList{QStringLiteral("overlapped")};
+        QTest::newRow("runs past its parent") << 0 << 20 << 0 << QStringList{QStringLiteral("clipped")};
+        QTest::newRow("row with room") << 0 << 0 << -4 << QStringList();
+        QTest::newRow("row out of room by a pixel") << 0 << 0 << 1 << QStringList{QStringLiteral("cut off")};
+    }
+
+    void room()
+    {
+        QFETCH(int, fieldGap);
+        QFETCH(int, parentShort);
+        QFETCH(int, rowShort);
+        QFETCH(QStringList, expected);
+        const QString text = QStringLiteral("Disable/enable color temperature");
+        QWidget window;
+        auto* parent = new QWidget(&window);
+        auto* label = new QLabel(text, parent);
+        const int width = label->sizeHint().width();
+        window.resize(width + 200, 60);
+        parent->setGeometry(0, 0, width + 200, 60);
+        if (rowShort) {
+            // A row as the hotkey page builds it: the label, then a field of a fixed width.
+            auto* row = new QHBoxLayout(parent);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(6);
+            auto* field = new QLineEdit(parent);
+            field->setFixedWidth(100);
+            row->addWidget(label);
+            row->addWidget(field);
+            parent->setFixedWidth(width + 6 + 100 - rowShort);
+        } else {
+            label->setGeometry(0, 0, width, 30);
+            parent->resize(width + 200 - (parentShort ? 200 + parentShort : 0), 60);
+            if (fieldGap)
+                (new QLineEdit(parent))->setGeometry(width + fieldGap, 0, 100, 30);
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (rowShort)
+            QTRY_VERIFY2(rowShort > 0 ? label->width() == width - rowShort : label->width() >= width, "the row has laid the label out");
+        const QList<Finding> found = gallery::checkWidgets(&window, {});
+        QCOMPARE(kinds(found), expected);
+        for (const Finding& f : found)
+            QCOMPARE(f.text, text);
     }
 
     // An open list that fits on the screen shows every entry whole, without scrolling; one

@@ -4,6 +4,7 @@
 #include "tests/common/tsfile.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMutex>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRawFont>
+#include <QScrollBar>
 #include <QResource>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -130,33 +133,80 @@ QRect labelTextRect(const QLabel* label)
     return r;
 }
 
-void checkLabel(const QLabel* label, QList<Finding>& out)
+// The size the label's text takes when laid out in box.
+QSize labelTextNeed(const QLabel* label, const QRect& box)
 {
     const QString text = label->text();
-    // A tip bubble sizes itself to its text and wraps at the screen's width.
-    if (text.isEmpty() || !label->pixmap().isNull() || label->inherits("TipLabel"))
-        return;
-    const QRect box = labelTextRect(label);
     const QFontMetrics fm = label->fontMetrics();
-    const bool rich = isRichText(label);
-    QSize need;
-    if (rich) {
+    if (isRichText(label)) {
         QTextDocument doc;
         doc.setDefaultFont(label->font());
         doc.setDocumentMargin(0);
         doc.setHtml(text);
         if (label->wordWrap())
             doc.setTextWidth(box.width());
-        need = QSize(qCeil(doc.idealWidth()), qCeil(doc.size().height()));
-    } else if (label->wordWrap()) {
-        need = fm.boundingRect(QRect(0, 0, box.width(), 100000), int(label->alignment()) | Qt::TextWordWrap, text).size();
-    } else {
-        const int lines = int(text.count(QLatin1Char('\n'))) + 1;
-        need = QSize(linesWidth(fm, text), lines * fm.height());
+        return {qCeil(doc.idealWidth()), qCeil(doc.size().height())};
     }
-    const QString shown = plainText(text, rich);
-    if (need.width() > box.width() + kSlack)
-        out << cutOff(label, shown, need.width(), box.width());
+    if (label->wordWrap())
+        return fm.boundingRect(QRect(0, 0, box.width(), 100000), int(label->alignment()) | Qt::TextWordWrap, text).size();
+    const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+    return {linesWidth(fm, text), lines * fm.height()};
+}
+
+// Whether the label draws a text the fit checks look at.
+bool hasCheckedText(const QLabel* label)
+{
+    // A tip bubble sizes itself to its text and wraps at the screen's width.
+    return !label->text().isEmpty() && label->pixmap().isNull() && !label->inherits("TipLabel");
+}
+
+// Whether the layout, or one nested in it, places w.
+bool holds(QLayout* layout, const QWidget* w)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w || (item->layout() && holds(item->layout(), w)))
+            return true;
+    }
+    return false;
+}
+
+// The layout holding w gives it less than the least it takes: the layout is out of room.
+bool squeezed(const QWidget* w)
+{
+    const QWidget* parent = w->parentWidget();
+    if (!parent || w->isWindow() || !parent->layout() || !holds(parent->layout(), w))
+        return false;
+    const QSize least = QWidgetItem(const_cast<QWidget*>(w)).minimumSize();
+    return w->width() < least.width() || w->height() < least.height();
+}
+
+void checkLabel(const QLabel* label, QList<Finding>& out)
+{
+    if (!hasCheckedText(label))
+        return;
+    const QRect box = labelTextRect(label);
+    const QFontMetrics fm = label->fontMetrics();
+    const bool rich = isRichText(label);
+    QSize need = labelTextNeed(label, box);
+    const QString shown = plainText(label->text(), rich);
+    // A label its layout holds at its measured minimum has just room for its text; one the layout
+    // squeezes below it loses the end of its last glyph however little it is short, so its width
+    // is measured to the fraction of a pixel and given no slack.
+    const bool outOfRoom = squeezed(label);
+    int slack = kSlack;
+    if (outOfRoom) {
+        slack = 0;
+        if (!rich && !label->wordWrap()) {
+            const QFontMetricsF fmf(label->font());
+            qreal width = 0;
+            for (const QString& line : label->text().split(QLatin1Char('\n')))
+                width = qMax(width, fmf.horizontalAdvance(line));
+            need.setWidth(qCeil(width));
+        }
+    }
+    if (need.width() > box.width() + slack)
+        out << cutOff(label, shown, need.width(), box.width(), outOfRoom ? "wide, its layout out of room" : "wide");
     else if (need.height() > box.height() + kSlack + (label->wordWrap() || rich ? 0 : fm.descent()))
         out << cutOff(label, shown, need.height(), box.height(), "high");
 }
@@ -312,6 +362,143 @@ void checkFits(const QWidget* w, QList<Finding>& out)
         checkLineEdit(edit, out);
 }
 
+// The gallery's own captions and frames, named "gallery...".
+bool isGalleryOwn(const QWidget* w)
+{
+    return w->objectName().startsWith(QLatin1String("gallery"));
+}
+
+// --- Does each text show whole where it sits -------------------------------------------
+
+// Where the widget draws its text, in its own coordinates and within its own rect; empty when
+// it draws none the checks look at.
+QRect textArea(const QWidget* w)
+{
+    QRect area;
+    if (const auto* label = qobject_cast<const QLabel*>(w)) {
+        if (!hasCheckedText(label))
+            return {};
+        const QRect box = labelTextRect(label);
+        const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+        area = QStyle::alignedRect(Qt::LeftToRight, align, labelTextNeed(label, box), box);
+    } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        const QString text = withoutMnemonic(button->text());
+        if (text.isEmpty())
+            return {};
+        const int need = linesWidth(button->fontMetrics(), text) + (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+        if (qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button)) {
+            QStyleOptionButton opt;
+            opt.initFrom(button);
+            opt.text = button->text();
+            const bool check = qobject_cast<const QCheckBox*>(button);
+            const QRect contents = button->style()->subElementRect(
+                check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, button);
+            area = QRect(contents.left(), contents.top(), need, contents.height());
+        } else if (qobject_cast<const QPushButton*>(button)) {
+            area = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(need, button->fontMetrics().height()),
+                                       button->rect());
+        } else {
+            area = button->rect();   // a switch or a tool button: text and mark together
+        }
+    } else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+        if (combo->currentText().isEmpty())
+            return {};
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.editable = combo->isEditable();
+        opt.frame = combo->hasFrame();
+        area = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+    } else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+        if (edit->text().isEmpty() && edit->placeholderText().isEmpty())
+            return {};
+        area = edit->rect();
+    }
+    return area.intersected(w->rect());
+}
+
+// The axes along which a scroll area's viewport shows part of its contents on purpose.
+Qt::Orientations scrolledAxes(const QWidget* w)
+{
+    const auto* area = w->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(w->parentWidget()) : nullptr;
+    if (!area || area->viewport() != w)
+        return {};
+    Qt::Orientations axes;
+    if (area->horizontalScrollBar()->maximum() > 0)
+        axes |= Qt::Horizontal;
+    if (area->verticalScrollBar()->maximum() > 0)
+        axes |= Qt::Vertical;
+    return axes;
+}
+
+// How far rect reaches past room, along the axes that are not scrolled; 0 when inside.
+int overhang(const QRect& rect, const QRect& room, Qt::Orientations scrolled)
+{
+    int past = 0;
+    if (!(scrolled & Qt::Horizontal))
+        past = std::max({past, room.left() - rect.left(), rect.right() - room.right()});
+    if (!(scrolled & Qt::Vertical))
+        past = std::max({past, room.top() - rect.top(), rect.bottom() - room.bottom()});
+    return past;
+}
+
+// A text shows whole only where no sibling of its widget (or of a widget holding it) lies over
+// or under it, and where every widget holding it has room for it: a layout out of room lets a
+// row run past its parent, and a widget placed by hand may cover the text beside it.
+void checkRoom(const QWidget* w, const QWidget* root, QList<Finding>& out)
+{
+    const QRect area = textArea(w);
+    if (area.isEmpty())
+        return;
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        text = plainText(label->text(), isRichText(label));
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        text = withoutMnemonic(button->text());
+    else if (const auto* combo = qobject_cast<const QComboBox*>(w))
+        text = combo->currentText();
+    else if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+        text = edit->text().isEmpty() ? edit->placeholderText() : edit->text();
+
+    QRect shown = area;   // the part of the text in view so far, in held's coordinates
+    for (const QWidget* held = w; held != root && !held->isWindow(); held = held->parentWidget()) {
+        const QWidget* parent = held->parentWidget();
+        if (!parent)
+            break;
+        QRect inParent = shown.translated(held->pos());
+        for (const QObject* child : parent->children()) {
+            const auto* sibling = qobject_cast<const QWidget*>(child);
+            if (!sibling || sibling == held || sibling->isWindow() || !sibling->isVisibleTo(root) || isGalleryOwn(sibling))
+                continue;
+            const QRect shared = sibling->geometry().intersected(inParent);
+            if (shared.width() > kSlack && shared.height() > kSlack) {
+                out << Finding{QStringLiteral("overlapped"), where(w), text,
+                               QStringLiteral("%1 px of it lie under %2").arg(shared.width()).arg(where(sibling))};
+                return;
+            }
+        }
+        const QRect room = parent->rect();
+        const Qt::Orientations scrolled = scrolledAxes(parent);
+        const int past = overhang(inParent, room, scrolled);
+        if (past > kSlack) {
+            out << Finding{QStringLiteral("clipped"), where(w), text,
+                           QStringLiteral("runs %1 px past %2").arg(past).arg(where(parent))};
+            return;
+        }
+        // What a scroll area shows of it is all the widgets further out hold.
+        if (scrolled & Qt::Horizontal) {
+            inParent.setLeft(qMax(inParent.left(), room.left()));
+            inParent.setRight(qMin(inParent.right(), room.right()));
+        }
+        if (scrolled & Qt::Vertical) {
+            inParent.setTop(qMax(inParent.top(), room.top()));
+            inParent.setBottom(qMin(inParent.bottom(), room.bottom()));
+        }
+        if (inParent.isEmpty())
+            return;
+        shown = inParent;
+    }
+}
+
 // --- Which texts a person meets ----------------------------------------------------------
 
 struct ShownText {
@@ -408,12 +595,6 @@ void checkGlyphs(const QWidget* w, const ShownText& shown, QList<Finding>& out)
     }
 }
 
-// The gallery's own captions and frames, named "gallery...".
-bool isGalleryOwn(const QWidget* w)
-{
-    return w->objectName().startsWith(QLatin1String("gallery"));
-}
-
 bool shownOnScreen(const QWidget* w, const QWidget* root)
 {
     if (qobject_cast<const QMenu*>(w))
@@ -502,7 +683,10 @@ QList<Finding> checkWidgets(QWidget* root, const CheckContext& context)
     for (QWidget* w : std::as_const(widgets)) {
         if (!shownOnScreen(w, root) || isGalleryOwn(w))
             continue;
+        const qsizetype before = out.size();
         checkFits(w, out);
+        if (out.size() == before)   // one finding a text is enough
+            checkRoom(w, root, out);
         for (const ShownText& shown : shownTexts(w)) {
             checkGlyphs(w, shown, out);
             if (!context.catalog || context.dataTexts.contains(shown.text))

@@ -1,5 +1,6 @@
 #pragma once
-// What the gallery checks on every picture it takes: texts that do not fit their widget, open
+// What the gallery checks on every picture it takes: texts that do not fit their widget (or that
+// a layout out of room squeezes), texts a sibling widget covers or a holding widget cuts, open
 // lists of combo boxes that cut or scroll their entries though they fit on the screen, texts
 // left in English in a translated run, characters no installed font can draw, and compiled-in
 // resources that a widget, a style sheet or the code asked for but that do not load.
@@ -16,7 +17,8 @@ class QWidget;
 namespace gallery {
 
 struct Finding {
-    QString kind;    // "cut off", "touches its edge", "list cut", "untranslated", "no glyph", "missing resource",
+    QString kind;    // "cut off", "overlapped", "clipped", "touches its edge", "list cut", "untranslated",
+                     // "no glyph", "missing resource",
                      // "no focus mark", "square focus frame", "faint focus mark"; "elided" is a note
     QString where;   // the widget, as Class#objectName under its window
     QString text;

@@ -18,11 +18,10 @@
 
 namespace {
 
-void mainWindow(gallery::Shooter& shooter, MainWindow& window)
+// Every page of the main window and every tab of its Options page, at the window's fixed size,
+// which they must fit; names end in suffix.
+void mainPages(gallery::Shooter& shooter, MainWindow& window, const QString& suffix)
 {
-    window.show();
-    gallery::settle(100);
-    gallery::markLanguageNames(shooter, &window);
     auto* sidebar = window.findChild<Sidebar*>(QStringLiteral("sidebar"));
     const struct { Sidebar::Tab tab; const char* name; } tabs[] = {
         {Sidebar::Display, "main_display"}, {Sidebar::Timer, "main_timer"}, {Sidebar::Focus, "main_focus"},
@@ -30,7 +29,33 @@ void mainWindow(gallery::Shooter& shooter, MainWindow& window)
     for (const auto& tab : tabs) {
         sidebar->SwitchPage(tab.tab);
         gallery::settle();
-        shooter.shoot(&window, QString::fromLatin1(tab.name));
+        shooter.shoot(&window, QString::fromLatin1(tab.name) + suffix);
+    }
+    sidebar->SwitchPage(Sidebar::Options);
+    const char* const optionTabs[] = {"timer", "display", "hotkeys"};
+    for (int i = 0; i < 3; ++i) {
+        window.findChild<QPushButton*>(QStringLiteral("tab%1_btn").arg(i + 2))->click();
+        gallery::settle(150);   // the switches slide into place
+        shooter.shoot(&window, QStringLiteral("main_options_%1").arg(QLatin1String(optionTabs[i])) + suffix);
+    }
+    window.findChild<QPushButton*>(QStringLiteral("tab1_btn"))->click();
+}
+
+void mainWindow(gallery::Shooter& shooter, MainWindow& window)
+{
+    window.show();
+    gallery::settle(100);
+    gallery::markLanguageNames(shooter, &window);
+    mainPages(shooter, window, QString());
+    // Where the system draws no title bar (X11), the window shows its own header and a 1 px edge
+    // inside the same fixed size, and the pages get that much less height.
+    auto* header = window.findChild<QWidget*>(QStringLiteral("header"));
+    if (header->isHidden()) {
+        header->show();
+        window.setContentsMargins(1, 1, 1, 1);
+        mainPages(shooter, window, QStringLiteral("_titled"));
+        header->hide();
+        window.setContentsMargins(0, 0, 0, 0);
     }
 }
 
