@@ -295,6 +295,8 @@ void Display::on_daynight_btn_toggled(bool checked)
     CSetting* settings = CSetting::GetInstance();
     settings->SetEnableSunset(checked);
     settings->SaveSetting();
+    // The schedule's next step puts the values now in force on the screens: at once.
+    displayCtrl.SetGammaDirty(true);
     UpdatePanel(true);
 }
 

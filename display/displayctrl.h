@@ -71,6 +71,8 @@ public:
     // Appends (does not clear). Any thread.
     void GetAllScreenIds(QList<QString>& ids);
     QList<DisplayInfo> GetAllScreenInfos();
+    // The period in force: night only while the schedule is on and its times say so. The one
+    // answer for the page, the hotkeys, the menu and this controller. Any thread.
     bool IsNight() const;
     // The values last handed to the displays, per screen id.
     QMap<QString, ScreenValue> GetLastScreenValue();
@@ -247,6 +249,7 @@ private:
     std::mutex displayMutex;
     std::atomic<bool> sliderDragging {false};
     std::atomic<bool> smoothArmed {false};
+    // The period in force as the last day/night step saw it: a change is announced once.
     std::atomic<bool> isNight {false};
     int quickPreviousMode = -1;
     std::mutex valueMutex;
@@ -265,6 +268,7 @@ private:
     std::atomic<quint64> scheduledTargetChanges {0};
     std::atomic<bool> previewActive {false};
     QDateTime instant;   // transition thread only, after construction
+    bool scheduleOn = true;   // as the last day/night step found it (transition thread)
     std::vector<BackendRegistration> backends;
     QList<PlanDescriptor> plans;
     // Both caches sit under one lock of their own, never held across a backend call. Every
