@@ -217,13 +217,13 @@ QMap<QString, ScreenValue> DisplayCtrl::GetLastScreenValue()
     return copy;
 }
 
-std::optional<ScreenValue> DisplayCtrl::LastValueTowardsTarget(const QString& screenId)
+std::optional<DisplayCtrl::StepTowardsTarget> DisplayCtrl::LastValueTowardsTarget(const QString& screenId)
 {
     std::lock_guard<std::mutex> lock(valueMutex);
     const auto it = screenId == kAllScreens ? currentValues.cbegin() : currentValues.constFind(screenId);
     if (it == currentValues.cend() || targetsSet.value(it.key()) != targetsTakenUp.value(it.key()))
         return std::nullopt;
-    return it.value();
+    return StepTowardsTarget {it.value(), targetValues.value(it.key())};
 }
 
 std::unique_ptr<IDisplayInfoProvider> DisplayCtrl::CreateDisplayInfoProvider() const

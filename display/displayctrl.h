@@ -76,10 +76,14 @@ public:
     bool IsNight() const;
     // The values last handed to the displays, per screen id.
     QMap<QString, ScreenValue> GetLastScreenValue();
-    // The values last handed to a screen ("screen": the first screen in the map of those), or
-    // none while a target set for that screen since waits for the transition thread: until it
-    // is taken up, they are from before it. A step towards the target counts. Any thread.
-    std::optional<ScreenValue> LastValueTowardsTarget(const QString& screenId);
+    // The values last handed to a screen ("screen": the first screen in the map of those) and
+    // the target they were a step towards, or none while a target set for that screen since
+    // waits for the transition thread: until it is taken up, they are from before it. Any thread.
+    struct StepTowardsTarget {
+        ScreenValue applied;
+        ScreenValue target;
+    };
+    std::optional<StepTowardsTarget> LastValueTowardsTarget(const QString& screenId);
     std::unique_ptr<IDisplayInfoProvider> CreateDisplayInfoProvider() const;
     BackendRegistration* FindBackend(const QString& id);
     QString GetScreenIdByDeviceId(const QString& id);
