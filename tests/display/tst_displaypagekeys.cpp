@@ -4,8 +4,8 @@
 // stayed up or the slider loses the keyboard, however its repeats come; the period not in force
 // is previewed through the whole run, put back at its end, said by the slider, and its values
 // stay in the labels; the steps ramp as a release does, the label never going back to a value
-// the run has left; the wheel changes nothing. The clock
-// stands still unless a test moves it, so a run ends only when a test lets it.
+// the run has left; the wheel changes nothing. The clock stands still unless a test moves it,
+// so a run ends only when a test lets it.
 
 #include "displaypagefixture.h"
 
