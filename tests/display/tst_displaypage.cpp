@@ -1,7 +1,7 @@
 // The Display page on two screens: the mode buttons and the mode event, the sliders by day and
 // by night with the preview of the other period, the monitor list with "All Monitors", a gone
-// monitor, one monitor, reset, menu choices, a language change, and a transition step that
-// asks for no layout.
+// monitor, one monitor, reset, menu choices, the schedule switched off at night, a language
+// change, and a transition step that asks for no layout.
 
 #include "displaypagefixture.h"
 
@@ -25,6 +25,7 @@ using namespace pagefixture;
 namespace {
 const QStringList kModeButtons{"pause_btn",  "health_btn",  "game_btn",    "movie_btn",
                                "office_btn", "editing_btn", "reading_btn", "custom_btn"};
+
 // The texts of the checked entries of a submenu of the menu-bar menu.
 QString checkedIn(const QList<ContextMenuModel::Item>& menu, const QString& submenu)
 {
