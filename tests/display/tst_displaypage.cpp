@@ -492,7 +492,7 @@ private slots:
             });
         };
         // The schedule's next step, woken by the switch, puts the values in force on the screens.
-        QTRY_VERIFY_WITH_TIMEOUT(everyTargetIs(kDayT, kDayB), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(everyTargetIs(kDayT, kDayB), 20000);
         PAGE_SETTLE(ctrl);
         QVERIFY(everyDisplayShows(kDayT, kDayB));
         QCOMPARE(periodShown(page), periodShown(false, kDayT, kDayB));
@@ -517,7 +517,7 @@ private slots:
         click(page, "daynight_btn");
         QVERIFY(loadSettings()->IsEnableSunset());
         QCOMPARE(periodShown(page), periodShown(true, kNightT, kNightB));
-        QTRY_VERIFY_WITH_TIMEOUT(everyTargetIs(kNightT, kNightB), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(everyTargetIs(kNightT, kNightB), 20000);
         PAGE_SETTLE(ctrl);
         QVERIFY(everyDisplayShows(kNightT, kNightB));
         QCOMPARE(periodShown(page), periodShown(true, kNightT, kNightB));

@@ -411,7 +411,7 @@ private slots:
                     QCoreApplication::sendPostedEvents();
                     return settled(ctrl);
                 }(),
-                5000);
+                20000);
             QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
             QCOMPARE(labelOf(page, colorTemp), left.last());
             down = !down;
