@@ -116,17 +116,17 @@ void DisplayCtrl::TransitionSunriseSunset()
         emit notifyUpdatePanel(true);
     }
     const bool wasOn = std::exchange(scheduleOn, CSetting::GetInstance()->IsEnableSunset());
+    const QList<QString> ids = ScreenIdsOrAll();
     if (!scheduleOn) {
         // Just switched off: the day's values, as a start with it off shows them. Until then
         // the targets are left to whoever set them.
         if (wasOn)
-            for (const QString& id : ScreenIdsOrAll())
+            for (const QString& id : ids)
                 ApplyStoredValuesToScreen(id);
         return;
     }
     if (sliderDragging)
         return;   // the schedule does not fight a slider
-    const QList<QString> ids = ScreenIdsOrAll();
     for (const QString& id : ids)
         DidTransition(id);
 }
