@@ -175,6 +175,7 @@ void Display::OnBrightnessSliderPress(int)
 
 void Display::on_colortemp_slider_valueChanged(int value)
 {
+    colorTempLeads = colorTempPressed;
     if (colorTempPressed)
         displayCtrl.OnSliderColorTempPos(value, true, nightShown);
     ui->colortemp_label->setNumber(CColorBrightnessPercentConvert::Percent2CorlorTemp(value));
@@ -182,6 +183,7 @@ void Display::on_colortemp_slider_valueChanged(int value)
 
 void Display::on_brightness_slider_valueChanged(int value)
 {
+    brightnessLeads = brightnessPressed;
     if (brightnessPressed)
         displayCtrl.OnSliderBrightnessPos(value, true, nightShown);
     ui->brightness_label->setNumber(CColorBrightnessPercentConvert::Percent2Brightness(value));
@@ -295,6 +297,8 @@ void Display::on_daynight_btn_toggled(bool checked)
     CSetting* settings = CSetting::GetInstance();
     settings->SetEnableSunset(checked);
     settings->SaveSetting();
+    // The schedule's next step puts the values now in force on the screens: at once.
+    displayCtrl.SetGammaDirty(true);
     UpdatePanel(true);
 }
 

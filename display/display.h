@@ -19,6 +19,7 @@
 
 class ColorSlider;
 class MonitorIdentifyOverlay;
+class NumberLabel;
 class QScreen;
 class QThread;
 class SunriseSunSetWorker;
@@ -105,6 +106,9 @@ private:
     void OnDisplayBrightnessChangedEvent(const QVariant& data);
     void OnDisplayConfigChangedEvent(const QVariant& data);
     void OnDisplayHotkeyEvent(const QVariant& data);
+    // A label follows the screens' value, except while they move to the value its slider set.
+    static void FollowScreens(NumberLabel& label, bool& sliderLeads, double applied, double target,
+                              int sliderValue);
     void CloseIdentifyOverlays();
 
     std::unique_ptr<Ui::Display> ui;
@@ -114,6 +118,10 @@ private:
     bool nightShown = false;
     bool brightnessPressed = false;
     bool colorTempPressed = false;
+    // The slider's value is the target the screens move to: its label keeps that value until
+    // they reach it.
+    bool brightnessLeads = false;
+    bool colorTempLeads = false;
     QPointer<TipLabel> previewTip;   // belongs to the window the page had when it was built
     QList<QPointer<MonitorIdentifyOverlay>> identifyOverlays;
 };

@@ -125,11 +125,23 @@ void Display::UpdateDisplayTipsSlots(bool)
 {
     if (nightShown != displayCtrl.IsNight())
         return;
-    const auto applied = displayCtrl.LastValueTowardsTarget(CSetting::GetInstance()->GetCurrentScreenId());
-    if (!applied)
+    const auto step = displayCtrl.LastValueTowardsTarget(CSetting::GetInstance()->GetCurrentScreenId());
+    if (!step)
         return;
-    ui->colortemp_label->setNumber(int(applied->colorTemp));
-    ui->brightness_label->setNumber(int(applied->brightness));
+    FollowScreens(*ui->colortemp_label, colorTempLeads, step->applied.colorTemp, step->target.colorTemp,
+                  CColorBrightnessPercentConvert::Percent2CorlorTemp(ui->colortemp_slider->value()));
+    FollowScreens(*ui->brightness_label, brightnessLeads, step->applied.brightness, step->target.brightness,
+                  CColorBrightnessPercentConvert::Percent2Brightness(ui->brightness_slider->value()));
+}
+
+// Quick steps of a slider outrun the ramp of the screens, whose steps between are values the
+// slider has already left.
+void Display::FollowScreens(NumberLabel& label, bool& sliderLeads, double applied, double target, int sliderValue)
+{
+    if (sliderLeads && target == sliderValue && applied != target)
+        return;
+    sliderLeads = false;
+    label.setNumber(int(applied));
 }
 
 void Display::OnAppActivateEvent(QString, Platform::WindowHandle, Platform::WindowHandle)

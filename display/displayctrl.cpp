@@ -39,6 +39,7 @@ DisplayCtrl::DisplayCtrl(QObject* parent)
     platformType = CurrentPlatformType();
     currentScreenId = CSetting::GetInstance()->GetCurrentScreenId();
     instant = sysapi::clock::localNow();
+    scheduleOn = CSetting::GetInstance()->IsEnableSunset();
 
     UpdateDeviceIdScreenId();
     BuildBackendRegistry();
@@ -56,7 +57,7 @@ DisplayCtrl::DisplayCtrl(QObject* parent)
         taskCondition.wait(lock, [this] { return transitionThreadId != std::thread::id(); });
     }
 
-    isNight = dayTimeUtils::CurrentIsNightTime();
+    isNight = IsNight();
     sysapi::displays::registerReconfigurationCallback(&DisplayCtrl::OnDisplaysReconfigured, this);
 }
 
@@ -201,7 +202,8 @@ QList<DisplayInfo> DisplayCtrl::GetAllScreenInfos()
 
 bool DisplayCtrl::IsNight() const
 {
-    return isNight;
+    // The menu, which cannot reach this controller, asks the same function.
+    return dayTimeUtils::CurrentIsNightTime();
 }
 
 QMap<QString, ScreenValue> DisplayCtrl::GetLastScreenValue()
@@ -215,13 +217,13 @@ QMap<QString, ScreenValue> DisplayCtrl::GetLastScreenValue()
     return copy;
 }
 
-std::optional<ScreenValue> DisplayCtrl::LastValueTowardsTarget(const QString& screenId)
+std::optional<DisplayCtrl::StepTowardsTarget> DisplayCtrl::LastValueTowardsTarget(const QString& screenId)
 {
     std::lock_guard<std::mutex> lock(valueMutex);
     const auto it = screenId == kAllScreens ? currentValues.cbegin() : currentValues.constFind(screenId);
     if (it == currentValues.cend() || targetsSet.value(it.key()) != targetsTakenUp.value(it.key()))
         return std::nullopt;
-    return it.value();
+    return StepTowardsTarget {it.value(), targetValues.value(it.key())};
 }
 
 std::unique_ptr<IDisplayInfoProvider> DisplayCtrl::CreateDisplayInfoProvider() const

@@ -71,13 +71,19 @@ public:
     // Appends (does not clear). Any thread.
     void GetAllScreenIds(QList<QString>& ids);
     QList<DisplayInfo> GetAllScreenInfos();
+    // The period in force: night only while the schedule is on and its times say so. The one
+    // answer for the page, the hotkeys, the menu and this controller. Any thread.
     bool IsNight() const;
     // The values last handed to the displays, per screen id.
     QMap<QString, ScreenValue> GetLastScreenValue();
-    // The values last handed to a screen ("screen": the first screen in the map of those), or
-    // none while a target set for that screen since waits for the transition thread: until it
-    // is taken up, they are from before it. A step towards the target counts. Any thread.
-    std::optional<ScreenValue> LastValueTowardsTarget(const QString& screenId);
+    // The values last handed to a screen ("screen": the first screen in the map of those) and
+    // the target they were a step towards, or none while a target set for that screen since
+    // waits for the transition thread: until it is taken up, they are from before it. Any thread.
+    struct StepTowardsTarget {
+        ScreenValue applied;
+        ScreenValue target;
+    };
+    std::optional<StepTowardsTarget> LastValueTowardsTarget(const QString& screenId);
     std::unique_ptr<IDisplayInfoProvider> CreateDisplayInfoProvider() const;
     BackendRegistration* FindBackend(const QString& id);
     QString GetScreenIdByDeviceId(const QString& id);
@@ -247,6 +253,7 @@ private:
     std::mutex displayMutex;
     std::atomic<bool> sliderDragging {false};
     std::atomic<bool> smoothArmed {false};
+    // The period in force as the last day/night step saw it: a change is announced once.
     std::atomic<bool> isNight {false};
     int quickPreviousMode = -1;
     std::mutex valueMutex;
@@ -265,6 +272,7 @@ private:
     std::atomic<quint64> scheduledTargetChanges {0};
     std::atomic<bool> previewActive {false};
     QDateTime instant;   // transition thread only, after construction
+    bool scheduleOn = true;   // as the last day/night step found it (transition thread)
     std::vector<BackendRegistration> backends;
     QList<PlanDescriptor> plans;
     // Both caches sit under one lock of their own, never held across a backend call. Every

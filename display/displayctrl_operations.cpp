@@ -80,7 +80,7 @@ void DisplayCtrl::TriggerModeChange(const QString& screenId, EnumDisplayMode mod
     ClearCandidatePlanCache(screenId);
     int colorTemp = 0;
     int brightness = 0;
-    StoredValues(screenId, mode, isNight, colorTemp, brightness);
+    StoredValues(screenId, mode, IsNight(), colorTemp, brightness);
     QList<QString> ids;
     GetAllScreenIds(ids);
     bool anyEditingOrReading = false;
@@ -390,7 +390,7 @@ void DisplayCtrl::ChangeColorTempByRule(void* window, EnumDisplayMode mode)
     for (const QString& id : std::as_const(ids)) {
         int colorTemp = 0;
         int brightness = 0;
-        StoredValues(id, mode, isNight, colorTemp, brightness);
+        StoredValues(id, mode, IsNight(), colorTemp, brightness);
         SetTargetTransitionValue(id, colorTemp, brightness, mode);
     }
 }

@@ -288,7 +288,7 @@ void DisplayCtrl::ApplyStoredValuesToScreen(const QString& screenId)
     const EnumDisplayMode mode = StoredMode(screenId);
     int colorTemp = 0;
     int brightness = 0;
-    StoredValues(screenId, mode, isNight, colorTemp, brightness);
+    StoredValues(screenId, mode, IsNight(), colorTemp, brightness);
     smoothArmed = true;
     SetGammaDirty(true);
     SetTargetTransitionValue(screenId, colorTemp, brightness, mode);

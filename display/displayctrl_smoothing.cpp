@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -108,16 +109,24 @@ bool DisplayCtrl::DidSmoothColorTemp(const QString& screenId)
 void DisplayCtrl::TransitionSunriseSunset()
 {
     UpdateInstant();
-    if (!CSetting::GetInstance()->IsEnableSunset())
-        return;
-    const bool night = dayTimeUtils::CurrentIsNightTime();
+    // Followed with the schedule off too: no time of day is night then.
+    const bool night = IsNight();
     if (night != isNight) {
         isNight = night;
         emit notifyUpdatePanel(true);
     }
+    const bool wasOn = std::exchange(scheduleOn, CSetting::GetInstance()->IsEnableSunset());
+    const QList<QString> ids = ScreenIdsOrAll();
+    if (!scheduleOn) {
+        // Just switched off: the day's values, as a start with it off shows them. Until then
+        // the targets are left to whoever set them.
+        if (wasOn)
+            for (const QString& id : ids)
+                ApplyStoredValuesToScreen(id);
+        return;
+    }
     if (sliderDragging)
         return;   // the schedule does not fight a slider
-    const QList<QString> ids = ScreenIdsOrAll();
     for (const QString& id : ids)
         DidTransition(id);
 }

@@ -1,14 +1,16 @@
 // The Display page on two screens: the mode buttons and the mode event, the sliders by day and
 // by night with the preview of the other period, the monitor list with "All Monitors", a gone
-// monitor, one monitor, reset, menu choices, a language change, and a transition step that
-// asks for no layout.
+// monitor, one monitor, reset, menu choices, the schedule switched off at night, a language
+// change, and a transition step that asks for no layout.
 
 #include "displaypagefixture.h"
 
 #include "controls/tiplabel.h"
 #include "display/monitoridentifyoverlay.h"
 #include "core/eventnames.h"
+#include "core/hotkeytype.h"
 #include "core/qhelper.h"
+#include "menu/contextmenumodel.h"
 #include "sysapi/testing/input_driver.h"
 #include "tests/common/layoutrequests.h"
 #include "tests/core/settingsfixture.h"
@@ -16,11 +18,56 @@
 #include <QElapsedTimer>
 #include <QVBoxLayout>
 
+#include <mutex>
+
 using namespace pagefixture;
 
 namespace {
 const QStringList kModeButtons{"pause_btn",  "health_btn",  "game_btn",    "movie_btn",
                                "office_btn", "editing_btn", "reading_btn", "custom_btn"};
+
+// The texts of the checked entries of a submenu of the menu-bar menu.
+QString checkedIn(const QList<ContextMenuModel::Item>& menu, const QString& submenu)
+{
+    QStringList out;
+    for (const ContextMenuModel::Item& i : menu)
+        if (i.text == submenu)
+            for (const ContextMenuModel::Item& child : i.children)
+                if (child.checked)
+                    out << child.text;
+    return out.join('/');
+}
+
+// The period the page shows (by its flag and its checked button), the values beside its
+// sliders, and the values the menu checks.
+QString periodShown(const Display& page)
+{
+    const QList<ContextMenuModel::Item> menu = ContextMenuModel::Build();
+    const bool nightButton = child<QPushButton>(&page, "night_btn")->isChecked();
+    return QStringLiteral("%1 shown, %2 button, %3 %4, menu %5 %6")
+        .arg(page.isNightShown() ? "night" : "day", nightButton ? "night" : "day", text(page, "colortemp_label"),
+             text(page, "brightness_label"), checkedIn(menu, "Color temperature"), checkedIn(menu, "Brightness"));
+}
+
+// The same for a period and its values; the menu lists 1500 K to 6500 K in steps of 500 and
+// 10 % to 100 % in steps of 10.
+QString periodShown(bool night, int kelvin, int brightness)
+{
+    const char* period = night ? "night" : "day";
+    return QStringLiteral("%1 shown, %1 button, %2K %3%, menu %4 %5")
+        .arg(period)
+        .arg(kelvin)
+        .arg(brightness)
+        .arg(kelvin % 500 == 0 ? QStringLiteral("%1K").arg(kelvin) : QString(),
+             brightness % 10 == 0 ? QStringLiteral("%1%").arg(brightness) : QString());
+}
+
+bool everyDisplayShows(double kelvin, double brightness)
+{
+    const auto displays = drv::numbers();
+    return std::all_of(displays.cbegin(), displays.cend(), [&](quint32 d) { return tablesShow(d, kelvin, brightness); });
+}
+
 } // namespace
 
 class TestDisplayPage : public QObject {
@@ -399,6 +446,81 @@ private slots:
         click(page, "daynight_btn");
         QVERIFY(loadSettings()->IsEnableSunset());
         QVERIFY(!content->isHidden());
+    }
+
+    // With the schedule off no time of day is night. Switched off at night, the page, the menu
+    // and every screen show the day at once (through the values between where smoothing is on),
+    // and a hotkey changes the day's values; switched on again, the night is back everywhere. A
+    // start with it off at night shows the same as switching it off.
+    void scheduleOffAtNightIsDay_data()
+    {
+        QTest::addColumn<bool>("switched");   // false: started with the schedule off
+        QTest::addColumn<bool>("smooth");
+        QTest::newRow("switched off, smoothing") << true << true;
+        QTest::newRow("switched off, no smoothing") << true << false;
+        QTest::newRow("started off") << false << true;
+    }
+    void scheduleOffAtNightIsDay()
+    {
+        QFETCH(bool, switched);
+        QFETCH(bool, smooth);
+        resetAll(kMidnight);
+        settings()->EnableSmooth(smooth);
+        settings()->SetEnableSunset(switched);
+        Display page;
+        DisplayCtrl& ctrl = page.displayController();
+        PAGE_SETTLE(ctrl);
+        const QString first = screenIds(page).first();
+        std::mutex mutex;
+        QList<double> applied;   // the first screen's colour at every step after the switch
+        if (switched) {
+            QCOMPARE(periodShown(page), periodShown(true, kNightT, kNightB));
+            QVERIFY(everyDisplayShows(kNightT, kNightB));
+            connect(&ctrl, &DisplayCtrl::UpdateDisplayTips, &page, [&](bool) {
+                const double colorTemp = ctrl.GetLastScreenValue().value(first).colorTemp;
+                std::lock_guard<std::mutex> lock(mutex);
+                applied << colorTemp;
+            }, Qt::DirectConnection);
+            click(page, "daynight_btn");
+            QVERIFY(!loadSettings()->IsEnableSunset());
+        }
+        QCOMPARE(periodShown(page), periodShown(false, kDayT, kDayB));
+        const QStringList ids = screenIds(page);
+        const auto everyTargetIs = [&](int kelvin, int brightness) {
+            return std::all_of(ids.cbegin(), ids.cend(), [&](const QString& id) {
+                return target(ctrl, id).colorTemp == kelvin && target(ctrl, id).brightness == brightness;
+            });
+        };
+        // The schedule's next step, woken by the switch, puts the values in force on the screens.
+        QTRY_VERIFY_WITH_TIMEOUT(everyTargetIs(kDayT, kDayB), 20000);
+        PAGE_SETTLE(ctrl);
+        QVERIFY(everyDisplayShows(kDayT, kDayB));
+        QCOMPARE(periodShown(page), periodShown(false, kDayT, kDayB));
+        if (switched) {
+            disconnect(&ctrl, &DisplayCtrl::UpdateDisplayTips, &page, nullptr);
+            std::lock_guard<std::mutex> lock(mutex);
+            QVERIFY(!applied.isEmpty());
+            QCOMPARE(applied.last(), double(kDayT));
+            QVERIFY(std::is_sorted(applied.cbegin(), applied.cend()));
+            const bool between = std::any_of(applied.cbegin(), applied.cend(),
+                                             [](double t) { return t > kNightT && t < kDayT; });
+            QCOMPARE(between, smooth);
+        }
+
+        EventBus::instance()->post(Events::DisplayHotkey, int(IncreaseColorTemp));
+        QCOMPARE(storedValue(kAll, DM_Health, false, true), kDayT + 50);
+        QCOMPARE(storedValue(kAll, DM_Health, true, true), kNightT);
+        QCOMPARE(periodShown(page), periodShown(false, kDayT + 50, kDayB));
+        PAGE_SETTLE(ctrl);
+        QVERIFY(everyDisplayShows(kDayT + 50, kDayB));
+
+        click(page, "daynight_btn");
+        QVERIFY(loadSettings()->IsEnableSunset());
+        QCOMPARE(periodShown(page), periodShown(true, kNightT, kNightB));
+        QTRY_VERIFY_WITH_TIMEOUT(everyTargetIs(kNightT, kNightB), 20000);
+        PAGE_SETTLE(ctrl);
+        QVERIFY(everyDisplayShows(kNightT, kNightB));
+        QCOMPARE(periodShown(page), periodShown(true, kNightT, kNightB));
     }
 
     // A stored schedule switch that is off stays off while the page fills it.

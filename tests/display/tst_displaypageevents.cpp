@@ -8,11 +8,13 @@
 #include "core/eventnames.h"
 #include "core/hotkeytype.h"
 #include "display/sunrisesunsetworker.h"
+#include "menu/contextmenumodel.h"
 #include "platform/appactivationmonitor.h"
 #include "tests/core/settingsfixture.h"
 #include "tests/sysapi/pluggedscreen.h"
 
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimeZone>
 #include <QTimer>
@@ -104,6 +106,58 @@ private slots:
         for (quint32 d : drv::numbers())
             QVERIFY(tablesShow(d, colorTemp ? stepped : t, colorTemp ? b : stepped));
         QCOMPARE(text(page, colorTemp ? "colortemp_label" : "brightness_label"), label);
+    }
+
+    // Every reader asks one answer for the period in force: at the sunset, before a step of the
+    // schedule has taken it in, a hotkey and a menu choice change the night, and the page and the
+    // menu show it, the values the screens then take.
+    void atTheSunsetEveryReaderTakesTheNight()
+    {
+        resetAll(QDateTime(QDate(2024, 3, 12), QTime(17, 59)));
+        settings()->EnableSmooth(false);
+        settings()->EnableTransition(false);
+        Display page;
+        DisplayCtrl& ctrl = page.displayController();
+        PAGE_SETTLE(ctrl);
+        QVERIFY(!page.isNightShown());
+        // The transition thread waits in a write: no step of the schedule runs meanwhile.
+        const QList<quint32> displays = drv::numbers();
+        for (quint32 d : displays)
+            drv::holdNextWrite(d);
+        const auto letGo = [&] {
+            for (quint32 d : displays)
+                drv::releaseWrite(d);
+        };
+        auto failed = qScopeGuard(letGo);
+        ctrl.SetGammaDirty(true);
+        QVERIFY2(drv::waitUntilWriteHeld(displays.first(), 10000), "the transition thread never wrote");
+        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2024, 3, 12), QTime(18, 0)));
+
+        EventBus::instance()->post(Events::DisplayHotkey, int(IncreaseColorTemp));
+        EventBus::instance()->post(Events::DisplayBrightnessChanged, 50);
+        QCOMPARE(storedValue(kAll, DM_Health, true, true), kNightT + 50);
+        QCOMPARE(storedValue(kAll, DM_Health, true, false), 50);
+        QCOMPARE(storedValue(kAll, DM_Health, false, true), kDayT);
+        QCOMPARE(storedValue(kAll, DM_Health, false, false), kDayB);
+        QVERIFY(page.isNightShown());
+        QCOMPARE(text(page, "colortemp_label"), QString("%1K").arg(kNightT + 50));
+        QCOMPARE(text(page, "brightness_label"), QString("50%"));
+        for (const ContextMenuModel::Item& submenu : ContextMenuModel::Build()) {
+            if (submenu.text != "Brightness")
+                continue;
+            QStringList checked;
+            for (const ContextMenuModel::Item& entry : submenu.children)
+                if (entry.checked)
+                    checked << entry.text;
+            QCOMPARE(checked, QStringList{"50%"});
+        }
+
+        failed.dismiss();
+        letGo();
+        PAGE_SETTLE(ctrl);
+        for (quint32 d : displays)
+            QVERIFY(tablesShow(d, kNightT + 50, 50));
+        QCOMPARE(text(page, "colortemp_label"), QString("%1K").arg(kNightT + 50));
     }
 
     void advApiRetargets()

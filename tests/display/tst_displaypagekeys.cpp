@@ -3,8 +3,9 @@
 // is, for the chosen monitor or for all of them; a held key is one run, saved once, when it has
 // stayed up or the slider loses the keyboard, however its repeats come; the period not in force
 // is previewed through the whole run, put back at its end, said by the slider, and its values
-// stay in the labels; the steps ramp as a release does; the wheel changes nothing. The clock
-// stands still unless a test moves it, so a run ends only when a test lets it.
+// stay in the labels; the steps ramp as a release does, the label never going back to a value
+// the run has left; the wheel changes nothing. The clock stands still unless a test moves it,
+// so a run ends only when a test lets it.
 
 #include "displaypagefixture.h"
 
@@ -18,6 +19,10 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QWheelEvent>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using namespace pagefixture;
 
@@ -113,6 +118,77 @@ public:
 private:
     QList<quint32> m_displays;
 };
+
+// The transition thread kept in a task of the test's, where it makes a smoothing pass each time
+// the test asks and nothing else, until this goes.
+class PassesOnRequest {
+public:
+    explicit PassesOnRequest(DisplayCtrl& ctrl)
+        : m_ctrl(ctrl)
+        , m_runner([this] { m_ctrl.RunOnTransitionSync([this] { serve(); }); })
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_serving; });
+    }
+    ~PassesOnRequest()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_leave = true;
+        }
+        m_changed.notify_all();
+        m_runner.join();
+    }
+    PassesOnRequest(const PassesOnRequest&) = delete;
+    PassesOnRequest& operator=(const PassesOnRequest&) = delete;
+
+    void pass()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const int asked = ++m_asked;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_done == asked; });
+    }
+
+private:
+    void serve()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_serving = true;
+        m_changed.notify_all();
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_leave || m_asked > m_done; });
+            if (m_asked == m_done)
+                return;
+            lock.unlock();
+            m_ctrl.SmoothChangeColorTemp();
+            lock.lock();
+            ++m_done;
+            m_changed.notify_all();
+        }
+    }
+
+    DisplayCtrl& m_ctrl;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_serving = false;
+    bool m_leave = false;
+    int m_asked = 0;
+    int m_done = 0;
+    std::thread m_runner;   // last: it starts once the rest is built
+};
+
+// Every order of a run's three key presses ('P'), three smoothing passes ('S') and two
+// deliveries of the reports queued so far ('D').
+QStringList everyOrder()
+{
+    QString order = QStringLiteral("DDPPPSSS");
+    QStringList out;
+    do
+        out << order;
+    while (std::next_permutation(order.begin(), order.end()));
+    return out;
+}
 
 // Everything a page test starts from, with the clock standing still.
 void resetStill(const QDateTime& now)
@@ -279,6 +355,67 @@ private slots:
             QVERIFY(tablesShow(d, t, b));
         QCOMPARE(labelOf(page, colorTemp), labelFor(colorTemp, value));
         QCOMPARE(labelOf(page, !colorTemp), labelFor(!colorTemp, health(false, !colorTemp)));
+    }
+
+    // Quick presses outrun the screens' ramp, whose reports then tell of values the handle has
+    // left. Whatever the order of presses, passes and reports, the label never goes back to a
+    // value the slider left in the run, and shows the last one at its end.
+    void theLabelNeverGoesBackInARun_data()
+    {
+        QTest::addColumn<bool>("colorTemp");
+        QTest::newRow("colour") << true;
+        QTest::newRow("brightness") << false;
+    }
+    void theLabelNeverGoesBackInARun()
+    {
+        QFETCH(bool, colorTemp);
+        settings()->EnableSmooth(true);
+        Display page;
+        DisplayCtrl& ctrl = page.displayController();
+        PAGE_SETTLE(ctrl);
+        ColorSlider* s = sliderOf(page, colorTemp);
+        QString order;
+        QStringList left;    // the run's values so far, the slider's last one at the end
+        QStringList shown;   // the label after every press and every report
+        QStringList wrong;
+        const auto record = [&] {
+            const QString text = labelOf(page, colorTemp);
+            shown << text;
+            if (left.mid(0, left.size() - 1).contains(text))
+                wrong << QStringList{order + ':', shown.join(' '), "after", left.join(' ')}.join(' ');
+        };
+        connect(&ctrl, &DisplayCtrl::UpdateDisplayTips, &page, record, Qt::QueuedConnection);
+        PassesOnRequest passes(ctrl);
+
+        // Runs down and up in turn: a press of the other key ends a run and begins the next.
+        bool down = true;
+        for (const QString& actions : everyOrder()) {
+            order = actions;
+            const int key = down ? Qt::Key_Left : Qt::Key_Right;
+            left = QStringList{labelFor(colorTemp, valueAt(colorTemp, s->value()))};
+            shown.clear();
+            for (const QChar action : actions) {
+                if (action == 'P') {
+                    sendKey(s, QEvent::KeyPress, key, left.size() > 1);
+                    left << labelFor(colorTemp, valueAt(colorTemp, s->value()));
+                    record();
+                } else if (action == 'S') {
+                    passes.pass();
+                } else {
+                    QCoreApplication::sendPostedEvents();
+                }
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    passes.pass();
+                    QCoreApplication::sendPostedEvents();
+                    return settled(ctrl);
+                }(),
+                20000);
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+            QCOMPARE(labelOf(page, colorTemp), left.last());
+            down = !down;
+        }
     }
 
     // A held key repeats, as presses alone, as presses and releases marked as repeats, or, as a

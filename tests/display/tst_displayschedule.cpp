@@ -463,18 +463,47 @@ private slots:
         QCOMPARE(panels.load(), 1);
     }
 
-    void scheduleOffKeepsNightAndTargets()
+    // With the schedule off no time of day is night: switched off at night, the day is in force
+    // at once, its values become every screen's target at the next step, and the change is
+    // announced once. Until it is on again the steps leave the targets to whoever set them,
+    // whatever the clock says; on again at night, the night is back.
+    void scheduleOffIsDayAndLeavesTargets()
     {
         useSchedule(PackTimeOfDay(6, 0), PackTimeOfDay(18, 0), PackTimeOfDay(1, 0));
         sysapi::testing::clock::setLocalNow(at(22, 0));
         DisplayCtrl& c = fx.start();
         QVERIFY(c.IsNight());
-        CSetting::GetInstance()->SetEnableSunset(false);
-        c.SetTargetTransitionValue(fx.screenIds[0], 4444, 44, DM_Office);
-        sysapi::testing::clock::setLocalNow(at(12, 0));
         fx.passBarrier();
+        for (const QString& id : std::as_const(fx.screenIds))
+            QCOMPARE(fx.target(id).colorTemp, double(kNightT));
+        std::atomic<int> panels {0};
+        connect(&c, &DisplayCtrl::notifyUpdatePanel, &c, [&](bool) { ++panels; }, Qt::DirectConnection);
+
+        CSetting::GetInstance()->SetEnableSunset(false);
+        QVERIFY(!c.IsNight());
+        fx.passBarrier();
+        QCOMPARE(panels.load(), 1);
+        for (const QString& id : std::as_const(fx.screenIds)) {
+            QCOMPARE(fx.target(id).colorTemp, double(kDayT));
+            QCOMPARE(fx.target(id).brightness, double(kDayB));
+        }
+
+        fx.setTarget(fx.screenIds[0], 4444, 44, DM_Office);
+        for (const QDateTime& now : {at(12, 0), at(23, 0)}) {
+            sysapi::testing::clock::setLocalNow(now);
+            fx.passBarrier();
+            QVERIFY(!c.IsNight());
+            QCOMPARE(fx.target(fx.screenIds[0]).colorTemp, 4444.0);
+            QCOMPARE(fx.target(fx.screenIds[1]).colorTemp, double(kDayT));
+        }
+        QCOMPARE(panels.load(), 1);
+
+        CSetting::GetInstance()->SetEnableSunset(true);
         QVERIFY(c.IsNight());
-        QCOMPARE(fx.target(fx.screenIds[0]).colorTemp, 4444.0);
+        fx.passBarrier();
+        QCOMPARE(panels.load(), 2);
+        for (const QString& id : std::as_const(fx.screenIds))
+            QCOMPARE(fx.target(id).colorTemp, double(kNightT));
     }
 
     void previewRunsOneDay_data()

@@ -4,7 +4,7 @@
 // and a press each time: the hold is one run, saved once, the screen never going back to the
 // tint in force during it; "Preview mode" shows once, by the slider; the labels keep the values
 // of the period shown. A display hotkey, typed while the page shows the period not in force,
-// acts on the period the screen shows.
+// acts on the period the screen shows. The schedule switched off at night shows the day at once.
 
 #include "displaypagefixture.h"
 
@@ -380,6 +380,46 @@ private slots:
         QVERIFY(page.isNightShown());
         QCOMPARE(pagefixture::text(page, "brightness_label"), QStringLiteral("85%"));
         QCOMPARE(pagefixture::text(page, "colortemp_label"), QStringLiteral("3700K"));
+    }
+
+    // At night, the schedule switched off: the output's table takes the day's values at once
+    // and the page shows the day; the "Increase brightness" hotkey typed then raises the day's
+    // brightness. Switched on again, the night is back on the output and the page.
+    void theScheduleOffAtNightShowsTheDay()
+    {
+        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2024, 3, 12), QTime(23, 30)));
+        CSetting* settings = CSetting::GetInstance();
+        settings->SetEnableSunset(true);
+        settings->EnableSmooth(true);
+        settings->SetBrightnessIncHotKey(QStringLiteral("Ctrl+Alt+B"));
+        const OptionsHotkey hotkeys;
+        Display page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page, 20000));
+        QTRY_VERIFY_WITH_TIMEOUT(crtcShows(head.crtc, 3700, 80), 20000);
+        QVERIFY(page.isNightShown());
+
+        pagefixture::click(page, "daynight_btn");
+        QVERIFY(!page.isNightShown());
+        QCOMPARE(pagefixture::text(page, "colortemp_label"), QStringLiteral("5000K"));
+        QCOMPARE(pagefixture::text(page, "brightness_label"), QStringLiteral("90%"));
+        QTRY_VERIFY_WITH_TIMEOUT(crtcShows(head.crtc, 5000, 90), 20000);
+
+        pagefixture::PostCounter pressed(Events::DisplayHotkey);
+        QVERIFY(x11desktop::typeChord(QStringLiteral("ctrl+alt+b")));
+        QTRY_COMPARE_WITH_TIMEOUT(pressed.count, 1, 20000);
+        QCOMPARE(fileValueOf(false, false), 95);
+        QCOMPARE(fileValueOf(true, false), 80);
+        QTRY_VERIFY_WITH_TIMEOUT(crtcShows(head.crtc, 5000, 95), 20000);
+        QVERIFY(!page.isNightShown());
+
+        pagefixture::click(page, "daynight_btn");
+        QVERIFY(page.isNightShown());
+        QTRY_VERIFY_WITH_TIMEOUT(crtcShows(head.crtc, 3700, 80), 20000);
+        PAGE_SETTLE(page.displayController());
+        QVERIFY(crtcShows(head.crtc, 3700, 80));
+        QCOMPARE(pagefixture::text(page, "colortemp_label"), QStringLiteral("3700K"));
+        QCOMPARE(pagefixture::text(page, "brightness_label"), QStringLiteral("80%"));
     }
 };
 

@@ -206,22 +206,26 @@ private slots:
         QCOMPARE(checkedIn(menu, "Color temperature"), temperatures);
     }
 
-    // The values of the period in force are checked: the day's by day, the night's at night.
+    // The values of the period in force are checked: the day's by day, the night's at night,
+    // and the day's at any time while the schedule is off.
     void theValuesInForceAreChecked_data()
     {
+        QTest::addColumn<bool>("schedule");
         QTest::addColumn<QTime>("time");
         QTest::addColumn<QStringList>("brightness");
         QTest::addColumn<QStringList>("temperature");
-        QTest::newRow("by day") << QTime(12, 0) << QStringList{"40%"} << QStringList{"2500K"};
-        QTest::newRow("at night") << QTime(23, 30) << QStringList{"70%"} << QStringList{"2000K"};
+        QTest::newRow("by day") << true << QTime(12, 0) << QStringList{"40%"} << QStringList{"2500K"};
+        QTest::newRow("at night") << true << QTime(23, 30) << QStringList{"70%"} << QStringList{"2000K"};
+        QTest::newRow("at night, schedule off") << false << QTime(23, 30) << QStringList{"40%"} << QStringList{"2500K"};
     }
     void theValuesInForceAreChecked()
     {
+        QFETCH(bool, schedule);
         QFETCH(QTime, time);
         QFETCH(QStringList, brightness);
         QFETCH(QStringList, temperature);
         CSetting* s = CSetting::GetInstance();
-        s->SetEnableSunset(true);
+        s->SetEnableSunset(schedule);
         s->EnableAutoLocation(false);
         sysapi::testing::clock::setLocalNow(QDateTime(QDate(2024, 3, 12), time));
         s->SetScreenWorkType("screen", DM_Movie);
