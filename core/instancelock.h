@@ -2,8 +2,10 @@
 // An exclusive lock between processes on a file: the single-instance guard holds it from its
 // probe until its server listens, so two copies started at the same moment take turns. The
 // system releases it when its holder exits, however it ends, so a killed holder never blocks
-// the next start.
+// the next start. A file is removed only by the process that holds its lock, and a lock is held
+// only on the file that is at the path, so a start waiting on a removed file takes the lock anew.
 
+#include <QDeadlineTimer>
 #include <QString>
 
 class InstanceLock {
@@ -16,6 +18,9 @@ public:
     // Waits at most timeoutMs for the lock; true when this object holds it.
     bool acquire(int timeoutMs);
     void release();
+    // Takes the lock without waiting, removes its file and lets go; false when another process
+    // holds it (the file then stays) or the file cannot be removed.
+    bool remove();
     bool isHeld() const { return m_fd >= 0; }
     // Why the last acquire failed.
     QString errorString() const { return m_error; }
@@ -27,6 +32,12 @@ public:
     static qint64 holderOf(const QString& path);
 
 private:
+    enum Outcome { Locked, Removed, Failed };
+    // Locks the file open at fd, polling until the deadline.
+    Outcome lockOpenFile(int fd, const QDeadlineTimer& deadline);
+    // Whether fd is still the file at the path (not removed or replaced since it was opened).
+    bool isFileAtPath(int fd) const;
+
     QString m_path;
     int m_fd = -1;
     QString m_error;

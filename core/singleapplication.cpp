@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtDebug>
+#include <algorithm>
 #include <memory>
 
 #ifdef Q_OS_UNIX
@@ -32,11 +33,24 @@ constexpr int LiveLockRetryMs = 250;
 // Marks a request connection that has had its answer.
 constexpr char AnsweredProperty[] = "sflAnswered";
 
+// Makes the folder at path; the folders it made for that, deepest first, go into made.
+bool makeFolder(const QString& path, QStringList* made)
+{
+    QStringList missing;
+    for (QDir folder(path); !folder.exists() && !folder.isRoot(); folder.setPath(QFileInfo(folder.path()).path()))
+        missing << folder.absolutePath();
+    if (!QDir().mkpath(path))
+        return false;
+    if (made)
+        *made += missing;
+    return true;
+}
+
 // A folder that is provably ours: a real directory (not a link), owned by us, open to us only.
 // Empty when it cannot be made so.
-QString privateFolder(const QString& path)
+QString privateFolder(const QString& path, QStringList* made)
 {
-    if (path.isEmpty() || !QDir().mkpath(path))
+    if (path.isEmpty() || !makeFolder(path, made))
         return {};
     const QFileInfo info(path);
     if (info.isSymLink() || !info.isDir())
@@ -81,7 +95,7 @@ QString listenLockFileOf(const QString& socketPath)
 
 // A path that fits a socket address: the one given, or a hash of it in a folder of our own
 // under /tmp, a short place every copy finds again (owner and access checked, as above).
-QString shortSocketPath(const QString& path)
+QString shortSocketPath(const QString& path, QStringList* made)
 {
     if (path.isEmpty() || QFile::encodeName(path).size() <= SingleApplication::MaxSocketPathBytes)
         return path;
@@ -89,7 +103,7 @@ QString shortSocketPath(const QString& path)
 #ifdef Q_OS_UNIX
     owner = QString::number(::geteuid());
 #endif
-    const QString folder = privateFolder(QStringLiteral("/tmp/sfl-") + owner);
+    const QString folder = privateFolder(QStringLiteral("/tmp/sfl-") + owner, made);
     if (folder.isEmpty())
         return {};
     const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
@@ -102,10 +116,15 @@ const QByteArray SingleApplication::AcknowledgeMessage = QByteArrayLiteral("acti
 
 QString SingleApplication::socketPathFor(const QString& key)
 {
+    return socketPathFor(key, nullptr);
+}
+
+QString SingleApplication::socketPathFor(const QString& key, QStringList* made)
+{
     // The system checks the runtime folder's owner and access before it names it.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty() && QDir().mkpath(runtime)) {
-        const QString path = shortSocketPath(QDir(runtime).absoluteFilePath(key + QStringLiteral(".sock")));
+    if (!runtime.isEmpty() && makeFolder(runtime, made)) {
+        const QString path = shortSocketPath(QDir(runtime).absoluteFilePath(key + QStringLiteral(".sock")), made);
         // Empty when the path is too long and the short folder under /tmp is not ours (another
         // user made it first): the private route below then.
         if (!path.isEmpty())
@@ -114,10 +133,10 @@ QString SingleApplication::socketPathFor(const QString& key)
 
     // Never the shared temporary folder: another user could hold the name there first.
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    const QString folder = cache.isEmpty() ? QString() : privateFolder(QDir(cache).absoluteFilePath(key));
+    const QString folder = cache.isEmpty() ? QString() : privateFolder(QDir(cache).absoluteFilePath(key), made);
     if (folder.isEmpty())
         return {};
-    return shortSocketPath(QDir(folder).absoluteFilePath(key + QStringLiteral(".sock")));
+    return shortSocketPath(QDir(folder).absoluteFilePath(key + QStringLiteral(".sock")), made);
 }
 
 QString SingleApplication::lockPathFor(const QString& key)
@@ -146,7 +165,7 @@ SingleApplication::SingleApplication(int& argc, char** argv, const QString& key)
 SingleApplication::SingleApplication(int& argc, char** argv, const QString& key, const Waits& waits)
     : QApplication(holdingLeftovers(argc), argv)
     , m_waits(waits)
-    , m_serverName(socketPathFor(key))
+    , m_serverName(socketPathFor(key, &m_foldersMade))
     , m_listenLock(listenLockFileOf(m_serverName))
     , m_liveLock(liveLockFileOf(m_serverName))
 {
@@ -160,7 +179,12 @@ SingleApplication::SingleApplication(int& argc, char** argv, const QString& key,
     // until this one serves, then finds it. Longer than any of that takes, unless the start
     // ahead waits on a copy that does not answer: then this one gives up, and says so.
     InstanceLock lock(lockFileOf(m_serverName));
-    if (!lock.acquire(m_waits.startLockMs)) {
+    bool locked = lock.acquire(m_waits.startLockMs);
+    // A copy that quit just now removed the folder it had made, once empty: make it again.
+    const QString folder = QFileInfo(m_serverName).path();
+    for (int again = 0; !locked && !lock.timedOut() && !QFileInfo::exists(folder) && again < 3; ++again)
+        locked = !privateFolder(folder, &m_foldersMade).isEmpty() && lock.acquire(m_waits.startLockMs);
+    if (!locked) {
         qCritical().noquote() << startLockRefusal(lock);
         m_running = true;
         m_guardFailed = true;
@@ -247,6 +271,24 @@ SingleApplication::~SingleApplication()
 {
     if (m_server)
         m_server->close();
+    removeRunTimeFiles();
+}
+
+void SingleApplication::removeRunTimeFiles()
+{
+    // A start that handed its request over leaves them to the copy it found.
+    if (!m_served)
+        return;
+    // Each only while no other copy holds it: never one that a copy serving now uses.
+    m_listenLock.remove();
+    InstanceLock(lockFileOf(m_serverName)).remove();
+    // Last: a start waiting for this copy to end goes on from here.
+    m_liveLock.remove();
+    // Deepest first; a folder that holds anything (another copy's files) stays.
+    std::sort(m_foldersMade.begin(), m_foldersMade.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& folder : std::as_const(m_foldersMade))
+        QDir().rmdir(folder);
 }
 
 bool SingleApplication::notifyLiveInstance()
@@ -310,6 +352,7 @@ bool SingleApplication::startServer()
     QLocalServer::removeServer(m_serverName);
     if (!m_server->listen(m_serverName))
         return false;
+    m_served = true;
     connect(m_server, &QLocalServer::newConnection, this, &SingleApplication::onNewConnection);
     // Held for as long as this copy lives; the system lets go of it however the copy ends. Not
     // held yet when this copy serves past one on its way out: taken, and that copy's last acts
@@ -369,7 +412,7 @@ void SingleApplication::stopServing()
     }
     // Closing removes the socket; the live lock stays held until the process has exited.
     m_server->close();
-    m_listenLock.release();
+    m_listenLock.remove();
 }
 
 void SingleApplication::onNewConnection()

@@ -9,7 +9,8 @@
 // (quittingInstanceEnded): that copy's last acts may have undone what this one set up. The
 // socket of a copy that listens is never removed by another (the listen lock). Leftovers of our
 // files' saves are removed only by the copy that holds the live lock: until then another copy
-// may still be writing them.
+// may still be writing them. A clean quit removes the socket, the lock files and the folders
+// this copy made for them (once empty), each only while no other copy holds it.
 
 #include "core/instancelock.h"
 #include "sysapi/failurenotice.h"
@@ -78,6 +79,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // As above; the folders made on the way go into made, deepest first.
+    static QString socketPathFor(const QString& key, QStringList* made);
     void guard();
     // Why this start cannot take its turn, as the user reads it.
     QString startLockRefusal(const InstanceLock& lock) const;
@@ -101,12 +104,17 @@ private:
     void stopServing();
     void onNewConnection();
     void watchRequest(QLocalSocket* socket);
+    void removeRunTimeFiles();
 
     const Waits m_waits;
+    // The folders this copy made on the way to its socket.
+    QStringList m_foldersMade;
     QString m_serverName;
     bool m_running = false;
     bool m_guardFailed = false;
     bool m_quitting = false;
+    // Once this copy has listened: the socket and lock files are then its own to remove.
+    bool m_served = false;
     QLocalServer* m_server = nullptr;
     // Held while this copy listens, so a start that gets no answer can tell a busy instance
     // from a listener no copy stands behind, and never removes a live copy's socket.

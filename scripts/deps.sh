@@ -21,9 +21,15 @@ pkgs=(cmake ninja-build g++ pkg-config libgl-dev
       # Chinese and Japanese texts and the full-width "＋" have no glyphs in DejaVu; this small
       # font has them all (the tests check that every translated character has a font).
       fonts-wqy-microhei)
+# One query for all of them: a package that is not installed is missing from its answer, or
+# listed there without "install ok installed".
+declare -A installed=()
+while read -r name state; do
+  if [ "$state" = "install ok installed" ]; then installed[$name]=1; fi
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${pkgs[@]}" 2>/dev/null || true)
 missing=()
 for p in "${pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"

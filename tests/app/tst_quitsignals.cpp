@@ -5,6 +5,7 @@
 #include "sysapi/testing/x11server_driver.h"
 #include "sysapi/x11displays.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -107,11 +108,17 @@ private slots:
         QCOMPARE(x11::gamma(heads[1].crtc), curve);
     }
 
-    // The program itself quits normally on a signal and leaves the screens as they were.
+    // The program itself quits normally on a signal and leaves the screens as they were, and the
+    // runtime folder: its single-instance socket and lock files go with it.
     void programQuitsNormallyOnSignal_data() { signals_data(); }
     void programQuitsNormallyOnSignal()
     {
         QFETCH(int, signal);
+        const QDir runtime(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+        const auto runtimeFiles = [&runtime] {
+            return runtime.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        };
+        const QStringList before = runtimeFiles();
         const x11::Ramp first = x11::powerRamp(256, 2.2);
         const x11::Ramp second = x11::powerRamp(256, 0.8);
         QVERIFY(x11::setGamma(heads[0].crtc, first));
@@ -124,9 +131,11 @@ private slots:
         // The display controller tints both screens with the default mode's values.
         QTRY_VERIFY_WITH_TIMEOUT(x11::gamma(heads[0].crtc) != first && x11::gamma(heads[1].crtc) != second, 30000);
 
+        QVERIFY(runtimeFiles() != before);
         sendAndWait(signal);
         QCOMPARE(x11::gamma(heads[0].crtc), first);
         QCOMPARE(x11::gamma(heads[1].crtc), second);
+        QCOMPARE(runtimeFiles(), before);
     }
 
     // The window manager's close only hides the window: the program keeps its tint and answers a

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -189,7 +190,8 @@ private slots:
 
     // A runtime or cache folder so deep that the socket path would not fit a socket address:
     // the socket gets a short name in a folder of our own, and the guard works as ever. A path
-    // that just fits stays where it is.
+    // that just fits stays where it is. A clean quit takes the socket and lock files away again,
+    // with the folders the copy made for them.
     void longFolderGetsAShortSocketName_data()
     {
         QTest::addColumn<bool>("runtime");
@@ -228,12 +230,15 @@ private slots:
             env.insert("TMPDIR", tempFolder);
             env.insert("XDG_CACHE_HOME", deep);
         }
+        const QString shortFolder = QStringLiteral("/tmp/sfl-%1").arg(::geteuid());
+        LeftBehind leftBehind{{}, QFileInfo::exists(shortFolder)};
         Instance first;
         first.process->setProcessEnvironment(env);
-        first.start();
+        first.startQuittingSlowly(0);
         const QString serving = first.waitForAny({"serving ", "running", "failed"});
         QVERIFY2(serving.startsWith("serving "), qPrintable(serving + first.process->readAllStandardError()));
         const QString path = serving.mid(8);
+        leftBehind.socket = path;
         QVERIFY2(QFile::encodeName(path).size() <= SingleApplication::MaxSocketPathBytes, qPrintable(path));
         if (!shortened) {
             QCOMPARE(path, deep + socketName);
@@ -252,6 +257,46 @@ private slots:
         QCOMPARE(QString::fromLocal8Bit(second.readAllStandardOutput()).trimmed(), QStringLiteral("running"));
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(first.waitFor("activated"), QStringLiteral("activated"));
+
+        quitCleanly(first);
+        for (const QString& file : runTimeFilesOf(path))
+            QVERIFY2(!QFileInfo::exists(file) && !QFileInfo(file).isSymLink(), qPrintable(file + " is left"));
+        // The cache route's own folder goes too; the deep folder was there before.
+        QCOMPARE(contents(deep), QStringList());
+        // The short folder, made by this copy, goes unless another copy's files keep it.
+        if (shortened && !leftBehind.folderWasThere)
+            QVERIFY2(!QFileInfo::exists(shortFolder) || !QDir(shortFolder).isEmpty(), qPrintable(shortFolder + " is left"));
+    }
+
+    // A copy that quits cleanly (on SIGTERM, SIGINT or SIGHUP, or by its own quit as from
+    // "Exit") leaves the runtime folder as it found it, also after a second start found it.
+    void aCleanQuitLeavesTheRuntimeFolderAsItWas_data()
+    {
+        QTest::addColumn<int>("signal");   // 0: its own quit
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("quit") << 0;
+    }
+    void aCleanQuitLeavesTheRuntimeFolderAsItWas()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir runtime(QStringLiteral("/tmp/sfl-XXXXXX"));   // short: socket paths are limited
+        QVERIFY(runtime.isValid());
+        const QByteArray ownRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        const auto restore = qScopeGuard([ownRuntime] { qputenv("XDG_RUNTIME_DIR", ownRuntime); });
+        QVERIFY(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QDir().mkpath(runtime.filePath("app")));   // what other programs keep there
+        const QStringList before = contents(runtime.path());
+
+        Instance first;
+        first.startQuittingSlowly(0);
+        const QString path = first.waitFor("serving ").mid(8);
+        QCOMPARE(QFileInfo(path).path(), runtime.path());
+        verifyAStartFinds(first);
+        quitCleanly(first, signal);
+        QCOMPARE(contents(runtime.path()), before);
     }
 
     // The runtime folder is too deep for a socket and the short folder under /tmp was made

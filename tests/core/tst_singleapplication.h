@@ -7,6 +7,8 @@
 #include "core/singleapplication.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
@@ -116,6 +118,54 @@ inline void verifyAStartFinds(Instance& server)
     QCOMPARE(server.waitFor("activated"), QStringLiteral("activated"));
     QCOMPARE(server.process->state(), QProcess::Running);
 }
+
+// Ends a copy as the desktop does (a signal, or 0: its own quit, as "Exit") and waits for its
+// clean end. The copy was started quitting slowly, for the latter.
+inline void quitCleanly(Instance& copy, int signal = SIGTERM)
+{
+    if (signal == 0)
+        copy.process->write("quit\n");
+    else
+        copy.signal(signal);
+    QVERIFY2(copy.process->waitForFinished(LineMs), "the copy did not end");
+    QCOMPARE(copy.process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(copy.process->exitCode(), 0);
+}
+
+// What is in a folder, recursively, relative to it; empty when it does not exist.
+inline QStringList contents(const QString& folder)
+{
+    QStringList found;
+    const QDir root(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << root.relativeFilePath(it.next());
+    found.sort();
+    return found;
+}
+
+// The files a serving copy keeps beside its socket, and the socket.
+inline QStringList runTimeFilesOf(const QString& socket)
+{
+    return {socket, socket + ".lock", socket + ".live", socket + ".listen"};
+}
+
+// Removes, when it goes, what a copy killed by a failing test left outside the test's folders:
+// its run-time files, and their folder if the test found none there and it is empty.
+struct LeftBehind {
+    QString socket;
+    bool folderWasThere = true;
+    ~LeftBehind()
+    {
+        if (socket.isEmpty())
+            return;
+        for (const QString& file : runTimeFilesOf(socket))
+            QFile::remove(file);
+        if (!folderWasThere)
+            QDir().rmdir(QFileInfo(socket).path());
+    }
+};
 
 // True when some process holds the lock at path; the look leaves it free again.
 inline bool heldElsewhere(const QString& path)

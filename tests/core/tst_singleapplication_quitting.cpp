@@ -3,6 +3,7 @@
 
 #include "tst_singleapplication.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 #include <unistd.h>
@@ -54,7 +55,8 @@ private slots:
     }
 
     // The copy before quits so slowly that a start serves without waiting for its end; a third
-    // start then finds the new copy stalled. The stalled copy keeps its socket and answers once
+    // start then finds the new copy stalled. The old copy's clean end takes away only what no
+    // copy holds: the new copy keeps its socket and listen lock. The stalled copy answers once
     // it goes on, takes the live lock once the old copy has gone and says so (once: the program
     // then takes over the displays and hotkeys), and stays the only one serving.
     void aCopyServingBeforeTheOldOneEndedStaysTheOnlyOne()
@@ -74,6 +76,10 @@ private slots:
         old.process->write("end\n");
         QVERIFY(old.process->waitForFinished(30000));
         QCOMPARE(old.process->exitCode(), 0);
+        const QString socket = serving.mid(8);
+        QVERIFY2(QFileInfo(socket).exists(), "the old copy removed the new copy's socket");
+        QVERIFY2(heldElsewhere(SingleApplication::listenLockPathFor(Key)),
+                 "the old copy removed the new copy's listen lock");
         QCOMPARE(next.waitFor("took over", 30000), QStringLiteral("took over"));
 
         next.signal(SIGSTOP);
