@@ -86,6 +86,11 @@ private:
     bool m_keyDown = false;
 };
 
+bool isFollowed(const QWidget* widget)
+{
+    return widget->findChild<QObject*>(QLatin1String(kFollowerName), Qt::FindDirectChildrenOnly);
+}
+
 // Watches one widget's focus events and keeps its "keyboardFocus" property: true while it holds
 // the focus the keyboard brought.
 class Follower : public QObject {
@@ -198,7 +203,7 @@ QColor ringColor()
 
 void follow(QWidget* widget)
 {
-    if (!widget || widget->findChild<QObject*>(QLatin1String(kFollowerName), Qt::FindDirectChildrenOnly))
+    if (!widget || isFollowed(widget))
         return;
     new Follower(widget);
 }
@@ -229,6 +234,22 @@ void drawRing(QPainter& painter, const QRectF& shape, qreal radius)
     // The pen is centred on its path: 2 px out, it covers the band 1 to 3 px beyond the edge.
     const qreal out = kRingReach - kRingWidth / 2;
     painter.drawRoundedRect(shape.adjusted(-out, -out, out, out), radius + out, radius + out);
+    painter.restore();
+}
+
+void drawRingWithLightLine(QPainter& painter, const QRectF& outer, qreal radius, qreal lineWidth)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    // Each pen is centred on its path: the band covers 0 to 2 px inside `outer`, the line the
+    // next lineWidth px.
+    painter.setPen(QPen(ringColor(), kRingWidth));
+    const qreal band = kRingWidth / 2;
+    painter.drawRoundedRect(outer.adjusted(band, band, -band, -band), radius - band, radius - band);
+    painter.setPen(QPen(Qt::white, lineWidth));
+    const qreal line = kRingWidth + lineWidth / 2;
+    painter.drawRoundedRect(outer.adjusted(line, line, -line, -line), radius - line, radius - line);
     painter.restore();
 }
 

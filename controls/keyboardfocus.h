@@ -48,4 +48,9 @@ void drawRing(QPainter& painter, const QRectF& shape, qreal radius);
 // How far the ring reaches beyond the shape it surrounds.
 constexpr int kRingReach = 3;
 
+// The ring where ringColor alone does not stand out from what lies around it (the dark popup of
+// swatches, the white page around a dark card): a 2 px band in ringColor along `outer`, with a
+// white line `lineWidth` px wide along its inner side.
+void drawRingWithLightLine(QPainter& painter, const QRectF& outer, qreal radius, qreal lineWidth);
+
 } // namespace keyboardfocus

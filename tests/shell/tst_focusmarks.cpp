@@ -137,6 +137,30 @@ QStringList faultsOfRingOnItsFace(QWidget* window, QWidget* button)
                 .arg(mark.points.size())};
 }
 
+// What is wrong with the ring a card shows now that the keyboard brought the focus to it,
+// beyond faultsOfMark: the ring must stand out from the page around the card as well (a white
+// ring on a dark card is lost against the white page).
+QStringList faultsOfRingAroundIt(QWidget* window, QWidget* card)
+{
+    const QImage focused = pictureIn(window, card);
+    const QStringList faults = faultsOfMark(window, card);
+    if (!faults.isEmpty())
+        return faults;
+    const QImage plain = pictureIn(window, card);
+    // Above the card's middle: its neighbours stand close on either side.
+    const QColor around = plain.pixelColor(kReach + card->width() / 2, 0);
+    FocusMark mark = focusMarkOf(focused, plain);
+    mark.standingOut = 0;
+    for (const QPoint& p : mark.points)
+        mark.standingOut += keyboardfocus::contrast(focused.pixelColor(p), around) >= keyboardfocus::kEnoughContrast;
+    if (mark.enoughContrast())
+        return {};
+    return {QStringLiteral("%1 shows a ring that does not stand out from the page %2 around it: %3 of %4 pixels")
+                .arg(nameOf(card), around.name())
+                .arg(mark.standingOut)
+                .arg(mark.points.size())};
+}
+
 // A key pressed where the focus is.
 void press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
@@ -402,6 +426,50 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
         QCOMPARE(foldersAsked, 0);
         QVERIFY(!CSetting::GetInstance()->IsEnableCustomWallper());
+    }
+
+    // The break screen's background cards: reached by the keyboard (Tab onto the chosen card, an
+    // arrow onto the Custom Image card without a folder), each card's ring stands out from the
+    // white page around it, and from the card's own face where that has one colour (the Custom
+    // Image card's).
+    void aCardsRingStandsOutOnThePage_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("custom image, chosen") << "card4_btn" << true;
+        QTest::newRow("custom image without a folder") << "card4_btn" << false;
+        QTest::newRow("gradient, chosen") << "gradientCard" << false;
+    }
+    void aCardsRingStandsOutOnThePage()
+    {
+        QFETCH(QString, card);
+        QFETCH(bool, folder);
+        CSetting* settings = CSetting::GetInstance();
+        settings->SetLockWallpaperPath(folder ? QStringLiteral("/pictures") : QString());
+        settings->EnableCustomWallpaper(folder);
+        Program program;
+        program.show(QStringLiteral("options"), QStringLiteral("tab2_btn"));
+        QWidget* options = program.page(QStringLiteral("options"));
+        auto* button = child<QAbstractButton>(options, card);
+        auto* chosen = child<QAbstractButton>(options, folder ? QStringLiteral("card4_btn") : QStringLiteral("gradientCard"));
+        QVERIFY(button && chosen && chosen->isChecked());
+        for (int i = 0; i < 80 && !chosen->hasFocus(); ++i)
+            press(&program.window, Qt::Key_Tab);
+        if (button != chosen)
+            press(&program.window, Qt::Key_Right);
+        QVERIFY2(keyboardfocus::shown(button), qPrintable(nameOf(QApplication::focusWidget())));
+        QStringList faults = faultsOfRingAroundIt(&program.window, button);
+        if (card == QLatin1String("card4_btn")) {
+            button->setFocus(Qt::MouseFocusReason);
+            press(&program.window, Qt::Key_Tab);
+            press(&program.window, Qt::Key_Backtab);
+            if (button != chosen) {
+                chosen->setFocus(Qt::MouseFocusReason);
+                press(&program.window, Qt::Key_Right);
+            }
+            faults << faultsOfRingOnItsFace(&program.window, button);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
     // A list opened by a key and closed by another leaves the ring on its box.
