@@ -5,6 +5,8 @@
 // move, and show nothing. The focus is then drawn as a ring along the control's own shape:
 // painted controls draw it with drawRing; a control the style sheet draws carries the dynamic
 // property "keyboardFocus", which the sheets select ([keyboardFocus="true"]).
+// A row of buttons (an exclusive group) is one stop: Tab and Shift+Tab enter it at its chosen
+// member, as they enter a group of radio buttons, and the arrows move within it.
 
 #include <QColor>
 

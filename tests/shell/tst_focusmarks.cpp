@@ -31,6 +31,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -470,6 +471,77 @@ private slots:
             faults << faultsOfRingOnItsFace(&program.window, button);
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
+    // A row of pills or cards is entered at its chosen member, by Tab and by Shift+Tab alike,
+    // wherever the focus was in it before: the choice moved by a click that left the focus where
+    // it was, or an arrow that moved only the focus. Space there changes nothing; the arrows
+    // still move within the row.
+    void aRowIsEnteredAtItsChoice_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("first");    // chosen, then reached by Tab
+        QTest::addColumn<QString>("chosen");   // chosen next, without the focus; empty: an arrow moves the focus only
+        QTest::addColumn<int>("arrow");        // moves the focus from the chosen member
+        const int left = Qt::Key_Left;
+        const int right = Qt::Key_Right;
+        QTest::newRow("day and night") << "display" << QString() << "day_btn" << "night_btn" << left;
+        QTest::newRow("display modes") << "display" << QString() << "health_btn" << "game_btn" << left;
+        QTest::newRow("options tabs") << "options" << "tab1_btn" << "tab1_btn" << "tab3_btn" << left;
+        QTest::newRow("focus tabs") << "focus" << "focus_read_btn" << "focus_read_btn" << "focus_blur_btn" << left;
+        QTest::newRow("notifications") << "options" << "tab2_btn" << "professionalNotification"
+                                       << "simplifiedNotification" << left;
+        QTest::newRow("lock") << "options" << "tab2_btn" << "flexible_btn" << "strict_btn" << left;
+        QTest::newRow("break screen background") << "options" << "tab2_btn" << "gradientCard" << QString() << right;
+    }
+    void aRowIsEnteredAtItsChoice()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, tab);
+        QFETCH(QString, first);
+        QFETCH(QString, chosen);
+        QFETCH(int, arrow);
+        CSetting::GetInstance()->SetLockWallpaperPath(QString());
+        CSetting::GetInstance()->EnableCustomWallpaper(false);
+        Program program;
+        program.show(page, tab);
+        QWidget* within = program.page(page);
+        auto* from = child<QAbstractButton>(within, first);
+        QVERIFY(from && from->group());
+        const QList<QAbstractButton*> row = from->group()->buttons();
+        const auto inRow = [&row] { return row.contains(QApplication::focusWidget()); };
+        from->click();
+        for (int i = 0; i < 80 && !from->hasFocus(); ++i)
+            press(&program.window, Qt::Key_Tab);
+        QVERIFY2(from->hasFocus(), qPrintable(nameOf(QApplication::focusWidget())));
+        if (chosen.isEmpty()) {
+            press(&program.window, Qt::Key_Right);
+            QVERIFY2(inRow() && !from->hasFocus(), qPrintable(nameOf(QApplication::focusWidget())));
+        } else {
+            child<QAbstractButton>(within, chosen)->click();
+        }
+        QAbstractButton* selected = from->group()->checkedButton();
+        QVERIFY(selected && !selected->hasFocus());
+
+        for (const bool back : {true, false}) {
+            const Qt::Key out = back ? Qt::Key_Tab : Qt::Key_Backtab;
+            const Qt::Key in = back ? Qt::Key_Backtab : Qt::Key_Tab;
+            press(&program.window, out);
+            QVERIFY2(!inRow(), qPrintable(nameOf(QApplication::focusWidget())));
+            press(&program.window, in);
+            // A stop on a member's face (the picker's "+" on its card) comes after the member.
+            if (back && QApplication::focusWidget() && row.contains(QApplication::focusWidget()->parentWidget()))
+                press(&program.window, in);
+            QVERIFY2(QApplication::focusWidget() == selected,
+                     qPrintable(QStringLiteral("%1 entered at %2").arg(back ? "Shift+Tab" : "Tab", nameOf(QApplication::focusWidget()))));
+            QVERIFY(keyboardfocus::shown(selected));
+            press(&program.window, Qt::Key_Space);
+            QCOMPARE(from->group()->checkedButton(), selected);
+            QVERIFY(selected->hasFocus());
+        }
+        press(&program.window, Qt::Key(arrow));
+        QVERIFY2(inRow() && !selected->hasFocus(), qPrintable(nameOf(QApplication::focusWidget())));
     }
 
     // A list opened by a key and closed by another leaves the ring on its box.
