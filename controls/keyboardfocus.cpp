@@ -1,6 +1,8 @@
 #include "keyboardfocus.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -86,6 +88,47 @@ private:
     bool m_keyDown = false;
 };
 
+bool isFollowed(const QWidget* widget)
+{
+    return widget->findChild<QObject*>(QLatin1String(kFollowerName), Qt::FindDirectChildrenOnly);
+}
+
+// The followed buttons of the exclusive group a button belongs to, itself included; none when it
+// belongs to no such row.
+QList<QAbstractButton*> rowOf(const QAbstractButton* button)
+{
+    QList<QAbstractButton*> row;
+    if (!button->group() || !button->group()->exclusive())
+        return row;
+    for (QAbstractButton* member : button->group()->buttons())
+        if (isFollowed(member))
+            row << member;
+    return row;
+}
+
+// Tab and Shift+Tab enter a row at its chosen member. Qt leaves the row's Tab stop on the member
+// that last held the focus (a row's other members are no stops, so that Tab leaves the row at
+// once): while the focus is outside the row, the stop is the chosen member.
+void enterRowAtItsChoice(const QAbstractButton* member)
+{
+    const QList<QAbstractButton*> row = rowOf(member);
+    const QWidget* held = member->window()->focusWidget();
+    QAbstractButton* chosen = nullptr;
+    for (QAbstractButton* b : row) {
+        if (b == held)
+            return;
+        if (b->isChecked())
+            chosen = b;
+    }
+    if (!chosen)
+        return;
+    for (QAbstractButton* b : row) {
+        const Qt::FocusPolicy policy = b == chosen ? Qt::FocusPolicy(b->focusPolicy() | Qt::TabFocus)
+                                                   : Qt::FocusPolicy(b->focusPolicy() & ~Qt::TabFocus);
+        b->setFocusPolicy(policy);
+    }
+}
+
 // Watches one widget's focus events and keeps its "keyboardFocus" property: true while it holds
 // the focus the keyboard brought.
 class Follower : public QObject {
@@ -98,6 +141,10 @@ public:
         setObjectName(QLatin1String(kFollowerName));
         widget->setProperty(kProperty, false);
         widget->installEventFilter(this);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            connect(button, &QAbstractButton::toggled, this, [button] { enterRowAtItsChoice(button); });
+            enterRowAtItsChoice(button);
+        }
     }
 
 protected:
@@ -107,6 +154,8 @@ protected:
             return false;
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
             note(event->type() == QEvent::FocusIn, static_cast<QFocusEvent*>(event)->reason());
+        if (auto* button = qobject_cast<QAbstractButton*>(m_widget); button && event->type() == QEvent::FocusOut)
+            enterRowAtItsChoice(button);
         else if (isTabKey(event) && m_widget->hasFocus())
             noteTabKey();
         return false;
@@ -198,7 +247,7 @@ QColor ringColor()
 
 void follow(QWidget* widget)
 {
-    if (!widget || widget->findChild<QObject*>(QLatin1String(kFollowerName), Qt::FindDirectChildrenOnly))
+    if (!widget || isFollowed(widget))
         return;
     new Follower(widget);
 }
@@ -229,6 +278,22 @@ void drawRing(QPainter& painter, const QRectF& shape, qreal radius)
     // The pen is centred on its path: 2 px out, it covers the band 1 to 3 px beyond the edge.
     const qreal out = kRingReach - kRingWidth / 2;
     painter.drawRoundedRect(shape.adjusted(-out, -out, out, out), radius + out, radius + out);
+    painter.restore();
+}
+
+void drawRingWithLightLine(QPainter& painter, const QRectF& outer, qreal radius, qreal lineWidth)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    // Each pen is centred on its path: the band covers 0 to 2 px inside `outer`, the line the
+    // next lineWidth px.
+    painter.setPen(QPen(ringColor(), kRingWidth));
+    const qreal band = kRingWidth / 2;
+    painter.drawRoundedRect(outer.adjusted(band, band, -band, -band), radius - band, radius - band);
+    painter.setPen(QPen(Qt::white, lineWidth));
+    const qreal line = kRingWidth + lineWidth / 2;
+    painter.drawRoundedRect(outer.adjusted(line, line, -line, -line), radius - line, radius - line);
     painter.restore();
 }
 

@@ -5,6 +5,8 @@
 // move, and show nothing. The focus is then drawn as a ring along the control's own shape:
 // painted controls draw it with drawRing; a control the style sheet draws carries the dynamic
 // property "keyboardFocus", which the sheets select ([keyboardFocus="true"]).
+// A row of buttons (an exclusive group) is one stop: Tab and Shift+Tab enter it at its chosen
+// member, as they enter a group of radio buttons, and the arrows move within it.
 
 #include <QColor>
 
@@ -47,5 +49,10 @@ constexpr qreal kEnoughContrast = 3.0;
 void drawRing(QPainter& painter, const QRectF& shape, qreal radius);
 // How far the ring reaches beyond the shape it surrounds.
 constexpr int kRingReach = 3;
+
+// The ring where ringColor alone does not stand out from what lies around it (the dark popup of
+// swatches, the white page around a dark card): a 2 px band in ringColor along `outer`, with a
+// white line `lineWidth` px wide along its inner side.
+void drawRingWithLightLine(QPainter& painter, const QRectF& outer, qreal radius, qreal lineWidth);
 
 } // namespace keyboardfocus

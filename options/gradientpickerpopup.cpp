@@ -1,8 +1,10 @@
 #include "gradientpickerpopup.h"
 
 #include "breaks/gradientpresets.h"
+#include "controls/keyboardfocus.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,6 +14,10 @@ constexpr int kCells = 20;
 constexpr int kMargin = 12;
 constexpr int kCellSize = 50;
 constexpr int kPitch = kCellSize + 8;   // cell plus gap
+constexpr int kGridRows = kCells / kColumns;
+// The focus ring lies 2 to 5 px beyond a swatch's edge: clear of the blue ring of the current
+// one (up to 2.25 px out) and, across the 8 px gap, of a neighbour's.
+constexpr int kFocusRingReach = 5;
 } // namespace
 
 GradientPickerPopup::GradientPickerPopup(QWidget* parent)
@@ -65,6 +71,11 @@ void GradientPickerPopup::paintEvent(QPaintEvent*)
         painter.setBrush(gradient);
         painter.drawRoundedRect(QRectF(x, y, kCellSize, kCellSize), 8, 8);
 
+        if (m_focusShown && i == m_focusIndex) {
+            const QRectF outer = QRectF(cell).adjusted(-kFocusRingReach, -kFocusRingReach, kFocusRingReach, kFocusRingReach);
+            keyboardfocus::drawRingWithLightLine(painter, outer, 8 + kFocusRingReach, 1.0);
+        }
+
         QPen ring;
         if (i + 1 == m_currentIndex)
             ring = QPen(QColor(0x00, 0x7A, 0xFF), 2.5);
@@ -81,11 +92,57 @@ void GradientPickerPopup::paintEvent(QPaintEvent*)
 void GradientPickerPopup::mousePressEvent(QMouseEvent* event)
 {
     const int index = indexAtPos(event->position().toPoint());
-    if (index >= 0) {
-        m_currentIndex = index + 1;
-        emit gradientSelected(m_currentIndex);
-    }
+    if (index >= 0)
+        choose(index, Qt::MouseFocusReason);
+    else
+        closeBy(Qt::MouseFocusReason);
+}
+
+void GradientPickerPopup::choose(int cell, Qt::FocusReason closedBy)
+{
+    m_currentIndex = cell + 1;
+    emit gradientSelected(m_currentIndex);
+    closeBy(closedBy);
+}
+
+void GradientPickerPopup::closeBy(Qt::FocusReason reason)
+{
+    m_closedBy = reason;
     hide();
+}
+
+void GradientPickerPopup::keyPressed(int key)
+{
+    const int column = m_focusIndex % kColumns;
+    const int row = m_focusIndex / kColumns;
+    int step = 0;
+    switch (key) {
+    case Qt::Key_Left:
+        step = column > 0 ? -1 : 0;
+        break;
+    case Qt::Key_Right:
+        step = column < kColumns - 1 ? 1 : 0;
+        break;
+    case Qt::Key_Up:
+        step = row > 0 ? -kColumns : 0;
+        break;
+    case Qt::Key_Down:
+        step = row < kGridRows - 1 ? kColumns : 0;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        choose(m_focusIndex, Qt::ShortcutFocusReason);
+        return;
+    case Qt::Key_Escape:
+        closeBy(Qt::ShortcutFocusReason);
+        return;
+    default:
+        return;   // Tab among them: nothing underneath moves
+    }
+    m_focusIndex += step;
+    m_focusShown = true;
+    update();
 }
 
 void GradientPickerPopup::mouseMoveEvent(QMouseEvent* event)
@@ -108,21 +165,46 @@ void GradientPickerPopup::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     qApp->installEventFilter(this);
+    m_focusIndex = m_currentIndex >= 1 && m_currentIndex <= kCells ? m_currentIndex - 1 : 0;
+    m_closedBy = Qt::OtherFocusReason;
+    // The keys are the popup's now: the control that held them lets them go, and its ring too.
+    m_focusBefore = QApplication::focusWidget();
+    m_focusShown = keyboardfocus::shown(m_focusBefore);
+    if (m_focusBefore)
+        m_focusBefore->clearFocus();
 }
 
 void GradientPickerPopup::hideEvent(QHideEvent* event)
 {
     qApp->removeEventFilter(this);
     QWidget::hideEvent(event);
+    // Back where it was, unless something else took it meanwhile.
+    if (m_focusBefore && m_focusBefore->isVisible() && !QApplication::focusWidget())
+        m_focusBefore->setFocus(m_closedBy);
+    m_focusBefore = nullptr;
 }
 
 bool GradientPickerPopup::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
         const auto* press = static_cast<QMouseEvent*>(event);
         if (!geometry().contains(press->globalPosition().toPoint()))
-            hide();
+            closeBy(Qt::MouseFocusReason);
+        // The press still goes on to whatever it was aimed at.
+        break;
     }
-    // The press still goes on to whatever it was aimed at.
+    case QEvent::ShortcutOverride:
+        // No shortcut of the window underneath acts on them.
+        event->accept();
+        return true;
+    case QEvent::KeyPress:
+        keyPressed(static_cast<QKeyEvent*>(event)->key());
+        return true;
+    case QEvent::KeyRelease:
+        return true;
+    default:
+        break;
+    }
     return QWidget::eventFilter(watched, event);
 }

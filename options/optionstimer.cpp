@@ -2,6 +2,7 @@
 #include "ui_optionstimer.h"
 
 #include "breaks/gradientpresets.h"
+#include "controls/innerfocusring.h"
 #include "core/csetting.h"
 #include "core/dialoghook.h"
 #include "core/eventbus.h"
@@ -31,6 +32,8 @@ int comboIndexOfCount(qint32 count, int items)
 
 // Both small buttons float this far from the top and right edges of their card.
 constexpr int kOverlayInset = 10;
+// The background cards' corners, as the style sheets round them.
+constexpr qreal kCardRadius = 16;
 
 // The keyboard's focus shows as a dark ring on the card's border, chosen or not.
 const char kGradientCardTemplate[] =
@@ -125,6 +128,8 @@ void OptionsTimer::setupCardOverlays()
     ui->changeWallpaperBtn->setFixedSize(24, 24);
     updateCustomImageOverlayGeometry();
     ui->card4_btn->installEventFilter(this);
+    // The dark card sits on the white page: its ring is teal outside and white inside.
+    new InnerFocusRing(ui->card4_btn, kCardRadius);
 
     // Clicks on the plus sign reach the card under it.
     ui->plusLabel->setParent(ui->card4_btn);

@@ -1,6 +1,10 @@
 #include "options/gradientpickerpopup.h"
 
+#include "controls/keyboardfocus.h"
+#include "tools/gallery/focusmark.h"
+
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -46,6 +50,53 @@ QImage rendered(GradientPickerPopup& popup)
     popup.render(&image);
     return image;
 }
+
+// A window with the "+" that opens the popup between two other stops, as the Timer options page
+// holds it: its keys go where the focus is.
+struct Opener {
+    QWidget window;
+    QPushButton* before = new QPushButton(QStringLiteral("before"), &window);
+    QPushButton* plus = new QPushButton(QStringLiteral("+"), &window);
+    QPushButton* after = new QPushButton(QStringLiteral("after"), &window);
+    GradientPickerPopup popup{&window};
+    QSignalSpy selected{&popup, &GradientPickerPopup::gradientSelected};
+
+    explicit Opener(int current)
+    {
+        window.setGeometry(100, 100, 300, 60);
+        before->setGeometry(10, 10, 80, 30);
+        plus->setGeometry(110, 10, 30, 30);
+        after->setGeometry(160, 10, 80, 30);
+        keyboardfocus::followAll(&window);
+        QObject::connect(plus, &QPushButton::clicked, &popup, [this, current] {
+            popup.setCurrentIndex(current);
+            popup.move(window.mapToGlobal(QPoint(300, 0)));
+            popup.show();
+        });
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+    // Where the focus is, or the window when nothing in it holds the focus.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* at = QApplication::focusWidget();
+        QTest::keyClick(at ? at : &window, key, modifiers);
+    }
+    // The "+" reached by Tab and pressed by Space, or clicked.
+    bool open(bool byKeys)
+    {
+        if (byKeys) {
+            before->setFocus(Qt::MouseFocusReason);
+            press(Qt::Key_Tab);
+            if (!keyboardfocus::shown(plus))
+                return false;
+            press(Qt::Key_Space);
+        } else {
+            QTest::mouseClick(plus, Qt::LeftButton);
+        }
+        return popup.isVisible();
+    }
+};
 
 } // namespace
 
@@ -195,6 +246,101 @@ private slots:
         QApplication::sendEvent(&popup, &leave);
         QCOMPARE(popup.hoverIndex(), -1);
         QCOMPARE(ringAt(rendered(popup), popup.cellRect(1)), Ring::None);
+    }
+
+    // Opened by the keys or the mouse, the popup takes the keys: the arrows move the focus ring
+    // within the grid, Return or Space chooses as a click does, Escape closes without a choice,
+    // Tab moves nothing underneath. The focus goes back to the "+", with its ring as a key
+    // closed the popup.
+    void keys_data()
+    {
+        QTest::addColumn<bool>("byKeys");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("chosen");   // 0: none
+        const int left = Qt::Key_Left, right = Qt::Key_Right, up = Qt::Key_Up, down = Qt::Key_Down;
+        const int enter = Qt::Key_Return, space = Qt::Key_Space, escape = Qt::Key_Escape, tab = Qt::Key_Tab;
+        QTest::newRow("right, Return") << true << 1 << QList<int>{right, enter} << 2;
+        QTest::newRow("down twice, Space") << true << 3 << QList<int>{down, down, space} << 13;
+        QTest::newRow("up and left") << true << 13 << QList<int>{up, left, enter} << 7;
+        QTest::newRow("no further than the left edge") << true << 6 << QList<int>{left, left, enter} << 6;
+        QTest::newRow("no further than the right edge") << true << 4 << QList<int>{right, right, right, enter} << 5;
+        QTest::newRow("no further than the bottom") << true << 18 << QList<int>{down, down, enter} << 18;
+        QTest::newRow("no further than the top") << true << 2 << QList<int>{up, enter} << 2;
+        QTest::newRow("enter on the keypad") << true << 20 << QList<int>{left, int(Qt::Key_Enter)} << 19;
+        QTest::newRow("Return at once") << true << 9 << QList<int>{enter} << 9;
+        QTest::newRow("none current: from the first") << true << 0 << QList<int>{right, enter} << 2;
+        QTest::newRow("Tab stays") << true << 1 << QList<int>{tab, int(Qt::Key_Backtab), right, enter} << 2;
+        QTest::newRow("Escape") << true << 5 << QList<int>{right, escape} << 0;
+        QTest::newRow("opened by the mouse") << false << 1 << QList<int>{down, enter} << 6;
+        QTest::newRow("opened by the mouse, Escape") << false << 1 << QList<int>{tab, escape} << 0;
+    }
+    void keys()
+    {
+        QFETCH(bool, byKeys);
+        QFETCH(int, current);
+        QFETCH(QList<int>, keys);
+        QFETCH(int, chosen);
+        Opener opener(current);
+        QVERIFY(opener.open(byKeys));
+        QVERIFY(!keyboardfocus::shown(opener.plus));
+        for (int i = 0; i < keys.size(); ++i) {
+            QVERIFY2(opener.popup.isVisible(), qPrintable(QStringLiteral("closed before key %1").arg(i)));
+            opener.press(Qt::Key(keys.at(i)), keys.at(i) == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QVERIFY2(!opener.before->hasFocus() && !opener.after->hasFocus(), "a key went on underneath");
+        }
+        QVERIFY(opener.popup.isHidden());
+        QCOMPARE(opener.selected.count(), chosen ? 1 : 0);
+        if (chosen) {
+            QCOMPARE(opener.selected.at(0).at(0).toInt(), chosen);
+            QCOMPARE(opener.popup.currentIndex(), chosen);
+        }
+        QCOMPARE(QApplication::focusWidget(), opener.plus);
+        QVERIFY(keyboardfocus::shown(opener.plus));
+        // Closed, it leaves the keys alone.
+        opener.press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), opener.after);
+    }
+
+    // The focus ring: on the current swatch from the start when the keys opened the popup, from
+    // the first arrow when the mouse did; a ring in the program's colour that stands out from the
+    // popup it lies on. A click on a swatch gives the focus back to the "+" without a ring.
+    void focusRing_data()
+    {
+        QTest::addColumn<bool>("byKeys");
+        QTest::newRow("opened by keys") << true;
+        QTest::newRow("opened by the mouse") << false;
+    }
+    void focusRing()
+    {
+        QFETCH(bool, byKeys);
+        Opener opener(8);
+        opener.popup.setCurrentIndex(8);
+        const QImage plain = rendered(opener.popup);
+        QVERIFY(opener.open(byKeys));
+        QCOMPARE(opener.popup.focusIndex(), 7);
+        QCOMPARE(opener.popup.focusShown(), byKeys);
+        if (!byKeys) {
+            QVERIFY(gallery::focusMarkOf(rendered(opener.popup), plain).points.isEmpty());
+            opener.press(Qt::Key_Right);
+            opener.press(Qt::Key_Left);
+        }
+        QVERIFY(opener.popup.focusShown());
+        const QImage focused = rendered(opener.popup);
+        const gallery::FocusMark mark = gallery::focusMarkOf(focused, plain);
+        const QRect cell = opener.popup.cellRect(7);
+        QVERIFY2(cell.adjusted(-6, -6, 6, 6).contains(mark.bounds()) && mark.bounds().width() >= cell.width() + 8,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(mark.bounds().x()).arg(mark.bounds().y()).arg(mark.bounds().width()).arg(mark.bounds().height())));
+        QVERIFY2(!mark.squareCorners(), "a square frame");
+        QVERIFY2(mark.enoughContrast(), qPrintable(QStringLiteral("%1 of %2 pixels stand out").arg(mark.standingOut).arg(mark.points.size())));
+        // Halfway down the left of the swatch, 4 px out: the program's ring colour.
+        QCOMPARE(focused.pixelColor(cell.x() - 4, cell.center().y()).rgb(), keyboardfocus::ringColor().rgb());
+
+        QTest::mouseClick(&opener.popup, Qt::LeftButton, {}, opener.popup.cellRect(2).center());
+        QVERIFY(opener.popup.isHidden());
+        QCOMPARE(opener.selected.count(), 1);
+        QCOMPARE(QApplication::focusWidget(), opener.plus);
+        QVERIFY(!keyboardfocus::shown(opener.plus));
     }
 
     // A press on another window closes the popup without a choice and still reaches that window;

@@ -4,6 +4,7 @@
 #include "options/gradientpickerpopup.h"
 #include "options/optionstimer.h"
 
+#include "controls/keyboardfocus.h"
 #include "core/csetting.h"
 #include "core/dialoghook.h"
 #include "core/eventnames.h"
@@ -18,6 +19,13 @@ namespace {
 QPushButton* button(OptionsTimer& page, const char* name)
 {
     return page.findChild<QPushButton*>(QLatin1String(name));
+}
+
+// A key pressed where the focus is, or on the page when nothing in it holds the focus.
+void press(OptionsTimer& page, Qt::Key key)
+{
+    QWidget* at = QApplication::focusWidget();
+    QTest::keyClick(at ? at : &page, key);
 }
 
 QString selectedCard(OptionsTimer& page)
@@ -209,6 +217,55 @@ private slots:
         QCOMPARE(page.findChildren<GradientPickerPopup*>().size(), 1);
         QCOMPARE(picker->currentIndex(), 12);
         picker->hide();
+    }
+
+    // The picker opened by Space on the "+" (reached by Tab) or by a click is worked by keys: a
+    // choice by Return or Space stores and restyles as a click does; Escape stores nothing. The
+    // focus comes back to the "+", with its ring.
+    void gradientPickerByKeys_data()
+    {
+        QTest::addColumn<bool>("byKeys");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QString>("expected");   // empty: nothing chosen
+        QTest::newRow("Return") << true << int(Qt::Key_Return) << "13";
+        QTest::newRow("Space") << true << int(Qt::Key_Space) << "13";
+        QTest::newRow("Escape") << true << int(Qt::Key_Escape) << QString();
+        QTest::newRow("opened by a click, Return") << false << int(Qt::Key_Return) << "13";
+        QTest::newRow("opened by a click, Escape") << false << int(Qt::Key_Escape) << QString();
+    }
+    void gradientPickerByKeys()
+    {
+        QFETCH(bool, byKeys);
+        QFETCH(int, last);
+        QFETCH(QString, expected);
+        QVERIFY(loadOptionPages({{"rest/lock_bg_style", "7"}}));
+        OptionsTimer page;
+        keyboardfocus::followAll(&page);   // as the main window does with its pages
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QPushButton* plus = button(page, "gradientPickerBtn");
+        if (byKeys) {
+            for (int i = 0; i < 80 && !plus->hasFocus(); ++i)
+                press(page, Qt::Key_Tab);
+            QVERIFY(keyboardfocus::shown(plus));
+            press(page, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(plus, Qt::LeftButton);
+        }
+        auto* picker = page.findChild<GradientPickerPopup*>();
+        QVERIFY(picker && picker->isVisible());
+        saves.take();
+        BusRecorder bus({Events::TimerConfigChanged});
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key(last)})
+            press(page, key);
+        QVERIFY(!picker->isVisible());
+        QCOMPARE(fileValue("rest", "lock_bg_style"), expected.isEmpty() ? QStringLiteral("7") : expected);
+        QCOMPARE(button(page, "gradientCard")->styleSheet(), OptionsTimer::gradientCardStyle(expected.isEmpty() ? 7 : expected.toInt()));
+        QCOMPARE(saves.take(), expected.isEmpty() ? 0 : 1);
+        QCOMPARE(bus.posts.size(), expected.isEmpty() ? 0 : 1);
+        QCOMPARE(QApplication::focusWidget(), plus);
+        QVERIFY(keyboardfocus::shown(plus));
     }
 
     // The small buttons keep 10 px from the top and right edges of their card, also after a resize.

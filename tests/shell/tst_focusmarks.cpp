@@ -32,6 +32,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -135,6 +136,30 @@ QStringList faultsOfRingOnItsFace(QWidget* window, QWidget* button)
     return {QStringLiteral("%1 shows a ring that does not stand out from its face %2: %3 of %4 pixels")
                 .arg(nameOf(button), face.name())
                 .arg(standingOut)
+                .arg(mark.points.size())};
+}
+
+// What is wrong with the ring a card shows now that the keyboard brought the focus to it,
+// beyond faultsOfMark: the ring must stand out from the page around the card as well (a white
+// ring on a dark card is lost against the white page).
+QStringList faultsOfRingAroundIt(QWidget* window, QWidget* card)
+{
+    const QImage focused = pictureIn(window, card);
+    const QStringList faults = faultsOfMark(window, card);
+    if (!faults.isEmpty())
+        return faults;
+    const QImage plain = pictureIn(window, card);
+    // Above the card's middle: its neighbours stand close on either side.
+    const QColor around = plain.pixelColor(kReach + card->width() / 2, 0);
+    FocusMark mark = focusMarkOf(focused, plain);
+    mark.standingOut = 0;
+    for (const QPoint& p : mark.points)
+        mark.standingOut += keyboardfocus::contrast(focused.pixelColor(p), around) >= keyboardfocus::kEnoughContrast;
+    if (mark.enoughContrast())
+        return {};
+    return {QStringLiteral("%1 shows a ring that does not stand out from the page %2 around it: %3 of %4 pixels")
+                .arg(nameOf(card), around.name())
+                .arg(mark.standingOut)
                 .arg(mark.points.size())};
 }
 
@@ -413,6 +438,121 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
         QCOMPARE(foldersAsked, 0);
         QVERIFY(!CSetting::GetInstance()->IsEnableCustomWallper());
+    }
+
+    // The break screen's background cards: reached by the keyboard (Tab onto the chosen card, an
+    // arrow onto the Custom Image card without a folder), each card's ring stands out from the
+    // white page around it, and from the card's own face where that has one colour (the Custom
+    // Image card's).
+    void aCardsRingStandsOutOnThePage_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("custom image, chosen") << "card4_btn" << true;
+        QTest::newRow("custom image without a folder") << "card4_btn" << false;
+        QTest::newRow("gradient, chosen") << "gradientCard" << false;
+    }
+    void aCardsRingStandsOutOnThePage()
+    {
+        QFETCH(QString, card);
+        QFETCH(bool, folder);
+        CSetting* settings = CSetting::GetInstance();
+        settings->SetLockWallpaperPath(folder ? QStringLiteral("/pictures") : QString());
+        settings->EnableCustomWallpaper(folder);
+        Program program;
+        program.show(QStringLiteral("options"), QStringLiteral("tab2_btn"));
+        QWidget* options = program.page(QStringLiteral("options"));
+        auto* button = child<QAbstractButton>(options, card);
+        auto* chosen = child<QAbstractButton>(options, folder ? QStringLiteral("card4_btn") : QStringLiteral("gradientCard"));
+        QVERIFY(button && chosen && chosen->isChecked());
+        for (int i = 0; i < 80 && !chosen->hasFocus(); ++i)
+            press(&program.window, Qt::Key_Tab);
+        if (button != chosen)
+            press(&program.window, Qt::Key_Right);
+        QVERIFY2(keyboardfocus::shown(button), qPrintable(nameOf(QApplication::focusWidget())));
+        QStringList faults = faultsOfRingAroundIt(&program.window, button);
+        if (card == QLatin1String("card4_btn")) {
+            button->setFocus(Qt::MouseFocusReason);
+            press(&program.window, Qt::Key_Tab);
+            press(&program.window, Qt::Key_Backtab);
+            if (button != chosen) {
+                chosen->setFocus(Qt::MouseFocusReason);
+                press(&program.window, Qt::Key_Right);
+            }
+            faults << faultsOfRingOnItsFace(&program.window, button);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
+    // A row of pills or cards is entered at its chosen member, by Tab and by Shift+Tab alike,
+    // wherever the focus was in it before: the choice moved by a click that left the focus where
+    // it was, or an arrow that moved only the focus. Space there changes nothing; the arrows
+    // still move within the row.
+    void aRowIsEnteredAtItsChoice_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("first");    // chosen, then reached by Tab
+        QTest::addColumn<QString>("chosen");   // chosen next, without the focus; empty: an arrow moves the focus only
+        QTest::addColumn<int>("arrow");        // moves the focus from the chosen member
+        const int left = Qt::Key_Left;
+        const int right = Qt::Key_Right;
+        QTest::newRow("day and night") << "display" << QString() << "day_btn" << "night_btn" << left;
+        QTest::newRow("display modes") << "display" << QString() << "health_btn" << "game_btn" << left;
+        QTest::newRow("options tabs") << "options" << "tab1_btn" << "tab1_btn" << "tab3_btn" << left;
+        QTest::newRow("focus tabs") << "focus" << "focus_read_btn" << "focus_read_btn" << "focus_blur_btn" << left;
+        QTest::newRow("notifications") << "options" << "tab2_btn" << "professionalNotification"
+                                       << "simplifiedNotification" << left;
+        QTest::newRow("lock") << "options" << "tab2_btn" << "flexible_btn" << "strict_btn" << left;
+        QTest::newRow("break screen background") << "options" << "tab2_btn" << "gradientCard" << QString() << right;
+    }
+    void aRowIsEnteredAtItsChoice()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, tab);
+        QFETCH(QString, first);
+        QFETCH(QString, chosen);
+        QFETCH(int, arrow);
+        CSetting::GetInstance()->SetLockWallpaperPath(QString());
+        CSetting::GetInstance()->EnableCustomWallpaper(false);
+        Program program;
+        program.show(page, tab);
+        QWidget* within = program.page(page);
+        auto* from = child<QAbstractButton>(within, first);
+        QVERIFY(from && from->group());
+        const QList<QAbstractButton*> row = from->group()->buttons();
+        const auto inRow = [&row] { return row.contains(QApplication::focusWidget()); };
+        from->click();
+        for (int i = 0; i < 80 && !from->hasFocus(); ++i)
+            press(&program.window, Qt::Key_Tab);
+        QVERIFY2(from->hasFocus(), qPrintable(nameOf(QApplication::focusWidget())));
+        if (chosen.isEmpty()) {
+            press(&program.window, Qt::Key_Right);
+            QVERIFY2(inRow() && !from->hasFocus(), qPrintable(nameOf(QApplication::focusWidget())));
+        } else {
+            child<QAbstractButton>(within, chosen)->click();
+        }
+        QAbstractButton* selected = from->group()->checkedButton();
+        QVERIFY(selected && !selected->hasFocus());
+
+        for (const bool back : {true, false}) {
+            const Qt::Key out = back ? Qt::Key_Tab : Qt::Key_Backtab;
+            const Qt::Key in = back ? Qt::Key_Backtab : Qt::Key_Tab;
+            press(&program.window, out);
+            QVERIFY2(!inRow(), qPrintable(nameOf(QApplication::focusWidget())));
+            press(&program.window, in);
+            // A stop on a member's face (the picker's "+" on its card) comes after the member.
+            if (back && QApplication::focusWidget() && row.contains(QApplication::focusWidget()->parentWidget()))
+                press(&program.window, in);
+            QVERIFY2(QApplication::focusWidget() == selected,
+                     qPrintable(QStringLiteral("%1 entered at %2").arg(back ? "Shift+Tab" : "Tab", nameOf(QApplication::focusWidget()))));
+            QVERIFY(keyboardfocus::shown(selected));
+            press(&program.window, Qt::Key_Space);
+            QCOMPARE(from->group()->checkedButton(), selected);
+            QVERIFY(selected->hasFocus());
+        }
+        press(&program.window, Qt::Key(arrow));
+        QVERIFY2(inRow() && !selected->hasFocus(), qPrintable(nameOf(QApplication::focusWidget())));
     }
 
     // A list opened by a key and closed by another leaves the ring on its box.

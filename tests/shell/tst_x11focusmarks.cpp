@@ -1,9 +1,10 @@
 // The keyboard's focus in the main window on a real X desktop (Xvfb with openbox, fluxbox or
 // icewm), where the window keeps its own header with the minimize and close buttons: keys typed and
 // clicks made through XTEST with xdotool. Every stop the keys reach from a start or from the header
-// shows its ring and is in sight, a list opened and closed by keys keeps it, and a chord pressed
-// after the mouse changed the tab or the page, or clicked beside a recording field, changes no
-// hotkey: the program's own hotkey acts.
+// shows its ring and is in sight, a list opened and closed by keys keeps it, the gradient picker
+// opened by keys takes the keys typed while it shows, and a chord pressed after the mouse changed
+// the tab or the page, or clicked beside a recording field, changes no hotkey: the program's own
+// hotkey acts.
 
 #include "shell/mainwindow.h"
 
@@ -12,6 +13,7 @@
 #include "core/csetting.h"
 #include "core/eventnames.h"
 #include "core/hotkeytype.h"
+#include "options/gradientpickerpopup.h"
 #include "shell/rightcontent.h"
 #include "sysapi/testing/x11server_driver.h"
 #include "focusstops.h"
@@ -24,6 +26,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -214,6 +217,34 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!box->view()->isVisible(), kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), kWaitMs);
         QVERIFY(keyboardfocus::shown(box));
+    }
+
+    // The gradient picker, opened by Space on its "+", takes the keys the desktop hands the
+    // window: Tab moves nothing underneath, the arrows move among the swatches and Return
+    // chooses; the focus comes back to the "+" with its ring.
+    void theGradientPickerTakesTheKeys()
+    {
+        CSetting* settings = CSetting::GetInstance();
+        settings->EnableCustomWallpaper(false);
+        settings->SetLockBgStyle(7);
+        Program program;
+        QVERIFY(program.ready());
+        QVERIFY(program.choose(QStringLiteral("options_btn"), QStringLiteral("tab2_btn")));
+        auto* plus = program.child(QStringLiteral("gradientPickerBtn"));
+        for (int i = 0; i < 60 && !plus->hasFocus(); ++i)
+            QVERIFY(moveFocus(QStringLiteral("Tab")));
+        QVERIFY(keyboardfocus::shown(plus));
+        QVERIFY(x11desktop::typeChord(QStringLiteral("space")));
+        const auto picker = [&program] { return program.window.findChild<GradientPickerPopup*>(); };
+        QTRY_VERIFY_WITH_TIMEOUT(picker() && picker()->isVisible(), kWaitMs);
+        // The server hands the keys over in order: once Return has closed the picker, the keys
+        // before it were the picker's too.
+        for (const char* key : {"Tab", "shift+Tab", "Tab", "Down", "Right", "Return"})
+            QVERIFY(x11desktop::typeChord(QLatin1String(key)));
+        QTRY_VERIFY_WITH_TIMEOUT(!picker()->isVisible(), kWaitMs);
+        QCOMPARE(settings->GetLockBgStyle(), 13);
+        QCOMPARE(QApplication::focusWidget(), plus);
+        QVERIFY(keyboardfocus::shown(plus));
     }
 
     // The mouse changes the tab or the page while a control holds the focus, which moves on by
