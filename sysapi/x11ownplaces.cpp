@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QSocketNotifier>
 #include <QWindow>
 #include <qpa/qplatformwindow.h>
 #include <qpa/qwindowsysteminterface.h>
@@ -49,6 +50,8 @@ OwnPlaces::OwnPlaces(xc::ConnectionPtr c, xcb_window_t root, QObject* parent)
     , m_c(std::move(c))
     , m_root(root)
 {
+    m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_c.get()), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &OwnPlaces::readEvents);
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -74,8 +77,10 @@ bool OwnPlaces::nativeEventFilter(const QByteArray& eventType, void* message, qi
     // exposed, so nothing placed from it in between goes astray.
     case XCB_REPARENT_NOTIFY: {
         const auto* r = reinterpret_cast<const xcb_reparent_notify_event_t*>(e);
-        if (r->event == r->window)
+        if (r->event == r->window) {
+            follow(r->window, r->parent);
             checkNow(r->window);
+        }
         break;
     }
     case XCB_MAP_NOTIFY: {
@@ -94,6 +99,50 @@ bool OwnPlaces::nativeEventFilter(const QByteArray& eventType, void* message, qi
         break;
     }
     return false;
+}
+
+void OwnPlaces::follow(xcb_window_t window, xcb_window_t parent)
+{
+    m_frameOf.remove(window);
+    if (parent == m_root)
+        return;
+    // The frame is the parent's ancestor that is a child of the root.
+    xcb_window_t frame = parent;
+    for (int depth = 0; depth < 16; ++depth) {
+        const xc::Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(m_c.get(), xcb_query_tree(m_c.get(), frame), nullptr));
+        if (!tree)
+            return;   // gone meanwhile
+        if (tree->parent == m_root)
+            break;
+        frame = tree->parent;
+    }
+    m_frameOf.insert(window, frame);
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(m_c.get(), frame, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(m_c.get());
+}
+
+void OwnPlaces::readEvents()
+{
+    while (xcb_generic_event_t* e = xcb_poll_for_event(m_c.get())) {
+        const quint8 type = e->response_type & 0x7f;
+        if (type == XCB_CONFIGURE_NOTIFY || type == XCB_DESTROY_NOTIFY) {
+            // Both events start with the same fields: the window whose mask matched, the window.
+            const xcb_window_t frame = reinterpret_cast<const xcb_configure_notify_event_t*>(e)->window;
+            for (auto it = m_frameOf.begin(); it != m_frameOf.end();) {
+                if (it.value() != frame) {
+                    ++it;
+                } else if (type == XCB_DESTROY_NOTIFY) {
+                    it = m_frameOf.erase(it);
+                } else {
+                    checkLater(it.key());
+                    ++it;
+                }
+            }
+        }
+        std::free(e);   // errors of a frame that went before its mask was set among them
+    }
 }
 
 void OwnPlaces::checkLater(xcb_window_t window)
@@ -122,6 +171,8 @@ void OwnPlaces::check(QWindow* window)
     QPlatformWindow* native = window->handle();
     const xc::Reply<xcb_translate_coordinates_reply_t> r(xcb_translate_coordinates_reply(
         m_c.get(), xcb_translate_coordinates(m_c.get(), xcb_window_t(native->winId()), m_root, 0, 0), nullptr));
+    // Events that came in with the reply wait in the connection's queue, not on its socket.
+    QMetaObject::invokeMethod(this, &OwnPlaces::readEvents, Qt::QueuedConnection);
     if (!r)
         return;   // gone meanwhile
     const QRect recorded = native->geometry();
