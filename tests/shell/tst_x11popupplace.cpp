@@ -165,41 +165,13 @@ private slots:
         LocalEndpoints servers;
         MainWindow window;
         QVERIFY(showMain(window));
-        auto* sidebar = window.findChild<Sidebar*>();
-        auto* display = window.findChild<Display*>();
-        auto* options = window.findChild<Options*>();
-        auto* timer = window.findChild<OptionsTimer*>();
-        QVERIFY(sidebar && display && options && timer);
         for (int round = 0; round < kRounds; ++round) {
             const QString when = QStringLiteral("round %1").arg(round + 1);
+            verifyMainWindowPopups(window, when + QLatin1String(round ? ", shown again" : ", shown"));
+            if (QTest::currentTestFailed())
+                return;
             QVERIFY(moveBy(window, QPoint(round % 2 ? -70 : 90, round % 2 ? -20 : 40)));
-            sidebar->SwitchPage(Sidebar::Display);
-            auto* slider = display->findChild<ColorSlider*>(QStringLiteral("colortemp_slider"));
-            QVERIFY(slider);
-            display->ShowPreviewPop(*slider);
-            verifyOpenAtBox(slider, visibleTip(window), when + QStringLiteral(", preview tip"), 40);
-            sidebar->SwitchPage(Sidebar::Options);
-            int lists = 0;
-            for (int page = 0; page < 2; ++page) {
-                options->switchPage(page);
-                for (QComboBox* list : options->findChildren<QComboBox*>()) {
-                    if (list->isVisible() && list->window() == &window) {
-                        verifyListAtBox(list, when);
-                        ++lists;
-                    }
-                }
-            }
-            // The language list and the break page's lists.
-            QVERIFY2(lists >= 3, qPrintable(QStringLiteral("only %1 lists shown").arg(lists)));
-            options->switchPage(1);
-            auto* pickerButton = timer->findChild<QPushButton*>(QStringLiteral("gradientPickerBtn"));
-            auto* card = timer->findChild<QPushButton*>(QStringLiteral("gradientCard"));
-            QVERIFY(pickerButton && card);
-            pickerButton->click();
-            QWidget* picker = visiblePopup(window, card);
-            verifyOpenAtBox(card, picker, when + QStringLiteral(", gradient picker"), 4);
-            if (picker)
-                picker->hide();
+            verifyMainWindowPopups(window, when + QStringLiteral(", moved"));
             if (QTest::currentTestFailed())
                 return;
 
@@ -226,9 +198,13 @@ private slots:
         for (int round = 0; round < kRounds; ++round) {
             dialog.show();
             QVERIFY(settled(dialog));
+            QMetaObject::invokeMethod(&dialog, "ShowTip", Q_ARG(QString, QStringLiteral("Sent")));
+            verifyOpenAtBox(submit, visibleTip(dialog), QStringLiteral("round %1, shown").arg(round + 1), 4);
+            if (QTest::currentTestFailed())
+                return;
             QVERIFY(moveBy(dialog, QPoint(round % 2 ? -50 : 70, 25)));
             QMetaObject::invokeMethod(&dialog, "ShowTip", Q_ARG(QString, QStringLiteral("Sent")));
-            verifyOpenAtBox(submit, visibleTip(dialog), QStringLiteral("round %1").arg(round + 1), 4);
+            verifyOpenAtBox(submit, visibleTip(dialog), QStringLiteral("round %1, moved").arg(round + 1), 4);
             if (QTest::currentTestFailed())
                 return;
             dialog.close();
@@ -304,6 +280,43 @@ private slots:
     }
 
 private:
+    // The preview tip, the lists of the general and break pages and the gradient picker.
+    void verifyMainWindowPopups(MainWindow& window, const QString& when)
+    {
+        auto* sidebar = window.findChild<Sidebar*>();
+        auto* display = window.findChild<Display*>();
+        auto* options = window.findChild<Options*>();
+        auto* timer = window.findChild<OptionsTimer*>();
+        QVERIFY(sidebar && display && options && timer);
+        sidebar->SwitchPage(Sidebar::Display);
+        auto* slider = display->findChild<ColorSlider*>(QStringLiteral("colortemp_slider"));
+        QVERIFY(slider);
+        display->ShowPreviewPop(*slider);
+        verifyOpenAtBox(slider, visibleTip(window), when + QStringLiteral(", preview tip"), 40);
+        sidebar->SwitchPage(Sidebar::Options);
+        int lists = 0;
+        for (int page = 0; page < 2; ++page) {
+            options->switchPage(page);
+            for (QComboBox* list : options->findChildren<QComboBox*>()) {
+                if (list->isVisible() && list->window() == &window) {
+                    verifyListAtBox(list, when);
+                    ++lists;
+                }
+            }
+        }
+        // The language list and the break page's lists.
+        QVERIFY2(lists >= 3, qPrintable(QStringLiteral("only %1 lists shown").arg(lists)));
+        options->switchPage(1);
+        auto* pickerButton = timer->findChild<QPushButton*>(QStringLiteral("gradientPickerBtn"));
+        auto* card = timer->findChild<QPushButton*>(QStringLiteral("gradientCard"));
+        QVERIFY(pickerButton && card);
+        pickerButton->click();
+        QWidget* picker = visiblePopup(window, card);
+        verifyOpenAtBox(card, picker, when + QStringLiteral(", gradient picker"), 4);
+        if (picker)
+            picker->hide();
+    }
+
     bool showMain(MainWindow& window)
     {
         window.ShowForegroundWindow();
@@ -392,6 +405,9 @@ private:
         const auto native = [popup] { return popup->windowHandle() ? popup->windowHandle()->winId() : WId(0); };
         QVERIFY2(QTest::qWaitFor([&] { return popup->isVisible() && desktop.viewable(native()); }, 20000),
                  qPrintable(what + QStringLiteral(": never shown")));
+        // A popup already open, moved by the program, is moved on the server a moment later.
+        static_cast<void>(
+            QTest::qWaitFor([&] { return desktop.position(native()) == popup->geometry().topLeft(); }, 5000));
         const QRect boxShown = desktop.shown(box);
         const QRect popupShown(desktop.position(native()), popup->size());
         const QPoint meant = popup->geometry().topLeft() - box->mapToGlobal(QPoint(0, 0));
