@@ -14,6 +14,8 @@ pkgs=(cmake ninja-build g++ pkg-config libgl-dev
       # maps changed as users do (setxkbmap, xkbcomp; xmodmap); two more window managers that
       # raise a window chosen by Alt+Tab only once Alt is released.
       xdotool openbox xcompmgr picom dbus-daemon x11-xkb-utils x11-xserver-utils fluxbox icewm
+      # One more that places and restacks windows its own way (reads its settings over a session bus).
+      xfwm4
       # Monitors plugged in and out: a real X server with several outputs, and xrandr.
       xserver-xorg-core xserver-xorg-video-dummy
       # The end-to-end day runs in a zone of its own.

@@ -1,6 +1,7 @@
 #include "windows.h"
 #include "windows_state.h"
 #include "world.h"
+#include "x11ownplaces.h"
 #include "x11windows.h"
 
 #include <QCoreApplication>
@@ -117,6 +118,7 @@ void seed(State& s)
         return;
     s.seeded = true;
     s.desktop = x11::Desktop::start(app);
+    s.ownPlaces = x11::OwnPlaces::start(app);
 }
 } // namespace
 
@@ -126,10 +128,12 @@ State& state()
     State& s = areaState<State>(nullptr, [](State& st) {
         const Number next = st.nextNumber;
         const QPointer<x11::Desktop> desktop = st.desktop;
+        const QPointer<x11::OwnPlaces> ownPlaces = st.ownPlaces;
         const bool seeded = st.seeded;
         st = State{};
         st.nextNumber = next;
         st.desktop = desktop;
+        st.ownPlaces = ownPlaces;
         st.seeded = seeded;
     });
     if (!s.seeded)

@@ -10,6 +10,7 @@
 
 namespace sysapi::windows::x11 {
 class Desktop;
+class OwnPlaces;
 }
 
 namespace sysapi::windows::detail {
@@ -44,6 +45,8 @@ struct State {
     // The real desktop's windows, chosen once when the area is first used on the GUI thread;
     // null: the simulated windows below.
     QPointer<x11::Desktop> desktop;
+    // Qt's record of where our own windows stand, kept as the X server has them (xcb only).
+    QPointer<x11::OwnPlaces> ownPlaces;
     bool seeded = false;
     Number nextNumber = 100;   // one counter for foreign and own windows
     QList<Number> order;       // every window, front to back, grouped by layer

@@ -384,7 +384,11 @@ private:
         m_bus->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_bus->start(QStringLiteral("dbus-daemon"),
                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!m_bus->waitForStarted(10000) || !QTest::qWaitFor([&] { return m_bus->canReadLine(); }, 20000))
+        // Read directly too: no event loop reads it for a bus started before the application.
+        const auto addressCame = [&] {
+            return m_bus->canReadLine() || (m_bus->waitForReadyRead(10) && m_bus->canReadLine());
+        };
+        if (!m_bus->waitForStarted(10000) || !QTest::qWaitFor(addressCame, 20000))
             return {};
         m_address = QString::fromUtf8(m_bus->readLine().trimmed());
         return m_address;
