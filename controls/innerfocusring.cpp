@@ -14,6 +14,8 @@ InnerFocusRing::InnerFocusRing(QWidget* control, qreal radius)
     setFocusPolicy(Qt::NoFocus);
     setGeometry(control->rect());
     raise();
+    // Hidden while no ring shows, so it lies over nothing the card shows.
+    setVisible(keyboardfocus::shown(control));
     control->installEventFilter(this);
 }
 
@@ -28,8 +30,12 @@ void InnerFocusRing::paintEvent(QPaintEvent*)
 
 bool InnerFocusRing::eventFilter(QObject* watched, QEvent* event)
 {
-    // The control repaints itself, and so the ring over it, when its focus changes.
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    if (watched != parentWidget())
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
+    // The follower marks the control whenever the keyboard's focus comes or goes.
+    else if (event->type() == QEvent::DynamicPropertyChange)
+        setVisible(keyboardfocus::shown(parentWidget()));
     return QWidget::eventFilter(watched, event);
 }

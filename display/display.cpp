@@ -295,10 +295,13 @@ void Display::on_night_btn_clicked()
 void Display::on_daynight_btn_toggled(bool checked)
 {
     CSetting* settings = CSetting::GetInstance();
+    const bool changed = settings->IsEnableSunset() != checked;
     settings->SetEnableSunset(checked);
     settings->SaveSetting();
-    // The schedule's next step puts the values now in force on the screens: at once.
-    displayCtrl.SetGammaDirty(true);
+    // The screens show the period now in force at once; the load that sets the switch from the
+    // stored value changes nothing and leaves the first ramp alone.
+    if (changed)
+        displayCtrl.SetGammaDirty(true);
     UpdatePanel(true);
 }
 
