@@ -16,6 +16,8 @@
 #include "controls/valuestepper.h"
 #include "core/csetting.h"
 #include "core/dialoghook.h"
+#include "display/display.h"
+#include "display/displayctrl.h"
 #include "display/sunrisesunset.h"
 #include "focus/colorpickstyle.h"
 #include "platform/qhotkey.h"
@@ -34,6 +36,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -211,10 +214,28 @@ struct Program {
         window.show();
         QApplication::setActiveWindow(&window);
     }
+    // A start ramps the screens to the stored values, and the Display page's values follow them
+    // just below the sliders: pictures taken before and after a focus change must not see that.
+    void waitForTheScreens()
+    {
+        auto* display = window.findChild<Display*>();
+        auto* label = window.findChild<QLabel*>(QStringLiteral("colortemp_label"));
+        DisplayCtrl& ctrl = display->displayController();
+        const QString id = CSetting::GetInstance()->GetCurrentScreenId();
+        const bool arrived = QTest::qWaitFor([&] {
+            const auto step = ctrl.LastValueTowardsTarget(id);
+            return step && step->applied.colorTemp == step->target.colorTemp
+                && step->applied.brightness == step->target.brightness
+                && label->text().startsWith(QString::number(int(step->target.colorTemp)));
+        }, 20000);
+        if (!arrived)
+            QTest::qFail("the screens did not reach the stored values", __FILE__, __LINE__);
+    }
     QStackedWidget* pages() const { return window.findChild<RightContent*>(QStringLiteral("content"))->stack(); }
     QWidget* page(const QString& name) const { return pages()->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly); }
     void show(const QString& pageName, const QString& tab)
     {
+        waitForTheScreens();
         QWidget* p = page(pageName);
         pages()->setCurrentWidget(p);
         if (!tab.isEmpty())
