@@ -210,6 +210,12 @@ public:
             out.append(children[i]);
         return out;
     }
+    // Where the window's top-left corner is on the screen; (-1, -1) when it is gone.
+    QPoint position(quint32 w)
+    {
+        auto r = reply(xcb_translate_coordinates_reply(m_c, xcb_translate_coordinates(m_c, w, m_root, 0, 0), nullptr));
+        return r ? QPoint(r->dst_x, r->dst_y) : QPoint(-1, -1);
+    }
     // The child of the root that holds the window: the window manager's frame around it, or
     // the window itself when it is not reparented. 0 when it is gone.
     quint32 topLevelOf(quint32 w)

@@ -221,7 +221,9 @@ private slots:
         window.ShowForegroundWindow();
         QTRY_VERIFY_WITH_TIMEOUT(shown(window), 20000);
         QVERIFY(QTest::qWaitFor([&] { return desktop.position(window.winId()) == left; }, 20000));
-        QCOMPARE(window.pos(), left);
+        // The program hears of the window manager's last move (fluxbox: out of the frame's title
+        // bar) only after the server shows it.
+        QTRY_COMPARE_WITH_TIMEOUT(window.pos(), left, 20000);
     }
 
     void showsNormallyAfterAMinimize_data()

@@ -96,13 +96,18 @@ struct Program {
     MainWindow window;
     Program() { window.ShowForegroundWindow(); }
     // Active to the program and to the window manager, which (fluxbox) may set the focus again
-    // once it has made the window active, so a key typed next reaches it.
+    // once it has made the window active, so a key typed next reaches it. The window manager
+    // has placed the window by then (fluxbox: out of the frame's title bar), and the program,
+    // which places the clicks from where it holds the window, has heard where.
     bool ready()
     {
         x11desktop::Client desktop;
         return QTest::qWaitForWindowActive(&window, kWaitMs)
             && QTest::qWaitFor([&] { return desktop.activeWindow() == window.winId(); }, kWaitMs)
-            && window.isActiveWindow();
+            && window.isActiveWindow()
+            && QTest::qWaitFor(
+                [&] { return window.mapToGlobal(QPoint(0, 0)) == desktop.position(quint32(window.winId())); },
+                kWaitMs);
     }
     QWidget* page(const QString& name) const
     {
