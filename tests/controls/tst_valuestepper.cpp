@@ -307,20 +307,21 @@ private slots:
         QVERIFY(shake);
         QCOMPARE(shake->duration(), 400);
 
-        QElapsedTimer clock;
-        clock.start();
         QTest::mouseClick(f.edit, Qt::LeftButton);
         QVERIFY(!s.isEditing());
         QCOMPARE(shake->state(), QAbstractAnimation::Running);
         TipLabel* tip = s.tipLabel();
-        QTest::qWait(150);
-        const bool stillShaking = clock.elapsed() < 350;   // a loaded machine may oversleep
+        // Part-way through the shake, or past it where a loaded machine let it run to its end.
+        QVERIFY2(QTest::qWaitFor([shake] { return shake->currentTime() >= 100 || shake->state() != QAbstractAnimation::Running; }, 5000),
+                 "the shake never moved on");
+        const bool stillShaking = shake->state() == QAbstractAnimation::Running;
+        const int shaken = shake->currentTime();
         if (stillShaking)
             QVERIFY(!tip->isVisible());   // only after the shake
         // A second click while shaking does not restart the shake.
         QTest::mouseClick(f.minus, Qt::LeftButton);   // a disabled button passes its press on
         if (stillShaking)
-            QVERIFY(shake->currentTime() >= 100);
+            QVERIFY(shake->currentTime() >= shaken);
         QCOMPARE(s.value(), 0);
 
         QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), 2000);
