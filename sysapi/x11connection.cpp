@@ -32,6 +32,17 @@ xcb_window_t rootWindow(xcb_connection_t* c, int index)
     return XCB_NONE;
 }
 
+RootConnection connectToRoot()
+{
+    int screen = 0;
+    RootConnection r {connect(&screen)};
+    if (r.c)
+        r.root = rootWindow(r.c.get(), screen);
+    if (r.root == XCB_NONE)
+        r.c.reset();
+    return r;
+}
+
 int check(xcb_connection_t* c, xcb_void_cookie_t cookie)
 {
     const Reply<xcb_generic_error_t> e(xcb_request_check(c, cookie));

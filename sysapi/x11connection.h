@@ -36,6 +36,14 @@ ConnectionPtr connect(int* defaultScreen = nullptr);
 // The root window of screen number index of c, or XCB_NONE when there is no such screen.
 xcb_window_t rootWindow(xcb_connection_t* c, int index);
 
+// A new connection and the root window of its preferred screen; no connection when either
+// cannot be had.
+struct RootConnection {
+    ConnectionPtr c;
+    xcb_window_t root = XCB_NONE;
+};
+RootConnection connectToRoot();
+
 // The error code of a checked request (0 when the server accepted it). Waits for the answer.
 int check(xcb_connection_t* c, xcb_void_cookie_t cookie);
 

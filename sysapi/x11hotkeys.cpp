@@ -91,14 +91,10 @@ void PressFilter::release(quint8 keycode, quint32 time)
 
 Grabs* Grabs::start(PressHandler onPress, LostHandler onLost, QObject* parent)
 {
-    int screen = 0;
-    xc::ConnectionPtr c = xc::connect(&screen);
-    if (!c)
+    xc::RootConnection server = xc::connectToRoot();
+    if (!server.c)
         return nullptr;
-    const xcb_window_t root = xc::rootWindow(c.get(), screen);
-    if (root == XCB_NONE)
-        return nullptr;
-    return new Grabs(std::move(c), root, std::move(onPress), std::move(onLost), parent);
+    return new Grabs(std::move(server.c), server.root, std::move(onPress), std::move(onLost), parent);
 }
 
 Grabs::Grabs(xc::ConnectionPtr connection, xcb_window_t root, PressHandler onPress, LostHandler onLost,

@@ -35,14 +35,10 @@ QWindow* topLevel(xcb_window_t id)
 
 OwnPlaces* OwnPlaces::start(QObject* parent)
 {
-    int screen = 0;
-    xc::ConnectionPtr c = xc::connect(&screen);
-    if (!c)
+    xc::RootConnection server = xc::connectToRoot();
+    if (!server.c)
         return nullptr;
-    const xcb_window_t root = xc::rootWindow(c.get(), screen);
-    if (root == XCB_NONE)
-        return nullptr;
-    return new OwnPlaces(std::move(c), root, parent);
+    return new OwnPlaces(std::move(server.c), server.root, parent);
 }
 
 OwnPlaces::OwnPlaces(xc::ConnectionPtr c, xcb_window_t root, QObject* parent)

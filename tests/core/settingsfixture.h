@@ -8,6 +8,7 @@
 #include "core/kiniwrap.h"
 #include "tests/common/recordedwarnings.h"
 
+#include <QByteArrayList>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -64,6 +65,16 @@ inline bool writeSettingsFile(const QByteArray& bytes)
 inline QByteArray readSettingsFile()
 {
     return readFileAt(settingsFile());
+}
+
+// The hotkeys the settings file holds, as its lines.
+inline QByteArrayList storedHotkeys()
+{
+    QByteArrayList lines;
+    for (const QByteArray& line : readSettingsFile().split('\n'))
+        if (line.contains("_hk"))
+            lines << line;
+    return lines;
 }
 
 inline void removeSettingsFile()

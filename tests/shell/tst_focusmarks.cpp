@@ -268,16 +268,6 @@ void addRows()
 
 const QString kChordInUse = QStringLiteral("Ctrl+Alt+B");
 
-// The hotkeys the settings file holds, as its lines.
-QByteArrayList storedHotkeys()
-{
-    QByteArrayList lines;
-    for (const QByteArray& line : readSettingsFile().split('\n'))
-        if (line.contains("_hk"))
-            lines << line;
-    return lines;
-}
-
 } // namespace
 
 class TestFocusMarks : public QObject {

@@ -38,12 +38,7 @@ public:
     }
 
     // Where the window's top-left corner is on the screen.
-    QPoint position(WId window)
-    {
-        const xc::Reply<xcb_translate_coordinates_reply_t> r(xcb_translate_coordinates_reply(
-            m_c.get(), xcb_translate_coordinates(m_c.get(), xcb_window_t(window), m_root, 0, 0), nullptr));
-        return r ? QPoint(r->dst_x, r->dst_y) : QPoint(-1, -1);
-    }
+    QPoint position(WId window) { return m_client.position(quint32(window)); }
 
     // Asks the window manager to close the window, as a pager or `wmctrl -c` does.
     void askToClose(WId window)

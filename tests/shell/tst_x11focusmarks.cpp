@@ -51,16 +51,6 @@ bool moveFocus(const QString& key)
         && QTest::qWaitFor([before] { return QApplication::focusWidget() != before; }, kWaitMs);
 }
 
-// The hotkeys the settings file holds, as its lines.
-QByteArrayList storedHotkeys()
-{
-    QByteArrayList lines;
-    for (const QByteArray& line : readSettingsFile().split('\n'))
-        if (line.contains("_hk"))
-            lines << line;
-    return lines;
-}
-
 // Whether a click has reached a widget: its button came up there.
 class ClickSeen : public QObject {
 public:

@@ -46,17 +46,11 @@ class Desktop {
 public:
     Desktop()
         : m_c(xcb_connect(nullptr, nullptr))
-        , m_root(xcb_setup_roots_iterator(xcb_get_setup(m_c.get())).data->root)
     {
     }
 
     // Where the window's top-left corner is on the screen.
-    QPoint position(WId window)
-    {
-        const xc::Reply<xcb_translate_coordinates_reply_t> r(xcb_translate_coordinates_reply(
-            m_c.get(), xcb_translate_coordinates(m_c.get(), xcb_window_t(window), m_root, 0, 0), nullptr));
-        return r ? QPoint(r->dst_x, r->dst_y) : QPoint(-1, -1);
-    }
+    QPoint position(WId window) { return m_client.position(quint32(window)); }
     // Where a widget shows on the screen: its window's place on the server, not the program's.
     QRect shown(const QWidget* widget)
     {
@@ -85,13 +79,14 @@ public:
         xcb_configure_window(m_c.get(), frame, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, to);
         aside = 0;
         xcb_change_window_attributes(m_c.get(), frame, XCB_CW_OVERRIDE_REDIRECT, &aside);
-        xcb_flush(m_c.get());
+        // Carried out before the position is asked on the shared client's connection.
+        const xc::Reply<xcb_get_input_focus_reply_t> done(
+            xcb_get_input_focus_reply(m_c.get(), xcb_get_input_focus(m_c.get()), nullptr));
         return position(window) == before + by;
     }
 
 private:
     xc::ConnectionPtr m_c;
-    xcb_window_t m_root;
     x11desktop::Client m_client;
 };
 
