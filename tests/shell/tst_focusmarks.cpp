@@ -214,19 +214,26 @@ struct Program {
         window.show();
         QApplication::setActiveWindow(&window);
     }
-    // A start ramps the screens to the stored values, and the Display page's values follow them
-    // just below the sliders: pictures taken before and after a focus change must not see that.
+    // The screens ramp to new values (at the start, after a click on a slider), and the Display
+    // page's values follow them just below the sliders: pictures taken before and after a focus
+    // change must not see that.
     void waitForTheScreens()
     {
         auto* display = window.findChild<Display*>();
         auto* label = window.findChild<QLabel*>(QStringLiteral("colortemp_label"));
+        auto* brightness = window.findChild<QLabel*>(QStringLiteral("brightness_label"));
         DisplayCtrl& ctrl = display->displayController();
         const QString id = CSetting::GetInstance()->GetCurrentScreenId();
+        const auto shows = [](const QLabel* l, double value) {
+            const QString number = QString::number(int(value));
+            const QString text = l->text();
+            return text.startsWith(number) && (text.size() == number.size() || !text.at(number.size()).isDigit());
+        };
         const bool arrived = QTest::qWaitFor([&] {
             const auto step = ctrl.LastValueTowardsTarget(id);
             return step && step->applied.colorTemp == step->target.colorTemp
                 && step->applied.brightness == step->target.brightness
-                && label->text().startsWith(QString::number(int(step->target.colorTemp)));
+                && shows(label, step->target.colorTemp) && shows(brightness, step->target.brightness);
         }, 20000);
         if (!arrived)
             QTest::qFail("the screens did not reach the stored values", __FILE__, __LINE__);
@@ -835,6 +842,8 @@ private slots:
         QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 2, slider->height() / 2));
         QVERIFY(slider->hasFocus());
         slider->clearFocus();
+        // The click moved the value: the number just below the slider follows the screens' ramp.
+        program.waitForTheScreens();
         const QImage sliderMoved = program.picture(slider);
         slider->setFocus(Qt::MouseFocusReason);
         QVERIFY(focusMarkOf(program.picture(slider), sliderMoved).points.isEmpty());
