@@ -3,7 +3,8 @@
 // lives: the activity report, the feedback form, the home page, the update feed and the four
 // geolocation services. Build it before any main window. By default the report and feedback
 // servers accept, the feed offers the running version (no update) and the geolocation services
-// refuse at once, so a start-up lookup ends quickly without a position.
+// refuse at once, so a start-up lookup ends quickly without a position. A service that answers
+// is waited for as long as a busy machine may take to serve a local request.
 
 #include "tests/common/localhttpserver.h"
 
@@ -41,7 +42,7 @@ struct LocalEndpoints
         endpoints::setOriginForTesting(endpoints::Endpoint::Homepage, homepage.origin());
         sysapi::testing::updater::setFeedOrigin(feed.origin());
         CGeoLocation::SetServiceOriginsForTesting(geoOrigins);
-        CGeoLocation::SetTimeoutForTesting(300);
+        CGeoLocation::SetTimeoutForTesting(5000);
     }
 
     ~LocalEndpoints()

@@ -120,17 +120,18 @@ bool eachShowsItsOwn(const QList<displays::DisplayNumber>& numbers)
 // Each wait of a start (the monitors showing their settings, a change reaching them and the
 // file): seconds on a busy machine.
 constexpr int kStartWaitMs = 30000;
-// A whole start, its quit included (on a busy machine the save of a large file takes ten
-// seconds or more): beyond its own waits, so a failing start tells its own failure, and short
-// enough that the four starts of the longest part end within the test's time even if each fails.
-constexpr int kStartMs = 60000;
+// What the program's starts of one part of this test (each part one test function) may take
+// together, their quits included (on a busy machine the save of a large file takes ten seconds
+// or more): within the part's own time, so a start that hangs is told before the part is cut.
+constexpr int kStartsOfAPartMs = 240000;
 
-// This test's own program as a start of the program: see OneStart.
-OwnRun startProgram(const QString& meanwhile = QStringLiteral("1"))
+// This test's own program as a start of the program: see OneStart. A part that starts it
+// `starts` times gives each start its share of the time.
+OwnRun startProgram(int starts, const QString& meanwhile = QStringLiteral("1"))
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kStartVariable), meanwhile);
-    return runOwnProgram(env, {}, kStartMs);
+    return runOwnProgram(env, {}, kStartsOfAPartMs / starts);
 }
 
 // What a damaged file holds: nothing a reader takes for text.
@@ -242,7 +243,7 @@ private:
             QVERIFY(monitorfile::monitorId(quint32(others)) < id);
 
         for (const char* start : {"first start", "restart"}) {
-            const OwnRun run = startProgram();
+            const OwnRun run = startProgram(2);
             QVERIFY2(run.exitCode == 0, qPrintable(QStringLiteral("%1: %2").arg(start, run.output)));
             QVERIFY2(!run.output.contains("could not be saved"), qPrintable(run.output));
 
@@ -305,7 +306,7 @@ private slots:
         auto cleanUp = qScopeGuard([] { monitorfile::removeFileAndKeptCopies(settingsFile()); });
         const KIniWrap::Sections before = writeListingFile(300, ids);
         QCOMPARE(before.value("screens").size(), 300 + 4);
-        const OwnRun run = startProgram(meanwhile);
+        const OwnRun run = startProgram(4, meanwhile);   // a start for each row
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         QVERIFY2(!run.output.contains("could not be saved"), qPrintable(run.output));
 
@@ -361,14 +362,14 @@ private slots:
         auto cleanUp = qScopeGuard([] { monitorfile::removeFileAndKeptCopies(settingsFile()); });
         const KIniWrap::Sections before = writeListingFile(300, ids);
         QCOMPARE(before.value("screens").size(), 300 + 4);
-        const OwnRun first = startProgram();
+        const OwnRun first = startProgram(2);
         QVERIFY2(first.exitCode == 0, qPrintable(first.output));
         const KIniWrap::Sections written = settingsRead().ReadAll();
         QVERIFY(QFile::resize(settingsFile(), QFileInfo(settingsFile()).size() - kCut));
         for (const QString& id : std::as_const(ids))
             QVERIFY(!settingsRead().ReadAll().value("screens").contains(id));
 
-        const OwnRun run = startProgram();
+        const OwnRun run = startProgram(2);
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         QDir folder(QFileInfo(settingsFile()).absolutePath());
         const QStringList kept = folder.entryList({"settings.dat.unreadable-*"}, QDir::Files);

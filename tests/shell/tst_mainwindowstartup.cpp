@@ -131,6 +131,8 @@ private slots:
             else
                 service.setMode(LocalHttpServer::Mode(geoMode));
         }
+        if (LocalHttpServer::Mode(geoMode) == LocalHttpServer::Mode::Silent)
+            CGeoLocation::SetTimeoutForTesting(300);   // four services waited for in turn
         { MainWindow window; }
         int asked = 0;
         for (const LocalHttpServer& service : servers.geo)
