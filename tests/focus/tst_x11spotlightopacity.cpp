@@ -129,28 +129,50 @@ class TestX11SpotlightOpacity : public QObject, protected ThreeWindows {
         QTRY_VERIFY_WITH_TIMEOUT(settled(sampler.latest(), front, kOpacity), 20000);
         LayerRecorder recorder;
         QVERIFY(recorder.recording());
-        QList<quint32> layerNumbers;
-        for (FocusBlurWindow* layer : layers())
-            layerNumbers.append(quint32(layer->winId()));
         int percent = int(kOpacity * 100);
         for (int to : {40, 70, 50}) {
             // The layer the last step left clear went clear as the engine came to rest; a second
             // on, with the event loop held, its time at 0 is up as this step places it again.
-            QTRY_VERIFY_WITH_TIMEOUT(idle(), 20000);
-            QThread::msleep(1100);
+            // There is none before the first step, and a busy machine may hold the test past that
+            // second before the loop is held: a step in between then leaves one clear to try
+            // again.
+            QList<quint32> placedAgain;
+            for (int attempt = 0;; ++attempt) {
+                QTRY_VERIFY_WITH_TIMEOUT(idle(), 20000);
+                QThread::msleep(1100);
+                placedAgain = clearButMapped();
+                if (!placedAgain.isEmpty())
+                    break;
+                QVERIFY2(attempt < 5, "the machine never held the test within a layer's second at 0");
+                percent += percent < 90 ? 1 : -1;
+                spotlight.setOpacity(percent);
+                QTRY_VERIFY_WITH_TIMEOUT(idle() && settled(sampler.latest(), front, percent / 100.0), 20000);
+            }
             QVERIFY(recorder.catchUp());
-            const qsizetype recorded = recorder.entries(layerNumbers).size();
+            const qsizetype recorded = recorder.entries(placedAgain).size();
             const qsizetype first = sampler.count();
             const QList<quint32> before = sampler.latest();
             spotlight.setOpacity(to);
             QTRY_VERIFY_WITH_TIMEOUT(idle() && settled(sampler.latest(), front, to / 100.0), 20000);
             QVERIFY(recorder.catchUp());
             QStringList seen = outsideOrBack(sampler.since(first), before, sampler.latest(), kTolerance);
-            seen += LayerRecorder::unmaps(recorder.entries(layerNumbers).mid(recorded));
+            // The layer this step leaves clear has its own second, which a busy machine may see
+            // run out before the step has settled: only the one placed again must stay.
+            seen += LayerRecorder::unmaps(recorder.entries(placedAgain).mid(recorded));
             QVERIFY2(seen.isEmpty(), qPrintable(QStringLiteral("%1 to %2 %: %3")
                                                     .arg(percent).arg(to).arg(seen.mid(0, 12).join(", "))));
             percent = to;
         }
+    }
+
+    // The layers that are clear but still mapped, by window number.
+    static QList<quint32> clearButMapped()
+    {
+        QList<quint32> out;
+        for (FocusBlurWindow* layer : layers())
+            if (layer->isVisible() && layer->immediateOpacity() == 0.0)
+                out.append(quint32(layer->winId()));
+        return out;
     }
 
 private slots:
