@@ -7,7 +7,7 @@
 // over (a tab or a page changed by the mouse) records no hotkey; a field's recording ends at a
 // click beside it or Escape.
 
-#include "shell/mainwindow.h"
+#include "shownmainwindow.h"
 
 #include "controls/colorslider.h"
 #include "controls/customkeysequenceedit.h"
@@ -206,14 +206,7 @@ QStringList faultsAlong(QWidget* window, const QList<QWidget*>& stops)
 }
 
 // The main window, built as the program builds it, shown and in front.
-struct Program {
-    LocalEndpoints servers;
-    MainWindow window;
-    Program()
-    {
-        window.show();
-        QApplication::setActiveWindow(&window);
-    }
+struct Program : ShownMainWindow {
     // The screens ramp to new values (at the start, after a click on a slider), and the Display
     // page's values follow them just below the sliders: pictures taken before and after a focus
     // change must not see that.
@@ -238,16 +231,10 @@ struct Program {
         if (!arrived)
             QTest::qFail("the screens did not reach the stored values", __FILE__, __LINE__);
     }
-    QStackedWidget* pages() const { return window.findChild<RightContent*>(QStringLiteral("content"))->stack(); }
-    QWidget* page(const QString& name) const { return pages()->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly); }
     void show(const QString& pageName, const QString& tab)
     {
         waitForTheScreens();
-        QWidget* p = page(pageName);
-        pages()->setCurrentWidget(p);
-        if (!tab.isEmpty())
-            p->findChild<QAbstractButton*>(tab)->click();
-        QTest::qWait(120);   // switches slide into place
+        showPage(pageName, tab);
     }
     // The header with its minimize and close buttons, as a desktop without a native title bar
     // shows it (this platform has one and hides the header).
@@ -286,16 +273,7 @@ private slots:
         QCoreApplication::setApplicationVersion("2.5.1");
         CSetting::GetInstance()->EnableAutoUpdate(false);
     }
-    // The Day and Night choice shows; the schedule's times are typed in, not looked up; the
-    // sounds can be heard beforehand.
-    void init()
-    {
-        CSetting* settings = CSetting::GetInstance();
-        settings->SetEnableSunset(true);
-        settings->EnableAutoLocation(false);
-        settings->SetPlayBreakStartSoundEnabled(true);
-        settings->SetPlayBreakEndSoundEnabled(true);
-    }
+    void init() { showEveryControl(); }
     void cleanup() { dialoghook::clearAnswers(); }
 
     // Each stop on the way round acts on keys; the window itself is no stop.

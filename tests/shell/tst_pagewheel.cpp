@@ -2,13 +2,12 @@
 // (at the widget under the pointer, going on to its parents): at every control of every page it
 // scrolls the page where the page can scroll, and no value, no setting changes.
 
-#include "shell/mainwindow.h"
+#include "shownmainwindow.h"
 
 #include "controls/valuestepper.h"
 #include "core/csetting.h"
 #include "display/sunrisesunset.h"
-#include "shell/rightcontent.h"
-#include "tests/common/localendpoints.h"
+#include "focusstops.h"
 #include "tests/core/settingsfixture.h"
 
 #include <QAbstractButton>
@@ -32,10 +31,7 @@ namespace {
 constexpr int kNotches = 12;
 constexpr int kNotch = 120;
 
-QString nameOf(const QWidget* w)
-{
-    return QStringLiteral("%1#%2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
-}
+using focusstops::nameOf;
 
 // What a control shows as its value; empty for a widget that holds none.
 QString valueOf(const QWidget* w)
@@ -93,27 +89,6 @@ void roll(QWidget* window, const QPoint& global, int delta)
     QCoreApplication::processEvents();
 }
 
-// The main window, built as the program builds it, shown and in front.
-struct Program {
-    LocalEndpoints servers;
-    MainWindow window;
-    Program()
-    {
-        window.show();
-        QApplication::setActiveWindow(&window);
-    }
-    QStackedWidget* pages() const { return window.findChild<RightContent*>(QStringLiteral("content"))->stack(); }
-    QWidget* page(const QString& name) const { return pages()->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly); }
-    QWidget* show(const QString& pageName, const QString& tab)
-    {
-        QWidget* p = page(pageName);
-        pages()->setCurrentWidget(p);
-        if (!tab.isEmpty())
-            p->findChild<QAbstractButton*>(tab)->click();
-        QTest::qWait(120);   // switches slide into place
-        return p;
-    }
-};
 
 } // namespace
 
@@ -126,16 +101,7 @@ private slots:
         QCoreApplication::setApplicationVersion("2.5.1");
         CSetting::GetInstance()->EnableAutoUpdate(false);
     }
-    // Every control the pages can show is shown: the Day and Night choice, the schedule's typed
-    // times, the sounds.
-    void init()
-    {
-        CSetting* settings = CSetting::GetInstance();
-        settings->SetEnableSunset(true);
-        settings->EnableAutoLocation(false);
-        settings->SetPlayBreakStartSoundEnabled(true);
-        settings->SetPlayBreakEndSoundEnabled(true);
-    }
+    void init() { showEveryControl(); }
 
     void theWheelScrollsAndChangesNothing_data()
     {
@@ -156,7 +122,7 @@ private slots:
     {
         QFETCH(QString, page);
         QFETCH(QString, tab);
-        Program program;
+        ShownMainWindow program;
         std::unique_ptr<SunriseSunset> dialog;
         QWidget* root = nullptr;
         if (page == QLatin1String("schedule")) {
@@ -165,7 +131,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
             root = dialog.get();
         } else {
-            root = program.show(page, tab);
+            root = program.showPage(page, tab);
         }
         QWidget* window = root->window();
         const QList<QWidget*> controls = controlsUnder(root);
@@ -216,8 +182,8 @@ private slots:
     // An open list takes the wheel over its own rows: they scroll, and the choice stays.
     void anOpenListScrollsItsRows()
     {
-        Program program;
-        QWidget* options = program.show(QStringLiteral("options"), QStringLiteral("tab1_btn"));
+        ShownMainWindow program;
+        QWidget* options = program.showPage(QStringLiteral("options"), QStringLiteral("tab1_btn"));
         auto* box = options->findChild<QComboBox*>(QStringLiteral("comboLanguage"));
         QVERIFY(box && box->isVisible());
         box->setMaxVisibleItems(3);
