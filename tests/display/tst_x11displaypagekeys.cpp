@@ -188,6 +188,22 @@ class TestX11DisplayPageKeys : public QObject {
     Q_OBJECT
     x11::Head head;
 
+    // Late at night, the schedule on and the "Increase brightness" hotkey stored.
+    static void atNightWithTheHotkey()
+    {
+        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2024, 3, 12), QTime(23, 30)));
+        CSetting* settings = CSetting::GetInstance();
+        settings->SetEnableSunset(true);
+        settings->SetBrightnessIncHotKey(QStringLiteral("Ctrl+Alt+B"));
+    }
+    // The page shown, the night's values on the output and the night on the page.
+    bool showsTheNight(Display& page) const
+    {
+        page.show();
+        return QTest::qWaitForWindowExposed(&page, 20000)
+            && QTest::qWaitFor([&] { return crtcShows(head.crtc, 3700, 80); }, 20000) && page.isNightShown();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -354,17 +370,11 @@ private slots:
     // value.
     void aHotkeyActsOnWhatTheScreenShows()
     {
-        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2024, 3, 12), QTime(23, 30)));
-        CSetting* settings = CSetting::GetInstance();
-        settings->SetEnableSunset(true);
-        settings->SetBrightnessIncHotKey(QStringLiteral("Ctrl+Alt+B"));
+        atNightWithTheHotkey();
         // It registers the stored hotkeys, as at a start.
         const OptionsHotkey hotkeys;
         Display page;
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page, 20000));
-        QTRY_VERIFY_WITH_TIMEOUT(crtcShows(head.crtc, 3700, 80), 20000);
-        QVERIFY(page.isNightShown());
+        QVERIFY2(showsTheNight(page), "the page did not show the night, on the output and on the page");
         pagefixture::click(page, "day_btn");
         QVERIFY(!page.isNightShown());
         QCOMPARE(pagefixture::text(page, "brightness_label"), QStringLiteral("90%"));
@@ -387,17 +397,11 @@ private slots:
     // brightness. Switched on again, the night is back on the output and the page.
     void theScheduleOffAtNightShowsTheDay()
     {
-        sysapi::testing::clock::setLocalNow(QDateTime(QDate(2024, 3, 12), QTime(23, 30)));
-        CSetting* settings = CSetting::GetInstance();
-        settings->SetEnableSunset(true);
-        settings->EnableSmooth(true);
-        settings->SetBrightnessIncHotKey(QStringLiteral("Ctrl+Alt+B"));
+        atNightWithTheHotkey();
+        CSetting::GetInstance()->EnableSmooth(true);
         const OptionsHotkey hotkeys;
         Display page;
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page, 20000));
-        QTRY_VERIFY_WITH_TIMEOUT(crtcShows(head.crtc, 3700, 80), 20000);
-        QVERIFY(page.isNightShown());
+        QVERIFY2(showsTheNight(page), "the page did not show the night, on the output and on the page");
 
         pagefixture::click(page, "daynight_btn");
         QVERIFY(!page.isNightShown());
