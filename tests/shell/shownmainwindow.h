@@ -44,3 +44,20 @@ inline void showEveryControl()
     settings->SetPlayBreakStartSoundEnabled(true);
     settings->SetPlayBreakEndSoundEnabled(true);
 }
+
+// A row for every page and every tab of a page, by the page's name and the tab's button (none
+// for a page without tabs).
+inline void addEveryPageRows()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("tab");
+    QTest::newRow("display") << QStringLiteral("display") << QString();
+    QTest::newRow("timer") << QStringLiteral("timer") << QString();
+    QTest::newRow("about") << QStringLiteral("about") << QString();
+    QTest::newRow("focus, reading band") << QStringLiteral("focus") << QStringLiteral("focus_read_btn");
+    QTest::newRow("focus, spotlight") << QStringLiteral("focus") << QStringLiteral("focus_blur_btn");
+    QTest::newRow("options, general") << QStringLiteral("options") << QStringLiteral("tab1_btn");
+    QTest::newRow("options, timer") << QStringLiteral("options") << QStringLiteral("tab2_btn");
+    QTest::newRow("options, display") << QStringLiteral("options") << QStringLiteral("tab3_btn");
+    QTest::newRow("options, hotkeys") << QStringLiteral("options") << QStringLiteral("tab4_btn");
+}

@@ -117,53 +117,47 @@ QStringList faultsOfMark(QWidget* window, QWidget* stop)
     return faults;
 }
 
-// What is wrong with the ring a button of one colour shows now that the keyboard brought the
-// focus to it, beyond faultsOfMark: the ring must stand out from the button's own face as well
-// (a card's dark fill, a chosen pill), not only from what lies around the button.
-QStringList faultsOfRingOnItsFace(QWidget* window, QWidget* button)
+// What is wrong with the ring a control shows now that the keyboard brought the focus to it,
+// beyond faultsOfMark: the ring must stand out from a colour near it as well (`against` picks it
+// from the control's picture without the focus), named by `what` in the fault (%1: the colour).
+template <typename Against>
+QStringList faultsOfRingAgainst(QWidget* window, QWidget* w, Against against, const QString& what)
 {
-    const QImage focused = pictureIn(window, button);
-    const QStringList faults = faultsOfMark(window, button);
+    const QImage focused = pictureIn(window, w);
+    const QStringList faults = faultsOfMark(window, w);
     if (!faults.isEmpty())
         return faults;
-    const QImage plain = pictureIn(window, button);
-    const QColor face = plain.pixelColor(kReach + 8, kReach + button->height() / 2);
-    const FocusMark mark = focusMarkOf(focused, plain);
-    int standingOut = 0;
-    for (const QPoint& p : mark.points)
-        standingOut += keyboardfocus::contrast(focused.pixelColor(p), face) >= keyboardfocus::kEnoughContrast;
-    FocusMark onFace = mark;
-    onFace.standingOut = standingOut;
-    if (onFace.enoughContrast())
-        return {};
-    return {QStringLiteral("%1 shows a ring that does not stand out from its face %2: %3 of %4 pixels")
-                .arg(nameOf(button), face.name())
-                .arg(standingOut)
-                .arg(mark.points.size())};
-}
-
-// What is wrong with the ring a card shows now that the keyboard brought the focus to it,
-// beyond faultsOfMark: the ring must stand out from the page around the card as well (a white
-// ring on a dark card is lost against the white page).
-QStringList faultsOfRingAroundIt(QWidget* window, QWidget* card)
-{
-    const QImage focused = pictureIn(window, card);
-    const QStringList faults = faultsOfMark(window, card);
-    if (!faults.isEmpty())
-        return faults;
-    const QImage plain = pictureIn(window, card);
-    // Above the card's middle: its neighbours stand close on either side.
-    const QColor around = plain.pixelColor(kReach + card->width() / 2, 0);
+    const QImage plain = pictureIn(window, w);
+    const QColor near = against(plain);
     FocusMark mark = focusMarkOf(focused, plain);
     mark.standingOut = 0;
     for (const QPoint& p : mark.points)
-        mark.standingOut += keyboardfocus::contrast(focused.pixelColor(p), around) >= keyboardfocus::kEnoughContrast;
+        mark.standingOut += keyboardfocus::contrast(focused.pixelColor(p), near) >= keyboardfocus::kEnoughContrast;
     if (mark.enoughContrast())
         return {};
-    return {QStringLiteral("%1 shows a ring that does not stand out from the page %2 around it: %3 of %4 pixels")
-                .arg(nameOf(card), around.name())
+    return {QStringLiteral("%1 shows a ring that does not stand out from %2: %3 of %4 pixels")
+                .arg(nameOf(w), what.arg(near.name()))
                 .arg(mark.standingOut)
                 .arg(mark.points.size())};
+}
+
+// A button of one colour: the ring must stand out from the button's own face too (a card's
+// dark fill, a chosen pill), not only from what lies around the button.
+QStringList faultsOfRingOnItsFace(QWidget* window, QWidget* button)
+{
+    return faultsOfRingAgainst(window, button, [button](const QImage& plain) {
+        return plain.pixelColor(kReach + 8, kReach + button->height() / 2);
+    }, QStringLiteral("its face %1"));
+}
+
+// A card: the ring must stand out from the page around the card too (a white ring on a dark
+// card is lost against the white page). Looked at above the card's middle: its neighbours stand
+// close on either side.
+QStringList faultsOfRingAroundIt(QWidget* window, QWidget* card)
+{
+    return faultsOfRingAgainst(window, card, [card](const QImage& plain) {
+        return plain.pixelColor(kReach + card->width() / 2, 0);
+    }, QStringLiteral("the page %1 around it"));
 }
 
 // A key pressed where the focus is.
@@ -247,17 +241,7 @@ struct Program : ShownMainWindow {
 // pages.
 void addRows()
 {
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<QString>("tab");
-    QTest::newRow("display") << QStringLiteral("display") << QString();
-    QTest::newRow("timer") << QStringLiteral("timer") << QString();
-    QTest::newRow("about") << QStringLiteral("about") << QString();
-    QTest::newRow("focus, reading band") << QStringLiteral("focus") << QStringLiteral("focus_read_btn");
-    QTest::newRow("focus, spotlight") << QStringLiteral("focus") << QStringLiteral("focus_blur_btn");
-    QTest::newRow("options, general") << QStringLiteral("options") << QStringLiteral("tab1_btn");
-    QTest::newRow("options, timer") << QStringLiteral("options") << QStringLiteral("tab2_btn");
-    QTest::newRow("options, display") << QStringLiteral("options") << QStringLiteral("tab3_btn");
-    QTest::newRow("options, hotkeys") << QStringLiteral("options") << QStringLiteral("tab4_btn");
+    addEveryPageRows();
 }
 
 const QString kChordInUse = QStringLiteral("Ctrl+Alt+B");

@@ -105,17 +105,7 @@ private slots:
 
     void theWheelScrollsAndChangesNothing_data()
     {
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<QString>("tab");
-        QTest::newRow("display") << QStringLiteral("display") << QString();
-        QTest::newRow("timer") << QStringLiteral("timer") << QString();
-        QTest::newRow("about") << QStringLiteral("about") << QString();
-        QTest::newRow("focus, reading band") << QStringLiteral("focus") << QStringLiteral("focus_read_btn");
-        QTest::newRow("focus, spotlight") << QStringLiteral("focus") << QStringLiteral("focus_blur_btn");
-        QTest::newRow("options, general") << QStringLiteral("options") << QStringLiteral("tab1_btn");
-        QTest::newRow("options, timer") << QStringLiteral("options") << QStringLiteral("tab2_btn");
-        QTest::newRow("options, display") << QStringLiteral("options") << QStringLiteral("tab3_btn");
-        QTest::newRow("options, hotkeys") << QStringLiteral("options") << QStringLiteral("tab4_btn");
+        addEveryPageRows();
         QTest::newRow("schedule dialog") << QStringLiteral("schedule") << QString();
     }
     void theWheelScrollsAndChangesNothing()
