@@ -18,6 +18,8 @@ RightContent::RightContent(QWidget* parent)
     , ui(std::make_unique<Ui::RightContent>())
 {
     ui->setupUi(this);
+    // The wheel over the pages and their dialogs scrolls and changes no value.
+    valuewheel::install();
     addPage(createDisplayPage(), QStringLiteral("display"));
     addPage(createTimerPage(), QStringLiteral("timer"));
     addPage(createFocusPage(), QStringLiteral("focus"));
@@ -64,8 +66,6 @@ void RightContent::addPage(QWidget* page, const QString& objectName)
     page->setObjectName(objectName);
     // Every control on the page shows the focus the keyboard brings to it.
     keyboardfocus::followAll(page);
-    // The wheel over a page and its dialogs scrolls and changes no value.
-    valuewheel::install();
     qhelper::AddStackPage(ui->stackedWidget, page);
 }
 
