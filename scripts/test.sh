@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
 set -eu
-cd "$(dirname "$0")/.."
+case $0 in */*) cd "${0%/*}/.." ;; *) cd .. ;; esac
 scripts/configure.sh
 build=${SFL_BUILD_DIR:-build}
 jobs=$(nproc)

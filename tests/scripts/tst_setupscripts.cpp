@@ -3,6 +3,7 @@
 // build folder is configured only when it has not been with the same settings. The package tools
 // and CMake are stand-ins that note how they were called.
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -158,6 +159,50 @@ private slots:
         QCOMPARE(calls.filter(QRegularExpression("^cmake ")),
                  configures ? QStringList{configureCall(build)} : QStringList());
         QCOMPARE(calls.filter(QRegularExpression("^dpkg-query ")).size(), 1);
+    }
+
+    // The packages are asked for again only once dpkg has changed something since the last run
+    // that found them all, or that run did not end well.
+    void packagesAreAskedForOnlyAfterDpkgChanged_data()
+    {
+        QTest::addColumn<QString>("checkedAt");   // the mark a finished run left; empty: none
+        QTest::addColumn<QString>("failing");      // a stand-in that fails in the first run
+        QTest::addColumn<int>("queries");          // in two runs
+        QTest::newRow("no mark") << "" << "" << 1;
+        QTest::newRow("marked after dpkg's last change") << "now" << "" << 0;
+        QTest::newRow("marked before it") << "1970-01-02" << "" << 1;
+        QTest::newRow("the install failed") << "" << "apt-get" << 2;
+        QTest::newRow("the configure failed") << "" << "cmake" << 2;
+    }
+    void packagesAreAskedForOnlyAfterDpkgChanged()
+    {
+        QFETCH(QString, checkedAt);
+        QFETCH(QString, failing);
+        QFETCH(int, queries);
+        const QString build = tmp->filePath("build");
+        QVERIFY(QDir().mkpath(build));
+        const QString mark = build + "/.packages-checked";
+        if (!checkedAt.isEmpty()) {
+            QFile file(mark);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            if (checkedAt != "now") {
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QVERIFY(file.setFileTime(QDateTime::fromString(checkedAt, Qt::ISODate), QFileDevice::FileModificationTime));
+            }
+        }
+        QProcessEnvironment env;
+        env.insert("FAKE_MISSING", "xauth");   // so that a failing apt-get is called
+        if (!failing.isEmpty()) {
+            addCommand(failing, "exit 1\n");
+            QVERIFY(run("configure.sh", env).first().startsWith("failed: "));
+            QVERIFY2(!QFile::exists(mark), "a failed run leaves no mark");
+            addCommand(failing, {});
+        }
+        run("configure.sh", env);
+        const QStringList calls = run("configure.sh", env);
+        QCOMPARE(calls.filter(QRegularExpression("^dpkg-query ")).size(), queries);
+        QVERIFY(QFile::exists(mark));
     }
 };
 
