@@ -550,16 +550,16 @@ std::optional<QString> CSetting::writeFile(const QString& path, const Stored& va
     keepScreensWithinBound(ini, values.connected);
 
     // A link into a folder that is not there (yet) is written through: its folder is made.
-    QString madeFolder;
+    QStringList made;
     QString notMade;
-    if (!sysapi::files::makeFolderALinkLeadsInto(path, &madeFolder, &notMade))
+    if (!sysapi::files::makeFolderALinkLeadsInto(path, &made, &notMade))
         return QStringLiteral("Settings could not be saved to %1: it is a link to %2, whose folder is missing: %3; there "
                               "is no settings file until a later save, which the next change makes")
             .arg(path, QFileInfo(path).symLinkTarget(), notMade);
-    if (!madeFolder.isEmpty())
-        qWarning("Settings file %s is a link to %s, whose folder was missing: %s is made, readable by you only, and the "
-                 "settings are written there",
-                 qPrintable(path), qPrintable(QFileInfo(path).symLinkTarget()), qPrintable(madeFolder));
+    if (!made.isEmpty())
+        qWarning("Settings file %s is a link to %s, whose folder was missing: %s, readable by you only, and the settings "
+                 "are written there",
+                 qPrintable(path), qPrintable(QFileInfo(path).symLinkTarget()), qPrintable(sysapi::files::foldersMadeText(made)));
 
     QString aside;
     if (!state.isEmpty()) {

@@ -65,8 +65,8 @@ public:
     // warning says why it could not be read or how it was cut, what was recovered and what the
     // new file holds, what it is kept as, and whether the new file could be written. The new
     // file keeps the keys no save writes that the load or the last save read. A link into a
-    // folder that does not exist is written through: the folder is made, owner-only, and that
-    // is told. Normal exit writes what is pending.
+    // folder that does not exist is written through: every folder made, owner-only, is told.
+    // Normal exit writes what is pending.
     bool SaveSetting();
     // Waits until the saves this store asked for so far are on disk (or failed); true when the
     // file holds the values of the last of them. For code that needs a save's result.

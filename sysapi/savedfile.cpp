@@ -264,7 +264,7 @@ QString notARegularFile(const QString& path)
     return QStringLiteral("it is not a regular file");
 }
 
-bool makeFolderALinkLeadsInto(const QString& path, QString* made, QString* why)
+bool makeFolderALinkLeadsInto(const QString& path, QStringList* made, QString* why)
 {
     made->clear();
     if (!QFileInfo(path).isSymLink())
@@ -291,10 +291,16 @@ bool makeFolderALinkLeadsInto(const QString& path, QString* made, QString* why)
         }
         // Whatever the umask: only its owner looks in.
         ::chmod(name.constData(), S_IRWXU);
-        if (made->isEmpty())
-            *made = missing[i];
+        made->append(missing[i]);
     }
     return true;
+}
+
+QString foldersMadeText(const QStringList& made)
+{
+    if (made.size() == 1)
+        return QStringLiteral("the folder %1 is made").arg(made.first());
+    return QStringLiteral("the folders %1 and %2 are made").arg(made.first(made.size() - 1).join(QStringLiteral(", ")), made.last());
 }
 
 bool holds(const QString& path, const QByteArray& bytes)

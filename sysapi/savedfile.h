@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -50,10 +51,14 @@ QString notARegularFile(const QString& path);
 // Before a write through the link at path (Links::Follow) that leads into a folder that does not
 // exist (a link a dotfile manager left before making its folder, or one to a folder since
 // removed), makes that folder and those missing above it, each readable by its owner only, so
-// the file is written where the link leads. made names the first folder made, empty when none
-// was missing (or path is no link); false, and why (the folder and the system's reason), when it
-// could not be made.
-bool makeFolderALinkLeadsInto(const QString& path, QString* made, QString* why = nullptr);
+// the file is written where the link leads. made lists every folder made, the outermost first,
+// none when none was missing (or path is no link); false, and why (the folder and the system's
+// reason), when one could not be made.
+bool makeFolderALinkLeadsInto(const QString& path, QStringList* made, QString* why = nullptr);
+
+// How a warning names the folders made: "the folder /a is made", "the folders /a, /a/b and
+// /a/b/c are made".
+QString foldersMadeText(const QStringList& made);
 
 // Whether a regular file at the name itself (a link there is not followed) holds exactly bytes:
 // replacing it with them would change nothing.

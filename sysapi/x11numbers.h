@@ -45,7 +45,7 @@ bool loadNumbers(const QString& path, QList<Identity>& numbers, FailureNotice& n
 // the end of a link, which stays). A file there that is not read whole is never replaced unseen:
 // it is kept aside first, as at a start, and told; when it cannot be, nothing is written, as the
 // settings store does. A link at the name into a folder that does not exist is written through,
-// as the settings file's: the folder is made for the owner only, and that is told. False, and
+// as the settings file's: the folders are made for the owner only, and each is told. False, and
 // why, when it could not be done.
 bool writeNumbers(const QString& path, QList<Identity>& remembered, QString* why = nullptr);
 

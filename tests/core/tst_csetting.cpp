@@ -266,6 +266,7 @@ enum class FileState {
     SymlinkToFifo,
     SymlinkToDevice,
     SymlinkIntoMissingFolder,
+    SymlinkIntoThreeMissingFolders,
     SymlinkToMissingFile,
     SymlinkIntoFolderNotMade,
     SymlinkToMissingFileInReadOnlyFolder,
@@ -815,7 +816,14 @@ private slots:
         QTest::newRow("symlink into a missing folder")
             << FileState::SymlinkIntoMissingFolder << false << true
             << "^Settings file .*/settings\\.dat is a link to .*/dotfiles/soflumina/soflumina\\.ini, whose folder was "
-               "missing: .*/dotfiles is made, readable by you only, and the settings are written there$"
+               "missing: the folders .*/dotfiles and .*/dotfiles/soflumina are made, readable by you only, and the "
+               "settings are written there$"
+            << false;
+        QTest::newRow("symlink into three missing folders")
+            << FileState::SymlinkIntoThreeMissingFolders << false << true
+            << "^Settings file .*/settings\\.dat is a link to .*/dotfiles/a/b/soflumina\\.ini, whose folder was missing: "
+               "the folders (.*/dotfiles), \\1/a and \\1/a/b are made, readable by you only, and the settings are written "
+               "there$"
             << false;
         QTest::newRow("symlink to a missing file") << FileState::SymlinkToMissingFile << false << true << QString() << false;
         // No file there, none claimed.
@@ -905,6 +913,9 @@ private slots:
             break;
         case FileState::SymlinkIntoMissingFolder:
             QVERIFY(QFile::link("../dotfiles/soflumina/soflumina.ini", dat));
+            break;
+        case FileState::SymlinkIntoThreeMissingFolders:
+            QVERIFY(QFile::link("../dotfiles/a/b/soflumina.ini", dat));
             break;
         case FileState::SymlinkToMissingFile:
             QVERIFY(QDir().mkpath(elsewhere));
@@ -1010,6 +1021,7 @@ private slots:
             break;
         }
         case FileState::SymlinkIntoMissingFolder:
+        case FileState::SymlinkIntoThreeMissingFolders:
         case FileState::SymlinkToMissingFile: {
             // The link stays and leads to the file written, private, in private folders made.
             QVERIFY(QFileInfo(dat).isSymLink());
@@ -1018,11 +1030,13 @@ private slots:
             struct stat st {};
             QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
             QCOMPARE(st.st_mode & 0777, mode_t(0600));
-            if (state == FileState::SymlinkIntoMissingFolder) {
-                for (const QString& folder : {elsewhere, elsewhere + "/soflumina"}) {
-                    QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
-                    QCOMPARE(st.st_mode & 0777, mode_t(0700));
-                }
+            const QStringList made = state == FileState::SymlinkIntoMissingFolder
+                ? QStringList {elsewhere, elsewhere + "/soflumina"}
+                : state == FileState::SymlinkIntoThreeMissingFolders ? QStringList {elsewhere, elsewhere + "/a", elsewhere + "/a/b"}
+                                                                     : QStringList();
+            for (const QString& folder : made) {
+                QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+                QCOMPARE(st.st_mode & 0777, mode_t(0700));
             }
             break;
         }

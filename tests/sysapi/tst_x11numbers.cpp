@@ -500,8 +500,11 @@ private slots:
 
         const QByteArray sound = R"({"numbers":[{"number":7,"edid":"10ac","output":"DP-3","screen":0}]})";
         QTest::newRow("garbage") << "file" << QByteArray("\x01\x02garbage") << "it is not JSON (.*)" << 0;
-        QTest::newRow("empty") << "file" << QByteArray() << "it is not JSON (.*)" << 0;
+        QTest::newRow("empty") << "file" << QByteArray() << "it is empty" << 0;
         QTest::newRow("cut short") << "file" << sound.left(40) << "it is not JSON (.*)" << 0;
+        // Where the parser says it stopped is a byte of the file: the last one, not one past it.
+        QTest::newRow("cut short in a string") << "file" << sound.left(50)
+                                               << "it is not JSON \\(unterminated string at byte 50\\)" << 0;
         QTest::newRow("another shape") << "file" << QByteArray(R"({"numbers":{"number":7}})")
                                        << "it holds no list of monitor numbers" << 0;
         QTest::newRow("a list alone") << "file" << QByteArray(R"([{"number":7,"edid":"10ac","output":"DP-3"}])")
@@ -620,8 +623,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("display-numbers.json"));
-        const QString target = dir.filePath(QStringLiteral("dotfiles/soflumina/numbers.json"));
-        QVERIFY(QFile::link(QStringLiteral("dotfiles/soflumina/numbers.json"), path));
+        const QString target = dir.filePath(QStringLiteral("dotfiles/soflumina/numbers/numbers.json"));
+        QVERIFY(QFile::link(QStringLiteral("dotfiles/soflumina/numbers/numbers.json"), path));
         sysapi::FailureNotice notice;
         QList<x11::Identity> remembered;
         QVERIFY(!x11::loadNumbers(path, remembered, notice));
@@ -629,8 +632,9 @@ private slots:
 
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("^The numbers of monitors file %1 is a link to %2, whose folder "
-                                                               "was missing: %3 is made, readable by you only, and the "
-                                                               "numbers are written there$")
+                                                               "was missing: the folders %3, %3/soflumina and "
+                                                               "%3/soflumina/numbers are made, readable by you only, and "
+                                                               "the numbers are written there$")
                                                     .arg(QRegularExpression::escape(path), QRegularExpression::escape(target),
                                                          QRegularExpression::escape(dir.filePath("dotfiles")))));
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
@@ -638,7 +642,7 @@ private slots:
         QVERIFY2(x11::writeNumbers(path, remembered, &why), qPrintable(why));
         QCOMPARE(kindOf(path), QStringLiteral("link"));
         QCOMPARE(x11::readNumbers(path), remembered);
-        for (const char* folder : {"dotfiles", "dotfiles/soflumina"}) {
+        for (const char* folder : {"dotfiles", "dotfiles/soflumina", "dotfiles/soflumina/numbers"}) {
             struct stat st {};
             QCOMPARE(::stat(QFile::encodeName(dir.filePath(folder)).constData(), &st), 0);
             QCOMPARE(st.st_mode & 0777, mode_t(0700));
