@@ -553,9 +553,8 @@ std::optional<QString> CSetting::writeFile(const QString& path, const Stored& va
     QStringList made;
     QString notMade;
     if (!sysapi::files::makeFolderALinkLeadsInto(path, &made, &notMade))
-        return QStringLiteral("Settings could not be saved to %1: it is a link to %2, whose folder is missing: %3; there "
-                              "is no settings file until a later save, which the next change makes")
-            .arg(path, QFileInfo(path).symLinkTarget(), notMade);
+        return QStringLiteral("Settings could not be saved to %1: it is a link to %2, whose folder is missing: %3; %4")
+            .arg(path, QFileInfo(path).symLinkTarget(), notMade, afterFailure(path));
     if (!made.isEmpty())
         qWarning("Settings file %s is a link to %s, whose folder was missing: %s, readable by you only, and the settings "
                  "are written there",
@@ -583,21 +582,27 @@ std::optional<QString> CSetting::writeFile(const QString& path, const Stored& va
             qWarning("%s and a new one is written%s", qPrintable(kept), qPrintable(holds));
             return std::nullopt;
         }
-        return QStringLiteral("%1, but a new one could not be written: %2; there is no settings file until a "
-                              "later save, which the next change makes")
-            .arg(kept, why);
+        return QStringLiteral("%1, but a new one could not be written: %2; %3").arg(kept, why, afterFailure(path));
     }
     if (saved) {
         unknown = unknownKeys(ini);
         return std::nullopt;
     }
+    return QStringLiteral("Settings could not be saved to %1: %2; %3").arg(path, why, afterFailure(path));
+}
+
+QString CSetting::afterFailure(const QString& path)
+{
     // Told as what is on disk now: the file as it was, or none at all (a link that leads nowhere
-    // is no file).
+    // is no file), and what would let a save through when the user can do something about it.
     const bool there = QFileInfo::exists(path);
-    return QStringLiteral("Settings could not be saved to %1: %2; %3")
-        .arg(path, why,
-             there ? QStringLiteral("the file there is unchanged")
-                   : QStringLiteral("there is no settings file until a later save, which the next change makes"));
+    QString remedy = there ? sysapi::files::keptReadOnly(path) : QString();
+    if (remedy.isEmpty())
+        remedy = sysapi::files::folderRemedy(path);
+    const QString left = there ? QStringLiteral("the file there is unchanged") : QStringLiteral("there is no settings file");
+    if (!remedy.isEmpty())
+        return left + QStringLiteral("; to have the settings saved, ") + remedy;
+    return there ? left : left + QStringLiteral(" until a later save, which the next change makes");
 }
 
 QString CSetting::keptAsideNotice(const QString& path, const QString& state, const QString& why, const QString& recovered,

@@ -65,8 +65,10 @@ public:
     // warning says why it could not be read or how it was cut, what was recovered and what the
     // new file holds, what it is kept as, and whether the new file could be written. The new
     // file keeps the keys no save writes that the load or the last save read. A link into a
-    // folder that does not exist is written through: every folder made, owner-only, is told.
-    // Normal exit writes what is pending.
+    // folder that does not exist is written through: every folder made, owner-only, is told. A
+    // file the user made read-only stays as it is; one of another user's that refuses writes is
+    // replaced by one of the user's own. A failure says what the user can do about it, where
+    // they can. Normal exit writes what is pending.
     bool SaveSetting();
     // Waits until the saves this store asked for so far are on disk (or failed); true when the
     // file holds the values of the last of them. For code that needs a save's result.
@@ -622,6 +624,9 @@ private:
     // "could not be read" or "was cut short".
     static QString keptAsideNotice(const QString& path, const QString& state, const QString& why,
                                    const QString& recovered, const QString& aside);
+    // What a save that failed leaves at path, and what the user can do about it, as every
+    // failure of a save ends: "the file there is unchanged" or "there is no settings file ...".
+    static QString afterFailure(const QString& path);
 
     template <typename T>
     T get(T Stored::*member) const

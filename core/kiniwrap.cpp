@@ -60,7 +60,8 @@ constexpr sysapi::files::Links kLinks = sysapi::files::Links::Follow;
 // The file holds a password hash and the user's habits: nobody but its owner reads it.
 constexpr mode_t kPrivateBits = S_IRWXU;
 
-// A replaced file keeps its owner's permissions and loses everyone else's; a new one is 0600.
+// A replaced file of the user's keeps its owner's permissions and loses everyone else's; a new
+// one, also one that takes the place of another user's file, is 0600.
 mode_t savedMode(const QString& target, const QFileInfo& existing, bool* ok)
 {
     *ok = true;
@@ -68,7 +69,7 @@ mode_t savedMode(const QString& target, const QFileInfo& existing, bool* ok)
         return S_IRUSR | S_IWUSR;
     struct stat st {};
     *ok = ::stat(QFile::encodeName(target).constData(), &st) == 0;
-    return st.st_mode & kPrivateBits;
+    return st.st_uid == ::geteuid() ? st.st_mode & kPrivateBits : S_IRUSR | S_IWUSR;
 }
 
 // True when target already holds exactly bytes: a save then has nothing to write. Its
@@ -612,9 +613,9 @@ bool KIniWrap::SaveFile(const QString& path, int encoding, QString* error) const
     const QFileInfo existing(target);
     if (existing.exists() && !existing.isFile())
         return refuse(QStringLiteral("%1 is not a regular file").arg(target));
-    // A file made read-only stays as it is, as the user asked (checked with our effective rights).
-    if (existing.exists() && ::faccessat(AT_FDCWD, QFile::encodeName(target).constData(), W_OK, AT_EACCESS) != 0)
-        return refuse(qt_error_string(errno));
+    // A file the user made read-only stays as it is, as they asked.
+    if (!sysapi::files::keptReadOnly(target).isEmpty())
+        return refuse(QStringLiteral("it is read-only"));
 
     if (alreadyHolds(target, bytes))
         return true;

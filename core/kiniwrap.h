@@ -89,8 +89,9 @@ public:
     // only (a replaced file keeps its owner's permissions and loses everyone else's). When the
     // file already holds exactly the new bytes nothing is written and the result is true.
     // Refused, leaving the old file, when the text would be larger than the reader accepts, or
-    // when path (after symbolic links) names something that is not a regular file or a file we
-    // may not write. A symlink to a regular file stays a link. On failure error (when given)
+    // when path (after symbolic links) names something that is not a regular file, or a file the
+    // user made read-only (sysapi::files::keptReadOnly; one of another user's that refuses writes
+    // is replaced by one of the user's own, readable by them only). A symlink to a regular file stays a link. On failure error (when given)
     // says why.
     bool SaveFile(const QString& path, int encoding, QString* error = nullptr) const;
     // Deletes temporary files that a save killed half-way left beside the file a save to path

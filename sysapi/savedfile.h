@@ -60,6 +60,20 @@ bool makeFolderALinkLeadsInto(const QString& path, QStringList* made, QString* w
 // /a/b/c are made".
 QString foldersMadeText(const QStringList& made);
 
+// Why a write must leave the file at path (at the end of its links) as it is, in a user's words
+// with what to do ("it is read-only: to have it written, make it writable (chmod u+w <file>)"):
+// it is the user's own and refuses them writes, as they made it read-only on purpose. Empty
+// otherwise, also for a file of another user's that refuses them writes (one a run as root left
+// among their files): a replace puts one of their own in its place. Every writer of a file that
+// the user may keep as they like asks here.
+QString keptReadOnly(const QString& path);
+
+// What the user can do when the folder a new file at path (at the end of its links) goes into,
+// or the nearest one there on its way, refuses them new files: "make the folder F writable (chmod
+// u+w F)", or for one of another user's "take the folder F back (sudo chown <user> F)"; empty
+// when it takes new files, or when nothing of theirs would help (a file system mounted read-only).
+QString folderRemedy(const QString& path);
+
 // Whether a regular file at the name itself (a link there is not followed) holds exactly bytes:
 // replacing it with them would change nothing.
 bool holds(const QString& path, const QByteArray& bytes);

@@ -254,6 +254,12 @@ bool loadNumbers(const QString& path, QList<Identity>& numbers, FailureNotice& n
 
 bool writeNumbers(const QString& path, QList<Identity>& remembered, QString* why)
 {
+    // A file the user made read-only stays as it is, as the settings file does.
+    if (const QString remedy = files::keptReadOnly(path); !remedy.isEmpty()) {
+        if (why)
+            *why = QStringLiteral("it is read-only; the file there is unchanged; to have them saved, %1").arg(remedy);
+        return false;
+    }
     QByteArrayList entries;
     entries.reserve(remembered.size());
     for (const Identity& id : std::as_const(remembered))
