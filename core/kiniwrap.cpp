@@ -148,7 +148,7 @@ int KIniWrap::RemoveStaleTemporaries(const QString& path)
     return sysapi::files::removeLeftovers(path, kLinks);
 }
 
-bool KIniWrap::LoadFile(const QString& path, int encoding, QString* notRead)
+bool KIniWrap::LoadFile(const QString& path, int encoding, QString* notRead, std::optional<QByteArray>* bytes)
 {
     Clear();
     QString why;
@@ -159,7 +159,14 @@ bool KIniWrap::LoadFile(const QString& path, int encoding, QString* notRead)
         why = whyNothingRead(data, encoding);
     if (notRead)
         *notRead = why;
+    if (bytes)
+        *bytes = loaded ? std::optional(data) : std::nullopt;
     return parsed;
+}
+
+bool KIniWrap::HoldsNoText(const QByteArray& data, int encoding)
+{
+    return data.isEmpty() || (encoding == Utf8 && kUtf8Mark.startsWith(data));
 }
 
 bool KIniWrap::parse(const QByteArray& data, int encoding)
@@ -190,7 +197,7 @@ bool KIniWrap::parse(const QByteArray& data, int encoding)
 
 QString KIniWrap::whyNothingRead(const QByteArray& data, int encoding)
 {
-    if (data.isEmpty())
+    if (HoldsNoText(data, encoding))
         return QStringLiteral("it is empty");
     // Settings are text: a zero byte, or for UTF-8 bytes that are none of it, tell another kind
     // of file (or one damaged past reading).
@@ -589,7 +596,7 @@ std::optional<QByteArray> KIniWrap::savedBytes(int encoding, QString* why) const
     }
 }
 
-bool KIniWrap::SaveFile(const QString& path, int encoding, QString* error) const
+bool KIniWrap::SaveFile(const QString& path, int encoding, QString* error, QByteArray* written) const
 {
     const auto refuse = [error](const QString& why) {
         if (error)
@@ -617,13 +624,18 @@ bool KIniWrap::SaveFile(const QString& path, int encoding, QString* error) const
     if (!sysapi::files::keptReadOnly(target).isEmpty())
         return refuse(QStringLiteral("it is read-only"));
 
-    if (alreadyHolds(target, bytes))
+    const auto done = [&] {
+        if (written)
+            *written = bytes;
         return true;
+    };
+    if (alreadyHolds(target, bytes))
+        return done();
     bool modeKnown = false;
     const mode_t mode = savedMode(target, existing, &modeKnown);
     if (!modeKnown)
         return refuse(qt_error_string(errno));
-    return sysapi::files::replace(target, kLinks, bytes, mode, error);
+    return sysapi::files::replace(target, kLinks, bytes, mode, error) && done();
 }
 
 bool KIniWrap::StringToBinary(const QString& text, QByteArray& data)

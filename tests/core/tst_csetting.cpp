@@ -265,6 +265,7 @@ enum class FileState {
     TooLarge,
     WriteOnly,
     NothingReadable,
+    OnlyAByteOrderMark,
     Folder,
     Fifo,
     SymlinkToFifo,
@@ -807,6 +808,8 @@ private slots:
         QTest::newRow("write-only") << FileState::WriteOnly << false << true
                                     << unreadable.arg(QRegularExpression::escape(qt_error_string(EACCES))) << true;
         QTest::newRow("nothing readable") << FileState::NothingReadable << false << true << unreadable.arg("it is not text") << true;
+        // An empty file, as one that holds nothing at all: nothing to keep, nothing to tell.
+        QTest::newRow("only a byte-order mark") << FileState::OnlyAByteOrderMark << false << true << QString() << false;
         // A folder stands where the file goes: it is kept aside as a whole.
         QTest::newRow("a folder") << FileState::Folder << false << true << unreadable.arg("it is a folder") << true;
         // Anything but a regular file is never read and kept aside (a link to one as the link), and
@@ -922,6 +925,10 @@ private slots:
         case FileState::NothingReadable:
         case FileState::FullDiskUnreadable:
             original = QByteArray("\x00\x01\x02 this is no settings file \xff", 32);
+            QVERIFY(writeSettingsFile(original));
+            break;
+        case FileState::OnlyAByteOrderMark:
+            original = QByteArray("\xEF\xBB\xBF");
             QVERIFY(writeSettingsFile(original));
             break;
         case FileState::Folder:
@@ -1077,6 +1084,9 @@ private slots:
             }
             break;
         }
+        case FileState::OnlyAByteOrderMark:
+            QVERIFY(QFileInfo(dat).isFile());
+            break;
         case FileState::OtherUsersFile: {
             // The user's own file, theirs alone, with what the other one held.
             struct stat st {};
@@ -1155,7 +1165,8 @@ private slots:
 
     // A file damaged while the program runs, then a full disk: what the first save says is what
     // happened; while the disk stays full each later change tries again and that is told once;
-    // once there is room the next change writes every setting, those the file held included.
+    // once there is room the next change writes every setting, those the file held included, and
+    // the keys it does not know.
     void aFileKeptAsideOnAFullDiskIsWrittenAtTheNextChange()
     {
         QVERIFY(writeSettingsFile(kUserFile));
@@ -1194,6 +1205,8 @@ private slots:
         QCOMPARE(back->GetEasyShortDuration(), 9u);
         QCOMPARE(back->GetLang(), QString("de_DE"));
         QCOMPARE(back->GetWorkDuration(), 50u);
+        // And the section of the user's own that the file held.
+        QCOMPARE(fileValue("mine", "note"), QString("keep me"));
         QFile::remove(settingsFolder() + "/settings.dat.unreadable-20260102T030405Z");
     }
 

@@ -173,6 +173,8 @@ private slots:
         QTest::newRow("write-only") << "write-only" << QByteArray("[a]\nk=1\n") << qt_error_string(EACCES);
         QTest::newRow("one byte over 2 MiB") << "file" << QByteArray(KIniWrap::kMaxFileSize + 1, 'x') << "it is larger than 2 MiB";
         QTest::newRow("empty") << "file" << QByteArray() << "it is empty";
+        QTest::newRow("only a byte-order mark") << "file" << QByteArray("\xEF\xBB\xBF") << "it is empty";
+        QTest::newRow("the start of a byte-order mark") << "file" << QByteArray("\xEF\xBB") << "it is empty";
         QTest::newRow("zero bytes") << "file" << QByteArray(4096, '\0') << "it is not text";
         QTest::newRow("bytes that are no UTF-8") << "file" << QByteArray("\xff\xfe\x80[a]\n\xc3") << "it is not text";
         QTest::newRow("text without a section") << "file" << QByteArray("k=1\nm=2\n") << "it holds no line of settings";
