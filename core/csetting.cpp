@@ -137,9 +137,14 @@ const QSet<QString>& recordKeySet()
 }
 
 // Something is at path that a save would replace, or that stands where the file goes, without
-// having been read: a file with content, or anything that is no regular file (a folder, a pipe...).
-bool holdsUnread(const QString& path)
+// having been read (notRead says why; found is what was read of it): a file with text, or
+// anything that is no regular file (a folder, a pipe...).
+bool holdsUnread(const QString& path, const QString& notRead, const std::optional<QByteArray>& found)
 {
+    if (notRead.isEmpty())
+        return false;
+    if (found)
+        return !KIniWrap::HoldsNoText(*found, KIniWrap::Utf8);
     const QFileInfo info(path);
     return (info.isFile() && info.size() > 0) || !sysapi::files::notARegularFile(path).isEmpty();
 }
@@ -165,12 +170,47 @@ QStringList recordIds(const KIniWrap::Sections& sections)
     return ids;
 }
 
+// How many monitors' records have a section of their own, and how many of those the list misses.
+std::pair<qsizetype, qsizetype> recordSections(const KIniWrap::Sections& sections)
+{
+    const KIniWrap::Section listed = sections.value(kScreenList);
+    qsizetype held = 0;
+    qsizetype missed = 0;
+    for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
+        if (!isMonitorRecord(it.key()))
+            continue;
+        ++held;
+        if (!listed.contains(it.key()))
+            ++missed;
+    }
+    return {held, missed};
+}
+
 // "no monitor's record", "1 monitor's record", "2 monitors' records"...
 QString monitorRecords(qsizetype count)
 {
     if (count == 0)
         return QStringLiteral("no monitor's record");
     return count == 1 ? QStringLiteral("1 monitor's record") : QStringLiteral("%1 monitors' records").arg(count);
+}
+
+// What a file the program wrote holds, as a warning says it: "every setting the program holds,
+// 3 monitors' records and 2 keys it does not know".
+QString whatIsHeld(qsizetype records, qsizetype unknownKeys)
+{
+    const QString settings = QStringLiteral("every setting the program holds");
+    if (unknownKeys == 0)
+        return settings + QStringLiteral(" and ") + monitorRecords(records);
+    return settings + QStringLiteral(", ") + monitorRecords(records) + QStringLiteral(" and ")
+        + (unknownKeys == 1 ? QStringLiteral("1 key it does not know") : QStringLiteral("%1 keys it does not know").arg(unknownKeys));
+}
+
+qsizetype keyCount(const KIniWrap::Sections& sections)
+{
+    qsizetype count = 0;
+    for (const KIniWrap::Section& section : sections)
+        count += section.size();
+    return count;
 }
 
 } // namespace
@@ -425,13 +465,15 @@ void CSetting::ReadSettings()
     KIniWrap::RemoveStaleTemporaries(path);
 
     KIniWrap ini;
-    ini.LoadFile(path, KIniWrap::Utf8);
+    std::optional<QByteArray> bytes;
+    ini.LoadFile(path, KIniWrap::Utf8, nullptr, &bytes);
     // A number cut short at the end of the file is not taken; the first save keeps the file
     // aside and tells.
     cutShort(ini);
     Stored values;
     readAll(ini, values);
-    values.unknown = unknownKeys(ini);
+    // No save of this store runs now: they were waited for, and the save lock is held.
+    m_read = {std::move(bytes), unknownKeys(ini)};
     // The earlier form kept the password recoverable: replace it and get it off the disk with
     // the first save, which the monitors at hand make at the latest.
     const bool upgraded = upgradeLegacyPassword(values);
@@ -496,14 +538,7 @@ bool CSetting::postSaveHoldingSaveLock()
         return false;
     ++m_saveRequests;
     SettingsWriter::instance().post(this, [this, path, values = std::move(snapshot)] {
-        KIniWrap::Sections unknown;
-        const std::optional<QString> failure = writeFile(path, values, unknown);
-        if (!failure) {
-            // What a later save keeps should the file be damaged meanwhile: what is there now.
-            std::lock_guard<std::mutex> guard(m_mutex);
-            std::swap(m_stored.unknown, unknown);
-        }
-        return tellSaveResult(failure);
+        return tellSaveResult(writeFile(path, values, m_read));
     });
     return true;
 }
@@ -517,7 +552,7 @@ bool CSetting::tellSaveResult(const std::optional<QString>& failure)
     return !failure;
 }
 
-std::optional<QString> CSetting::writeFile(const QString& path, const Stored& values, KIniWrap::Sections& unknown)
+std::optional<QString> CSetting::writeFile(const QString& path, const Stored& values, FileRead& read)
 {
     // Never a file elsewhere: without its folder the settings are not saved at all.
     const QString folder = QFileInfo(path).absolutePath();
@@ -527,84 +562,142 @@ std::optional<QString> CSetting::writeFile(const QString& path, const Stored& va
     // Start from the file so entries this store does not know survive.
     KIniWrap ini;
     QString notRead;
-    ini.LoadFile(path, KIniWrap::Utf8, &notRead);
-    // What the save would write over without having read it, and a file cut short, are moved
-    // out of the way first, so the user's content is kept.
-    QString state;
-    QString trouble;
-    QString recovered;
-    if (!notRead.isEmpty() && holdsUnread(path)) {
-        state = QStringLiteral("could not be read");
-        trouble = notRead;
-    } else if (const std::optional<CutEnd> cut = cutShort(ini)) {
-        state = QStringLiteral("was cut short");
-        trouble = cut->how;
-        recovered = QStringLiteral("the settings before the cut were recovered, with ") + monitorRecords(cut->records);
-    }
-    // What the load or the last save read of keys the store does not know (a later version's, a
-    // hand's) is all there is of them once the file is damaged: it is written back where the
-    // file lost it.
-    if (!state.isEmpty())
-        addMissing(ini, values.unknown);
+    std::optional<QByteArray> found;
+    ini.LoadFile(path, KIniWrap::Utf8, &notRead, &found);
+    const std::optional<Damage> damage = damageFound(path, ini, notRead, found, read.bytes);
+    // The keys no save writes follow the rule of those it writes: what the store last read of
+    // them is written back where the file lacks them, whatever became of it meanwhile.
+    addMissing(ini, read.unknown);
     writeAll(ini, values);
     keepScreensWithinBound(ini, values.connected);
 
     // A link into a folder that is not there (yet) is written through: its folder is made.
-    QString madeFolder;
+    QStringList made;
     QString notMade;
-    if (!sysapi::files::makeFolderALinkLeadsInto(path, &madeFolder, &notMade))
-        return QStringLiteral("Settings could not be saved to %1: it is a link to %2, whose folder is missing: %3; there "
-                              "is no settings file until a later save, which the next change makes")
-            .arg(path, QFileInfo(path).symLinkTarget(), notMade);
-    if (!madeFolder.isEmpty())
-        qWarning("Settings file %s is a link to %s, whose folder was missing: %s is made, readable by you only, and the "
-                 "settings are written there",
-                 qPrintable(path), qPrintable(QFileInfo(path).symLinkTarget()), qPrintable(madeFolder));
+    if (!sysapi::files::makeFolderALinkLeadsInto(path, &made, &notMade))
+        return QStringLiteral("Settings could not be saved to %1: it is a link to %2, whose folder is missing: %3; %4")
+            .arg(path, QFileInfo(path).symLinkTarget(), notMade, afterFailure(path));
+    const QString madeText =
+        made.isEmpty() ? QString() : sysapi::files::foldersMadeText(made) + QStringLiteral(", readable by you only");
+    if (!made.isEmpty() && !damage)
+        qWarning("Settings file %s is a link to %s, whose folder was missing: %s, and the settings are written there",
+                 qPrintable(path), qPrintable(QFileInfo(path).symLinkTarget()), qPrintable(madeText));
 
+    // What the save would write over without having read it whole is moved out of the way first,
+    // so the user's content is kept.
     QString aside;
-    if (!state.isEmpty()) {
+    if (damage && damage->keptAside) {
         QString why;
         aside = sysapi::files::keepUnreadableAside(path, &why);
         if (aside.isEmpty())
-            return QStringLiteral("Settings not saved: %1 %2 (%3) and could not be moved aside: %4").arg(path, state, trouble, why);
+            return QStringLiteral("Settings not saved: %1 %2 (%3) and could not be moved aside: %4")
+                .arg(path, damage->state, damage->trouble, why);
     }
     QString why;
-    const bool saved = ini.SaveFile(path, KIniWrap::Utf8, &why);
-    if (!aside.isEmpty()) {
-        // Told once the new file's fate is known: each copy kept aside is a cause of its own.
-        const QString kept = keptAsideNotice(path, state, trouble, recovered, aside);
-        if (saved) {
-            unknown = unknownKeys(ini);
-            // Said of a file cut short: what the program holds may be much more than it held.
-            const qsizetype records = recordIds(ini.ReadAll()).size();
-            const QString holds = recovered.isEmpty()
-                ? QString()
-                : QStringLiteral(" with every setting the program holds and ") + monitorRecords(records);
-            qWarning("%s and a new one is written%s", qPrintable(kept), qPrintable(holds));
+    QByteArray written;
+    if (ini.SaveFile(path, KIniWrap::Utf8, &why, &written)) {
+        read = {written, unknownKeys(ini)};
+        if (!damage)
             return std::nullopt;
-        }
-        return QStringLiteral("%1, but a new one could not be written: %2; there is no settings file until a "
-                              "later save, which the next change makes")
-            .arg(kept, why);
-    }
-    if (saved) {
-        unknown = unknownKeys(ini);
+        // Told once the new file's fate is known: each damage found is a cause of its own.
+        QString notice = damageNotice(path, *damage, aside) + (aside.isEmpty() ? QStringLiteral("; ") : QStringLiteral(" and "));
+        if (!madeText.isEmpty())
+            notice += madeText + QStringLiteral(", and ");
+        notice += QStringLiteral("a new one is written");
+        // Said of a file that lost what the program holds, which may be much more than it held.
+        if (damage->toldWhatIsHeld)
+            notice += QStringLiteral(" with ") + whatIsHeld(recordIds(ini.ReadAll()).size(), keyCount(read.unknown));
+        if (!damage->advice.isEmpty())
+            notice += QStringLiteral("; ") + damage->advice;
+        qWarning("%s", qPrintable(notice));
         return std::nullopt;
     }
-    // Told as what is on disk now: the file as it was, or none at all (a link that leads nowhere
-    // is no file).
-    const bool there = QFileInfo::exists(path);
-    return QStringLiteral("Settings could not be saved to %1: %2; %3")
-        .arg(path, why,
-             there ? QStringLiteral("the file there is unchanged")
-                   : QStringLiteral("there is no settings file until a later save, which the next change makes"));
+    if (aside.isEmpty())
+        return QStringLiteral("Settings could not be saved to %1: %2; %3").arg(path, why, afterFailure(path));
+    // Nothing of ours is there now: the next save finds no file it lost.
+    read.bytes.reset();
+    return QStringLiteral("%1, but a new one could not be written: %2; %3").arg(damageNotice(path, *damage, aside), why, afterFailure(path));
 }
 
-QString CSetting::keptAsideNotice(const QString& path, const QString& state, const QString& why, const QString& recovered,
-                                  const QString& aside)
+QString CSetting::afterFailure(const QString& path)
 {
-    const QString found = QStringLiteral("Settings file %1 %2: %3; ").arg(path, state, why);
-    return found + (recovered.isEmpty() ? QString() : recovered + QStringLiteral("; ")) + QStringLiteral("it is kept as ") + aside;
+    // Told as what is on disk now: the file as it was, or none at all (a link that leads nowhere
+    // is no file), and what would let a save through when the user can do something about it.
+    const bool there = QFileInfo::exists(path);
+    QString remedy = there ? sysapi::files::keptReadOnly(path) : QString();
+    if (remedy.isEmpty())
+        remedy = sysapi::files::folderRemedy(path);
+    const QString left = there ? QStringLiteral("the file there is unchanged") : QStringLiteral("there is no settings file");
+    if (!remedy.isEmpty())
+        return left + QStringLiteral("; to have the settings saved, ") + remedy;
+    return there ? left : left + QStringLiteral(" until a later save, which the next change makes");
+}
+
+CSetting::Lost CSetting::lostSince(const QString& path, const std::optional<QByteArray>& found,
+                                   const std::optional<QByteArray>& last)
+{
+    if (!last || KIniWrap::HoldsNoText(*last, KIniWrap::Utf8))
+        return Lost::Nothing;
+    if (found) {
+        if (KIniWrap::HoldsNoText(*found, KIniWrap::Utf8))
+            return Lost::All;
+        return found->size() < last->size() && last->startsWith(*found) ? Lost::End : Lost::Nothing;
+    }
+    // Something there that could not be read is told as such.
+    const QFileInfo info(path);
+    if (info.exists())
+        return Lost::Nothing;
+    return info.isSymLink() ? Lost::LinkEnd : Lost::File;
+}
+
+std::optional<CSetting::Damage> CSetting::damageFound(const QString& path, KIniWrap& ini, const QString& notRead,
+                                                      const std::optional<QByteArray>& found,
+                                                      const std::optional<QByteArray>& last)
+{
+    if (holdsUnread(path, notRead, found))
+        return Damage {QStringLiteral("could not be read"), notRead, {}, true, false, {}};
+    const Lost lost = lostSince(path, found, last);
+    std::optional<CutEnd> cut = cutShort(ini);
+    if (!cut && lost == Lost::End) {
+        // Cut where its shape shows nothing (at a line's end, after a section that is whole).
+        ini.DropUnfinishedLine();
+        const QString section = ini.LastSection();
+        const QString where = section.isEmpty() ? QString() : QStringLiteral(" within its section [%1],").arg(section);
+        cut = CutEnd {QStringLiteral("it ends%1 after %2 of the %3 bytes it held").arg(where).arg(found->size()).arg(last->size()),
+                      recordSections(ini.ReadAll()).first};
+    }
+    if (cut)
+        return Damage {QStringLiteral("was cut short"), cut->how,
+                       QStringLiteral("the settings before the cut were recovered, with ") + monitorRecords(cut->records), true,
+                       true, {}};
+    switch (lost) {
+    case Lost::All:
+        return Damage {QStringLiteral("was emptied while the program ran"), {}, {}, false, true, {}};
+    case Lost::File:
+        // As a user may remove it to reset the settings, and quits after.
+        return Damage {QStringLiteral("was removed while the program ran"), {}, {}, false, true,
+                       QStringLiteral("to reset every setting, quit the program, then remove it")};
+    case Lost::LinkEnd:
+        return Damage {QStringLiteral("is a link to %1, which leads to no file since the program read it")
+                           .arg(QFileInfo(path).symLinkTarget()),
+                       {}, {}, false, true, {}};
+    case Lost::End:
+    case Lost::Nothing:
+        break;
+    }
+    return std::nullopt;
+}
+
+QString CSetting::damageNotice(const QString& path, const Damage& damage, const QString& aside)
+{
+    QString notice = QStringLiteral("Settings file %1 %2").arg(path, damage.state);
+    if (!damage.trouble.isEmpty())
+        notice += QStringLiteral(": ") + damage.trouble;
+    if (!damage.recovered.isEmpty())
+        notice += QStringLiteral("; ") + damage.recovered;
+    if (!aside.isEmpty())
+        notice += QStringLiteral("; it is kept as ") + aside;
+    return notice;
 }
 
 void CSetting::ReadHotKey(KIniWrap& ini)
@@ -1045,21 +1138,6 @@ bool CSetting::lacksWrittenKeys(const QString& name, const KIniWrap::Section& se
 
 std::optional<CSetting::CutEnd> CSetting::cutShort(KIniWrap& ini)
 {
-    // The monitors' records with a section of their own, and how many of them the list misses.
-    const auto records = [&ini] {
-        const KIniWrap::Sections& sections = ini.ReadAll();
-        const KIniWrap::Section listed = sections.value(kScreenList);
-        qsizetype held = 0;
-        qsizetype missed = 0;
-        for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
-            if (!isMonitorRecord(it.key()))
-                continue;
-            ++held;
-            if (!listed.contains(it.key()))
-                ++missed;
-        }
-        return std::pair(held, missed);
-    };
     const auto endsEarly = [&ini] {
         const QString last = ini.LastSection();
         return !last.isEmpty() && lacksWrittenKeys(last, ini.ReadAll().value(last));
@@ -1073,11 +1151,11 @@ std::optional<CSetting::CutEnd> CSetting::cutShort(KIniWrap& ini)
             lacksWrittenKeys(it.key(), it.value(), &written);
     }
     // A line of the list cut in its value still names its record.
-    const qsizetype missed = records().second;
+    const qsizetype missed = recordSections(ini.ReadAll()).second;
     if (missed == 0 && !(written && (ini.EndsWithinALine() || endsEarly())))
         return std::nullopt;
     ini.DropUnfinishedLine();
-    const qsizetype held = records().first;
+    const qsizetype held = recordSections(ini.ReadAll()).first;
     QStringList how;
     if (missed > 0)
         how << QStringLiteral("its list of monitors misses %1 of the %2 it holds")

@@ -63,10 +63,15 @@ public:
     // device, which is never read from), or that was cut short, is first kept beside it
     // ("settings.dat.unreadable-<date>"; a link there is what moves), never overwritten; the
     // warning says why it could not be read or how it was cut, what was recovered and what the
-    // new file holds, what it is kept as, and whether the new file could be written. The new
-    // file keeps the keys no save writes that the load or the last save read. A link into a
-    // folder that does not exist is written through: the folder is made, owner-only, and that
-    // is told. Normal exit writes what is pending.
+    // new file holds, what it is kept as, and whether the new file could be written. A file
+    // found cut short, emptied or removed since the load or the last save read it, or a link
+    // there that leads to no file since, is told too. The keys no save writes (a later
+    // version's, a hand's) follow the rule of those it writes: what the load or the last save
+    // read of them is written back wherever the file lost them. A link into a folder that does
+    // not exist is written through: every folder made, owner-only, is told. A file the user made
+    // read-only stays as it is; one of another user's that refuses writes is replaced by one of
+    // the user's own. A failure says what the user can do about it, where they can. Normal exit
+    // writes what is pending.
     bool SaveSetting();
     // Waits until the saves this store asked for so far are on disk (or failed); true when the
     // file holds the values of the last of them. For code that needs a save's result.
@@ -434,9 +439,6 @@ private:
         WaitingScreens waiting;
         QStringList connected;
         QString currentScreenId = QStringLiteral("screen");
-        // The keys no save writes (a later version's, a hand's) that the load or the last save
-        // that worked read, by section.
-        KIniWrap::Sections unknown;
 
         // common
         bool antiDisturb = true;
@@ -600,6 +602,39 @@ private:
         qsizetype records = 0;
     };
     static std::optional<CutEnd> cutShort(KIniWrap& ini);
+    // What the file held when this store last read or wrote it.
+    struct FileRead {
+        // Its bytes; nullopt when there was none to read, or none of ours since one was kept
+        // aside and no new one could be written.
+        std::optional<QByteArray> bytes;
+        // The keys no save writes (a later version's, a hand's) that it held, by section.
+        KIniWrap::Sections unknown;
+    };
+    // How the file at path, found as read (nullopt: nothing was read), lost what the store last
+    // read or wrote there (last) since: its end (it holds the start of it), all of it (it holds
+    // no text), the file (nothing is at the name), or what a link at the name leads to.
+    enum class Lost { Nothing, End, All, File, LinkEnd };
+    static Lost lostSince(const QString& path, const std::optional<QByteArray>& found, const std::optional<QByteArray>& last);
+    // What a save found wrong with the file, as its warning says it: "Settings file <path>
+    // <state>[: <trouble>]; [<recovered>; ][it is kept as <aside> and ]a new one is written[ with
+    // <what the program holds>][; <advice>]".
+    struct Damage {
+        QString state;
+        QString trouble;
+        QString recovered;
+        // It holds what the user may want back: it is kept aside before the save.
+        bool keptAside = false;
+        // The warning says what the new file holds: the file lost what the program holds.
+        bool toldWhatIsHeld = false;
+        QString advice;
+    };
+    // What is wrong with the file a save found at path, read into ini (found, and notRead why
+    // nothing was read of it), against what the store last read or wrote there (last): it could
+    // not be read, it was cut short (by its own shape, or as the start of what was last read; its
+    // unfinished last line is then taken out of ini), emptied or removed, or its link leads to
+    // no file. nullopt when a save may write over it as it is.
+    static std::optional<Damage> damageFound(const QString& path, KIniWrap& ini, const QString& notRead,
+                                             const std::optional<QByteArray>& found, const std::optional<QByteArray>& last);
     // Drops what was seen longest ago until the file fits what the reader takes (see
     // GetScreenData).
     static void keepScreensWithinBound(KIniWrap& ini, const QStringList& connected);
@@ -607,21 +642,22 @@ private:
     // Hands a copy of the values to the writer; the caller holds m_saveMutex and not m_mutex.
     // False when there is no settings path.
     bool postSaveHoldingSaveLock();
-    // The file work of a save, on the writer's thread: nullopt when the file holds the values,
-    // and then unknown the keys no save writes that it holds; else the warning that says why it
-    // does not.
-    static std::optional<QString> writeFile(const QString& path, const Stored& values, KIniWrap::Sections& unknown);
+    // The file work of a save, on the writer's thread: nullopt when the file holds the values;
+    // else the warning that says why it does not. read is what the file held when last read or
+    // written, and is brought up to date.
+    static std::optional<QString> writeFile(const QString& path, const Stored& values, FileRead& read);
     // Warns of a failed save unless it is the failure told last, so a cause that lasts is told
     // once however often the save is tried; a save that worked ends it. True for that.
     bool tellSaveResult(const std::optional<QString>& failure);
     // Makes the settings folder (owner-only) or makes an existing one owner-only; false when
     // there is no folder at that path afterwards.
     static bool makePrivateFolder(const QString& folder);
-    // What the warnings of a save say of the file it found at path, which was kept as aside:
-    // "Settings file <path> <state>: <why>; [<recovered>; ]it is kept as <aside>", state being
-    // "could not be read" or "was cut short".
-    static QString keptAsideNotice(const QString& path, const QString& state, const QString& why,
-                                   const QString& recovered, const QString& aside);
+    // What the warnings of a save say of the damaged file it found at path, and what became of
+    // it: "Settings file <path> <state>[: <trouble>][; <recovered>][; it is kept as <aside>]".
+    static QString damageNotice(const QString& path, const Damage& damage, const QString& aside);
+    // What a save that failed leaves at path, and what the user can do about it, as every
+    // failure of a save ends: "the file there is unchanged" or "there is no settings file ...".
+    static QString afterFailure(const QString& path);
 
     template <typename T>
     T get(T Stored::*member) const
@@ -676,9 +712,10 @@ private:
     std::mutex m_saveMutex;
     mutable std::mutex m_mutex;
     std::atomic<quint64> m_saveRequests {0};
-    // The failed save told last; only this store's saves touch it, and the writer runs one work
-    // at a time.
+    // The failed save told last, and what the file held when last read or written: only the load
+    // and this store's saves touch them, and the writer runs one work at a time.
     sysapi::FailureNotice m_saveFailure;
+    FileRead m_read;
     QString m_settingsPath;
     Stored m_stored;
     // The load changed what the file holds (a password in its earlier form) and left the save

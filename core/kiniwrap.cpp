@@ -60,7 +60,8 @@ constexpr sysapi::files::Links kLinks = sysapi::files::Links::Follow;
 // The file holds a password hash and the user's habits: nobody but its owner reads it.
 constexpr mode_t kPrivateBits = S_IRWXU;
 
-// A replaced file keeps its owner's permissions and loses everyone else's; a new one is 0600.
+// A replaced file of the user's keeps its owner's permissions and loses everyone else's; a new
+// one, also one that takes the place of another user's file, is 0600.
 mode_t savedMode(const QString& target, const QFileInfo& existing, bool* ok)
 {
     *ok = true;
@@ -68,7 +69,7 @@ mode_t savedMode(const QString& target, const QFileInfo& existing, bool* ok)
         return S_IRUSR | S_IWUSR;
     struct stat st {};
     *ok = ::stat(QFile::encodeName(target).constData(), &st) == 0;
-    return st.st_mode & kPrivateBits;
+    return st.st_uid == ::geteuid() ? st.st_mode & kPrivateBits : S_IRUSR | S_IWUSR;
 }
 
 // True when target already holds exactly bytes: a save then has nothing to write. Its
@@ -147,7 +148,7 @@ int KIniWrap::RemoveStaleTemporaries(const QString& path)
     return sysapi::files::removeLeftovers(path, kLinks);
 }
 
-bool KIniWrap::LoadFile(const QString& path, int encoding, QString* notRead)
+bool KIniWrap::LoadFile(const QString& path, int encoding, QString* notRead, std::optional<QByteArray>* bytes)
 {
     Clear();
     QString why;
@@ -158,7 +159,14 @@ bool KIniWrap::LoadFile(const QString& path, int encoding, QString* notRead)
         why = whyNothingRead(data, encoding);
     if (notRead)
         *notRead = why;
+    if (bytes)
+        *bytes = loaded ? std::optional(data) : std::nullopt;
     return parsed;
+}
+
+bool KIniWrap::HoldsNoText(const QByteArray& data, int encoding)
+{
+    return data.isEmpty() || (encoding == Utf8 && kUtf8Mark.startsWith(data));
 }
 
 bool KIniWrap::parse(const QByteArray& data, int encoding)
@@ -189,7 +197,7 @@ bool KIniWrap::parse(const QByteArray& data, int encoding)
 
 QString KIniWrap::whyNothingRead(const QByteArray& data, int encoding)
 {
-    if (data.isEmpty())
+    if (HoldsNoText(data, encoding))
         return QStringLiteral("it is empty");
     // Settings are text: a zero byte, or for UTF-8 bytes that are none of it, tell another kind
     // of file (or one damaged past reading).
@@ -588,7 +596,7 @@ std::optional<QByteArray> KIniWrap::savedBytes(int encoding, QString* why) const
     }
 }
 
-bool KIniWrap::SaveFile(const QString& path, int encoding, QString* error) const
+bool KIniWrap::SaveFile(const QString& path, int encoding, QString* error, QByteArray* written) const
 {
     const auto refuse = [error](const QString& why) {
         if (error)
@@ -612,17 +620,22 @@ bool KIniWrap::SaveFile(const QString& path, int encoding, QString* error) const
     const QFileInfo existing(target);
     if (existing.exists() && !existing.isFile())
         return refuse(QStringLiteral("%1 is not a regular file").arg(target));
-    // A file made read-only stays as it is, as the user asked (checked with our effective rights).
-    if (existing.exists() && ::faccessat(AT_FDCWD, QFile::encodeName(target).constData(), W_OK, AT_EACCESS) != 0)
-        return refuse(qt_error_string(errno));
+    // A file the user made read-only stays as it is, as they asked.
+    if (!sysapi::files::keptReadOnly(target).isEmpty())
+        return refuse(QStringLiteral("it is read-only"));
 
-    if (alreadyHolds(target, bytes))
+    const auto done = [&] {
+        if (written)
+            *written = bytes;
         return true;
+    };
+    if (alreadyHolds(target, bytes))
+        return done();
     bool modeKnown = false;
     const mode_t mode = savedMode(target, existing, &modeKnown);
     if (!modeKnown)
         return refuse(qt_error_string(errno));
-    return sysapi::files::replace(target, kLinks, bytes, mode, error);
+    return sysapi::files::replace(target, kLinks, bytes, mode, error) && done();
 }
 
 bool KIniWrap::StringToBinary(const QString& text, QByteArray& data)

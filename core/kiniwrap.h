@@ -25,8 +25,12 @@ public:
     // Empties the map, then reads and parses the file. False when nothing could be read or a
     // line could not be understood (such a line is skipped; the entries around it are kept).
     // When there is a file at path of which nothing could be read, notRead (when given) says why
-    // in a user's words ("it is larger than 2 MiB", "it is not text"); otherwise it is emptied.
-    bool LoadFile(const QString& path, int encoding, QString* notRead = nullptr);
+    // in a user's words ("it is empty", "it is larger than 2 MiB", "it is not text"); otherwise it
+    // is emptied. bytes (when given) receives the whole file as read, nullopt when none was.
+    bool LoadFile(const QString& path, int encoding, QString* notRead = nullptr, std::optional<QByteArray>* bytes = nullptr);
+    // Whether a file's bytes hold no text at all: none, or only (the start of) the byte-order
+    // mark that SaveFile writes first. Such a file is an empty one.
+    static bool HoldsNoText(const QByteArray& data, int encoding);
     // Reads the whole file into data; false for anything but a regular file of at most
     // kMaxFileSize bytes (the size is checked before reading; data is then left empty), and
     // then why (when given) says why, empty when there is nothing at path.
@@ -89,10 +93,12 @@ public:
     // only (a replaced file keeps its owner's permissions and loses everyone else's). When the
     // file already holds exactly the new bytes nothing is written and the result is true.
     // Refused, leaving the old file, when the text would be larger than the reader accepts, or
-    // when path (after symbolic links) names something that is not a regular file or a file we
-    // may not write. A symlink to a regular file stays a link. On failure error (when given)
-    // says why.
-    bool SaveFile(const QString& path, int encoding, QString* error = nullptr) const;
+    // when path (after symbolic links) names something that is not a regular file, or a file the
+    // user made read-only (sysapi::files::keptReadOnly; one of another user's that refuses writes
+    // is replaced by one of the user's own, readable by them only). A symlink to a regular file
+    // stays a link. On failure error (when given) says why; on success written (when given)
+    // receives the bytes the file holds.
+    bool SaveFile(const QString& path, int encoding, QString* error = nullptr, QByteArray* written = nullptr) const;
     // Deletes temporary files that a save killed half-way left beside the file a save to path
     // writes; returns how many.
     static int RemoveStaleTemporaries(const QString& path);

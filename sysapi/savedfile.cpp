@@ -19,6 +19,7 @@
 #include <tuple>
 #include <utility>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -264,7 +265,7 @@ QString notARegularFile(const QString& path)
     return QStringLiteral("it is not a regular file");
 }
 
-bool makeFolderALinkLeadsInto(const QString& path, QString* made, QString* why)
+bool makeFolderALinkLeadsInto(const QString& path, QStringList* made, QString* why)
 {
     made->clear();
     if (!QFileInfo(path).isSymLink())
@@ -291,10 +292,77 @@ bool makeFolderALinkLeadsInto(const QString& path, QString* made, QString* why)
         }
         // Whatever the umask: only its owner looks in.
         ::chmod(name.constData(), S_IRWXU);
-        if (made->isEmpty())
-            *made = missing[i];
+        made->append(missing[i]);
     }
     return true;
+}
+
+QString foldersMadeText(const QStringList& made)
+{
+    if (made.size() == 1)
+        return QStringLiteral("the folder %1 is made").arg(made.first());
+    return QStringLiteral("the folders %1 and %2 are made").arg(made.first(made.size() - 1).join(QStringLiteral(", ")), made.last());
+}
+
+namespace {
+
+// A path as one word of a shell command the user may paste.
+QString shellWord(const QString& path)
+{
+    const auto plain = [](QChar c) {
+        return (c.isLetterOrNumber() && c.unicode() < 0x80) || QStringView(u"_./+:@%-").contains(c);
+    };
+    if (!path.isEmpty() && std::all_of(path.cbegin(), path.cend(), plain))
+        return path;
+    return QLatin1Char('\'') + QString(path).replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+}
+
+// The name of the user this process runs as, for a command they may type; their number when
+// it has none.
+QString userName()
+{
+    const uid_t uid = ::geteuid();
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
+// Whether the user may not add to (a folder) or change (a file) what is at name, for its
+// permissions alone: a file system mounted read-only is no matter of permissions.
+bool refusedByPermissions(const QByteArray& name, int access)
+{
+    return ::faccessat(AT_FDCWD, name.constData(), access, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM);
+}
+
+} // namespace
+
+QString keptReadOnly(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
+        || !refusedByPermissions(name, W_OK))
+        return {};
+    const QString file = fileToReplace(path, Links::Follow);
+    return QStringLiteral("make it writable (chmod u+w %1)").arg(shellWord(file.isEmpty() ? path : file));
+}
+
+QString folderRemedy(const QString& path)
+{
+    const QString file = fileToReplace(path, Links::Follow);
+    QString folder = QFileInfo(file.isEmpty() ? path : file).absolutePath();
+    while (!QFileInfo::exists(folder) && !QDir(folder).isRoot())
+        folder = QFileInfo(folder).absolutePath();
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || !refusedByPermissions(name, W_OK | X_OK))
+        return {};
+    if (st.st_uid == ::geteuid())
+        return QStringLiteral("make the folder %1 writable (chmod u+rwx %2)").arg(folder, shellWord(folder));
+    return QStringLiteral("take the folder %1 back (sudo chown %2 %3)").arg(folder, shellWord(userName()), shellWord(folder));
 }
 
 bool holds(const QString& path, const QByteArray& bytes)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -50,10 +51,28 @@ QString notARegularFile(const QString& path);
 // Before a write through the link at path (Links::Follow) that leads into a folder that does not
 // exist (a link a dotfile manager left before making its folder, or one to a folder since
 // removed), makes that folder and those missing above it, each readable by its owner only, so
-// the file is written where the link leads. made names the first folder made, empty when none
-// was missing (or path is no link); false, and why (the folder and the system's reason), when it
-// could not be made.
-bool makeFolderALinkLeadsInto(const QString& path, QString* made, QString* why = nullptr);
+// the file is written where the link leads. made lists every folder made, the outermost first,
+// none when none was missing (or path is no link); false, and why (the folder and the system's
+// reason), when one could not be made.
+bool makeFolderALinkLeadsInto(const QString& path, QStringList* made, QString* why = nullptr);
+
+// How a warning names the folders made: "the folder /a is made", "the folders /a, /a/b and
+// /a/b/c are made".
+QString foldersMadeText(const QStringList& made);
+
+// Why a write must leave the file at path (at the end of its links) as it is, in a user's words
+// with what to do ("it is read-only: to have it written, make it writable (chmod u+w <file>)"):
+// it is the user's own and refuses them writes, as they made it read-only on purpose. Empty
+// otherwise, also for a file of another user's that refuses them writes (one a run as root left
+// among their files): a replace puts one of their own in its place. Every writer of a file that
+// the user may keep as they like asks here.
+QString keptReadOnly(const QString& path);
+
+// What the user can do when the folder a new file at path (at the end of its links) goes into,
+// or the nearest one there on its way, refuses them new files: "make the folder F writable (chmod
+// u+w F)", or for one of another user's "take the folder F back (sudo chown <user> F)"; empty
+// when it takes new files, or when nothing of theirs would help (a file system mounted read-only).
+QString folderRemedy(const QString& path);
 
 // Whether a regular file at the name itself (a link there is not followed) holds exactly bytes:
 // replacing it with them would change nothing.

@@ -207,10 +207,15 @@ QList<Identity> readNumbers(const QString& path, QString* why)
         const std::optional<QString> reason = whyNotRead(path);
         return reason ? notRead(*reason) : QList<Identity>();
     }
+    if (bytes->isEmpty())
+        return notRead(QStringLiteral("it is empty"));
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(*bytes, &error);
+    // The parser counts one past the last byte for what runs to the end (a string, a number).
     if (error.error != QJsonParseError::NoError)
-        return notRead(QStringLiteral("it is not JSON (%1 at byte %2)").arg(error.errorString()).arg(error.offset));
+        return notRead(QStringLiteral("it is not JSON (%1 at byte %2)")
+                           .arg(error.errorString())
+                           .arg(std::clamp(qsizetype(error.offset), qsizetype(1), bytes->size())));
     const QJsonValue list = doc.object().value(QLatin1String("numbers"));
     if (!list.isArray())
         return notRead(QStringLiteral("it holds no list of monitor numbers"));
@@ -249,6 +254,12 @@ bool loadNumbers(const QString& path, QList<Identity>& numbers, FailureNotice& n
 
 bool writeNumbers(const QString& path, QList<Identity>& remembered, QString* why)
 {
+    // A file the user made read-only stays as it is, as the settings file does.
+    if (const QString remedy = files::keptReadOnly(path); !remedy.isEmpty()) {
+        if (why)
+            *why = QStringLiteral("it is read-only; the file there is unchanged; to have them saved, %1").arg(remedy);
+        return false;
+    }
     QByteArrayList entries;
     entries.reserve(remembered.size());
     for (const Identity& id : std::as_const(remembered))
@@ -272,18 +283,18 @@ bool writeNumbers(const QString& path, QList<Identity>& remembered, QString* why
     if (remembered.isEmpty())
         return removeDataFile(files::fileToReplace(path, kNumbersLinks), why);
     // A link into a folder that is not there (yet) is written through, as the settings file's.
-    QString madeFolder;
+    QStringList made;
     QString notMade;
-    if (!files::makeFolderALinkLeadsInto(path, &madeFolder, &notMade)) {
+    if (!files::makeFolderALinkLeadsInto(path, &made, &notMade)) {
         if (why)
             *why = QStringLiteral("it is a link to %1, whose folder is missing: %2")
                        .arg(QFileInfo(path).symLinkTarget(), notMade);
         return false;
     }
-    if (!madeFolder.isEmpty())
-        qWarning("The numbers of monitors file %s is a link to %s, whose folder was missing: %s is made, readable by you "
-                 "only, and the numbers are written there",
-                 qPrintable(path), qPrintable(QFileInfo(path).symLinkTarget()), qPrintable(madeFolder));
+    if (!made.isEmpty())
+        qWarning("The numbers of monitors file %s is a link to %s, whose folder was missing: %s, readable by you only, "
+                 "and the numbers are written there",
+                 qPrintable(path), qPrintable(QFileInfo(path).symLinkTarget()), qPrintable(files::foldersMadeText(made)));
     // Made in one buffer: each large one is fresh memory, costly to touch.
     QByteArray file;
     file.reserve(bytes + 1);

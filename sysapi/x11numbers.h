@@ -45,8 +45,9 @@ bool loadNumbers(const QString& path, QList<Identity>& numbers, FailureNotice& n
 // the end of a link, which stays). A file there that is not read whole is never replaced unseen:
 // it is kept aside first, as at a start, and told; when it cannot be, nothing is written, as the
 // settings store does. A link at the name into a folder that does not exist is written through,
-// as the settings file's: the folder is made for the owner only, and that is told. False, and
-// why, when it could not be done.
+// as the settings file's: the folders are made for the owner only, and each is told. A file the
+// user made read-only stays as it is, as the settings file does (files::keptReadOnly); one of
+// another user's is replaced by one of theirs. False, and why, when it could not be done.
 bool writeNumbers(const QString& path, QList<Identity>& remembered, QString* why = nullptr);
 
 // Numbers every output of ids whose number is 0 (one that stays has its own already). A monitor

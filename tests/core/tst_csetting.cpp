@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -254,6 +255,9 @@ const QList<UnsignedKey>& unsignedKeys()
     return keys;
 }
 
+// Who owns what a run as root left among the user's files.
+constexpr uid_t kOtherUser = 65534;
+
 // What the user had, and where it went.
 const QByteArray kUserFile("[common]\nlang=de_DE\n[rest]\nwork_duration=50\n[mine]\nnote=keep me\n");
 
@@ -261,11 +265,13 @@ enum class FileState {
     TooLarge,
     WriteOnly,
     NothingReadable,
+    OnlyAByteOrderMark,
     Folder,
     Fifo,
     SymlinkToFifo,
     SymlinkToDevice,
     SymlinkIntoMissingFolder,
+    SymlinkIntoThreeMissingFolders,
     SymlinkToMissingFile,
     SymlinkIntoFolderNotMade,
     SymlinkToMissingFileInReadOnlyFolder,
@@ -274,6 +280,8 @@ enum class FileState {
     ReadOnlyFolder,
     SymlinkIntoReadOnlyFolder,
     ReadOnlyFile,
+    OtherUsersFile,
+    OtherUsersFolder,
     FullDisk,
     FullDiskUnreadable,
 };
@@ -800,6 +808,8 @@ private slots:
         QTest::newRow("write-only") << FileState::WriteOnly << false << true
                                     << unreadable.arg(QRegularExpression::escape(qt_error_string(EACCES))) << true;
         QTest::newRow("nothing readable") << FileState::NothingReadable << false << true << unreadable.arg("it is not text") << true;
+        // An empty file, as one that holds nothing at all: nothing to keep, nothing to tell.
+        QTest::newRow("only a byte-order mark") << FileState::OnlyAByteOrderMark << false << true << QString() << false;
         // A folder stands where the file goes: it is kept aside as a whole.
         QTest::newRow("a folder") << FileState::Folder << false << true << unreadable.arg("it is a folder") << true;
         // Anything but a regular file is never read and kept aside (a link to one as the link), and
@@ -815,31 +825,56 @@ private slots:
         QTest::newRow("symlink into a missing folder")
             << FileState::SymlinkIntoMissingFolder << false << true
             << "^Settings file .*/settings\\.dat is a link to .*/dotfiles/soflumina/soflumina\\.ini, whose folder was "
-               "missing: .*/dotfiles is made, readable by you only, and the settings are written there$"
+               "missing: the folders .*/dotfiles and .*/dotfiles/soflumina are made, readable by you only, and the "
+               "settings are written there$"
+            << false;
+        QTest::newRow("symlink into three missing folders")
+            << FileState::SymlinkIntoThreeMissingFolders << false << true
+            << "^Settings file .*/settings\\.dat is a link to .*/dotfiles/a/b/soflumina\\.ini, whose folder was missing: "
+               "the folders (.*/dotfiles), \\1/a and \\1/a/b are made, readable by you only, and the settings are written "
+               "there$"
             << false;
         QTest::newRow("symlink to a missing file") << FileState::SymlinkToMissingFile << false << true << QString() << false;
-        // No file there, none claimed.
+        // No file there, none claimed, and no later save promised while the folder refuses: what
+        // the user can do is said instead.
+        const QString makeWritable = "; to have the settings saved, make the folder (.*/%1) writable \\(chmod u\\+rwx \\1\\)$";
         QTest::newRow("symlink into a folder that cannot be made")
             << FileState::SymlinkIntoFolderNotMade << false << false
             << "^Settings could not be saved to .*/settings\\.dat: it is a link to .*/dotfiles/soflumina/soflumina\\.ini, "
                "whose folder is missing: making the folder .*/dotfiles/soflumina: "
-                   + QRegularExpression::escape(qt_error_string(EACCES))
-                   + "; there is no settings file until a later save, which the next change makes$"
+                   + QRegularExpression::escape(qt_error_string(EACCES)) + "; there is no settings file"
+                   + makeWritable.arg("dotfiles")
             << false;
         QTest::newRow("symlink to an unreadable file")
             << FileState::SymlinkToUnreadable << false << true << unreadable.arg("it holds no line of settings") << true;
         // The file takes writes, its folder refuses a new one: the warning names the folder.
         const QString folderRefuses = notSaved + " to .*/settings\\.dat: creating a temporary file in %1: "
             + QRegularExpression::escape(qt_error_string(EACCES)) + "; ";
-        QTest::newRow("read-only folder") << FileState::ReadOnlyFolder << true << false
-                                          << folderRefuses.arg(QRegularExpression::escape(settingsFolder())) << false;
+        QTest::newRow("read-only folder")
+            << FileState::ReadOnlyFolder << true << false
+            << folderRefuses.arg(QRegularExpression::escape(settingsFolder())) + "the file there is unchanged"
+                   + makeWritable.arg("soflumina")
+            << false;
         QTest::newRow("symlink into a read-only folder")
-            << FileState::SymlinkIntoReadOnlyFolder << true << false << folderRefuses.arg(".*/dotfiles") << false;
+            << FileState::SymlinkIntoReadOnlyFolder << true << false
+            << folderRefuses.arg(".*/dotfiles") + "the file there is unchanged" + makeWritable.arg("dotfiles") << false;
         QTest::newRow("symlink to a missing file in a read-only folder")
             << FileState::SymlinkToMissingFileInReadOnlyFolder << false << false
-            << folderRefuses.arg(".*/dotfiles") + "there is no settings file until a later save, which the next change makes$"
+            << folderRefuses.arg(".*/dotfiles") + "there is no settings file" + makeWritable.arg("dotfiles") << false;
+        // Made read-only by its owner, the user: kept as it is, and said so with what to do.
+        QTest::newRow("read-only file")
+            << FileState::ReadOnlyFile << true << false
+            << "^Settings could not be saved to (.*/settings\\.dat): it is read-only; the file there is unchanged; to "
+               "have the settings saved, make it writable \\(chmod u\\+w \\1\\)$"
             << false;
-        QTest::newRow("read-only file") << FileState::ReadOnlyFile << true << false << notSaved << false;
+        // Left by a run as root, readable but not writable: replaced by a file of the user's own,
+        // as the numbers of monitors are, so every change is kept.
+        QTest::newRow("a file of another user's") << FileState::OtherUsersFile << true << true << QString() << false;
+        QTest::newRow("a folder of another user's")
+            << FileState::OtherUsersFolder << true << false
+            << folderRefuses.arg(QRegularExpression::escape(settingsFolder())) + "the file there is unchanged; to have the "
+                   "settings saved, take the folder (.*/soflumina) back \\(sudo chown \\S+ \\1\\)$"
+            << false;
         QTest::newRow("full disk") << FileState::FullDisk << true << false
                                    << notSaved + " to .*/settings\\.dat: writing a temporary file in .*; the file there is "
                                                  "unchanged$"
@@ -892,6 +927,10 @@ private slots:
             original = QByteArray("\x00\x01\x02 this is no settings file \xff", 32);
             QVERIFY(writeSettingsFile(original));
             break;
+        case FileState::OnlyAByteOrderMark:
+            original = QByteArray("\xEF\xBB\xBF");
+            QVERIFY(writeSettingsFile(original));
+            break;
         case FileState::Folder:
             QVERIFY(QDir().mkpath(dat));
             QVERIFY(writeFileAt(dat + "/inside", original));
@@ -905,6 +944,9 @@ private slots:
             break;
         case FileState::SymlinkIntoMissingFolder:
             QVERIFY(QFile::link("../dotfiles/soflumina/soflumina.ini", dat));
+            break;
+        case FileState::SymlinkIntoThreeMissingFolders:
+            QVERIFY(QFile::link("../dotfiles/a/b/soflumina.ini", dat));
             break;
         case FileState::SymlinkToMissingFile:
             QVERIFY(QDir().mkpath(elsewhere));
@@ -951,6 +993,17 @@ private slots:
             QVERIFY(writeSettingsFile(original));
             QVERIFY(QFile::setPermissions(dat, QFile::ReadOwner));
             break;
+        case FileState::OtherUsersFile:
+        case FileState::OtherUsersFolder: {
+            if (::geteuid() != 0)
+                QSKIP("only root makes a file or folder of another user's here: this row needs the tests run as root");
+            QVERIFY(writeSettingsFile(original));
+            // Readable by all and written by its owner alone, the file or the folder it is in.
+            const QString others = state == FileState::OtherUsersFile ? dat : settingsFolder();
+            QCOMPARE(::chmod(QFile::encodeName(others).constData(), state == FileState::OtherUsersFile ? 0644 : 0755), 0);
+            QCOMPARE(::chown(QFile::encodeName(others).constData(), kOtherUser, kOtherUser), 0);
+            break;
+        }
         case FileState::FullDisk:
             QVERIFY(writeSettingsFile(original));
             break;
@@ -965,16 +1018,18 @@ private slots:
             QCOMPARE(store->GetWorkDuration(), loadsUserValues ? 50u : 25u);
             store->SetEasyWorkDuration(33);
             const SettingsWarnings warnings;
+            const bool fullDisk = state == FileState::FullDisk || state == FileState::FullDiskUnreadable;
             std::optional<WriteLimit> limit;
-            if (state == FileState::FullDisk || state == FileState::FullDiskUnreadable)
+            if (fullDisk)
                 limit.emplace(64);
             const bool result = saveAndWait(*store);
             limit.reset();
             SFL_VERIFY_SETTINGS_WARNINGS(warnings, warning);
             QCOMPARE(result, saved);
-            if (saved) {
-                // Later saves find a readable file: nothing more is moved aside, or told.
-                QVERIFY(saveAndWait(*store));
+            // Later saves find a readable file, or fail for the same cause: nothing more is moved
+            // aside, or told. (After a full disk the next one meets what the first left.)
+            if (!fullDisk) {
+                QCOMPARE(saveAndWait(*store), saved);
                 SFL_VERIFY_SETTINGS_WARNINGS(warnings, warning);
             }
         }
@@ -1010,6 +1065,7 @@ private slots:
             break;
         }
         case FileState::SymlinkIntoMissingFolder:
+        case FileState::SymlinkIntoThreeMissingFolders:
         case FileState::SymlinkToMissingFile: {
             // The link stays and leads to the file written, private, in private folders made.
             QVERIFY(QFileInfo(dat).isSymLink());
@@ -1018,12 +1074,26 @@ private slots:
             struct stat st {};
             QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
             QCOMPARE(st.st_mode & 0777, mode_t(0600));
-            if (state == FileState::SymlinkIntoMissingFolder) {
-                for (const QString& folder : {elsewhere, elsewhere + "/soflumina"}) {
-                    QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
-                    QCOMPARE(st.st_mode & 0777, mode_t(0700));
-                }
+            const QStringList made = state == FileState::SymlinkIntoMissingFolder
+                ? QStringList {elsewhere, elsewhere + "/soflumina"}
+                : state == FileState::SymlinkIntoThreeMissingFolders ? QStringList {elsewhere, elsewhere + "/a", elsewhere + "/a/b"}
+                                                                     : QStringList();
+            for (const QString& folder : made) {
+                QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+                QCOMPARE(st.st_mode & 0777, mode_t(0700));
             }
+            break;
+        }
+        case FileState::OnlyAByteOrderMark:
+            QVERIFY(QFileInfo(dat).isFile());
+            break;
+        case FileState::OtherUsersFile: {
+            // The user's own file, theirs alone, with what the other one held.
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(dat).constData(), &st), 0);
+            QCOMPARE(st.st_uid, ::geteuid());
+            QCOMPARE(st.st_mode & 0777, mode_t(0600));
+            QCOMPARE(fileValue("mine", "note"), QString("keep me"));
             break;
         }
         case FileState::SymlinkIntoFolderNotMade:
@@ -1095,7 +1165,8 @@ private slots:
 
     // A file damaged while the program runs, then a full disk: what the first save says is what
     // happened; while the disk stays full each later change tries again and that is told once;
-    // once there is room the next change writes every setting, those the file held included.
+    // once there is room the next change writes every setting, those the file held included, and
+    // the keys it does not know.
     void aFileKeptAsideOnAFullDiskIsWrittenAtTheNextChange()
     {
         QVERIFY(writeSettingsFile(kUserFile));
@@ -1134,6 +1205,8 @@ private slots:
         QCOMPARE(back->GetEasyShortDuration(), 9u);
         QCOMPARE(back->GetLang(), QString("de_DE"));
         QCOMPARE(back->GetWorkDuration(), 50u);
+        // And the section of the user's own that the file held.
+        QCOMPARE(fileValue("mine", "note"), QString("keep me"));
         QFile::remove(settingsFolder() + "/settings.dat.unreadable-20260102T030405Z");
     }
 

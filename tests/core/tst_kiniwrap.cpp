@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -172,6 +173,8 @@ private slots:
         QTest::newRow("write-only") << "write-only" << QByteArray("[a]\nk=1\n") << qt_error_string(EACCES);
         QTest::newRow("one byte over 2 MiB") << "file" << QByteArray(KIniWrap::kMaxFileSize + 1, 'x') << "it is larger than 2 MiB";
         QTest::newRow("empty") << "file" << QByteArray() << "it is empty";
+        QTest::newRow("only a byte-order mark") << "file" << QByteArray("\xEF\xBB\xBF") << "it is empty";
+        QTest::newRow("the start of a byte-order mark") << "file" << QByteArray("\xEF\xBB") << "it is empty";
         QTest::newRow("zero bytes") << "file" << QByteArray(4096, '\0') << "it is not text";
         QTest::newRow("bytes that are no UTF-8") << "file" << QByteArray("\xff\xfe\x80[a]\n\xc3") << "it is not text";
         QTest::newRow("text without a section") << "file" << QByteArray("k=1\nm=2\n") << "it holds no line of settings";
@@ -580,6 +583,8 @@ private slots:
         QTest::newRow("symlink to a symlink to a regular file") << "link>link>file" << true;
         QTest::newRow("dangling symlink") << "link>missing" << true;
         QTest::newRow("read-only file") << "readonly" << false;
+        // Left by a run as root, readable but not writable: one of the user's own takes its place.
+        QTest::newRow("symlink to a file of another user's") << "link>others" << true;
     }
 
     // Only a regular file is replaced, and only one we may write; symlinks to one stay links.
@@ -603,10 +608,17 @@ private slots:
                 QVERIFY(QDir().mkpath(here));
             } else if (step == "fifo") {
                 QVERIFY(::mkfifo(QFile::encodeName(here).constData(), 0600) == 0);
-            } else if (step == "file" || step == "readonly") {
+            } else if (step == "file" || step == "readonly" || step == "others") {
+                if (step == "others" && ::geteuid() != 0)
+                    QSKIP("only root makes a file of another user's here: this row needs the tests run as root");
                 QVERIFY(writeFile(here, old));
                 if (step == "readonly")
                     QVERIFY(QFile::setPermissions(here, QFile::ReadOwner));
+                if (step == "others") {
+                    // Read-only to all: the new file is made writable for its owner all the same.
+                    QCOMPARE(::chmod(QFile::encodeName(here).constData(), 0444), 0);
+                    QCOMPARE(::chown(QFile::encodeName(here).constData(), 65534, 65534), 0);
+                }
             }
         }
         const QFileInfo before(final);
@@ -623,6 +635,11 @@ private slots:
             QVERIFY(back.LoadFile(save, 2));
             QCOMPARE(back.Read("a", "k", QString()), QString("new"));
             QVERIFY(after.isFile());
+            // The user's own, theirs alone.
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(final).constData(), &st), 0);
+            QCOMPARE(st.st_uid, ::geteuid());
+            QCOMPARE(st.st_mode & 0777, mode_t(0600));
         } else if (setup != "loop") {
             QCOMPARE(after.isDir(), before.isDir());
             QCOMPARE(after.isFile(), before.isFile());

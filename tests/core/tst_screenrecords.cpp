@@ -351,54 +351,116 @@ private slots:
     void aSaveWritesEveryRecordReadAtTheStart_data()
     {
         QTest::addColumn<QString>("meanwhile");
-        QTest::newRow("the file removed") << "removed";
-        QTest::newRow("the file damaged past reading") << "not text";
-        QTest::newRow("the file cut short") << "cut short";
-        QTest::newRow("a folder in the file's place") << "folder";
+        QTest::addColumn<QString>("told");   // what follows "Settings file <path> "
+        // What the new file holds, said where the file lost what the program holds.
+        const QString holds = "a new one is written with every setting the program holds, 302 monitors' records and 4 keys "
+                              "it does not know";
+        const QString keptAs = "; it is kept as .*/settings\\.dat\\.unreadable-20260302T090000Z and ";
+        // Removed to reset the settings, maybe: the user is told how that is done.
+        QTest::newRow("the file removed") << "removed"
+                                          << "was removed while the program ran; " + holds
+                + "; to reset every setting, quit the program, then remove it$";
+        QTest::newRow("the file emptied") << "emptied" << "was emptied while the program ran; " + holds + "$";
+        QTest::newRow("only a byte-order mark left") << "byte-order mark" << "was emptied while the program ran; " + holds + "$";
+        QTest::newRow("the file damaged past reading")
+            << "not text" << "could not be read: it is not text" + keptAs + "a new one is written$";
+        QTest::newRow("the file cut short within a line")
+            << "cut short" << "was cut short: it ends within its section \\[screen_[0-9a-f]{8}\\], after \\d+ of the \\d+ "
+                              "bytes it held; the settings before the cut were recovered, with \\d+ monitors' records"
+                   + keptAs + holds + "$";
+        // Its shape shows nothing: what is left ends with a whole section.
+        QTest::newRow("the file cut at a line's end")
+            << "cut at a line's end"
+            << "was cut short: it ends within its section \\[screen_00000063\\], after \\d+ of the \\d+ bytes it held; the "
+               "settings before the cut were recovered, with 100 monitors' records"
+                   + keptAs + holds + "$";
+        QTest::newRow("a folder in the file's place")
+            << "folder" << "could not be read: it is a folder" + keptAs + "a new one is written$";
+        QTest::newRow("a link to nothing in its place")
+            << "link to nothing" << "is a link to .*/dotfiles/settings\\.ini, which leads to no file since the program read it; "
+                   + holds + "$";
+        QTest::newRow("a link into three missing folders in its place")
+            << "link into missing folders"
+            << "is a link to .*/dotfiles/a/b/c/settings\\.ini, which leads to no file since the program read it; the folders "
+               "(.*/dotfiles/a), \\1/b and \\1/b/c are made, readable by you only, and "
+                   + holds + "$";
     }
 
     // What happens to the file while the program runs: the next save writes every record the
     // start read, with its values, its model and when it was last seen, as it writes every
-    // other setting.
+    // other setting, and every key it does not know (a later version's, a section by hand) as
+    // read; what happened is told, and a file that holds part of what was read is kept aside.
     void aSaveWritesEveryRecordReadAtTheStart()
     {
         QFETCH(QString, meanwhile);
+        QFETCH(QString, told);
         const qint64 now = kStart.toSecsSinceEpoch();
         sysapi::testing::clock::setLocalNow(kStart);
-        auto cleanUp = qScopeGuard([] { removeSettingsAndKeptCopies(); });
+        const QString elsewhere = QDir::cleanPath(settingsFolder() + "/../dotfiles");
+        auto cleanUp = qScopeGuard([&elsewhere] {
+            removeSettingsAndKeptCopies();
+            QDir(elsewhere).removeRecursively();
+        });
         QList<Monitor> monitors;
         for (int i = 0; i < 300; ++i)
             monitors << seenRecord(monitorId(quint32(i)), 10 + i % 90, now - (2 + i) * kDay,
                                    QStringLiteral("c%1").arg(i, 7, 10, QLatin1Char('0')));
+        monitors[5].lines << "zz_later=3";
         const QStringList atHand {atHandId(0), atHandId(1)};
         monitors << seenRecord(atHand[0], 55, now, "a0a0a0a0");
-        QVERIFY(writeSettingsFile(monitorfile::settingsText({"health_brightness=90"}, monitors)));
+        QVERIFY(writeSettingsFile(monitorfile::settingsText({"health_brightness=90", "zz_later=7"}, monitors)
+                                  + "[mine]\nnote=keep me\nwhy=to remember\n"));
         const QByteArray text = readSettingsFile();
         const KIniWrap::Sections before = fileSections();
 
         auto store = loadSettings();
         store->NoteConnectedScreens(connected(atHand));
-        QString told;
         if (meanwhile == "removed") {
             removeSettingsFile();
+        } else if (meanwhile == "emptied") {
+            QVERIFY(writeSettingsFile(QByteArray()));
+        } else if (meanwhile == "byte-order mark") {
+            QVERIFY(writeSettingsFile("\xEF\xBB\xBF"));
         } else if (meanwhile == "not text") {
             QVERIFY(writeSettingsFile(QByteArray(4096, '\0')));
-            told = "could not be read: it is not text; it is kept as .*unreadable-20260302T090000Z and a new one is written$";
         } else if (meanwhile == "folder") {
             removeSettingsFile();
             QVERIFY(QDir().mkpath(settingsFile()));
             QVERIFY(writeFileAt(settingsFile() + "/notes", "the user's"));
-            told = "could not be read: it is a folder; it is kept as .*unreadable-20260302T090000Z and a new one is written$";
+        } else if (meanwhile == "cut at a line's end") {
+            QVERIFY(writeSettingsFile(text.left(text.indexOf("[" + monitorId(100).toUtf8() + "]"))));
+        } else if (meanwhile.startsWith("link")) {
+            removeSettingsFile();
+            QVERIFY(QDir().mkpath(elsewhere));
+            QVERIFY(QFile::link(meanwhile == "link to nothing" ? "../dotfiles/settings.ini" : "../dotfiles/a/b/c/settings.ini",
+                                settingsFile()));
         } else {
             QVERIFY(writeSettingsFile(text.left(text.size() / 3)));
         }
+        const QByteArray found = QFileInfo(settingsFile()).isFile() ? readSettingsFile() : QByteArray();
         const SettingsWarnings warnings;
         store->SetBrightness(atHand[1], DM_Health, 66);
         QVERIFY(saveAndWait(*store));
-        SFL_VERIFY_SETTINGS_WARNINGS(warnings, told);
+        SFL_VERIFY_SETTINGS_WARNINGS(warnings, "^Settings file .*/settings\\.dat " + told);
+        // Told once: the next save finds the file it wrote.
+        store->SetBrightness(atHand[1], DM_Health, 67);
+        QVERIFY(saveAndWait(*store));
+        SFL_VERIFY_SETTINGS_WARNINGS(warnings, "^Settings file .*/settings\\.dat " + told);
+        QDir folder(QFileInfo(settingsFile()).absolutePath());
+        if (told.contains("kept as") && meanwhile != "folder")
+            QCOMPARE(readFileAt(folder.filePath("settings.dat.unreadable-20260302T090000Z")), found);
+        else if (!told.contains("kept as"))
+            QCOMPARE(folder.entryList({"settings.dat.*"}, QDir::AllEntries | QDir::System | QDir::Hidden), QStringList());
+        if (meanwhile.startsWith("link"))
+            QVERIFY(QFileInfo(settingsFile()).isSymLink());
+
+        // The keys it does not know are written back as read.
+        const KIniWrap::Sections after = fileSections();
+        QCOMPARE(after.value("screen").value("zz_later"), QString("7"));
+        QCOMPARE(after.value(monitorId(5)).value("zz_later"), QString("3"));
+        QCOMPARE(after.value("mine"), (KIniWrap::Section {{"note", "keep me"}, {"why", "to remember"}}));
 
         // Each record reads back as it was; what a section that is still there holds of it stays.
-        const KIniWrap::Sections after = fileSections();
         QCOMPARE(after.value("screens").size(), 300 + 3);
         auto restarted = loadSettings();
         for (const QString& id : idsOf(monitors)) {
@@ -406,8 +468,7 @@ private slots:
             QCOMPARE(after.value(id).value("last_seen"), before.value(id).value("last_seen"));
             QCOMPARE(after.value(id).value("model"), before.value(id).value("model"));
         }
-        QCOMPARE(brightness(*restarted, atHand[1]), 66);
-        QDir folder(QFileInfo(settingsFile()).absolutePath());
+        QCOMPARE(brightness(*restarted, atHand[1]), 67);
         if (meanwhile == "folder")
             QCOMPARE(readFileAt(folder.filePath("settings.dat.unreadable-20260302T090000Z/notes")), QByteArray("the user's"));
     }
@@ -415,14 +476,17 @@ private slots:
     void aFileCutShortKeepsWhatItHolds_data()
     {
         QTest::addColumn<QString>("where");
-        QTest::addColumn<QString>("how");   // <missed> records the list misses of <records>, the last <section>
+        // <missed> records the list misses of <records>, the last <section>, <left> of the <all> bytes
+        QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("running");
         const QString list = "its list of monitors misses <missed> of the <records> it holds";
         const QString section = "it ends within its section [<section>]";
+        const QString start = "it ends within its section [<section>], after <left> of the <all> bytes it held";
         const struct {
             const char* name;
             const char* where;
             QString how;
+            bool runningOnly = false;
         } cuts[] = {
             {"inside [screens]", "screens", list},
             {"inside [screens], in its last id", "last id", list},
@@ -434,9 +498,14 @@ private slots:
             {"inside [rest], at a line's end", "rest, line's end", section},
             // The only damage: the list's last line lost its value.
             {"inside its very last value", "last value", "its last line is cut"},
+            // Cuts at a line's end after every key a save writes in the section, so the shape of
+            // what is left shows nothing: only the start of what the program read tells them.
+            {"inside [rest], before the keys of a later version", "rest, before later keys", start, true},
+            {"after the section by hand", "after the hand's", start, true},
         };
         for (const auto& cut : cuts) {
-            QTest::addRow("%s, before a start", cut.name) << cut.where << cut.how << false;
+            if (!cut.runningOnly)
+                QTest::addRow("%s, before a start", cut.name) << cut.where << cut.how << false;
             QTest::addRow("%s, while the program runs", cut.name) << cut.where << cut.how << true;
         }
     }
@@ -490,10 +559,12 @@ private slots:
                                 : where == "screen's value" ? after("\nhealth_brightness=9", after("[screen]\n"))
                                 : where == "rest's key"     ? after("\nlong_delay=") - 4
                                 : where == "last value"     ? full.size() - 2
+                                : where == "rest, before later keys" ? after("\nwork_duration=50\n")
+                                : where == "after the hand's"        ? after("\nwhy=to remember\n")
                                                             : after("\nlong_delay=4\n");
         QVERIFY(cutAt > 0);
         const QByteArray cut = full.left(cutAt);
-        QCOMPARE(cut.endsWith('\n'), where == "rest, line's end");
+        QCOMPARE(cut.endsWith('\n'), where.contains(", line's end") || where.contains("later keys") || where.contains("hand's"));
 
         // What the file still holds: its whole lines. A line of the list cut in its value still
         // names its record.
@@ -527,16 +598,28 @@ private slots:
         for (auto it = read.cbegin(); it != read.cend(); ++it)
             if (it.key() != kAll && ScreenData::IsValidScreenId(it.key()))
                 kept.insert(it.key());
+        // Every key it does not know that the start read.
+        KIniWrap unknownKeys;
+        unknownKeys.Parse(QString::fromUtf8(unknown));
+        const KIniWrap::Sections notKnown = unknownKeys.ReadAll();
+        qsizetype notKnownRead = 0;
+        for (auto s = notKnown.cbegin(); s != notKnown.cend(); ++s)
+            for (auto k = s->cbegin(); k != s->cend(); ++k)
+                notKnownRead += read.value(s.key()).contains(k.key()) ? 1 : 0;
         const QString told = QStringLiteral("^Settings file .*/settings\\.dat was cut short: ")
             + QRegularExpression::escape(QString(how)
                                              .replace("<missed>", QString::number(missed))
                                              .replace("<records>", records == 1 ? QStringLiteral("1 record")
                                                                                 : QStringLiteral("%1 records").arg(records))
-                                             .replace("<section>", lastSection))
+                                             .replace("<section>", lastSection)
+                                             .replace("<left>", QString::number(cut.size()))
+                                             .replace("<all>", QString::number(full.size())))
             + QStringLiteral("; the settings before the cut were recovered, with ") + monitorRecords(records)
             + QStringLiteral("; it is kept as .*/settings\\.dat\\.unreadable-20260302T090000Z and a new one is written "
-                             "with every setting the program holds and ")
-            + monitorRecords(kept.size()) + QLatin1Char('$');
+                             "with every setting the program holds")
+            + (notKnownRead == 0 ? QStringLiteral(" and ") + monitorRecords(kept.size())
+                                 : QStringLiteral(", %1 and %2 keys it does not know").arg(monitorRecords(kept.size())).arg(notKnownRead))
+            + QLatin1Char('$');
 
         std::unique_ptr<LoadedSetting> store;
         if (running) {
@@ -574,9 +657,6 @@ private slots:
                      qPrintable(it.key()));
         QCOMPARE(saved.value("focus").value("height"), QString("120"));
         // Every key it does not know that the start read stays.
-        KIniWrap unknownKeys;
-        unknownKeys.Parse(QString::fromUtf8(unknown));
-        const KIniWrap::Sections notKnown = unknownKeys.ReadAll();
         for (auto s = notKnown.cbegin(); s != notKnown.cend(); ++s)
             for (auto k = s->cbegin(); k != s->cend(); ++k)
                 if (read.value(s.key()).contains(k.key()))

@@ -10,6 +10,7 @@
 #include "sysapi/testing/clock_driver.h"
 #include "sysapi/x11displays.h"
 #include "sysapi/x11numbers.h"
+#include "tests/core/nodacoverride.h"
 
 #include <QDir>
 #include <QFile>
@@ -500,8 +501,11 @@ private slots:
 
         const QByteArray sound = R"({"numbers":[{"number":7,"edid":"10ac","output":"DP-3","screen":0}]})";
         QTest::newRow("garbage") << "file" << QByteArray("\x01\x02garbage") << "it is not JSON (.*)" << 0;
-        QTest::newRow("empty") << "file" << QByteArray() << "it is not JSON (.*)" << 0;
+        QTest::newRow("empty") << "file" << QByteArray() << "it is empty" << 0;
         QTest::newRow("cut short") << "file" << sound.left(40) << "it is not JSON (.*)" << 0;
+        // Where the parser says it stopped is a byte of the file: the last one, not one past it.
+        QTest::newRow("cut short in a string") << "file" << sound.left(50)
+                                               << "it is not JSON \\(unterminated string at byte 50\\)" << 0;
         QTest::newRow("another shape") << "file" << QByteArray(R"({"numbers":{"number":7}})")
                                        << "it holds no list of monitor numbers" << 0;
         QTest::newRow("a list alone") << "file" << QByteArray(R"([{"number":7,"edid":"10ac","output":"DP-3"}])")
@@ -620,8 +624,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("display-numbers.json"));
-        const QString target = dir.filePath(QStringLiteral("dotfiles/soflumina/numbers.json"));
-        QVERIFY(QFile::link(QStringLiteral("dotfiles/soflumina/numbers.json"), path));
+        const QString target = dir.filePath(QStringLiteral("dotfiles/soflumina/numbers/numbers.json"));
+        QVERIFY(QFile::link(QStringLiteral("dotfiles/soflumina/numbers/numbers.json"), path));
         sysapi::FailureNotice notice;
         QList<x11::Identity> remembered;
         QVERIFY(!x11::loadNumbers(path, remembered, notice));
@@ -629,8 +633,9 @@ private slots:
 
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("^The numbers of monitors file %1 is a link to %2, whose folder "
-                                                               "was missing: %3 is made, readable by you only, and the "
-                                                               "numbers are written there$")
+                                                               "was missing: the folders %3, %3/soflumina and "
+                                                               "%3/soflumina/numbers are made, readable by you only, and "
+                                                               "the numbers are written there$")
                                                     .arg(QRegularExpression::escape(path), QRegularExpression::escape(target),
                                                          QRegularExpression::escape(dir.filePath("dotfiles")))));
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
@@ -638,7 +643,7 @@ private slots:
         QVERIFY2(x11::writeNumbers(path, remembered, &why), qPrintable(why));
         QCOMPARE(kindOf(path), QStringLiteral("link"));
         QCOMPARE(x11::readNumbers(path), remembered);
-        for (const char* folder : {"dotfiles", "dotfiles/soflumina"}) {
+        for (const char* folder : {"dotfiles", "dotfiles/soflumina", "dotfiles/soflumina/numbers"}) {
             struct stat st {};
             QCOMPARE(::stat(QFile::encodeName(dir.filePath(folder)).constData(), &st), 0);
             QCOMPARE(st.st_mode & 0777, mode_t(0700));
@@ -696,6 +701,56 @@ private slots:
                               .arg(qt_error_string(ENAMETOOLONG)));
             QCOMPARE(readFile(path), unsound);
             QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
+        }
+    }
+
+    // A file that refuses the user's writes. One they made read-only stays as it is, also when
+    // nothing is left to remember, and the write says so with what to do, as the settings file's
+    // does; one of another user's (left by a run as root), readable, is replaced by one of the
+    // user's own, readable by them only.
+    void aFileThatRefusesWrites_data()
+    {
+        QTest::addColumn<bool>("anotherUsers");
+        QTest::addColumn<bool>("forgetting");
+        QTest::newRow("the user's, made read-only") << false << false;
+        QTest::newRow("the user's, made read-only, nothing left to remember") << false << true;
+        QTest::newRow("another user's") << true << false;
+    }
+    void aFileThatRefusesWrites()
+    {
+        QFETCH(bool, anotherUsers);
+        QFETCH(bool, forgetting);
+        if (anotherUsers && ::geteuid() != 0)
+            QSKIP("only root makes a file of another user's here: this row needs the tests run as root");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("display-numbers.json"));
+        const QByteArray before = documentOf({on("DP-2", kTwin, kFirst)}, QJsonDocument::Compact);
+        QVERIFY(writeFile(path, before));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), anotherUsers ? 0644 : 0444), 0);
+        if (anotherUsers)
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        QList<x11::Identity> remembered;
+        if (!forgetting)
+            remembered = {on("DP-3", kTwin, kSecond)};
+        QString why;
+        bool written = false;
+        {
+            NoDacOverride permissionsCount;
+            written = x11::writeNumbers(path, remembered, &why);
+        }
+        QCOMPARE(written, anotherUsers);
+        if (anotherUsers) {
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+            QCOMPARE(st.st_uid, ::geteuid());
+            QCOMPARE(st.st_mode & 0777, mode_t(0600));
+            QCOMPARE(x11::readNumbers(path), remembered);
+        } else {
+            QCOMPARE(why, QStringLiteral("it is read-only; the file there is unchanged; to have them saved, make it "
+                                         "writable (chmod u+w %1)")
+                              .arg(path));
+            QCOMPARE(readFile(path), before);
         }
     }
 
