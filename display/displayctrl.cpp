@@ -219,11 +219,28 @@ QMap<QString, ScreenValue> DisplayCtrl::GetLastScreenValue()
 
 std::optional<DisplayCtrl::StepTowardsTarget> DisplayCtrl::LastValueTowardsTarget(const QString& screenId)
 {
+    // A monitor that keeps values of its own shows none of all monitors' values. Read before the
+    // values' lock: the settings take a lock of their own.
+    QList<QString> ids {screenId};
+    if (screenId == kAllScreens) {
+        ids = ScreenIdsOrAll();
+        ids.removeIf([](const QString& id) { return !HoldsAllScreensValues(id); });
+    }
     std::lock_guard<std::mutex> lock(valueMutex);
-    const auto it = screenId == kAllScreens ? currentValues.cbegin() : currentValues.constFind(screenId);
-    if (it == currentValues.cend() || targetsSet.value(it.key()) != targetsTakenUp.value(it.key()))
+    // Of monitors ramping to one target from different values, the nearest moves as one monitor
+    // that showed all monitors' values would.
+    auto nearest = currentValues.cend();
+    for (const QString& id : std::as_const(ids)) {
+        const auto it = currentValues.constFind(id);
+        if (it != currentValues.cend()
+            && (nearest == currentValues.cend()
+                || PassesToTarget(it.value(), targetValues.value(id))
+                       < PassesToTarget(nearest.value(), targetValues.value(nearest.key()))))
+            nearest = it;
+    }
+    if (nearest == currentValues.cend() || targetsSet.value(nearest.key()) != targetsTakenUp.value(nearest.key()))
         return std::nullopt;
-    return StepTowardsTarget {it.value(), targetValues.value(it.key())};
+    return StepTowardsTarget {nearest.value(), targetValues.value(nearest.key())};
 }
 
 std::unique_ptr<IDisplayInfoProvider> DisplayCtrl::CreateDisplayInfoProvider() const

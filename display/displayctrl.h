@@ -76,9 +76,10 @@ public:
     bool IsNight() const;
     // The values last handed to the displays, per screen id.
     QMap<QString, ScreenValue> GetLastScreenValue();
-    // The values last handed to a screen ("screen": the first screen in the map of those) and
-    // the target they were a step towards, or none while a target set for that screen since
-    // waits for the transition thread: until it is taken up, they are from before it. Any thread.
+    // The values last handed to a screen and the target they were a step towards, or none while
+    // a target set for that screen since waits for the transition thread: until it is taken up,
+    // they are from before it. For "screen", the screen nearest its target of those that hold
+    // the all-monitors values; none while no screen holds them. Any thread.
     struct StepTowardsTarget {
         ScreenValue applied;
         ScreenValue target;
@@ -141,6 +142,8 @@ public:
     bool DidSmoothColorTemp(const QString& screenId);
     bool IsGammaDirty(const QString& screenId, const ColorBrightnessMap::DisplayConfig& target,
                       EnumDisplayMode targetMode);
+    // How many smoothing passes take a screen from one value to another.
+    static double PassesToTarget(const ScreenValue& from, const ScreenValue& to);
     void TransitionSunriseSunset();
     void DidTransition(const QString& screenId);
     // Day, night or in between by the schedule at the time of day. Any thread.
@@ -191,6 +194,9 @@ public:
     static EnumDisplayMode StoredMode(const QString& screenId);
     static void StoredValues(const QString& screenId, EnumDisplayMode mode, bool night, int& colorTemp,
                              int& brightness);
+    // The screen's stored mode, and that mode's day and night values, are those of all monitors:
+    // it takes the targets all monitors would.
+    static bool HoldsAllScreensValues(const QString& screenId);
 
 signals:
     // A smoothing step reached a screen; bEnd: the screen is at its target. Transition thread.

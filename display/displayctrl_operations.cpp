@@ -60,6 +60,21 @@ void DisplayCtrl::StoredValues(const QString& screenId, EnumDisplayMode mode, bo
     }
 }
 
+bool DisplayCtrl::HoldsAllScreensValues(const QString& screenId)
+{
+    const EnumDisplayMode mode = StoredMode(kAllScreens);
+    if (StoredMode(screenId) != mode)
+        return false;
+    for (const bool night : {false, true}) {
+        int colorTemp = 0, brightness = 0, allColorTemp = 0, allBrightness = 0;
+        StoredValues(screenId, mode, night, colorTemp, brightness);
+        StoredValues(kAllScreens, mode, night, allColorTemp, allBrightness);
+        if (colorTemp != allColorTemp || brightness != allBrightness)
+            return false;
+    }
+    return true;
+}
+
 void DisplayCtrl::SetCurrentScreenId(const QString& screenId)
 {
     currentScreenId = screenId;

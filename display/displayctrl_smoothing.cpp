@@ -57,6 +57,12 @@ bool DisplayCtrl::IsGammaDirty(const QString& screenId, const ColorBrightnessMap
            || current.mode != targetMode;
 }
 
+double DisplayCtrl::PassesToTarget(const ScreenValue& from, const ScreenValue& to)
+{
+    return std::max(std::abs(to.colorTemp - from.colorTemp) / kKelvinStep,
+                    std::abs(to.brightness - from.brightness) / kBrightnessStep);
+}
+
 bool DisplayCtrl::DidSmoothColorTemp(const QString& screenId)
 {
     ScreenValue target;

@@ -9,6 +9,7 @@
 #include "controls/colorslider.h"
 #include "core/dialoghook.h"
 #include "core/eventbus.h"
+#include "display/colorbrightnesspercentconvert.h"
 #include "display/display.h"
 #include "display/macdisplayinfoprovider.h"
 #include "sysapi/testing/clock_driver.h"
@@ -109,6 +110,28 @@ inline QString text(const Display& page, const QString& label)
 inline ColorSlider* slider(const Display& page, const QString& name)
 {
     return child<ColorSlider>(&page, name);
+}
+
+inline ColorSlider* sliderOf(const Display& page, bool colorTemp)
+{
+    return slider(page, colorTemp ? "colortemp_slider" : "brightness_slider");
+}
+
+inline QString labelOf(const Display& page, bool colorTemp)
+{
+    return text(page, colorTemp ? "colortemp_label" : "brightness_label");
+}
+
+// What a slider position is in kelvin or percent, and how its label reads.
+inline int valueAt(bool colorTemp, int position)
+{
+    return colorTemp ? CColorBrightnessPercentConvert::Percent2CorlorTemp(position)
+                     : CColorBrightnessPercentConvert::Percent2Brightness(position);
+}
+
+inline QString labelFor(bool colorTemp, int value)
+{
+    return QString::number(value) + (colorTemp ? QStringLiteral("K") : QStringLiteral("%"));
 }
 
 // Where a key takes a slider of the page: a step of 1, a page of 10, or an end.
@@ -254,4 +277,12 @@ inline EnumDisplayMode storedMode(const QString& id)
         pagefixture::passBarrier(ctrl);                                                                                \
         /* the last step's tips were queued before the barrier task ran: hand them to the page */                      \
         QCoreApplication::sendPostedEvents();                                                                          \
+    } while (false)
+
+// A helper's failed check ends the calling test function too.
+#define PAGE_CHECKED(call)                                                                                             \
+    do {                                                                                                               \
+        call;                                                                                                          \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
     } while (false)

@@ -38,10 +38,166 @@ void waitForWorkerLoop(Display& page)
 
 const QByteArray kBerlin = R"({"lat": 52.52, "lon": 13.405})";
 
+QString idOf(const drv::DisplaySpec& spec)
+{
+    return MakeScreenId(MakeDeviceId(spec.vendor, spec.model, *spec.number, spec.serial));
+}
+
+// Three monitors of one model on displays 1 to 3, the third to be plugged in while the page
+// runs, with serial numbers that give the one on display `lowest` the smallest screen id.
+QList<drv::DisplaySpec> monitorsOfOneModel(quint32 lowest)
+{
+    for (quint32 serial = 10;; serial += 10) {
+        QList<drv::DisplaySpec> specs;
+        QStringList ids;
+        for (quint32 n = 1; n <= 3; ++n) {
+            drv::DisplaySpec spec;
+            spec.number = n;
+            spec.serial = serial + n;
+            spec.name = QStringLiteral("Monitor %1").arg(n);
+            specs << spec;
+            ids << idOf(spec);
+        }
+        if (*std::min_element(ids.cbegin(), ids.cend()) == ids[int(lowest) - 1])
+            return specs;
+    }
+}
+
+// Only the first monitors are connected; every one holds all monitors' values until a test
+// gives it values of its own.
+void connectFirst(const QList<drv::DisplaySpec>& specs, int connected)
+{
+    drv::clear();
+    for (int i = 0; i < connected; ++i)
+        drv::addDisplay(specs[i]);
+    for (const drv::DisplaySpec& spec : specs) {
+        settings()->SetScreenWorkType(idOf(spec), DM_Health);
+        settings()->Restore(idOf(spec), DM_Health);
+    }
+}
+
+void keepOwnValues(const drv::DisplaySpec& spec, int kelvin, int percent)
+{
+    settings()->SetColorTemp(idOf(spec), DM_Health, kelvin);
+    settings()->SetBrightness(idOf(spec), DM_Health, percent);
+}
+
+// What differs between the labels, the handles beside them and the values they should show.
+QString labelsAgainstHandles(const Display& page, int kelvin, int percent)
+{
+    QStringList faults;
+    for (const bool colorTemp : {true, false}) {
+        const QString expected = labelFor(colorTemp, colorTemp ? kelvin : percent);
+        const QString label = labelOf(page, colorTemp);
+        const QString handle = labelFor(colorTemp, valueAt(colorTemp, sliderOf(page, colorTemp)->value()));
+        if (label != expected || handle != expected)
+            faults << QStringLiteral("label %1 and handle %2 for %3").arg(label, handle, expected);
+    }
+    return faults.join(QStringLiteral("; "));
+}
+
+#define LABELS_SHOW(page, kelvin, percent)                                                                             \
+    do {                                                                                                               \
+        const QString faults = labelsAgainstHandles(page, kelvin, percent);                                            \
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));                                                                \
+    } while (false)
+
+// One key steps all monitors' value of one dimension, the hotkey or an arrow on the slider,
+// from what the label and the handle show: both show the new value at once and once the screens
+// are there; while the screens ramp there, the label shows only values between the two.
+void stepOnce(Display& page, bool hotkey, bool colorTemp)
+{
+    DisplayCtrl& ctrl = page.displayController();
+    ColorSlider* s = sliderOf(page, colorTemp);
+    const int from = valueAt(colorTemp, s->value());
+    const int other = valueAt(!colorTemp, sliderOf(page, !colorTemp)->value());
+    QList<int> shown;
+    QObject reports;
+    QObject::connect(&ctrl, &DisplayCtrl::UpdateDisplayTips, &reports,
+                     [&] { shown << labelOf(page, colorTemp).chopped(1).toInt(); }, Qt::QueuedConnection);
+    int to = 0;
+    if (hotkey) {
+        to = colorTemp ? from - 50 : from + 5;
+        EventBus::instance()->post(Events::DisplayHotkey, int(colorTemp ? DecreaseColorTemp : IncreaseBrightness));
+    } else {
+        to = valueAt(colorTemp, s->value() - 1);
+        PostCounter stateChanged(Events::DisplayStateChanged);
+        QTest::keyClick(s, Qt::Key_Left);
+        // The key stays up: the run ends and stores its value.
+        sysapi::testing::clock::advance(ColorSlider::keyUpWaitMs());
+        QTRY_COMPARE_WITH_TIMEOUT(stateChanged.count, 1, 10000);
+    }
+    QCOMPARE(storedValue(kAll, DM_Health, false, colorTemp), to);
+    LABELS_SHOW(page, colorTemp ? to : other, colorTemp ? other : to);
+    PAGE_SETTLE(ctrl);
+    LABELS_SHOW(page, colorTemp ? to : other, colorTemp ? other : to);
+    for (const int value : std::as_const(shown))
+        QVERIFY2(value >= std::min(from, to) && value <= std::max(from, to),
+                 qPrintable(QStringLiteral("%1 on the way from %2 to %3").arg(value).arg(from).arg(to)));
+}
+
 } // namespace
 
 class TestDisplayPageEvents : public QObject {
     Q_OBJECT
+
+    // "All Monitors" chosen while monitors keep values of their own, at a start from such a file
+    // or plugged in while the page runs: once the screens are there, the labels show what the
+    // handles show, all monitors' values, and a key steps from them. In three parts, which run
+    // side by side.
+    enum class Own { TheFirst, EveryOne, PluggedIn };   // the monitors keeping values of their own
+    static void allMonitorsColumns()
+    {
+        QTest::addColumn<int>("ownT");
+        QTest::addColumn<int>("ownB");
+        QTest::addColumn<bool>("hotkey");   // else an arrow on the slider
+        QTest::addColumn<bool>("colorTemp");
+    }
+    static void allMonitorsLabels(Own own)
+    {
+        QFETCH(int, ownT);
+        QFETCH(int, ownB);
+        QFETCH(bool, hotkey);
+        QFETCH(bool, colorTemp);
+        const bool plugged = own == Own::PluggedIn;
+        // The one keeping values of its own has the smallest id, first wherever ids are in order.
+        const QList<drv::DisplaySpec> specs = monitorsOfOneModel(plugged ? 3 : 1);
+        QList<QPair<int, int>> kept(3, {kDayT, kDayB});
+        kept[plugged ? 2 : 0] = {ownT, ownB};
+        if (own == Own::EveryOne)
+            kept[1] = {ownT + 500, ownB - 15};
+        connectFirst(specs, 2);
+        for (int i = 0; i < 3; ++i)
+            keepOwnValues(specs[i], kept[i].first, kept[i].second);
+        settings()->SaveSetting();
+        Display page;
+        DisplayCtrl& ctrl = page.displayController();
+        QCOMPARE(monitorList(page)->currentData().toString(), kAll);
+        PAGE_SETTLE(ctrl);
+        LABELS_SHOW(page, kDayT, kDayB);
+
+        PluggedScreen* extra = nullptr;
+        const auto unplug = qScopeGuard([&] {
+            if (!extra)
+                return;
+            drv::removeDisplay(*specs[2].number);
+            PluggedScreen::unplug(extra);
+        });
+        if (plugged) {
+            drv::addDisplay(specs[2]);
+            extra = PluggedScreen::plugIn(QRect(3360, 0, 1280, 1024), QStringLiteral("Extra"));
+            QCOMPARE(listedIds(page), QStringList({kAll, idOf(specs[0]), idOf(specs[1]), idOf(specs[2])}));
+            QCOMPARE(monitorList(page)->currentData().toString(), kAll);
+            // The schedule's next step gives it its own values.
+            QTRY_COMPARE_WITH_TIMEOUT(target(ctrl, idOf(specs[2])).colorTemp, double(ownT), 20000);
+            PAGE_SETTLE(ctrl);
+        }
+        for (int i = 0; i < (plugged ? 3 : 2); ++i)
+            QVERIFY(tablesShow(*specs[i].number, kept[i].first, kept[i].second));
+        LABELS_SHOW(page, kDayT, kDayB);
+        PAGE_CHECKED(stepOnce(page, hotkey, colorTemp));
+    }
+
 private slots:
     void init() { resetAll(); }
     void cleanup()
@@ -238,6 +394,30 @@ private slots:
         QVERIFY(tablesShow(displays[0], kDayT, kDayB));
     }
 
+    void allMonitorsLabelsBesideTheFirstsOwn_data()
+    {
+        allMonitorsColumns();
+        QTest::newRow("arrow, brightness") << 4000 << 75 << false << false;
+        // Stepped, the first holds all monitors' values again, ramping from further away.
+        QTest::newRow("hotkey, brightness") << kDayT << 75 << true << false;
+    }
+    void allMonitorsLabelsBesideTheFirstsOwn() { allMonitorsLabels(Own::TheFirst); }
+    void allMonitorsLabelsBesideEveryOnesOwn_data()
+    {
+        allMonitorsColumns();
+        QTest::newRow("arrow, colour") << 4000 << 75 << false << true;
+        QTest::newRow("hotkey, brightness") << 4000 << 75 << true << false;
+    }
+    void allMonitorsLabelsBesideEveryOnesOwn() { allMonitorsLabels(Own::EveryOne); }
+    void allMonitorsLabelsAfterAPlugIn_data()
+    {
+        allMonitorsColumns();
+        QTest::newRow("arrow, brightness") << 4000 << 75 << false << false;
+        // Stepped, the plugged one holds all monitors' values again, ramping from further away.
+        QTest::newRow("hotkey, colour") << 4000 << kDayB << true << true;
+    }
+    void allMonitorsLabelsAfterAPlugIn() { allMonitorsLabels(Own::PluggedIn); }
+
     // A monitor plugged in: every screen is restored, the list grows without the shown period
     // being read again, and the screens are written again 2, 4 and 6 s later. Unplugged, the
     // list shrinks again.
@@ -290,7 +470,8 @@ private slots:
         QVERIFY(page.isNightShown());
     }
 
-    // The labels follow the values on the screens; for all monitors, the smallest screen id's.
+    // The labels follow the values on the screens; for all monitors, those of a monitor that
+    // holds all monitors' values: here none does, and they keep what the handles show.
     void labelsFollowTheAppliedValues()
     {
         MacDisplayInfoProvider provider;
@@ -307,6 +488,10 @@ private slots:
         DisplayCtrl& ctrl = page.displayController();
         PAGE_SETTLE(ctrl);
         page.UpdateDisplayTipsSlots(true);
+        QCOMPARE(text(page, "colortemp_label"), QString("%1K").arg(kDayT));
+        QCOMPARE(text(page, "brightness_label"), QString("%1%").arg(kDayB));
+        settings()->SetCurrentScreenId(ids[0]);
+        page.UpdateDisplayTipsSlots(false);
         QCOMPARE(text(page, "colortemp_label"), QString("4100K"));
         QCOMPARE(text(page, "brightness_label"), QString("61%"));
         settings()->SetCurrentScreenId(ids[1]);

@@ -27,28 +27,6 @@
 using namespace pagefixture;
 
 namespace {
-ColorSlider* sliderOf(const Display& page, bool colorTemp)
-{
-    return slider(page, colorTemp ? "colortemp_slider" : "brightness_slider");
-}
-
-QString labelOf(const Display& page, bool colorTemp)
-{
-    return text(page, colorTemp ? "colortemp_label" : "brightness_label");
-}
-
-// What a slider position is in kelvin or percent, and how its label reads.
-int valueAt(bool colorTemp, int position)
-{
-    return colorTemp ? CColorBrightnessPercentConvert::Percent2CorlorTemp(position)
-                     : CColorBrightnessPercentConvert::Percent2Brightness(position);
-}
-
-QString labelFor(bool colorTemp, int value)
-{
-    return QString::number(value) + (colorTemp ? QStringLiteral("K") : QStringLiteral("%"));
-}
-
 
 // Every monitor's target is these values.
 bool everyTargetIs(Display& page, double kelvin, double brightness)
@@ -60,14 +38,6 @@ bool everyTargetIs(Display& page, double kelvin, double brightness)
     }
     return true;
 }
-
-// A helper's failed comparison ends the test function too.
-#define AGREE(...)                                                                                                     \
-    do {                                                                                                               \
-        agree(__VA_ARGS__);                                                                                            \
-        if (QTest::currentTestFailed())                                                                                \
-            return;                                                                                                    \
-    } while (false)
 
 void sendKey(QWidget* w, QEvent::Type type, int key, bool autoRepeat = false)
 {
@@ -291,12 +261,12 @@ private slots:
             QTest::keyClick(s, Qt::Key(key));
             ++steps;
             QCOMPARE(s->value(), expected);
-            AGREE(page, id, night, colorTemp);
+            PAGE_CHECKED(agree(page, id, night, colorTemp));
             QCOMPARE(savedValue(id, night, colorTemp), before);
             QCOMPARE(stateChanged.count, steps - 1);
             keyStaysUp();
             QVERIFY(QTest::qWaitFor([&] { return stateChanged.count == steps; }));
-            AGREE(page, id, night, colorTemp);
+            PAGE_CHECKED(agree(page, id, night, colorTemp));
             QCOMPARE(savedValue(id, night, colorTemp), valueAt(colorTemp, expected));
         }
         // The other period and the other dimension stay as they were.
@@ -304,7 +274,7 @@ private slots:
         QCOMPARE(storedValue(id, DM_Health, night, !colorTemp), health(night, !colorTemp));
 
         PAGE_SETTLE(ctrl);
-        AGREE(page, id, night, colorTemp);
+        PAGE_CHECKED(agree(page, id, night, colorTemp));
         const int t = storedValue(id, DM_Health, night, true);
         const int b = storedValue(id, DM_Health, night, false);
         const auto displays = drv::numbers();
@@ -466,7 +436,7 @@ private slots:
                 sendKey(s, QEvent::KeyPress, Qt::Key_Left, true);
             }
             QCOMPARE(s->value(), start - i);
-            AGREE(page, kAll, false, colorTemp);
+            PAGE_CHECKED(agree(page, kAll, false, colorTemp));
             QCOMPARE(savedValue(kAll, false, colorTemp), before);
             QCOMPARE(stateChanged.count, 0);
             QCOMPARE(settings()->SaveRequestCount(), saves);
@@ -492,7 +462,7 @@ private slots:
         }
         QCOMPARE(settings()->SaveRequestCount(), saves + 1);
         QCOMPARE(savedValue(kAll, false, colorTemp), valueAt(colorTemp, start - 5));
-        AGREE(page, kAll, false, colorTemp);
+        PAGE_CHECKED(agree(page, kAll, false, colorTemp));
         // The run is over: a later release is no second end.
         sendKey(s, QEvent::KeyRelease, Qt::Key_Left);
         keyStaysUp();
