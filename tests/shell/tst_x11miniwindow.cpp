@@ -94,8 +94,6 @@ private slots:
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         QApplication::setQuitOnLastWindowClosed(false);
         CSetting* settings = CSetting::GetInstance();
-        settings->EnableClose2Tray(true);
-        settings->EnableAutoUpdate(false);
         settings->EnableRestTimer(true);
         settings->EnableFloatWnd(true);
         settings->EnableFloatProgress(false);   // the clock, whose countdown shows at all times
