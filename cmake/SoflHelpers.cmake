@@ -377,15 +377,30 @@ function(sfl_add_test name)
   set(${name}_TESTS ${_entries} PARENT_SCOPE)
 endfunction()
 
-# sfl_test_under_window_managers(<test> <wm>...): the X11 test <test> (a single CTest entry of
-# sfl_add_test, XVFB) again under each other window manager, as <test>_<wm>.
+# sfl_test_under_window_managers(<test> <wm>... [SHARDS n]): the X11 test <test> (sfl_add_test,
+# XVFB) again under each other window manager, as <test>_<wm>; with the SHARDS given to
+# sfl_add_test, as <test>_<wm>_<i>of<n>.
 function(sfl_test_under_window_managers name)
-  foreach(_wm ${ARGN})
-    add_test(NAME ${name}_${_wm}
-             COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-test.sh xvfb offscreen
-                     ${CMAKE_BINARY_DIR}/testhome/${name}_${_wm} $<TARGET_FILE:${name}>)
-    set_tests_properties(${name}_${_wm} PROPERTIES TIMEOUT 300 ENVIRONMENT "SFL_TEST_WM=${_wm}")
+  cmake_parse_arguments(ARG "" "SHARDS" "" ${ARGN})
+  foreach(_wm ${ARG_UNPARSED_ARGUMENTS})
+    if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+      sfl_add_window_manager_entry(${name} ${name}_${_wm} "SFL_TEST_WM=${_wm}")
+      continue()
+    endif()
+    math(EXPR _last "${ARG_SHARDS} - 1")
+    foreach(_i RANGE ${_last})
+      math(EXPR _n "${_i} + 1")
+      sfl_add_window_manager_entry(${name} ${name}_${_wm}_${_n}of${ARG_SHARDS}
+                                   "SFL_TEST_WM=${_wm};SFL_TEST_SHARD=${_i}/${ARG_SHARDS}")
+    endforeach()
   endforeach()
+endfunction()
+
+function(sfl_add_window_manager_entry name entry environment)
+  add_test(NAME ${entry}
+           COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-test.sh xvfb offscreen
+                   ${CMAKE_BINARY_DIR}/testhome/${entry} $<TARGET_FILE:${name}>)
+  set_tests_properties(${entry} PROPERTIES TIMEOUT 300 ENVIRONMENT "${environment}")
 endfunction()
 
 # sfl_glob_tests([LIBS libs...]): one test per tst_*.cpp of the current folder; a file

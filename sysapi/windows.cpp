@@ -17,6 +17,17 @@ namespace detail {
 
 namespace {
 
+// A window of ours that asks to stay on top: a window manager keeps a managed one there, and
+// nothing keeps one it does not manage unless the desktop reader does. It only notes the window
+// here (the lock may be held): the stack is read as the reader settles.
+void keepOnTopWhenAsked(const QWindow* w)
+{
+    if (!(w->flags() & Qt::WindowStaysOnTopHint) || x11::managedByWindowManager(w))
+        return;
+    if (x11::Desktop* d = desktop())
+        d->keepOnTop(Number(w->winId()));
+}
+
 // Watches Qt windows: a native window gets a record, showing brings it to the front of its
 // level, destroying it drops the record.
 class Tracker : public QObject {
@@ -37,11 +48,14 @@ public:
             }
             break;
         case QEvent::Show: {
-            auto g = World::instance().lock();
-            auto& s = state();
-            for (auto& [n, o] : s.own)
-                if (o.window == w)
-                    placeFront(s, n);
+            {
+                auto g = World::instance().lock();
+                auto& s = state();
+                for (auto& [n, o] : s.own)
+                    if (o.window == w)
+                        placeFront(s, n);
+            }
+            keepOnTopWhenAsked(w);
             break;
         }
         default:

@@ -12,16 +12,14 @@ namespace sysapi::windows::x11 {
 
 namespace xc = sysapi::x11;
 
-namespace {
-
-// A window the window manager frames and places: not a list, popup or tip, which the program
-// places itself on the root.
-bool managed(const QWindow* window)
+bool managedByWindowManager(const QWindow* window)
 {
     const Qt::WindowType type = window->type();
     return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen
         && !(window->flags() & Qt::BypassWindowManagerHint);
 }
+
+namespace {
 
 QWindow* topLevel(xcb_window_t id)
 {
@@ -158,7 +156,7 @@ void OwnPlaces::checkPending()
 
 void OwnPlaces::checkNow(xcb_window_t id)
 {
-    if (QWindow* window = topLevel(id); window && managed(window))
+    if (QWindow* window = topLevel(id); window && managedByWindowManager(window))
         check(window);
 }
 

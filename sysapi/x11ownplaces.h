@@ -20,6 +20,10 @@ class QWindow;
 
 namespace sysapi::windows::x11 {
 
+// Whether a window manager frames and places the window: not a list, popup or tip, which the
+// program places itself on the root, nor a window that bypasses the window manager.
+bool managedByWindowManager(const QWindow* window);
+
 class OwnPlaces : public QObject, public QAbstractNativeEventFilter {
 public:
     // Installed on the application, owned by parent; nullptr unless Qt runs on xcb and the X

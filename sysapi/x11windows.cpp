@@ -392,6 +392,15 @@ xcb_void_cookie_t Desktop::askStackNextTo(Number window, Order order, Number sib
                                         XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
 }
 
+void Desktop::keepOnTop(Number window)
+{
+    if (!m_onTop.contains(window))
+        m_onTop.append(window);
+    // Where it stands is read at the next settling; a window shown again is mapped where it lay.
+    m_onTopCovered = true;
+    settleLater();
+}
+
 void Desktop::noteRestacked(Number moved, Number below, bool unmanaged)
 {
     // The root's child `moved` now lies directly above `below`. A chain may be parted when
@@ -410,6 +419,16 @@ void Desktop::noteRestacked(Number moved, Number below, bool unmanaged)
             && (!unmanaged || isKnownFrame(moved)))
             m_covered.insert(below);
     }
+    // Put onto one of those kept on top or onto what lies above them, or one of those moved.
+    if (m_aboveOnTop.contains(moved) || m_aboveOnTop.contains(below))
+        m_onTopCovered = true;
+}
+
+void Desktop::noteMayCoverOnTop()
+{
+    // Shown, or put on top of the stack without a configure.
+    if (!m_onTop.isEmpty())
+        m_onTopCovered = true;
 }
 
 bool Desktop::isKnownFrame(Number window) const
@@ -424,6 +443,8 @@ void Desktop::noteGone(Number window)
     for (const Chain& chain : std::as_const(m_chains))
         if (window == chain.sibling || window == chain.frame || chain.windows.contains(window))
             m_gone.insert(window);
+    m_onTop.removeAll(window);
+    m_aboveOnTop.remove(window);
 }
 
 void Desktop::keepChains()
@@ -516,6 +537,37 @@ bool Desktop::isIntact(const Chain& chain, const Stack& stack)
     return true;
 }
 
+void Desktop::keepOnTopAbove()
+{
+    if (!std::exchange(m_onTopCovered, false) || m_onTop.isEmpty())
+        return;
+    // Those kept as they are now: events read while the stack is read may change the list.
+    const QList<Number> kept = m_onTop;
+    const Stack stack = readStack();
+    const auto isKept = [&](Number w) { return kept.contains(w); };
+    const auto lowest = std::find_if(stack.windows.cbegin(), stack.windows.cend(), isKept);
+    m_aboveOnTop = QSet<Number>(lowest, stack.windows.cend());
+    // The highest window that must lie below them: a frame, or a window no window manager took.
+    const auto highest = std::find_if(stack.windows.crbegin(), stack.windows.crend(), [&](Number w) {
+        return !stack.mayLieBetween.contains(w);
+    });
+    if (lowest == stack.windows.cend() || highest == stack.windows.crend() || lowest >= highest.base())
+        return;   // none of them, nothing to lie below them, or all of them above it
+    // Those shown below it go directly above it, in their order; those above it stay.
+    QList<xcb_void_cookie_t> sent;
+    Number next = *highest;
+    for (auto it = lowest; it != highest.base(); ++it) {
+        if (isKept(*it) && !stack.hidden.contains(*it)) {
+            sent.append(askStackNextTo(*it, Order::Above, next));
+            next = *it;
+        }
+    }
+    // A refusal means a window went: its destruction is on its way and sorts it out.
+    for (const xcb_void_cookie_t& cookie : std::as_const(sent))
+        sysapi::x11::check(m_connection.get(), cookie);
+    drainQueued();
+}
+
 Desktop::Stack Desktop::readStack()
 {
     xcb_connection_t* c = m_connection.get();
@@ -539,9 +591,10 @@ Desktop::Stack Desktop::readStack()
     QList<Number> unmanaged;
     for (qsizetype i = 0; i < stack.windows.size(); ++i) {
         const Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(c, cookies[i], nullptr));
-        if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE)
+        if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE) {
             stack.mayLieBetween.insert(stack.windows[i]);
-        else if (a->override_redirect)
+            stack.hidden.insert(stack.windows[i]);
+        } else if (a->override_redirect)
             unmanaged.append(stack.windows[i]);
     }
     if (!unmanaged.isEmpty()) {
@@ -698,16 +751,23 @@ void Desktop::handle(const xcb_generic_event_t* event)
     }
     case XCB_CIRCULATE_NOTIFY:
         // Raised or lowered to an end of the stack without a configure.
-        if (reinterpret_cast<const xcb_circulate_notify_event_t*>(event)->event == m_root && !m_chains.isEmpty())
-            m_chainsParted = true;
+        if (reinterpret_cast<const xcb_circulate_notify_event_t*>(event)->event == m_root) {
+            if (!m_chains.isEmpty())
+                m_chainsParted = true;
+            noteMayCoverOnTop();
+        }
         break;
     case XCB_MAP_NOTIFY:
         // Shown where it lay, which may be between a frame and what is kept next to it.
-        if (reinterpret_cast<const xcb_map_notify_event_t*>(event)->event == m_root && !m_chains.isEmpty())
-            m_chainsParted = true;
+        if (reinterpret_cast<const xcb_map_notify_event_t*>(event)->event == m_root) {
+            if (!m_chains.isEmpty())
+                m_chainsParted = true;
+            noteMayCoverOnTop();
+        }
         break;
     case XCB_REPARENT_NOTIFY: {
-        // Taken into a frame, or out of one.
+        // Taken into a frame, or out of one onto the top of the root's children.
+        noteMayCoverOnTop();
         const Number moved = reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window;
         m_frameOf.remove(moved);
         for (const Chain& chain : std::as_const(m_chains))
@@ -737,14 +797,21 @@ void Desktop::drainQueued()
         handle(event.get());
         any = true;
     }
-    if (any && (m_activeDirty || m_frontDirty || m_stackingDirty || m_compositingDirty || chainsDirty())
-        && !m_settling && !m_settleQueued) {
-        m_settleQueued = true;
-        QMetaObject::invokeMethod(this, [this] {
-            m_settleQueued = false;
-            settle();
-        }, Qt::QueuedConnection);
-    }
+    const bool dirty = m_activeDirty || m_frontDirty || m_stackingDirty || m_compositingDirty || chainsDirty()
+        || m_onTopCovered;
+    if (any && dirty && !m_settling)
+        settleLater();
+}
+
+void Desktop::settleLater()
+{
+    if (m_settleQueued)
+        return;
+    m_settleQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_settleQueued = false;
+        settle();
+    }, Qt::QueuedConnection);
 }
 
 void Desktop::settle()
@@ -764,6 +831,7 @@ void Desktop::settle()
         restackPending();
     }
     keepChains();
+    keepOnTopAbove();
     if (m_frontDirty)
         publish();
     if (std::exchange(m_compositingDirty, false)) {

@@ -61,6 +61,14 @@ public:
     // server refused (the other window is gone).
     bool restack(Number window, Order order, Number sibling);
 
+    // Keeps our unmanaged window above every managed window, as a window manager keeps a managed
+    // one that asks to stay on top: whenever a managed window's frame (or a window that no window
+    // manager took) comes to lie above it, as under a window manager that raises a frame to the
+    // very top of the stack, it goes back directly above the highest such window, without taking
+    // the focus. Another program's unmanaged window above it stays there, so two such windows
+    // never take the top from each other. Several of ours keep their order. Until it is destroyed.
+    void keepOnTop(Number window);
+
     // Sets the opacity hint of our windows (_NET_WM_WINDOW_OPACITY), all in one write, so a
     // compositing manager takes them in together and draws them in one frame.
     void setOpacities(const QList<std::pair<Number, double>>& values);
@@ -88,11 +96,12 @@ private:
         QList<Number> windows;   // ours, the nearest to the frame first
     };
 
-    // The root's children, bottom to top, and those that may lie between a frame and what is
-    // kept next to it.
+    // The root's children, bottom to top, those that may lie between a frame and what is kept
+    // next to it, and those not shown.
     struct Stack {
         QList<Number> windows;
         QSet<Number> mayLieBetween;
+        QSet<Number> hidden;
     };
 
     struct Static {
@@ -115,6 +124,8 @@ private:
     void noteGone(Number window);
     bool chainsDirty() const { return m_chainsParted || m_framesMoved || !m_gone.isEmpty(); }
     void keepChains();
+    void noteMayCoverOnTop();
+    void keepOnTopAbove();
     void followFrames();
     static bool isIntact(const Chain& chain, const Stack& stack);
     Stack readStack();
@@ -127,6 +138,7 @@ private:
     void onReadable();
     void handle(const xcb_generic_event_t* event);
     void drainQueued();
+    void settleLater();
     void settle();
     void publish();
 
@@ -144,6 +156,9 @@ private:
     QSet<Number> m_covered;       // windows of the chains a frame was put directly on
     bool m_framesMoved = false;   // a chain's window went into another frame, or its frame went
     QHash<Number, Number> m_frameOf;   // managed windows' frames, as found
+    QList<Number> m_onTop;             // ours kept above every managed window
+    QSet<Number> m_aboveOnTop;         // the root's children from the lowest of them up, as last read
+    bool m_onTopCovered = false;       // a window may have come above one of them
     xcb_atom_t m_compositingSelection = XCB_ATOM_NONE;
     quint8 m_xfixesEvent = 0;   // first event code of XFIXES; 0: not there
     bool m_compositing = false;

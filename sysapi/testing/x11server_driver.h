@@ -96,10 +96,10 @@ bool switchOff(quint32 crtc);
 // Switches every CRTC switched off by switchOff back on as it was.
 void switchOnAgain();
 
-// Moves the real pointer to a point of the first X screen's root window and clicks the left
-// button there through the XTEST extension, as the user would: the server hands the click to
-// whatever window takes input at that point. False without XTEST.
-bool click(const QPoint& at);
+// Moves the real pointer to a point of the first X screen's root window and clicks a button
+// there (1: left, 3: right) through the XTEST extension, as the user would: the server hands the
+// click to whatever window takes input at that point. False without XTEST.
+bool click(const QPoint& at, quint8 button = 1);
 
 // Whether the process shows a window: a mapped top-level window carrying its _NET_WM_PID.
 bool showsWindow(qint64 pid);

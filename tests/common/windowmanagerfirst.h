@@ -8,14 +8,18 @@
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
+
 namespace windowmanagerfirst {
 
-// The test's main: 2 when the window manager does not start or never manages windows.
+// The test's main: 2 when the window manager does not start or never manages windows. Listing
+// the test functions (as a test run in parts does first, outside the X server) needs none.
 template <typename Test>
 int run(int argc, char** argv)
 {
     x11desktop::WindowManager wm;
-    {
+    const bool listing = std::any_of(argv, argv + argc, [](const char* a) { return qstrcmp(a, "-functions") == 0; });
+    if (!listing) {
         x11desktop::Client client;
         if (!wm.start(client, qEnvironmentVariable("SFL_TEST_WM", QStringLiteral("openbox"))))
             return 2;

@@ -24,7 +24,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QSocketNotifier>
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -59,66 +58,18 @@ const Shown kOtherLeft{QRect(550, 150, 400, 300), 0xe08020, "Editor"};
 const Shown kRight{QRect(1200, 150, 400, 300), 0x20c040, "Browser"};
 
 // Another program that keeps an unmanaged window of its own directly below the front window's
-// frame (a second dimmer), restacking it there each time it finds it elsewhere. It lies in the
-// left monitor's corner, away from the windows the test reads.
-class OtherDimmer {
-public:
-    explicit OtherDimmer(x11desktop::Client& client)
-        : m_client(client)
-        , m_c(xcb_connect(nullptr, nullptr))
-    {
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
-        const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(m_c, root, XCB_CW_EVENT_MASK, &events);
-        window = xcb_generate_id(m_c);
-        const uint32_t values[] = {0x000000, 1};
-        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, window, root, 0, 700, 40, 40, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
-        xcb_map_window(m_c, window);
-        xcb_flush(m_c);
-        m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_c), QSocketNotifier::Read);
-        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { pump(); });
-        keepInPlace();
-    }
-    ~OtherDimmer()
-    {
-        m_notifier.reset();
-        xcb_disconnect(m_c);
-    }
-    OtherDimmer(const OtherDimmer&) = delete;
-    OtherDimmer& operator=(const OtherDimmer&) = delete;
-
-    // Reads what the server told it so far and acts on it.
-    void pump()
-    {
-        x11desktop::reply(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
-        while (xcb_generic_event_t* e = xcb_poll_for_event(m_c))
-            std::free(e);
-        keepInPlace();
-    }
-    int restacks() const { return m_restacks; }
-
-    xcb_window_t window = 0;
-
-private:
-    void keepInPlace()
-    {
-        const quint32 frame = m_client.topLevelOf(m_client.activeWindow());
-        const QList<quint32> stack = m_client.topLevels();
-        const qsizetype at = stack.indexOf(frame);
-        if (!frame || at <= 0 || stack.at(at - 1) == window)
-            return;
-        const uint32_t values[] = {frame, XCB_STACK_MODE_BELOW};
-        xcb_configure_window(m_c, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
-        x11desktop::reply(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
-        ++m_restacks;
-    }
-
-    x11desktop::Client& m_client;
-    xcb_connection_t* m_c;
-    std::unique_ptr<QSocketNotifier> m_notifier;
-    int m_restacks = 0;
-};
+// frame (a second dimmer). It lies in the left monitor's corner, away from the windows the test
+// reads.
+std::optional<std::pair<quint32, quint32>> belowTheFrontFrame(x11desktop::Client& client, xcb_window_t window)
+{
+    const quint32 frame = client.topLevelOf(client.activeWindow());
+    const QList<quint32> stack = client.topLevels();
+    const qsizetype at = stack.indexOf(frame);
+    if (!frame || at <= 0 || stack.at(at - 1) == window)
+        return std::nullopt;
+    return std::pair<quint32, quint32>(frame, XCB_STACK_MODE_BELOW);
+}
+const QRect kOtherDimmerArea(0, 700, 40, 40);
 
 } // namespace
 
@@ -410,7 +361,7 @@ private slots:
         FocusBlur spotlight;
         switchOn(spotlight);
         QTRY_VERIFY_WITH_TIMEOUT(bothLayersDirectlyBelow(w.left), 20000);
-        OtherDimmer dimmer(client);
+        x11desktop::OtherUnmanagedWindow dimmer(client, kOtherDimmerArea, belowTheFrontFrame);
 
         for (const xcb_window_t front : {w.otherLeft, w.right, w.left}) {
             client.activate(front);

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QProcess>
 #include <QRect>
+#include <QSocketNotifier>
 #include <QString>
 #include <QTest>
 
@@ -16,8 +17,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace x11desktop {
 
@@ -109,18 +112,21 @@ public:
     // Asks the window manager to activate the window, as a pager does.
     void activate(xcb_window_t w) { message(w, atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0, 0, 0}); }
     // Waits until the window manager has handled every event the server gave it so far (keys
-    // typed through XTEST, say): it answers a request for the frame extents of a window it never
-    // saw only after them. False when it does not answer.
+    // typed through XTEST, say): it passes on a request to resize a window it does not manage
+    // only after them (every window manager passes such requests on, as a program sizes its
+    // window before showing it; fluxbox answers no request for the frame extents of such a
+    // window). False when it does not pass it on.
     bool windowManagerCaughtUp()
     {
         const xcb_window_t w = xcb_generate_id(m_c);
         xcb_create_window(m_c, XCB_COPY_FROM_PARENT, w, m_root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                           XCB_COPY_FROM_PARENT, 0, nullptr);
-        message(w, atom("_NET_REQUEST_FRAME_EXTENTS"), {0, 0, 0, 0, 0});
+        const uint32_t width = 11;
+        xcb_configure_window(m_c, w, XCB_CONFIG_WINDOW_WIDTH, &width);
+        xcb_flush(m_c);
         const bool answered = QTest::qWaitFor([&] {
-            auto r = reply(xcb_get_property_reply(
-                m_c, xcb_get_property(m_c, 0, w, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr));
-            return r && xcb_get_property_value_length(r.get()) == 16;
+            auto r = reply(xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, w), nullptr));
+            return r && r->width == width;
         }, 20000);
         destroy(w);
         return answered;
@@ -545,6 +551,77 @@ inline bool switchWindows(Client& client)
     HeldKey alt(QStringLiteral("alt"));
     return alt.held() && typeTabTaken(client);
 }
+
+// Another program's unmanaged window that keeps a place of its own in the stack, restacking it
+// there each time it finds it elsewhere, on a connection of its own: a second dimmer kept
+// directly below the front window's frame, say, or a window kept above all others.
+class OtherUnmanagedWindow {
+public:
+    // Where the window should lie, asked of the stack as the test's client reads it: the
+    // sibling (0: none) and stack mode of the restack that puts it there, nullopt while it lies
+    // there.
+    using Place = std::function<std::optional<std::pair<quint32, quint32>>(Client&, xcb_window_t)>;
+
+    OtherUnmanagedWindow(Client& client, const QRect& geometry, Place place)
+        : m_client(client)
+        , m_place(std::move(place))
+        , m_c(xcb_connect(nullptr, nullptr))
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+        const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(m_c, root, XCB_CW_EVENT_MASK, &events);
+        window = xcb_generate_id(m_c);
+        const uint32_t values[] = {0x000000, 1};
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, window, root, qint16(geometry.x()), qint16(geometry.y()),
+                          quint16(geometry.width()), quint16(geometry.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        xcb_map_window(m_c, window);
+        xcb_flush(m_c);
+        m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_c), QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { pump(); });
+        keepInPlace();
+    }
+    ~OtherUnmanagedWindow()
+    {
+        m_notifier.reset();
+        xcb_disconnect(m_c);
+    }
+    OtherUnmanagedWindow(const OtherUnmanagedWindow&) = delete;
+    OtherUnmanagedWindow& operator=(const OtherUnmanagedWindow&) = delete;
+
+    // Reads what the server told it so far and acts on it.
+    void pump()
+    {
+        reply(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        while (xcb_generic_event_t* e = xcb_poll_for_event(m_c))
+            std::free(e);
+        keepInPlace();
+    }
+    int restacks() const { return m_restacks; }
+
+    xcb_window_t window = 0;
+
+private:
+    void keepInPlace()
+    {
+        const auto restack = m_place(m_client, window);
+        if (!restack)
+            return;
+        const uint32_t values[] = {restack->first, restack->second};
+        if (restack->first)
+            xcb_configure_window(m_c, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+        else
+            xcb_configure_window(m_c, window, XCB_CONFIG_WINDOW_STACK_MODE, &values[1]);
+        reply(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        ++m_restacks;
+    }
+
+    Client& m_client;
+    Place m_place;
+    xcb_connection_t* m_c;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    int m_restacks = 0;
+};
 
 // A process of its own that a test window claims, so it is another application's window.
 class StandInProcess {
