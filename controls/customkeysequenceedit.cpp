@@ -1,12 +1,15 @@
 #include "customkeysequenceedit.h"
 #include "core/qhelper.h"
 #include "keyboardfocus.h"
+#include "lineedittext.h"
 #include "platform/qhotkey.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QStyle>
+
+#include <algorithm>
 
 CustomKeySequenceEdit::CustomKeySequenceEdit(QWidget* parent)
     : QLineEdit(parent)
@@ -24,7 +27,11 @@ CustomKeySequenceEdit::CustomKeySequenceEdit(QWidget* parent)
     connect(m_clearAction, &QAction::triggered, this, &CustomKeySequenceEdit::clear);
     connect(
         this, &QLineEdit::textChanged, this,
-        [this](const QString& text) { m_clearAction->setVisible(!text.isEmpty()); }, Qt::DirectConnection);
+        [this](const QString& text) {
+            m_clearAction->setVisible(!text.isEmpty());
+            updateGeometry();
+        },
+        Qt::DirectConnection);
     m_clearAction->setVisible(false);
     keyboardfocus::follow(this);
 }
@@ -56,12 +63,33 @@ void CustomKeySequenceEdit::clear()
 
 void CustomKeySequenceEdit::updateDisplayText()
 {
-    const QString chord = m_keySequence.toString(QKeySequence::NativeText);
     if (m_keySequence.isEmpty() || !m_hotkey || m_hotkey->isRegistered())
-        setText(chord);
+        setText(m_keySequence.toString(QKeySequence::NativeText));
     else
-        //: A hotkey that does not work: another program holds it, or the keyboard lacks its key.
-        setText(tr("%1 (not active)").arg(chord));
+        setText(notActive(m_keySequence));
+}
+
+QString CustomKeySequenceEdit::notActive(const QKeySequence& seq) const
+{
+    //: A hotkey that does not work: another program holds it, or the keyboard lacks its key.
+    return tr("%1 (not active)").arg(seq.toString(QKeySequence::NativeText));
+}
+
+QSize CustomKeySequenceEdit::minimumSizeHint() const
+{
+    QSize hint = QLineEdit::minimumSizeHint();
+    const QString shown = text().isEmpty() ? placeholderText() : text();
+    hint.setWidth(std::max(hint.width(), lineedittext::widthFor(this, shown)));
+    return hint;
+}
+
+QSize CustomKeySequenceEdit::sizeHint() const
+{
+    const QKeySequence threeModifiers(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F12);
+    QSize hint = QLineEdit::sizeHint();
+    for (const QString& text : {placeholderText(), notActive(threeModifiers), notActive(m_keySequence)})
+        hint.setWidth(std::max(hint.width(), lineedittext::widthFor(this, text, lineedittext::Buttons::All)));
+    return hint.expandedTo(minimumSizeHint());
 }
 
 void CustomKeySequenceEdit::setHotkey(QHotkey* hotkey)
@@ -182,6 +210,7 @@ void CustomKeySequenceEdit::retranslate()
     if (m_clearAction)
         m_clearAction->setToolTip(tr("Clean Hotkey"));
     updateDisplayText();
+    updateGeometry();   // the placeholder, and the words beside a chord that is not active
 }
 
 void CustomKeySequenceEdit::setRecording(bool recording)

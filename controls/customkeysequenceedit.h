@@ -36,6 +36,13 @@ public:
 
     QAction* clearAction() const { return m_clearAction; }
 
+    // Never narrower than its text, or its placeholder while empty, needs to show whole. It asks
+    // for the width a chord of three modifiers that is not active takes in the language shown,
+    // so that the fields of a page line up and keep their width when a chord stops working,
+    // and for more where its own chord needs more.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
 signals:
     void keySequenceChanged(const QKeySequence& keySequence);
 
@@ -51,6 +58,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QString notActive(const QKeySequence& seq) const;
     void retranslate();
     void setRecording(bool recording);
     void endRecording();

@@ -3,6 +3,7 @@
 #include "ui_valuestepper.h"
 
 #include "core/qhelper.h"
+#include "lineedittext.h"
 #include "tiplabel.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,8 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QStyleOption>
+
+#include <algorithm>
 
 namespace {
 constexpr int kShakeMs = 400;
@@ -36,6 +39,7 @@ ValueStepper::ValueStepper(QWidget* parent)
     , ui(std::make_unique<Ui::ValueStepper>())
 {
     ui->setupUi(this);
+    m_valueLeastWidth = ui->lineEdit->minimumWidth();
 
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_MouseTracking);
@@ -103,14 +107,12 @@ void ValueStepper::setValue(int v)
 
 void ValueStepper::setMinimum(int minimum)
 {
-    m_minimum = minimum;
-    m_validator->setRange(m_minimum, m_maximum);
+    setRange(minimum, m_maximum);
 }
 
 void ValueStepper::setMaximum(int maximum)
 {
-    m_maximum = maximum;
-    m_validator->setRange(m_minimum, m_maximum);
+    setRange(m_minimum, maximum);
 }
 
 void ValueStepper::setRange(int minimum, int maximum)
@@ -118,6 +120,34 @@ void ValueStepper::setRange(int minimum, int maximum)
     m_minimum = minimum;
     m_maximum = maximum;
     m_validator->setRange(m_minimum, m_maximum);
+    fitValue();
+}
+
+// Every value of the range shows whole, never scrolled in its field, and the unit beside it: the
+// stepper is as wide as its page makes it, or wider where they need more.
+void ValueStepper::fitValue()
+{
+    // Until it is polished, its fonts are not the style sheet's.
+    if (!testAttribute(Qt::WA_WState_Polished))
+        return;
+    QLineEdit* edit = ui->lineEdit;
+    edit->ensurePolished();
+    ui->labelUnit->ensurePolished();
+    int need = m_valueLeastWidth;
+    for (const int v : {m_minimum, m_maximum})
+        need = std::max(need, lineedittext::widthFor(edit, QString::number(v)));
+    edit->setMinimumWidth(need);
+    ui->valueContainer->updateGeometry();   // its size as its layout holds it is measured anew
+    const int least = layout()->minimumSize().width();
+    // Widths other than those the stepper last set are the page's.
+    if (minimumWidth() != m_widths.ownMinimum || maximumWidth() != m_widths.ownMaximum) {
+        m_widths.pageMinimum = minimumWidth();
+        m_widths.pageMaximum = maximumWidth();
+    }
+    m_widths.ownMinimum = std::max(m_widths.pageMinimum, least);
+    m_widths.ownMaximum = std::max(m_widths.pageMaximum, least);
+    setMinimumWidth(m_widths.ownMinimum);
+    setMaximumWidth(m_widths.ownMaximum);
 }
 
 void ValueStepper::setSingleStep(int step)
@@ -162,6 +192,7 @@ void ValueStepper::setUnitLabelText(const QString& text)
 {
     ui->labelUnit->setText(text);
     ui->labelUnit->setVisible(!text.isEmpty());
+    fitValue();
 }
 
 void ValueStepper::applyUnitText()
@@ -391,7 +422,10 @@ bool ValueStepper::event(QEvent* e)
         setProperty("hover", m_hovered);
         repolish();
     }
-    return QWidget::event(e);
+    const bool handled = QWidget::event(e);
+    if (e->type() == QEvent::Polish)
+        fitValue();   // with the style sheet's fonts, and the width and unit the page chose
+    return handled;
 }
 
 void ValueStepper::paintEvent(QPaintEvent*)
@@ -410,6 +444,7 @@ void ValueStepper::changeEvent(QEvent* e)
         ui->retranslateUi(this);
         applyUnitText();
         applyDisabledTooltip();
+        fitValue();   // the form's own unit is translated without a call that fits it
     }
 }
 

@@ -92,6 +92,7 @@ private:
     void storeValue(int v);
     void repolish();
     bool canEdit() const;
+    void fitValue();
 
     std::unique_ptr<Ui::ValueStepper> ui;
     int m_value = 0;
@@ -112,4 +113,9 @@ private:
     QPropertyAnimation* m_animation = nullptr;
     TipLabel* m_tip = nullptr;
     QIntValidator* m_validator = nullptr;
+    int m_valueLeastWidth = 0;   // the form's least width for the value
+    struct Widths {
+        int pageMinimum = -1, pageMaximum = -1;   // as the page set them
+        int ownMinimum = -1, ownMaximum = -1;     // as the stepper set them last, for its value
+    } m_widths;
 };

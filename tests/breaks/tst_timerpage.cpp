@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(t.findChild<QFrame*>(QStringLiteral("bottom_frame"))->property("box").toBool(), true);
         QVERIFY(!t.findChild<QLabel*>(QStringLiteral("ico_pomodoro"))->pixmap().isNull());
         QVERIFY(fixedAt(stepper(&t, "cycles_edit"), QSize(140, 30)));
-        QVERIFY(fixedAt(stepper(&t, "interval_edit"), QSize(120, 30)));
+        QVERIFY(fixedAt(stepper(&t, "interval_edit"), QSize(128, 30)));
     }
 
     // Start-up with the cycle off: 00:00, Start, an empty bar and editable steppers.

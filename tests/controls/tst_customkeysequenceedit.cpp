@@ -1,11 +1,15 @@
 #include "controls/customkeysequenceedit.h"
 #include "controls/keyboardfocus.h"
+#include "core/qhelper.h"
 #include "platform/qhotkey.h"
 #include "sysapi/testing/hotkeys_driver.h"
 #include "sysapi/world.h"
 #include "test_translator.h"
+#include "tests/common/scrolledtext.h"
 
 #include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QIcon>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -42,6 +46,7 @@ sysapi::hotkeys::Chord chordOf(const QKeySequence& seq)
 }
 
 const QKeySequence kCtrlAltR(Qt::CTRL | Qt::ALT | Qt::Key_R);
+const QKeySequence kEveryModifier(Qt::META | Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F10);
 
 // A field whose chord is registered as a hotkey whenever it changes, as the pages do.
 struct HotkeyRow {
@@ -283,6 +288,86 @@ private slots:
 
         row.edit->clearAction()->trigger();
         QVERIFY(row.edit->text().isEmpty());
+    }
+
+    // A field is never narrower than its text needs, however little room its row has: beside a
+    // label that takes what is left, the chord and that it is not active show whole, in the
+    // program's style and in the plain one, as shown and with the focus ring's wider border.
+    void showsItsWholeText_data()
+    {
+        QTest::addColumn<bool>("styled");
+        QTest::addColumn<bool>("ring");
+        QTest::addColumn<QKeySequence>("sequence");
+        QTest::newRow("plain, every modifier") << false << false << kEveryModifier;
+        QTest::newRow("styled, every modifier") << true << false << kEveryModifier;
+        QTest::newRow("styled with the ring, every modifier") << true << true << kEveryModifier;
+        QTest::newRow("styled, three modifiers") << true << false << QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_R);
+    }
+    void showsItsWholeText()
+    {
+        QFETCH(bool, styled);
+        QFETCH(bool, ring);
+        QFETCH(QKeySequence, sequence);
+        QVERIFY(drv::holdAsOtherApplication(chordOf(sequence)));
+        QWidget window;
+        if (styled)
+            qhelper::ApplyStyle(&window, QStringLiteral("common.qss"));
+        auto* layout = new QHBoxLayout(&window);
+        auto* before = new QPushButton(QStringLiteral("before"));
+        layout->addWidget(before);
+        auto* label = new QLabel(QStringLiteral("Disable or enable the color temperature of every monitor"));
+        label->setWordWrap(true);
+        layout->addWidget(label, 1);
+        HotkeyRow row(&window);
+        layout->addWidget(row.edit);
+        row.edit->setKeySequence(sequence);
+        window.resize(300, 80);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (ring) {
+            before->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(before, Qt::Key_Tab);
+            QVERIFY(keyboardfocus::shown(row.edit));
+        }
+        QCOMPARE(row.edit->text(), notActive(sequence));
+        QTRY_VERIFY2(row.edit->width() >= row.edit->minimumSizeHint().width(), "the row has laid the field out");
+        QCOMPARE(scrolledOut(row.edit), 0);
+    }
+
+    // Its width is that of its chord not active, at least that of a chord of three modifiers:
+    // fields line up, and a chord that stops working keeps its field's width, its text whole.
+    void keepsItsWidthWhenItsChordStopsWorking()
+    {
+        QWidget window;
+        qhelper::ApplyStyle(&window, QStringLiteral("common.qss"));
+        auto* layout = new QVBoxLayout(&window);
+        HotkeyRow longer(&window);
+        HotkeyRow shorter(&window);
+        for (const HotkeyRow* row : {&longer, &shorter}) {
+            row->edit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            layout->addWidget(row->edit);
+        }
+        longer.edit->setKeySequence(kEveryModifier);
+        shorter.edit->setKeySequence(kCtrlAltR);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(longer.hotkey.isRegistered());
+        const int longerWidth = longer.edit->width();
+        const int shorterWidth = shorter.edit->width();
+        QVERIFY2(longerWidth > shorterWidth, "a chord of every modifier widens its field");
+
+        {
+            sysapi::hotkeys::Suspension suspension;
+            QVERIFY(drv::holdAsOtherApplication(chordOf(kEveryModifier)));
+            QVERIFY(drv::holdAsOtherApplication(chordOf(kCtrlAltR)));
+        }
+        QTRY_COMPARE(longer.edit->text(), notActive(kEveryModifier));
+        QTRY_COMPARE(shorter.edit->text(), notActive(kCtrlAltR));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(longer.edit->width(), longerWidth);
+        QCOMPARE(shorter.edit->width(), shorterWidth);
+        QCOMPARE(scrolledOut(longer.edit), 0);
+        QCOMPARE(scrolledOut(shorter.edit), 0);
     }
 
     // While the field has the focus a click gave it, it records: the program's hotkeys are

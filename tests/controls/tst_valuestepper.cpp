@@ -1,6 +1,7 @@
 #include "controls/tiplabel.h"
 #include "controls/valuestepper.h"
 #include "test_translator.h"
+#include "tests/common/scrolledtext.h"
 
 #include <QElapsedTimer>
 
@@ -379,6 +380,47 @@ private slots:
         QCOMPARE(sample(), qMakePair(QColor(0x16, 0x9E, 0xB2), QColor(Qt::white)));
         QTest::keyClick(f.edit, Qt::Key_Escape);
         QCOMPARE(sample(), qMakePair(QColor(0xEE, 0xE9, 0xE2), QColor(0xF9, 0xFA, 0xFB)));
+    }
+
+    // Every value of the range shows whole, never scrolled in its field, and the unit beside it:
+    // a stepper its page made too narrow for them grows, one wide enough keeps the page's width,
+    // and once its values and unit take less it is back at the page's width; a width the page
+    // sets later is the page's.
+    void theWidestValueShowsWhole_data()
+    {
+        QTest::addColumn<int>("pageWidth");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("120 min in 120 px") << 120 << 120 << QStringLiteral("min") << true;
+        QTest::newRow("30 min in 120 px") << 120 << 30 << QStringLiteral("min") << false;
+        QTest::newRow("50 alone in 80 px") << 80 << 50 << QString() << false;
+        QTest::newRow("10000 ms in 100 px") << 100 << 10000 << QStringLiteral("ms") << true;
+    }
+    void theWidestValueShowsWhole()
+    {
+        QFETCH(int, pageWidth);
+        QFETCH(int, maximum);
+        QFETCH(QString, unit);
+        QFETCH(bool, grows);
+        Fixture f;
+        QVERIFY(f.ready());
+        ValueStepper& s = *f.stepper;
+        s.setFixedWidth(pageWidth);
+        s.setUnitText(unit);
+        s.setRange(1, maximum);
+        s.setValue(maximum);
+        QCOMPARE(scrolledOut(f.edit), 0);
+        QVERIFY2(unit.isEmpty() || f.unit->width() >= f.unit->sizeHint().width(), "the unit shows whole");
+        QCOMPARE(s.width() > pageWidth, grows);
+
+        s.setUnitText(QString());
+        s.setRange(1, 9);
+        QCOMPARE(s.width(), pageWidth);
+        s.setFixedWidth(pageWidth + 30);
+        s.setRange(1, 20);
+        QCOMPARE(s.width(), pageWidth + 30);
+        QCOMPARE(scrolledOut(f.edit), 0);
     }
 
     void languageChangeRetranslates()

@@ -1,5 +1,6 @@
 // The gallery's picture checks find what they are there to find: a text wider or taller than
-// its widget (a button's padding is no room for its text), one covered by a sibling, running
+// its widget (a button's padding is no room for its text, a line edit scrolls a text wider than
+// the room beside its buttons, a label cuts it at either edge), one covered by a sibling, running
 // past its parent or squeezed by a row out of room, an open list that cuts an entry or
 // scrolls though it fits on the screen, an English text in a translated run,
 // a character no font draws, a resource that is missing or does not decode, in rendered and
@@ -10,9 +11,12 @@
 #include "focusmark.h"
 #include "gallery.h"
 
+#include "controls/lineedittext.h"
 #include "controls/switch.h"
+#include "tests/common/scrolledtext.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -193,6 +197,23 @@ private slots:
             e->setPlaceholderText(longText);
             return e;
         }) << QSize(90, 30) << QStringList{QStringLiteral("cut off")};
+        const auto lineEdit = [](const QString& text) {
+            return std::function<QWidget*()>([=] { return new QLineEdit(text); });
+        };
+        QTest::newRow("line edit scrolls its text") << lineEdit(longText) << QSize(90, 30)
+                                                    << QStringList{QStringLiteral("cut off")};
+        QTest::newRow("line edit wide enough") << lineEdit(longText) << QSize(300, 30) << QStringList();
+        const auto aligned = [](const QString& text, Qt::Alignment alignment) {
+            return std::function<QWidget*()>([=] {
+                auto* l = new QLabel(text);
+                l->setAlignment(alignment);
+                return static_cast<QWidget*>(l);
+            });
+        };
+        QTest::newRow("label cut at its left edge") << aligned(longText, Qt::AlignRight | Qt::AlignVCenter)
+                                                    << QSize(80, 30) << QStringList{QStringLiteral("cut off")};
+        QTest::newRow("label cut at both edges") << aligned(longText, Qt::AlignCenter) << QSize(80, 30)
+                                                 << QStringList{QStringLiteral("cut off")};
         const auto toolButton = [](const QString& text, const QString& sheet) {
             return std::function<QWidget*()>([=] {
                 auto* b = new QToolButton;
@@ -237,6 +258,54 @@ private slots:
         QCOMPARE(kinds(found), expected);
         for (const Finding& f : found)
             QCOMPARE(f.failing(), f.kind != QLatin1String("elided"));
+    }
+
+    // A line edit scrolls a text wider than the room its frame, padding and the buttons of its
+    // actions leave: the check reports it at exactly the widths at which the line edit itself
+    // scrolls the text, which then loses its start; with the cursor at the start, the same
+    // widths lose its end.
+    void lineEditsScroll_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<bool>("button");
+        QTest::newRow("plain") << QString() << false;
+        QTest::newRow("with a trailing button") << QString() << true;
+        // As the hotkey fields are drawn, and with the wider border of their focus ring.
+        QTest::newRow("framed and padded, with a button")
+            << QStringLiteral("QLineEdit { border: 1px solid #D8DDE5; border-radius: 4px; padding: 0px 6px; }") << true;
+        QTest::newRow("focus ring, with a button")
+            << QStringLiteral("QLineEdit { border: 2px solid #0F7E8E; border-radius: 4px; padding: 0px 5px; }") << true;
+    }
+    void lineEditsScroll()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(bool, button);
+        QWidget window;
+        window.setStyleSheet(sheet);
+        auto* edit = new QLineEdit(QStringLiteral("Ctrl+Alt+Shift+R (not active)"), &window);
+        edit->setReadOnly(true);
+        if (button)
+            edit->addAction(new QAction(QIcon(QPixmap(16, 16)), QString(), edit), QLineEdit::TrailingPosition);
+        window.resize(400, 60);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int around = lineedittext::widthFor(edit, edit->text());
+        bool sawScrolled = false;
+        bool sawWhole = false;
+        for (int width = around - 3; width <= around + 3; ++width) {
+            edit->setGeometry(0, 0, width, 24);
+            edit->setCursorPosition(edit->text().size());
+            const bool scrolled = scrolledOut(edit) > 0;
+            sawScrolled |= scrolled;
+            sawWhole |= !scrolled;
+            const QStringList expected = scrolled ? QStringList{QStringLiteral("cut off")} : QStringList();
+            const QByteArray why = "at " + QByteArray::number(width) + " px the line edit "
+                + (scrolled ? "scrolls its text" : "shows its text whole") + ", and the check says otherwise";
+            QVERIFY2(kinds(gallery::checkWidgets(&window, {})) == expected, why);
+            edit->setCursorPosition(0);
+            QVERIFY2(kinds(gallery::checkWidgets(&window, {})) == expected, why + " with the cursor at the start");
+        }
+        QVERIFY2(sawScrolled && sawWhole, "the widths tried reach from a line edit too narrow to one wide enough");
     }
 
     // A text shows whole only where no sibling lies over it, every widget holding it has room

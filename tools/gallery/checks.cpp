@@ -1,5 +1,6 @@
 #include "checks.h"
 
+#include "controls/lineedittext.h"
 #include "tests/common/openlist.h"
 #include "tests/common/tsfile.h"
 
@@ -26,7 +27,6 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
-#include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -303,25 +303,17 @@ void checkCombo(const QComboBox* combo, QList<Finding>& out)
         out << cutOff(combo, text, need, field.width());
 }
 
+// A line edit scrolls a text wider than the room between its padding and the buttons of its
+// actions: the start or the end of it no longer shows.
 void checkLineEdit(const QLineEdit* edit, QList<Finding>& out)
 {
     const QString text = edit->text().isEmpty() ? edit->placeholderText() : edit->text();
     if (text.isEmpty() || edit->echoMode() != QLineEdit::Normal)
         return;
-    QStyleOptionFrame opt;
-    opt.initFrom(edit);
-    opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
-    opt.midLineWidth = 0;
-    opt.state |= QStyle::State_Sunken;
-    if (edit->hasFrame())
-        opt.features = QStyleOptionFrame::None;
-    QRect box = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
-    box = box.marginsRemoved(edit->textMargins());
-    // A text wider than its 2 px margins scrolls into them; only past the box is it cut.
-    const int room = box.width();
-    const int need = edit->fontMetrics().horizontalAdvance(text);
-    if (need > room + kSlack)
-        out << cutOff(edit, text, need, room);
+    const int need = lineedittext::need(edit, text);
+    const int room = lineedittext::room(edit);
+    if (need > room)
+        out << cutOff(edit, text, need, room, "wide, so it scrolls");
 }
 
 // The combo box whose open list w is, if it is one.

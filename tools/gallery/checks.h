@@ -1,6 +1,7 @@
 #pragma once
-// What the gallery checks on every picture it takes: texts that do not fit their widget (or that
-// a layout out of room squeezes), texts a sibling widget covers or a holding widget cuts, open
+// What the gallery checks on every picture it takes: texts that do not fit their widget (a label
+// or button cuts them at an edge, a line edit scrolls them; or a layout out of room squeezes
+// them), texts a sibling widget covers or a holding widget cuts, open
 // lists of combo boxes that cut or scroll their entries though they fit on the screen, texts
 // left in English in a translated run, characters no installed font can draw, and compiled-in
 // resources that a widget, a style sheet or the code asked for but that do not load.

@@ -72,8 +72,10 @@ struct Host : gallery::HostOf<Focus> {
     }
 };
 
+// Each tab's hotkey is held by another program, so its field says that it is not active.
 void focusPage(gallery::Shooter& shooter)
 {
+    const gallery::HotkeysNotActive notActive;
     Host host;
     shooter.shoot(&host, QStringLiteral("focus_reading"));
     auto* reading = host.page->findChild<QPushButton*>(QStringLiteral("focus_read_btn"));

@@ -13,8 +13,6 @@
 #include "options/optionshotkey.h"
 #include "options/optionsrule.h"
 #include "options/optionstimer.h"
-#include "platform/qhotkey.h"
-#include "sysapi/testing/hotkeys_driver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -108,21 +106,16 @@ void displayPage(gallery::Shooter& shooter)
     CSetting::GetInstance()->EnableWiderColorTempRange(false);
 }
 
-// One hotkey set, and one that another program holds, whose field says it is not active.
+// One hotkey set, and those that another program holds, whose fields say they are not active.
 void hotkeyPage(gallery::Shooter& shooter)
 {
     CSetting* setting = CSetting::GetInstance();
-    const QString held = QStringLiteral("Ctrl+Shift+Alt+F12");
-    const auto heldChord = *QHotkey::nativeChord(QKeySequence(held, QKeySequence::PortableText));
-    sysapi::testing::hotkeys::holdAsOtherApplication(heldChord);
+    const gallery::HotkeysNotActive notActive;
     setting->SetColorTempIncHotKey(QStringLiteral("Ctrl+Alt+Up"));
-    setting->SetDisableHotKey(held);
-    Frame frame(QSize(560, 330));
+    Frame frame(QSize(560, 400));
     frame.build<OptionsHotkey>();
     shooter.shoot(&frame, QStringLiteral("options_hotkey"));
     setting->SetColorTempIncHotKey(QString());
-    setting->SetDisableHotKey(QString());
-    sysapi::testing::hotkeys::holdAsOtherApplication(heldChord, false);
 }
 
 void picker(gallery::Shooter& shooter)

@@ -111,6 +111,7 @@ const gallery::PageRegistrar registrar(QStringLiteral("shell"), [](gallery::Shoo
     settings->EnableAutoUpdate(false);
     settings->SetEnableSunset(false);
     LocalEndpoints servers;
+    const gallery::HotkeysNotActive notActive;
     MainWindow window;
     mainWindow(shooter, window);
     aboutPage(shooter);
