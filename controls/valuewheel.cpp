@@ -1,7 +1,5 @@
 #include "valuewheel.h"
 
-#include "valuestepper.h"
-
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -15,13 +13,14 @@ namespace {
 
 constexpr char kWheelRuleName[] = "sfl_valuewheel_rule";
 
-// Whether the wheel would change the value the widget holds.
+// Whether the wheel would change the value the widget holds. A value stepper takes no wheel, as
+// a plain widget takes none: the wheel goes on past it to the page by itself.
 bool takesValueFromWheel(const QWidget* widget)
 {
     if (qobject_cast<const QScrollBar*>(widget))
         return false;   // a scroll bar is the page's own
     return qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
-        || qobject_cast<const QComboBox*>(widget) || qobject_cast<const ValueStepper*>(widget);
+        || qobject_cast<const QComboBox*>(widget);
 }
 
 // Passes a wheel event meant for a value control on to the control's parent: left unaccepted,

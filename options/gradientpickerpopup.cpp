@@ -2,16 +2,19 @@
 
 #include "breaks/gradientpresets.h"
 #include "controls/keyboardfocus.h"
+#include "sysapi/windows.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace {
 constexpr int kColumns = 5;
 constexpr int kCells = 20;
 constexpr int kMargin = 12;
+constexpr qreal kCornerRadius = 12;
 constexpr int kCellSize = 50;
 constexpr int kPitch = kCellSize + 8;   // cell plus gap
 constexpr int kGridRows = kCells / kColumns;
@@ -51,13 +54,26 @@ int GradientPickerPopup::indexAtPos(const QPoint& pos) const
     return -1;
 }
 
+QRegion GradientPickerPopup::shape() const
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    return QRegion(path.toFillPolygon().toPolygon());
+}
+
+bool GradientPickerPopup::covers(const QPoint& global) const
+{
+    const QPoint at = global - geometry().topLeft();
+    return rect().contains(at) && (mask().isEmpty() || mask().contains(at));
+}
+
 void GradientPickerPopup::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(45, 45, 48, 240));
-    painter.drawRoundedRect(QRectF(0, 0, width(), height()), 12, 12);
+    painter.drawRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
 
     for (int i = 0; i < kCells; ++i) {
         const QRect cell = cellRect(i);
@@ -163,6 +179,8 @@ void GradientPickerPopup::leaveEvent(QEvent* event)
 
 void GradientPickerPopup::showEvent(QShowEvent* event)
 {
+    // Cut before it maps: drawn opaque, the corners outside the rounded shape would show black.
+    setMask(sysapi::windows::blendsTranslucentWindows() ? QRegion() : shape());
     QWidget::showEvent(event);
     qApp->installEventFilter(this);
     m_focusIndex = m_currentIndex >= 1 && m_currentIndex <= kCells ? m_currentIndex - 1 : 0;
@@ -187,13 +205,24 @@ void GradientPickerPopup::hideEvent(QHideEvent* event)
 bool GradientPickerPopup::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        const auto* press = static_cast<QMouseEvent*>(event);
-        if (!geometry().contains(press->globalPosition().toPoint()))
+    case QEvent::MouseButtonPress:
+        if (!covers(static_cast<QMouseEvent*>(event)->globalPosition().toPoint()))
             closeBy(Qt::MouseFocusReason);
         // The press still goes on to whatever it was aimed at.
         break;
-    }
+    case QEvent::Wheel:
+        // As under an open list, the page under the popup stays where the popup belongs.
+        event->accept();
+        return true;
+    case QEvent::ApplicationStateChange:
+        if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive)
+            closeBy(Qt::ActiveWindowFocusReason);
+        break;
+    case QEvent::Move:
+        // Its window moved (by the window manager): the "+" it belongs to is elsewhere now.
+        if (parentWidget() && watched == parentWidget()->window())
+            closeBy(Qt::OtherFocusReason);
+        break;
     case QEvent::ShortcutOverride:
         // No shortcut of the window underneath acts on them.
         event->accept();

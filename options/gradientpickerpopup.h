@@ -2,6 +2,9 @@
 // A small frameless popup with the 20 break-screen gradients as a 5 x 4 grid of swatches: the
 // current one is ringed in blue, the one under the pointer in white. A click on a swatch
 // chooses it; any press, on the popup or anywhere else in the application, closes it.
+// It holds its place as an open list does: the wheel moves nothing while it shows, and it closes
+// when the program loses the front or the window it opened from moves. Where the window server
+// draws a translucent window opaque (no compositing manager), it is cut to its rounded shape.
 // While it shows it takes the keyboard, however it was opened: the arrows move the focus ring
 // among the swatches, Return or Space chooses as a click does, Escape closes, and Tab goes no
 // further. The focus it took comes back to where it was when it closes, shown as the keyboard's
@@ -9,6 +12,7 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 class GradientPickerPopup : public QWidget {
@@ -44,6 +48,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The rounded shape it paints, in its own coordinates.
+    QRegion shape() const;
+    // Whether a point of the screen lies on the popup as shown.
+    bool covers(const QPoint& global) const;
     // What a key does while the popup shows.
     void keyPressed(int key);
     void choose(int cell, Qt::FocusReason closedBy);

@@ -1,6 +1,7 @@
 #include "options/gradientpickerpopup.h"
 
 #include "controls/keyboardfocus.h"
+#include "sysapi/testing/windows_driver.h"
 #include "tools/gallery/focusmark.h"
 
 #include <QMouseEvent>
@@ -10,9 +11,14 @@
 
 namespace {
 
-// A window of the application that counts the presses it gets.
+// A window of the application, shown, that counts the presses it gets.
 class PressTarget : public QWidget {
 public:
+    explicit PressTarget(const QRect& geometry)
+    {
+        setGeometry(geometry);
+        show();
+    }
     int presses = 0;
 
 protected:
@@ -103,6 +109,8 @@ struct Opener {
 class TestGradientPickerPopup : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { sysapi::testing::windows::setBlendsTranslucentWindows(true); }
+
     void newPopup()
     {
         QWidget owner;
@@ -347,9 +355,7 @@ private slots:
     // the popup is then ready for its next opening.
     void pressElsewhereClosesAndIsDelivered()
     {
-        PressTarget other;
-        other.setGeometry(500, 400, 200, 150);
-        other.show();
+        PressTarget other(QRect(500, 400, 200, 150));
         QVERIFY(QTest::qWaitForWindowExposed(&other));
 
         GradientPickerPopup popup(&other);
@@ -374,6 +380,43 @@ private slots:
         QCOMPARE(selected.count(), 1);
         QCOMPARE(selected.at(0).at(0).toInt(), 6);
         QVERIFY(popup.isHidden());
+    }
+
+    // Where the window server draws a translucent window opaque (no compositing manager), the
+    // popup is cut to the rounded shape it paints, so that its corners show what lies below; a
+    // press there reaches the window below and closes the popup, as any press beside it does.
+    // Where it blends, the popup is whole, its corners clear in its own picture.
+    void cutToItsShapeWhereTheServerDrawsItOpaque()
+    {
+        PressTarget other(QRect(100, 100, 500, 400));
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        GradientPickerPopup popup(&other);
+        popup.move(150, 150);
+        popup.show();
+        QVERIFY(popup.mask().isEmpty());
+        popup.hide();
+
+        sysapi::testing::windows::setBlendsTranslucentWindows(false);
+        popup.show();
+        const QRegion shape = popup.mask();
+        const QImage picture = rendered(popup);
+        int out = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const int alpha = qAlpha(picture.pixel(x, y));
+                const bool kept = shape.contains(QPoint(x, y));
+                if (alpha == 0 && kept)
+                    QFAIL(qPrintable(QStringLiteral("%1,%2 is clear in the picture and kept").arg(x).arg(y)));
+                if (alpha > 200 && !kept)
+                    QFAIL(qPrintable(QStringLiteral("%1,%2 is painted and cut away").arg(x).arg(y)));
+                out += !kept;
+            }
+        }
+        QVERIFY2(out >= 4 * 16, qPrintable(QString::number(out)));
+
+        QTest::mouseClick(&other, Qt::LeftButton, {}, other.mapFromGlobal(popup.mapToGlobal(QPoint(1, 1))));
+        QVERIFY(popup.isHidden());
+        QCOMPARE(other.presses, 1);
     }
 };
 

@@ -489,6 +489,15 @@ private:
     Helper m_process;
 };
 
+// Runs xdotool with these arguments (keys, clicks and the wheel go through XTEST); true when it
+// did all it was asked.
+inline bool xdotool(const QStringList& arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), arguments);
+    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 // Presses a key chord (xdotool's names, e.g. "alt+Tab") on the X server through XTEST.
 inline bool typeChord(const QString& chord)
 {

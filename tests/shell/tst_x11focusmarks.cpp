@@ -14,34 +14,27 @@
 #include "core/eventnames.h"
 #include "core/hotkeytype.h"
 #include "options/gradientpickerpopup.h"
-#include "shell/rightcontent.h"
 #include "sysapi/testing/x11server_driver.h"
 #include "focusstops.h"
-#include "tests/common/localendpoints.h"
 #include "tests/common/windowmanagerfirst.h"
 #include "tests/core/settingsfixture.h"
 #include "tests/options/optionsfixture.h"
 #include "tests/platform/x11desktop.h"
+#include "x11program.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QTest>
 
 namespace {
 
 using focusstops::inSight;
 using focusstops::nameOf;
-
-constexpr int kWaitMs = 20000;
-
-// A click on the middle of a widget (or at a point of it), as a user clicks.
-bool click(const QWidget* w, QPoint at = QPoint(-1, -1))
-{
-    return sysapi::testing::x11::click(w->mapToGlobal(at.x() < 0 ? w->rect().center() : at));
-}
+using x11program::click;
+using x11program::kWaitMs;
+using x11program::Program;
 
 // A key typed, and the focus moved off where it was.
 bool moveFocus(const QString& key)
@@ -80,48 +73,6 @@ QWidget* besideOf(QWidget* window, const QWidget* w, QPoint* at)
     return nullptr;
 }
 
-// The main window as the program builds it, shown and in front.
-struct Program {
-    LocalEndpoints servers;
-    MainWindow window;
-    Program() { window.ShowForegroundWindow(); }
-    // Active to the program and to the window manager, which (fluxbox) may set the focus again
-    // once it has made the window active, so a key typed next reaches it. The window manager
-    // has placed the window by then (fluxbox: out of the frame's title bar), and the program,
-    // which places the clicks from where it holds the window, has heard where.
-    bool ready()
-    {
-        x11desktop::Client desktop;
-        return QTest::qWaitForWindowActive(&window, kWaitMs)
-            && QTest::qWaitFor([&] { return desktop.activeWindow() == window.winId(); }, kWaitMs)
-            && window.isActiveWindow()
-            && QTest::qWaitFor(
-                [&] { return window.mapToGlobal(QPoint(0, 0)) == desktop.position(quint32(window.winId())); },
-                kWaitMs);
-    }
-    QWidget* page(const QString& name) const
-    {
-        return window.findChild<RightContent*>(QStringLiteral("content"))->stack()->findChild<QWidget*>(name);
-    }
-    template <typename T = QWidget>
-    T* child(const QString& name) const
-    {
-        return focusstops::child<T>(&window, name);
-    }
-    // A page by its button in the sidebar, and a tab of it, chosen by the mouse.
-    bool choose(const QString& pageButton, const QString& tab = QString())
-    {
-        auto* button = child(QStringLiteral("sidebar"))->findChild<QAbstractButton*>(pageButton);
-        if (!click(button) || !QTest::qWaitFor([button] { return button->isChecked(); }, kWaitMs))
-            return false;
-        if (tab.isEmpty())
-            return true;
-        auto* pill = child<QAbstractButton>(tab);
-        return QTest::qWaitFor([pill] { return pill->isVisible(); }, kWaitMs) && click(pill)
-            && QTest::qWaitFor([pill] { return pill->isChecked(); }, kWaitMs);
-    }
-};
-
 } // namespace
 
 class TestX11FocusMarks : public QObject {
@@ -131,14 +82,12 @@ private slots:
     void initTestCase()
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        QApplication::setQuitOnLastWindowClosed(false);
-        QCoreApplication::setApplicationVersion("2.5.1");
+        x11program::setUpApplication();
     }
     void init()
     {
+        x11program::setUpSettings();
         CSetting* settings = CSetting::GetInstance();
-        settings->EnableAutoUpdate(false);
-        settings->EnableClose2Tray(true);
         settings->SetEnableSunset(true);
         settings->EnableAutoLocation(false);
     }

@@ -23,7 +23,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -90,12 +89,7 @@ private:
     x11desktop::Client m_client;
 };
 
-bool xdotool(const QStringList& arguments)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), arguments);
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
+using x11desktop::xdotool;
 
 QString text(const QRect& r)
 {
