@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QSet>
 #include <optional>
 #include <utility>
@@ -60,6 +61,12 @@ public:
     // managed one is stacked through the window manager when it offers it. False when the
     // server refused (the other window is gone).
     bool restack(Number window, Order order, Number sibling);
+
+    // Hands the move of our managed window to the window manager as a left-button press at at
+    // (root coordinates) starts it, from that very point: the window follows the pointer by its
+    // way until the button goes up. False when the window manager moves no window for its
+    // clients (or there is none).
+    bool startMove(Number window, const QPoint& at);
 
     // Sets the opacity hint of our windows (_NET_WM_WINDOW_OPACITY), all in one write, so a
     // compositing manager takes them in together and draws them in one frame.
@@ -105,6 +112,8 @@ private:
     QList<Number> stacking();
     Number readActive();
     bool send(Number window, Order order, Number sibling);
+    // Whether the window manager names the hint among those it supports (_NET_SUPPORTED).
+    bool supports(const char* hint);
     bool isOverrideRedirect(Number window);
     Number topLevelOf(Number window);
     bool stackDirectly(Number window, Order order, Number sibling);

@@ -109,18 +109,18 @@ public:
     // Asks the window manager to activate the window, as a pager does.
     void activate(xcb_window_t w) { message(w, atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0, 0, 0}); }
     // Waits until the window manager has handled every event the server gave it so far (keys
-    // typed through XTEST, say): it answers a request for the frame extents of a window it never
-    // saw only after them. False when it does not answer.
+    // typed or a button released through XTEST, say): it carries out a configure request of a
+    // window it does not manage only when it comes to it, after them. False when it does not.
     bool windowManagerCaughtUp()
     {
         const xcb_window_t w = xcb_generate_id(m_c);
         xcb_create_window(m_c, XCB_COPY_FROM_PARENT, w, m_root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                           XCB_COPY_FROM_PARENT, 0, nullptr);
-        message(w, atom("_NET_REQUEST_FRAME_EXTENTS"), {0, 0, 0, 0, 0});
+        constexpr int kAsked = 7;
+        move(w, kAsked, 0);
         const bool answered = QTest::qWaitFor([&] {
-            auto r = reply(xcb_get_property_reply(
-                m_c, xcb_get_property(m_c, 0, w, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr));
-            return r && xcb_get_property_value_length(r.get()) == 16;
+            auto r = reply(xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, w), nullptr));
+            return r && r->x == kAsked;
         }, 20000);
         destroy(w);
         return answered;
