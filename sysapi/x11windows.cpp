@@ -269,21 +269,12 @@ bool Desktop::startMove(Number window, const QPoint& at)
     // the window manager tries to take the pointer for the move.
     xcb_ungrab_pointer(toolkit, XCB_CURRENT_TIME);
     std::free(xcb_get_input_focus_reply(toolkit, xcb_get_input_focus(toolkit), nullptr));
-    xcb_connection_t* c = m_connection.get();
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = window;
-    ev.type = m_atoms.get("_NET_WM_MOVERESIZE");
-    ev.data.data32[0] = quint32(at.x());
-    ev.data.data32[1] = quint32(at.y());
-    ev.data.data32[2] = 8;   // a move
-    ev.data.data32[3] = XCB_BUTTON_INDEX_1;
-    ev.data.data32[4] = 1;   // from an application
-    xcb_send_event(c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&ev));
-    xcb_flush(c);
-    return true;
+    constexpr quint32 kMove = 8;
+    constexpr quint32 kFromApplication = 1;
+    const int error = askWindowManager(window, "_NET_WM_MOVERESIZE",
+                                       {quint32(at.x()), quint32(at.y()), kMove, XCB_BUTTON_INDEX_1, kFromApplication});
+    drainQueued();
+    return error == 0;
 }
 
 void Desktop::setOpacities(const QList<std::pair<Number, double>>& values)
@@ -631,16 +622,20 @@ bool Desktop::readCompositing()
 
 int Desktop::restackRequest(Number window, quint32 mode, Number sibling)
 {
-    // A managed window is stacked by its window manager, asked as a pager would.
+    // A managed window is stacked by its window manager, asked as a pager would: honoured at once.
+    constexpr quint32 kFromPager = 2;
+    return askWindowManager(window, "_NET_RESTACK_WINDOW", {kFromPager, sibling, mode, 0, 0});
+}
+
+int Desktop::askWindowManager(Number window, const char* message, const std::array<quint32, 5>& data)
+{
     xcb_connection_t* c = m_connection.get();
     xcb_client_message_event_t ev{};
     ev.response_type = XCB_CLIENT_MESSAGE;
     ev.format = 32;
     ev.window = window;
-    ev.type = m_atoms.get("_NET_RESTACK_WINDOW");
-    ev.data.data32[0] = 2;   // from a pager: honoured at once
-    ev.data.data32[1] = sibling;
-    ev.data.data32[2] = mode;
+    ev.type = m_atoms.get(message);
+    std::copy(data.begin(), data.end(), ev.data.data32);
     return sysapi::x11::check(
         c, xcb_send_event_checked(c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                                   reinterpret_cast<const char*>(&ev)));

@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QSet>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -131,6 +132,8 @@ private:
     void watchCompositing();
     bool readCompositing();
     int restackRequest(Number window, quint32 mode, Number sibling);
+    // Sends the window manager a client message about the window, as EWMH asks: the X error, or 0.
+    int askWindowManager(Number window, const char* message, const std::array<quint32, 5>& data);
     void restackPending();
     void follow(Number active);
     void onReadable();
