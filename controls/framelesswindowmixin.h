@@ -7,6 +7,7 @@
 
 #include "controls/titlebarhider.h"
 #include "core/eventbus.h"
+#include "sysapi/windows.h"
 
 #include <QColor>
 #include <QMouseEvent>
@@ -47,8 +48,7 @@ protected:
             const QPoint global = event->globalPosition().toPoint();
             if (titleWidget->rect().contains(titleWidget->mapFromGlobal(global))) {
                 // The window manager moves the window where it can; else it follows the pointer.
-                QWindow* window = this->windowHandle();
-                if (drawsEdge && window && window->startSystemMove()) {
+                if (drawsEdge && sysapi::windows::startMove(this->windowHandle(), event->globalPosition())) {
                     event->accept();
                     return;
                 }

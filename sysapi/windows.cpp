@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPlatformSurfaceEvent>
 #include <QScreen>
+#include <QtGui/private/qhighdpiscaling_p.h>
 #include <algorithm>
 
 namespace sysapi::windows {
@@ -607,6 +608,17 @@ void orderFrontRegardless(Number n)
         placeFront(s, n);
         World::instance().log("windows.orderFrontRegardless", QString::number(n));
     }
+}
+
+bool startMove(QWindow* window, const QPointF& pressedAt)
+{
+    if (!window || !window->isVisible() || !window->handle())
+        return false;
+    // On a real desktop from the press's own point: Qt's move starts where the pointer was last
+    // seen on the window's own X window, which a press on a native child widget leaves stale.
+    if (x11::Desktop* d = detail::desktop())
+        return d->startMove(Number(window->winId()), QHighDpi::toNativeGlobalPosition(pressedAt, window).toPoint());
+    return window->startSystemMove();
 }
 
 namespace {

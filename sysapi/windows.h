@@ -184,6 +184,13 @@ Number keyWindow();
 Number mainWindow();
 void makeKeyAndOrderFront(Number number);
 
+// --- Moves by the user ------------------------------------------------------------------------
+// Hands the move of our window to the window server as a left-button press at pressedAt (global
+// position, as the press event gives it) starts it, from that very point: the window follows the
+// pointer by its way until the button goes up. Called from the press's handler. False when the
+// window server moves no windows for the program, which then moves it itself.
+bool startMove(QWindow* window, const QPointF& pressedAt);
+
 // --- Non-activating panels -------------------------------------------------------------------
 // The panel initialiser hook: once installed, panels (Qt tool, pop-up, tool-tip and dialog
 // windows) created while the flag is on get the non-activating-panel style bit.

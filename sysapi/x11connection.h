@@ -44,6 +44,11 @@ struct RootConnection {
 };
 RootConnection connectToRoot();
 
+// The toolkit's own connection, for the few requests that must come from the client that made
+// our windows; null unless Qt runs on xcb. Defined apart (x11toolkitconnection.cpp): the header
+// it comes through stays out of every other file.
+xcb_connection_t* toolkitConnection();
+
 // The error code of a checked request (0 when the server accepted it). Waits for the answer.
 int check(xcb_connection_t* c, xcb_void_cookie_t cookie);
 

@@ -61,32 +61,22 @@ bool OwnPlaces::nativeEventFilter(const QByteArray& eventType, void* message, qi
         return false;
     const auto* e = static_cast<const xcb_generic_event_t*>(message);
     switch (e->response_type & 0x7f) {
+    // Qt takes the place a window manager names in a synthetic one as it stands, and the frame
+    // may have left it: read once Qt has handled it.
     case XCB_CONFIGURE_NOTIFY: {
         const auto* c = reinterpret_cast<const xcb_configure_notify_event_t*>(e);
         if (c->event == c->window)
             checkLater(c->window);
         break;
     }
-    // Qt reads no position from these: the record is put right before Qt shows the window as
-    // exposed, so nothing placed from it in between goes astray.
+    // Qt reads no position here. Moves of the frame from now on are followed; one made between
+    // the framing and this (openbox places a new window's frame late) is read right away.
     case XCB_REPARENT_NOTIFY: {
         const auto* r = reinterpret_cast<const xcb_reparent_notify_event_t*>(e);
         if (r->event == r->window) {
             follow(r->window, r->parent);
             checkNow(r->window);
         }
-        break;
-    }
-    case XCB_MAP_NOTIFY: {
-        const auto* m = reinterpret_cast<const xcb_map_notify_event_t*>(e);
-        if (m->event == m->window)
-            checkNow(m->window);
-        break;
-    }
-    case XCB_EXPOSE: {
-        const auto* x = reinterpret_cast<const xcb_expose_event_t*>(e);
-        if (x->count == 0)
-            checkNow(x->window);
         break;
     }
     default:

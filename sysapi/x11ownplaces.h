@@ -2,11 +2,12 @@
 // Where our own managed top-level windows stand, kept as the X server has them. Qt learns a
 // reparented window's position from ConfigureNotify and asks the server where the window is
 // only when it handles the event: a window manager that reparents a new window and places its
-// frame in between (openbox), or moves the frame without telling the window, leaves Qt with a
-// stale position that no later event puts right. Lists, popups and tips are placed from that
-// record. So after every configure, reparent, map and expose of one of our managed windows, and
-// every move of the frame around it, the true position is read from the server and Qt's record
-// corrected where it differs; before Qt sees the window exposed at the latest. GUI thread only.
+// frame in between (openbox), moves the frame without telling the window, or names a place the
+// frame has left, leaves Qt with a stale position that no later event puts right. Lists, popups
+// and tips are placed from that record. So the frame around each of our managed windows is
+// followed from the reparent on, and at the reparent, after every move of the frame and after
+// Qt has handled each configure of the window, the true position is read from the server and
+// Qt's record corrected where it differs. GUI thread only.
 
 #include "x11connection.h"
 

@@ -258,6 +258,25 @@ bool Desktop::restack(Number window, Order order, Number sibling)
     return send(window, order, sibling);
 }
 
+bool Desktop::startMove(Number window, const QPoint& at)
+{
+    xcb_connection_t* toolkit = sysapi::x11::toolkitConnection();
+    const bool supported = toolkit && supports("_NET_WM_MOVERESIZE");
+    drainQueued();
+    if (!supported)
+        return false;
+    // The press's grab of the pointer is the toolkit's: released there, and carried out before
+    // the window manager tries to take the pointer for the move.
+    xcb_ungrab_pointer(toolkit, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(toolkit, xcb_get_input_focus(toolkit), nullptr));
+    constexpr quint32 kMove = 8;
+    constexpr quint32 kFromApplication = 1;
+    const int error = askWindowManager(window, "_NET_WM_MOVERESIZE",
+                                       {quint32(at.x()), quint32(at.y()), kMove, XCB_BUTTON_INDEX_1, kFromApplication});
+    drainQueued();
+    return error == 0;
+}
+
 void Desktop::setOpacities(const QList<std::pair<Number, double>>& values)
 {
     xcb_connection_t* c = m_connection.get();
@@ -301,13 +320,18 @@ void Desktop::clearMinimizedStart(Number window)
     drainQueued();
 }
 
-bool Desktop::send(Number window, Order order, Number sibling)
+bool Desktop::supports(const char* hint)
 {
     xcb_connection_t* c = m_connection.get();
     const Reply<xcb_get_property_reply_t> supported(xcb_get_property_reply(
         c, ask(c, m_root, m_atoms.get("_NET_SUPPORTED"), XCB_ATOM_ATOM, 1024), nullptr));
+    return cardinals(supported.get()).contains(m_atoms.get(hint));
+}
+
+bool Desktop::send(Number window, Order order, Number sibling)
+{
     int error = 0;
-    if (!cardinals(supported.get()).contains(m_atoms.get("_NET_RESTACK_WINDOW"))) {
+    if (!supports("_NET_RESTACK_WINDOW")) {
         // Without such a window manager: a configure request, which a window manager may
         // redirect and which the server carries out itself when there is none.
         error = stackNextTo(window, order, sibling);
@@ -651,16 +675,20 @@ bool Desktop::readCompositing()
 
 int Desktop::restackRequest(Number window, quint32 mode, Number sibling)
 {
-    // A managed window is stacked by its window manager, asked as a pager would.
+    // A managed window is stacked by its window manager, asked as a pager would: honoured at once.
+    constexpr quint32 kFromPager = 2;
+    return askWindowManager(window, "_NET_RESTACK_WINDOW", {kFromPager, sibling, mode, 0, 0});
+}
+
+int Desktop::askWindowManager(Number window, const char* message, const std::array<quint32, 5>& data)
+{
     xcb_connection_t* c = m_connection.get();
     xcb_client_message_event_t ev{};
     ev.response_type = XCB_CLIENT_MESSAGE;
     ev.format = 32;
     ev.window = window;
-    ev.type = m_atoms.get("_NET_RESTACK_WINDOW");
-    ev.data.data32[0] = 2;   // from a pager: honoured at once
-    ev.data.data32[1] = sibling;
-    ev.data.data32[2] = mode;
+    ev.type = m_atoms.get(message);
+    std::copy(data.begin(), data.end(), ev.data.data32);
     return sysapi::x11::check(
         c, xcb_send_event_checked(c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                                   reinterpret_cast<const char*>(&ev)));

@@ -17,7 +17,9 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QSet>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -69,6 +71,12 @@ public:
     // never take the top from each other. Several of ours keep their order. Until it is destroyed.
     void keepOnTop(Number window);
 
+    // Hands the move of our managed window to the window manager as a left-button press at at
+    // (root coordinates) starts it, from that very point: the window follows the pointer by its
+    // way until the button goes up. False when the window manager moves no window for its
+    // clients (or there is none).
+    bool startMove(Number window, const QPoint& at);
+
     // Sets the opacity hint of our windows (_NET_WM_WINDOW_OPACITY), all in one write, so a
     // compositing manager takes them in together and draws them in one frame.
     void setOpacities(const QList<std::pair<Number, double>>& values);
@@ -114,6 +122,8 @@ private:
     QList<Number> stacking();
     Number readActive();
     bool send(Number window, Order order, Number sibling);
+    // Whether the window manager names the hint among those it supports (_NET_SUPPORTED).
+    bool supports(const char* hint);
     bool isOverrideRedirect(Number window);
     Number topLevelOf(Number window);
     bool stackDirectly(Number window, Order order, Number sibling);
@@ -133,6 +143,8 @@ private:
     void watchCompositing();
     bool readCompositing();
     int restackRequest(Number window, quint32 mode, Number sibling);
+    // Sends the window manager a client message about the window, as EWMH asks: the X error, or 0.
+    int askWindowManager(Number window, const char* message, const std::array<quint32, 5>& data);
     void restackPending();
     void follow(Number active);
     void onReadable();

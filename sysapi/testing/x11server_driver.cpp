@@ -11,8 +11,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace sysapi::testing::x11 {
 
@@ -473,19 +475,42 @@ void switchOnAgain()
     d.switchedOff.clear();
 }
 
-bool click(const QPoint& at, quint8 button)
+namespace {
+// Fakes input on the first X screen's root window through XTEST (the detail: a button, or 0 for a
+// move to at), then makes a round trip: the server has handed it on once it answers.
+bool fakePointer(std::initializer_list<std::pair<quint8, quint8>> steps, const QPoint& at)
 {
     auto* c = driver().c;
     const auto* ext = xcb_get_extension_data(c, &xcb_test_id);
     if (!ext || !ext->present)
         return false;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, qint16(at.x()), qint16(at.y()), 0);
-    xcb_test_fake_input(c, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    // A round trip: the server has handed the click on once it answers.
+    for (const auto& [type, detail] : steps)
+        xcb_test_fake_input(c, type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? root : XCB_NONE,
+                            qint16(at.x()), qint16(at.y()), 0);
     const Reply<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     return sync != nullptr;
+}
+} // namespace
+
+bool click(const QPoint& at, quint8 button)
+{
+    return fakePointer({{XCB_MOTION_NOTIFY, 0}, {XCB_BUTTON_PRESS, button}, {XCB_BUTTON_RELEASE, button}}, at);
+}
+
+bool press(const QPoint& at)
+{
+    return fakePointer({{XCB_MOTION_NOTIFY, 0}, {XCB_BUTTON_PRESS, 1}}, at);
+}
+
+bool moveTo(const QPoint& at)
+{
+    return fakePointer({{XCB_MOTION_NOTIFY, 0}}, at);
+}
+
+bool release()
+{
+    return fakePointer({{XCB_BUTTON_RELEASE, 1}}, QPoint());
 }
 
 namespace {

@@ -100,6 +100,11 @@ void switchOnAgain();
 // there (1: left, 3: right) through the XTEST extension, as the user would: the server hands the
 // click to whatever window takes input at that point. False without XTEST.
 bool click(const QPoint& at, quint8 button = 1);
+// The left button pressed at a point, the pointer moved there with the button held, and the
+// button released, each through XTEST and handed on once it returns, as in a user's drag.
+bool press(const QPoint& at);
+bool moveTo(const QPoint& at);
+bool release();
 
 // Whether the process shows a window: a mapped top-level window carrying its _NET_WM_PID.
 bool showsWindow(qint64 pid);

@@ -112,7 +112,7 @@ public:
     // Asks the window manager to activate the window, as a pager does.
     void activate(xcb_window_t w) { message(w, atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0, 0, 0}); }
     // Waits until the window manager has handled every event the server gave it so far (keys
-    // typed through XTEST, say): it passes on a request to resize a window it does not manage
+    // typed or a button released through XTEST, say): it passes on a request to resize a window it does not manage
     // only after them (every window manager passes such requests on, as a program sizes its
     // window before showing it; fluxbox answers no request for the frame extents of such a
     // window). False when it does not pass it on.

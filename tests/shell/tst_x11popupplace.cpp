@@ -1,7 +1,8 @@
 // Lists, popups and tips opened on an X desktop (Xvfb with openbox, fluxbox, icewm or xfwm4) in
 // the program's windows after each was shown, moved, closed and shown again: each opens at its
 // box, as the X server shows box and popup. Also when the window manager placed the window
-// after the program last heard where it was, or moved its frame without telling the window.
+// after the program last heard where it was, moved its frame without telling the window, or told
+// the window a place its frame had left.
 
 #include "controls/colorslider.h"
 #include "breaks/floatwindow.h"
@@ -20,12 +21,16 @@
 #include "tests/platform/x11desktop.h"
 
 #include <QAbstractItemView>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 
+#include <functional>
 #include <memory>
 
 #include <xcb/xcb.h>
@@ -84,9 +89,66 @@ public:
         return position(window) == before + by;
     }
 
+    // Tells the window it stands at `at`, as a window manager tells a window where it believes
+    // the window stands (a synthetic ConfigureNotify).
+    void tellPlace(WId window, const QPoint& at, const QSize& size)
+    {
+        xcb_configure_notify_event_t ev{};
+        ev.response_type = XCB_CONFIGURE_NOTIFY;
+        ev.event = xcb_window_t(window);
+        ev.window = xcb_window_t(window);
+        ev.x = qint16(at.x());
+        ev.y = qint16(at.y());
+        ev.width = quint16(size.width());
+        ev.height = quint16(size.height());
+        xcb_send_event(m_c.get(), 0, xcb_window_t(window), XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&ev));
+        xcb_flush(m_c.get());
+    }
+
 private:
     xc::ConnectionPtr m_c;
     x11desktop::Client m_client;
+};
+
+// The events of a type about one window the program is handed, counted as they come, before
+// the program handles them; act, when given, runs at each.
+class HandedEvents : public QAbstractNativeEventFilter {
+public:
+    HandedEvents(quint8 type, WId window, std::function<void(const xcb_generic_event_t&)> act = {})
+        : m_type(type)
+        , m_window(xcb_window_t(window))
+        , m_act(std::move(act))
+    {
+        // Installed last, asked first: before the program's own filters and handling.
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~HandedEvents() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    HandedEvents(const HandedEvents&) = delete;
+    HandedEvents& operator=(const HandedEvents&) = delete;
+    int count() const { return m_count; }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if (eventType != "xcb_generic_event_t" || (e->response_type & 0x7f) != m_type)
+            return false;
+        // Configure and reparent notifications both start with the window whose mask matched
+        // and the window.
+        const auto* about = reinterpret_cast<const xcb_configure_notify_event_t*>(e);
+        if (about->event == m_window && about->window == m_window) {
+            ++m_count;
+            if (m_act)
+                m_act(*e);
+        }
+        return false;
+    }
+
+private:
+    quint8 m_type;
+    xcb_window_t m_window;
+    std::function<void(const xcb_generic_event_t&)> m_act;
+    int m_count = 0;
 };
 
 using x11desktop::xdotool;
@@ -227,6 +289,68 @@ private slots:
                         QStringLiteral("schedule dialog"));
         dialog->close();
         QTRY_VERIFY_WITH_TIMEOUT(!dialog, 20000);
+    }
+
+    // A window manager that places a new window's frame after framing it, before the program
+    // heard of the frame, and tells the window nothing (openbox): its list opens at its box.
+    void aListFollowsAFramePlacedAsTheWindowIsFramed()
+    {
+        if (qEnvironmentVariable("SFL_TEST_WM", QStringLiteral("openbox")) != QLatin1String("openbox"))
+            QSKIP("fluxbox, icewm and xfwm4 tell a window they framed where it stands, which Qt takes in itself");
+        LocalEndpoints servers;
+        MainWindow window;
+        QVERIFY(showMain(window));
+        window.findChild<Sidebar*>()->SwitchPage(Sidebar::Display);
+        QPointer<SunriseSunset> dialog = new SunriseSunset(window.findChild<Display*>());
+        dialog->setWindowModality(Qt::WindowModal);
+        // Where it opens is set, and heard back, before it is shown: the window manager honours
+        // it, and its framing is all that follows the show.
+        dialog->setAttribute(Qt::WA_Moved);
+        {
+            HandedEvents configured(XCB_CONFIGURE_NOTIFY, dialog->winId());
+            dialog->windowHandle()->setPosition(window.pos() + QPoint(120, 80));
+            QVERIFY2(QTest::qWaitFor([&] { return configured.count() > 0; }, 20000), "the place was never heard back");
+            QCoreApplication::sendPostedEvents();
+        }
+        bool placed = false;
+        {
+            // Once the window manager has placed and shown the frame, before the program hears
+            // of it (nothing of the program runs meanwhile).
+            HandedEvents framed(XCB_REPARENT_NOTIFY, dialog->winId(), [&](const xcb_generic_event_t&) {
+                QDeadlineTimer deadline(20000);
+                while (!desktop.viewable(dialog->winId()) && !deadline.hasExpired())
+                    QThread::msleep(5);
+                placed = placed || desktop.moveFrameUntold(dialog->winId(), QPoint(57, 33));
+            });
+            dialog->show();
+            QVERIFY(settled(*dialog));
+        }
+        QVERIFY2(placed, "the dialog was never framed");
+        verifyListAtBox(dialog->findChild<QComboBox*>(QStringLiteral("hoursComboBox")), QStringLiteral("framed"));
+        dialog->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog, 20000);
+    }
+
+    // A window manager that tells a window the place its frame had before another client moved it
+    // (fluxbox, when a dialog of the window opens): the window's lists still open at their boxes.
+    void aListFollowsAWindowToldAPlaceItLeft()
+    {
+        LocalEndpoints servers;
+        MainWindow window;
+        QVERIFY(showMain(window));
+        window.findChild<Sidebar*>()->SwitchPage(Sidebar::Options);
+        const QPoint left = desktop.position(window.winId());
+        QVERIFY(desktop.moveFrameUntold(window.winId(), QPoint(57, 33)));
+        waitForRecord(window);
+        bool heard = false;
+        HandedEvents told(XCB_CONFIGURE_NOTIFY, window.winId(), [&](const xcb_generic_event_t& e) {
+            const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(e);
+            heard = heard || QPoint(configure.x, configure.y) == left;
+        });
+        desktop.tellPlace(window.winId(), left, window.size());
+        QVERIFY2(QTest::qWaitFor([&] { return heard; }, 20000), "the program was never told");
+        waitForRecord(window);
+        verifyListAtBox(window.findChild<QComboBox*>(QStringLiteral("comboLanguage")), QStringLiteral("told"));
     }
 
     void selfPlacedWindowsKnowWhereTheyStand_data()
