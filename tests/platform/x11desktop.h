@@ -4,7 +4,11 @@
 // of the test's own that shows windows claiming another process, activates them and asks for
 // full screen as applications do.
 
+#include "sysapi/x11connection.h"
+
+#include <QAbstractNativeEventFilter>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QProcess>
@@ -538,17 +542,49 @@ private:
     bool m_held;
 };
 
+// The keys pressed with Alt held that the window system handed this process's own windows (the
+// program in front, say) while it lives: chords the window manager let through to them.
+class AltKeysHandedToUs : public QAbstractNativeEventFilter {
+public:
+    AltKeysHandedToUs() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~AltKeysHandedToUs() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    AltKeysHandedToUs(const AltKeysHandedToUs&) = delete;
+    AltKeysHandedToUs& operator=(const AltKeysHandedToUs&) = delete;
+
+    // Every key the server handed us before it answers a round trip, counted.
+    int count()
+    {
+        if (xcb_connection_t* c = sysapi::x11::toolkitConnection())
+            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        QCoreApplication::processEvents();
+        return m_count;
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if (eventType == "xcb_generic_event_t" && (e->response_type & 0x7f) == XCB_KEY_PRESS
+            && (reinterpret_cast<const xcb_key_press_event_t*>(e)->state & XCB_MOD_MASK_1))
+            ++m_count;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
+
 // Tab typed while Alt is held, for a window manager that cycles windows until Alt goes up
 // (openbox): true once it has taken the Tab. One that passes it on to the window in front
-// instead (openbox beside xcompmgr on a loaded machine may) gets it again, as a user would
-// press it again.
+// instead (openbox on a loaded machine may), the test's or the program's, gets it again, as a
+// user would press it again.
 inline bool typeTabTaken(Client& client)
 {
+    AltKeysHandedToUs program;
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const int passedOn = client.altKeysPassedOn();
+        const int passedOn = client.altKeysPassedOn() + program.count();
         if (!typeChord(QStringLiteral("Tab")) || !client.windowManagerCaughtUp())
             return false;
-        if (client.altKeysPassedOn() == passedOn)
+        if (client.altKeysPassedOn() + program.count() == passedOn)
             return true;
     }
     return false;
