@@ -190,10 +190,12 @@ class TestDisplayPageEvents : public QObject {
             QCOMPARE(monitorList(page)->currentData().toString(), kAll);
             // The schedule's next step gives it its own values.
             QTRY_COMPARE_WITH_TIMEOUT(target(ctrl, idOf(specs[2])).colorTemp, double(ownT), 20000);
-            PAGE_SETTLE(ctrl);
         }
+        // A new monitor has every monitor given back its own table, and the tint again a moment
+        // later.
         for (int i = 0; i < (plugged ? 3 : 2); ++i)
-            QVERIFY(tablesShow(*specs[i].number, kept[i].first, kept[i].second));
+            QTRY_VERIFY_WITH_TIMEOUT(tablesShow(*specs[i].number, kept[i].first, kept[i].second), 20000);
+        PAGE_SETTLE(ctrl);
         LABELS_SHOW(page, kDayT, kDayB);
         PAGE_CHECKED(stepOnce(page, hotkey, colorTemp));
     }

@@ -240,6 +240,13 @@ public:
         }
         return 0;
     }
+    // The child of the root shown at a point of the screen (the topmost one there), 0 for none.
+    quint32 topLevelAt(const QPoint& at)
+    {
+        auto r = reply(xcb_translate_coordinates_reply(
+            m_c, xcb_translate_coordinates(m_c, m_root, m_root, qint16(at.x()), qint16(at.y())), nullptr));
+        return r ? r->child : 0;
+    }
     // Whether a's frame lies above b's.
     bool isAbove(quint32 a, quint32 b)
     {

@@ -170,6 +170,10 @@ private:
         // A spot of the header that takes no click itself.
         const QPoint grip = shownCentre(header) - QPoint(header->width() / 4, 0);
         QVERIFY(!qobject_cast<QAbstractButton*>(header->childAt(header->mapFromGlobal(grip))));
+        // Nothing lies over the spot on the screen any longer (a dialog the program has closed may
+        // still be shown until the server has carried out its unmapping).
+        QVERIFY2(QTest::qWaitFor([&] { return client.topLevelAt(grip) == frame; }, 20000),
+                 qPrintable(QStringLiteral("another window lies over %1").arg(text(grip))));
         Presses presses;
         {
             HeldButton button(grip);
