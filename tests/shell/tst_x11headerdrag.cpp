@@ -10,6 +10,7 @@
 #include "tests/common/localendpoints.h"
 #include "tests/common/windowmanagerfirst.h"
 #include "tests/platform/x11desktop.h"
+#include "x11program.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -72,12 +73,10 @@ private slots:
     void initTestCase()
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        QApplication::setQuitOnLastWindowClosed(false);
-        CSetting* settings = CSetting::GetInstance();
-        settings->EnableClose2Tray(true);
-        settings->EnableAutoUpdate(false);
+        x11program::setUpApplication();
+        x11program::setUpSettings();
         // The schedule's gear shows on the Display page.
-        settings->SetEnableSunset(true);
+        CSetting::GetInstance()->SetEnableSunset(true);
     }
 
     void aDragMovesTheWindowByThePointersWay_data()

@@ -19,6 +19,7 @@
 #include "tests/common/localendpoints.h"
 #include "tests/common/windowmanagerfirst.h"
 #include "tests/platform/x11desktop.h"
+#include "x11program.h"
 
 #include <QAbstractItemView>
 #include <QAbstractNativeEventFilter>
@@ -173,10 +174,8 @@ private slots:
     void initTestCase()
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        QApplication::setQuitOnLastWindowClosed(false);
-        CSetting* settings = CSetting::GetInstance();
-        settings->EnableClose2Tray(true);
-        settings->EnableAutoUpdate(false);
+        x11program::setUpApplication();
+        x11program::setUpSettings();
     }
 
     // Opened anew each time, as the Display page opens it, and moved: its list opens at its box.
