@@ -348,7 +348,8 @@ private slots:
         client.sync();
         QCOMPARE(client.topLevels().constFirst(), right);
         QTRY_VERIFY_WITH_TIMEOUT(bothLayersDirectlyBelow(right), 20000);
-        QCOMPARE(client.pixel(kRight.area.center()).value_or(0), kRight.colour);
+        // The compositing manager shows the new stack once it has composed it.
+        QTRY_COMPARE_WITH_TIMEOUT(client.pixel(kRight.area.center()).value_or(0), kRight.colour, 20000);
     }
 
     // Another program keeps a window of its own directly below the front frame: the layers stay
