@@ -49,6 +49,11 @@ int check(xcb_connection_t* c, xcb_void_cookie_t cookie)
     return e ? e->error_code : 0;
 }
 
+void roundTrip(xcb_connection_t* c)
+{
+    const Reply<xcb_get_input_focus_reply_t> r(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
 xcb_atom_t Atoms::get(const char* name, bool onlyIfExists)
 {
     const QByteArray key(name);

@@ -52,6 +52,10 @@ xcb_connection_t* toolkitConnection();
 // The error code of a checked request (0 when the server accepted it). Waits for the answer.
 int check(xcb_connection_t* c, xcb_void_cookie_t cookie);
 
+// One round trip: once it returns, the server has carried out every request sent on c before it
+// and sent every event they caused.
+void roundTrip(xcb_connection_t* c);
+
 // Atoms by name, asked once per connection. onlyIfExists leaves unknown names as XCB_ATOM_NONE.
 class Atoms
 {

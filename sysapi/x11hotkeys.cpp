@@ -328,8 +328,7 @@ void Grabs::followKeyboard()
 // A round trip: the server has handled every request sent before it, and sent every event.
 void Grabs::sync()
 {
-    xcb_connection_t* c = m_connection.get();
-    const xc::Reply<xcb_get_input_focus_reply_t> synced(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xc::roundTrip(m_connection.get());
 }
 
 // A keyboard change the server told of before now decides where chords go.

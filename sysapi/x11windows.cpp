@@ -268,7 +268,7 @@ bool Desktop::startMove(Number window, const QPoint& at)
     // The press's grab of the pointer is the toolkit's: released there, and carried out before
     // the window manager tries to take the pointer for the move.
     xcb_ungrab_pointer(toolkit, XCB_CURRENT_TIME);
-    std::free(xcb_get_input_focus_reply(toolkit, xcb_get_input_focus(toolkit), nullptr));
+    sysapi::x11::roundTrip(toolkit);
     constexpr quint32 kMove = 8;
     constexpr quint32 kFromApplication = 1;
     const int error = askWindowManager(window, "_NET_WM_MOVERESIZE",
@@ -294,7 +294,7 @@ void Desktop::setOpacities(const QList<std::pair<Number, double>>& values)
         xcb_ungrab_server(c);
     // Carried out before the call returns: a picture the toolkit sends afterwards on its own
     // connection (a layer gone clear is painted anew) never reaches the server first.
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    sysapi::x11::roundTrip(c);
     // The atom's first lookup waits for an answer, and events read meanwhile wake nothing.
     drainQueued();
 }

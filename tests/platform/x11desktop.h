@@ -562,7 +562,7 @@ public:
     int count()
     {
         if (xcb_connection_t* c = sysapi::x11::toolkitConnection())
-            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+            sysapi::x11::roundTrip(c);
         QCoreApplication::processEvents();
         return m_count;
     }
@@ -644,7 +644,7 @@ public:
     // Reads what the server told it so far and acts on it.
     void pump()
     {
-        reply(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        sysapi::x11::roundTrip(m_c);
         while (xcb_generic_event_t* e = xcb_poll_for_event(m_c))
             std::free(e);
         keepInPlace();
@@ -664,7 +664,7 @@ private:
             xcb_configure_window(m_c, window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
         else
             xcb_configure_window(m_c, window, XCB_CONFIG_WINDOW_STACK_MODE, &values[1]);
-        reply(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        sysapi::x11::roundTrip(m_c);
         ++m_restacks;
     }
 

@@ -6,11 +6,9 @@
 #include "shownmainwindow.h"
 
 #include "controls/customkeysequenceedit.h"
-#include "core/csetting.h"
 #include "core/languagemanager.h"
-#include "platform/qhotkey.h"
-#include "sysapi/testing/hotkeys_driver.h"
 #include "sysapi/world.h"
+#include "tests/common/heldhotkeys.h"
 #include "tests/common/layoutrequests.h"
 #include "tests/common/scrolledtext.h"
 
@@ -19,32 +17,9 @@
 
 namespace {
 
-struct HeldHotkey {
-    bool (CSetting::*set)(const QString&);
-    const char* chord;
-    const char* page;
-    const char* tab;
-};
-
-const HeldHotkey kHeld[] = {
-    {&CSetting::SetDisableHotKey, "Meta+Ctrl+Alt+Shift+F9", "options", "tab4_btn"},
-    {&CSetting::SetEditingHotKey, "Ctrl+Alt+Shift+F12", "options", "tab4_btn"},
-    {&CSetting::SetFocusHotKey, "Meta+Ctrl+Alt+Shift+F10", "focus", "focus_read_btn"},
-    {&CSetting::SetFocusBlurHotKey, "Ctrl+Alt+Shift+R", "focus", "focus_blur_btn"},
-};
-
-QKeySequence sequenceOf(const HeldHotkey& held)
-{
-    return QKeySequence(QString::fromLatin1(held.chord), QKeySequence::PortableText);
-}
-
-void holdElsewhere(bool hold)
-{
-    for (const HeldHotkey& held : kHeld) {
-        QVERIFY(sysapi::testing::hotkeys::holdAsOtherApplication(*QHotkey::nativeChord(sequenceOf(held)), hold));
-        (CSetting::GetInstance()->*held.set)(hold ? QString::fromLatin1(held.chord) : QString());
-    }
-}
+using heldhotkeys::Held;
+using heldhotkeys::kHeld;
+using heldhotkeys::sequenceOf;
 
 // The field of the page shown that holds the chord.
 CustomKeySequenceEdit* fieldOf(QWidget* page, const QKeySequence& sequence)
@@ -68,7 +43,7 @@ private slots:
     void init() { sysapi::World::instance().reset(); }
     void cleanup()
     {
-        holdElsewhere(false);
+        QVERIFY(heldhotkeys::hold(false));
         QVERIFY(LanguageManager::instance()->applyLanguage("en_US"));
     }
 
@@ -91,11 +66,11 @@ private:
     {
         QFETCH(QString, language);
         QVERIFY(LanguageManager::instance()->applyLanguage(language));
-        holdElsewhere(true);
+        QVERIFY(heldhotkeys::hold(true));
         ShownMainWindow shown;
         QString tab;
         QWidget* page = nullptr;
-        for (const HeldHotkey& held : kHeld) {
+        for (const Held& held : kHeld) {
             if (pageName != QLatin1String(held.page))
                 continue;
             if (tab != QLatin1String(held.tab)) {

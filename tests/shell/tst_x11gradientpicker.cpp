@@ -68,17 +68,6 @@ quint32 painted(const QImage& picture, const QWidget* widget, const QPoint& glob
     return picture.pixel(widget->mapFromGlobal(global)) & 0xffffff;
 }
 
-// Alt+Tab as a user types it, Alt held until the window manager has taken the Tab. Fluxbox, which
-// makes the window it comes to active while Alt is held, answers no request for frame extents.
-bool altTab(x11desktop::Client& client, xcb_window_t to)
-{
-    if (qEnvironmentVariable("SFL_TEST_WM") != QLatin1String("fluxbox"))
-        return x11desktop::switchWindows(client);
-    x11desktop::HeldKey alt(QStringLiteral("alt"));
-    return alt.held() && x11desktop::typeChord(QStringLiteral("Tab"))
-        && QTest::qWaitFor([&] { return client.activeWindow() == to; }, kWaitMs);
-}
-
 } // namespace
 
 class TestX11GradientPicker : public QObject {
@@ -111,7 +100,7 @@ private slots:
         const QPoint at = viewport->mapToGlobal(QPoint(viewport->width() / 6, viewport->height() / 2));
         QVERIFY(!picker->geometry().contains(at));
         const int before = bar->value();
-        const QPoint apart = desktop.position(picker->windowHandle()->winId()) - shown(card(program));
+        const QPoint apart = desktop.position(picker->windowHandle()->winId()) - x11program::shownAt(desktop, card(program));
 
         constexpr int kNotches = 3;
         WheelSeen wheel;
@@ -125,7 +114,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(bar->value(), before);
         QVERIFY(picker->isVisible());
-        QCOMPARE(desktop.position(picker->windowHandle()->winId()) - shown(card(program)), apart);
+        QCOMPARE(desktop.position(picker->windowHandle()->winId()) - x11program::shownAt(desktop, card(program)), apart);
     }
 
     void closesWhenNothingHoldsIt_data()
@@ -140,6 +129,7 @@ private slots:
     {
         QFETCH(QString, how);
         x11desktop::StandInProcess viewerProcess;
+        // Its window goes with its connection, also when the test fails.
         x11desktop::Client client;
         const xcb_window_t viewer = client.show(QRect(1400, 700, 400, 300), viewerProcess.pid(), "Viewer", "viewer");
         QVERIFY(QTest::qWaitFor([&] { return client.stacking().contains(viewer) || client.clientList().contains(viewer); },
@@ -151,7 +141,7 @@ private slots:
         QVERIFY(picker);
 
         if (how == QLatin1String("alt+tab")) {
-            QVERIFY(altTab(client, viewer));
+            QVERIFY(x11desktop::switchWindows(client));
             QVERIFY2(QTest::qWaitFor([&] { return client.activeWindow() == viewer; }, kWaitMs),
                      "Alt+Tab did not reach the other program");
         } else {
@@ -223,12 +213,6 @@ private:
     static QScrollArea* pageArea(const Program& program)
     {
         return program.page(QStringLiteral("options"))->findChild<QScrollArea*>(QStringLiteral("scrollArea"));
-    }
-
-    // Where a widget shows on the screen: its window's place on the server, not the program's.
-    QPoint shown(const QWidget* widget)
-    {
-        return desktop.position(quint32(widget->window()->winId())) + widget->mapTo(widget->window(), QPoint(0, 0));
     }
 
     // Options › Timer, chosen by the mouse and laid out as it shows.

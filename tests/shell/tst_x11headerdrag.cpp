@@ -4,19 +4,12 @@
 // closed.
 
 #include "core/csetting.h"
-#include "shell/mainwindow.h"
 #include "shell/sidebar.h"
-#include "sysapi/testing/x11server_driver.h"
-#include "tests/common/localendpoints.h"
 #include "tests/common/windowmanagerfirst.h"
-#include "tests/platform/x11desktop.h"
 #include "x11program.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QDialog>
 #include <QPointer>
-#include <QTest>
 #include <QTimer>
 
 namespace x11 = sysapi::testing::x11;
@@ -90,10 +83,9 @@ private slots:
     void aDragMovesTheWindowByThePointersWay()
     {
         QFETCH(QString, opened);
-        LocalEndpoints servers;
-        MainWindow window;
-        window.ShowForegroundWindow();
-        QVERIFY(settled(window));
+        x11program::Program program;
+        QVERIFY(program.ready());
+        MainWindow& window = program.window;
         auto* header = window.findChild<QWidget*>(QStringLiteral("header"));
         QVERIFY(header);
         auto* sidebar = window.findChild<Sidebar*>();
@@ -127,8 +119,7 @@ private:
 
     QPoint shownCentre(const QWidget* widget)
     {
-        return client.position(quint32(widget->window()->winId())) + widget->mapTo(widget->window(), QPoint(0, 0))
-            + QPoint(widget->width() / 2, widget->height() / 2);
+        return x11program::shownAt(client, widget) + QPoint(widget->width() / 2, widget->height() / 2);
     }
 
     // Clicks the button that opens a modal dialog; within the dialog's own loop its close button

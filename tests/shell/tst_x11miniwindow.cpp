@@ -11,24 +11,19 @@
 #include "core/csetting.h"
 #include "core/eventbus.h"
 #include "core/eventnames.h"
-#include "shell/mainwindow.h"
 #include "shell/sidebar.h"
-#include "sysapi/testing/x11server_driver.h"
 #include "sysapi/windows.h"
-#include "tests/common/localendpoints.h"
 #include "tests/common/windowmanagerfirst.h"
-#include "tests/platform/x11desktop.h"
+#include "x11program.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QTest>
 #include <QTimer>
 
 namespace {
 
-constexpr int kWaitMs = 10000;
+using x11program::kWaitMs;
+using x11program::Program;
 
 // Chooses an entry of the next menu that opens by an XTEST click on it, from within the menu's
 // own event loop (the menu holds the test's until it closes). A menu without the entry, or with
@@ -92,7 +87,8 @@ private slots:
     void initTestCase()
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        QApplication::setQuitOnLastWindowClosed(false);
+        x11program::setUpApplication();
+        x11program::setUpSettings();
         CSetting* settings = CSetting::GetInstance();
         settings->EnableRestTimer(true);
         settings->EnableFloatWnd(true);
@@ -112,9 +108,9 @@ private slots:
     // the place from the other again and again.
     void anotherProgramsWindowKeptOnTopStaysAbove()
     {
-        LocalEndpoints servers;
-        MainWindow window;
-        FloatWindow* mini = shownOver(window);
+        Program program;
+        MainWindow& window = program.window;
+        FloatWindow* mini = shownOver(program);
         QVERIFY(mini);
         const auto atTheTop = [](x11desktop::Client& desktop, xcb_window_t w) {
             return desktop.topLevels().constLast() == w
@@ -148,9 +144,9 @@ private:
     // and last its menu.
     void verifyStaysAboveEveryWindow()
     {
-        LocalEndpoints servers;
-        MainWindow window;
-        FloatWindow* mini = shownOver(window);
+        Program program;
+        MainWindow& window = program.window;
+        FloatWindow* mini = shownOver(program);
         QVERIFY(mini);
 
         QVERIFY(clickBesideTheSidebarButtons(window));
@@ -161,7 +157,7 @@ private:
         // Closed, then shown by "Show window" in the mini window's menu.
         QVERIFY(closed(window));
         EventBus::instance()->post(Events::FloatLClick, QVariant());
-        QVERIFY(activeAndPlaced(window));
+        QVERIFY(activeAndPlaced(program));
         verifyAboveEveryWindow(mini, "Show window");
         if (QTest::currentTestFailed())
             return;
@@ -177,7 +173,7 @@ private:
                 return;
 
             QVERIFY(x11desktop::switchWindows(client));
-            QVERIFY(activeAndPlaced(window));
+            QVERIFY(activeAndPlaced(program));
             // Raised as Alt goes up, maybe a moment later.
             QTRY_VERIFY_WITH_TIMEOUT(client.isAbove(quint32(window.winId()), editor), kWaitMs);
             QVERIFY(client.windowManagerCaughtUp());
@@ -190,7 +186,7 @@ private:
         // Closed, then shown by a second start of the program.
         QVERIFY(closed(window));
         window.ShowForegroundWindow();
-        QVERIFY(activeAndPlaced(window));
+        QVERIFY(activeAndPlaced(program));
         verifyAboveEveryWindow(mini, "a second start");
         if (QTest::currentTestFailed())
             return;
@@ -210,11 +206,11 @@ private:
     // The main window shown and active, and the mini window over its middle, where a click meant
     // for either reaches the other when they stand in the wrong order; nullptr when either is not
     // shown so.
-    FloatWindow* shownOver(MainWindow& window)
+    FloatWindow* shownOver(Program& program)
     {
-        window.ShowForegroundWindow();
+        MainWindow& window = program.window;
         FloatWindow* mini = window.findChild<Timer*>()->floatingWindow();
-        if (!activeAndPlaced(window) || !mini || !mini->isVisible())
+        if (!activeAndPlaced(program) || !mini || !mini->isVisible())
             return nullptr;
         mini->move(window.geometry().center());
         const bool moved =
@@ -224,15 +220,9 @@ private:
 
     static quint32 idOf(const QWidget* w) { return quint32(w->windowHandle()->winId()); }
 
-    // Active to the window manager and the program, and where the program holds it.
-    bool activeAndPlaced(MainWindow& window)
-    {
-        return QTest::qWaitFor([&] { return client.activeWindow() == quint32(window.winId()); }, kWaitMs)
-            && QTest::qWaitForWindowActive(&window, kWaitMs)
-            && QTest::qWaitFor(
-                [&] { return window.mapToGlobal(QPoint(0, 0)) == client.position(quint32(window.winId())); }, kWaitMs)
-            && client.windowManagerCaughtUp();
-    }
+    // Active to the window manager and the program, where the program holds it, and the window
+    // manager done with what it was told.
+    bool activeAndPlaced(Program& program) { return program.ready() && client.windowManagerCaughtUp(); }
 
     // Gone from the screen and from the window manager's list.
     bool closed(MainWindow& window)
@@ -253,7 +243,7 @@ private:
                      under ? under->metaObject()->className() : "nothing");
             return false;
         }
-        return sysapi::testing::x11::click(window.mapToGlobal(at)) && client.windowManagerCaughtUp();
+        return x11program::click(&window, at) && client.windowManagerCaughtUp();
     }
 
     // The managed windows whose frames the server stacks above the window.

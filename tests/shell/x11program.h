@@ -41,6 +41,13 @@ inline bool click(const QWidget* w, QPoint at = QPoint(-1, -1))
     return sysapi::testing::x11::click(w->mapToGlobal(at.x() < 0 ? w->rect().center() : at));
 }
 
+// Where a widget's top-left corner shows on the screen: its window's place as the server has it,
+// not as the program holds it.
+inline QPoint shownAt(x11desktop::Client& desktop, const QWidget* widget)
+{
+    return desktop.position(quint32(widget->window()->winId())) + widget->mapTo(widget->window(), QPoint(0, 0));
+}
+
 // The main window as the program builds it, shown and in front.
 struct Program {
     LocalEndpoints servers;

@@ -66,10 +66,9 @@ QImage withPopup(Shooter& shooter, QWidget* window, QWidget* popup);
 // The language list names each language in its own words, the same in every run.
 void markLanguageNames(Shooter& shooter, QWidget* root);
 
-// While it lives, the settings hold a hotkey on the Hotkeys page and one on each focus page that
-// another program holds, so that their fields say they are not active: chords of all four
-// modifiers (one beside the Hotkeys page's longest label) and of three. Pages built meanwhile
-// show them.
+// While it lives, the settings hold hotkeys on the Hotkeys page and on each focus page that
+// another program holds (tests/common/heldhotkeys.h), so that their fields say they are not
+// active. Pages built meanwhile show them.
 class HotkeysNotActive {
 public:
     HotkeysNotActive();

@@ -11,8 +11,7 @@
 #include "core/csetting.h"
 #include "core/qhelper.h"
 #include "core/languagemanager.h"
-#include "platform/qhotkey.h"
-#include "sysapi/testing/hotkeys_driver.h"
+#include "tests/common/heldhotkeys.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -98,40 +97,14 @@ void shootLists(Shooter& shooter, QWidget* window, const QString& name)
     }
 }
 
-namespace {
-
-struct HeldHotkey {
-    bool (CSetting::*set)(const QString&);
-    const char* chord;
-};
-
-const HeldHotkey kHeldHotkeys[] = {
-    {&CSetting::SetDisableHotKey, "Meta+Ctrl+Alt+Shift+F9"},
-    {&CSetting::SetEditingHotKey, "Ctrl+Alt+Shift+F12"},
-    {&CSetting::SetFocusHotKey, "Meta+Ctrl+Alt+Shift+F10"},
-    {&CSetting::SetFocusBlurHotKey, "Ctrl+Alt+Shift+R"},
-};
-
-void holdHotkeys(bool hold)
-{
-    for (const HeldHotkey& held : kHeldHotkeys) {
-        const QString chord = QString::fromLatin1(held.chord);
-        sysapi::testing::hotkeys::holdAsOtherApplication(
-            *QHotkey::nativeChord(QKeySequence(chord, QKeySequence::PortableText)), hold);
-        (CSetting::GetInstance()->*held.set)(hold ? chord : QString());
-    }
-}
-
-} // namespace
-
 HotkeysNotActive::HotkeysNotActive()
 {
-    holdHotkeys(true);
+    heldhotkeys::hold(true);
 }
 
 HotkeysNotActive::~HotkeysNotActive()
 {
-    holdHotkeys(false);
+    heldhotkeys::hold(false);
 }
 
 PageHost::PageHost(const QSize& size)
